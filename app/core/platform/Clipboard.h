@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+namespace quoven {
+
+class Clipboard
+{
+public:
+    virtual ~Clipboard() = default;
+
+    virtual void setText(const QString &text) = 0;
+    virtual QString text() const = 0;
+};
+
+}  // namespace quoven

@@ -1,0 +1,80 @@
+#include "core/platform/QtTrayService.h"
+
+#include <QFileInfo>
+#include <QIcon>
+#include <QMenu>
+#include <QSystemTrayIcon>
+
+namespace quoven {
+
+QtTrayService::QtTrayService() : m_icon(std::make_unique<QSystemTrayIcon>())
+{
+    QObject::connect(m_icon.get(), &QSystemTrayIcon::activated, m_icon.get(),
+                     [this](QSystemTrayIcon::ActivationReason reason) {
+                         if (reason == QSystemTrayIcon::Trigger && m_clicked)
+                             m_clicked();
+                     });
+}
+
+QtTrayService::~QtTrayService()
+{
+    if (m_icon)
+        m_icon->hide();
+}
+
+bool QtTrayService::isAvailable() const
+{
+    return QSystemTrayIcon::isSystemTrayAvailable();
+}
+
+bool QtTrayService::setIcon(const QString &iconPath)
+{
+    if (!QFileInfo(iconPath).isFile())
+        return false;
+    const QIcon icon(iconPath);
+    if (icon.availableSizes().isEmpty())
+        return false;
+    m_icon->setIcon(icon);
+    return true;
+}
+
+void QtTrayService::setToolTip(const QString &text)
+{
+    m_icon->setToolTip(text);
+}
+
+void QtTrayService::setMenu(const QList<TrayMenuItem> &items)
+{
+    auto menu = std::make_unique<QMenu>();
+    for (const TrayMenuItem &item : items) {
+        if (item.separator) {
+            menu->addSeparator();
+            continue;
+        }
+        QAction *action = menu->addAction(item.label);
+        if (item.onTriggered)
+            QObject::connect(action, &QAction::triggered, action, [callback = item.onTriggered] { callback(); });
+    }
+    m_icon->setContextMenu(menu.get());
+    m_menu = std::move(menu);
+}
+
+void QtTrayService::setClickHandler(std::function<void()> handler)
+{
+    m_clicked = std::move(handler);
+}
+
+bool QtTrayService::show()
+{
+    if (!isAvailable())
+        return false;
+    m_icon->show();
+    return true;
+}
+
+void QtTrayService::hide()
+{
+    m_icon->hide();
+}
+
+}  // namespace quoven

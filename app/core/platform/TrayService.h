@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <functional>
+
+namespace quoven {
+
+// One entry of the tray icon's context menu.
+struct TrayMenuItem
+{
+    QString key;    // names the entry for the app and its tests
+    QString label;  // empty for a separator
+    std::function<void()> onTriggered;
+    bool separator = false;
+
+    static TrayMenuItem separatorItem() { return {QString(), QString(), {}, true}; }
+};
+
+// The notification-area icon with its tooltip and context menu.
+class TrayService
+{
+public:
+    virtual ~TrayService() = default;
+
+    // Whether this desktop has a notification area at all.
+    virtual bool isAvailable() const = 0;
+    // Answers false when the picture cannot be loaded.
+    virtual bool setIcon(const QString &iconPath) = 0;
+    virtual void setToolTip(const QString &text) = 0;
+    virtual void setMenu(const QList<TrayMenuItem> &items) = 0;
+    // A plain (left) click on the icon; the right click opens the menu.
+    virtual void setClickHandler(std::function<void()> handler) = 0;
+    // Answers false when there is no notification area to show it in.
+    virtual bool show() = 0;
+    virtual void hide() = 0;
+};
+
+}  // namespace quoven

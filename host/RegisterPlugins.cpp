@@ -1,0 +1,49 @@
+#include "host/RegisterPlugins.h"
+
+#include "core/platform/BiometricPrompt.h"
+#include "core/platform/DesktopPrintService.h"
+#include "core/platform/DesktopShareService.h"
+#include "core/platform/DesktopUrlLauncher.h"
+#include "core/platform/FileSaveImageService.h"
+#include "core/platform/IniPreferencesStore.h"
+#include "core/platform/KeychainSecureStore.h"
+#include "core/platform/LocationService.h"
+#include "core/platform/NullServices.h"
+#include "core/platform/PlatformServices.h"
+#include "core/platform/PushService.h"
+#include "core/platform/QtClipboard.h"
+#include "core/platform/QtFileSelector.h"
+#include "core/platform/QtScreenInfo.h"
+#include "core/platform/QtTrayService.h"
+#include "core/platform/QtWindowManager.h"
+
+#include <QMainWindow>
+
+namespace quoven {
+
+void registerPlugins(PlatformServices &services, QMainWindow &window)
+{
+    services.setFileSelector(std::make_unique<QtFileSelector>(&window));
+    services.setSecureStore(std::make_unique<KeychainSecureStore>());
+    services.setSaveImage(std::make_unique<FileSaveImageService>(services.fileSelector()));
+    // No position source on desktop builds yet: the app then reports the
+    // service as off and lets the user type the coordinates.
+    services.setLocation(makeNullLocation());
+    services.setPrint(std::make_unique<DesktopPrintService>());
+    services.setScreenInfo(std::make_unique<QtScreenInfo>());
+    services.setShare(std::make_unique<DesktopShareService>());
+    services.setTray(std::make_unique<QtTrayService>());
+    services.setUrlLauncher(std::make_unique<DesktopUrlLauncher>());
+    services.setWindowManager(std::make_unique<QtWindowManager>(window));
+
+    services.setPreferences(std::make_unique<IniPreferencesStore>());
+    services.setClipboard(std::make_unique<QtClipboard>());
+    // Desktop builds have neither biometrics nor a vendor push channel; the
+    // stand-ins are the real answers here.
+    services.setBiometricPrompt(makeNullBiometricPrompt());
+    services.setPush(makeNullPush());
+    // Toasts, autostart and crash reporting come later; until then the
+    // registry's stand-ins answer for them.
+}
+
+}  // namespace quoven

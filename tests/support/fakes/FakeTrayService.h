@@ -1,0 +1,40 @@
+#pragma once
+
+#include "core/platform/TrayService.h"
+
+#include <QStringList>
+
+namespace quoven::test {
+
+// A tray that records what the app set up and lets a test click it.
+class FakeTrayService final : public TrayService
+{
+public:
+    bool isAvailable() const override { return available; }
+    bool setIcon(const QString &iconPath) override;
+    void setToolTip(const QString &text) override;
+    void setMenu(const QList<TrayMenuItem> &items) override;
+    void setClickHandler(std::function<void()> handler) override;
+    bool show() override;
+    void hide() override;
+
+    // A left click on the icon.
+    void click();
+    // Picks the menu entry with the key; false when there is none.
+    bool trigger(const QString &key);
+    // The menu's keys, "-" for separators.
+    QStringList menuKeys() const;
+
+    bool available = true;     // show() answers false without
+    bool iconLoads = true;     // setIcon() answers false without
+    QStringList calls;
+    QString iconPath;
+    QString toolTip;
+    QList<TrayMenuItem> menu;
+    bool shown = false;
+
+private:
+    std::function<void()> m_clicked;
+};
+
+}  // namespace quoven::test
