@@ -1,0 +1,220 @@
+#include "HttpProbe.h"
+
+#include "support/TestRegistry.h"
+#include "support/standin/SampleStore.h"
+#include "support/standin/StandInServer.h"
+
+#include <QDateTime>
+#include <QJsonArray>
+#include <QNetworkAccessManager>
+#include <QTest>
+#include <memory>
+
+using namespace quoven::standin;
+using namespace quoven::standin::test;
+
+namespace {
+const QString kPassword = QStringLiteral("test-pass-9");
+
+QJsonObject payloadOf(const QString &token)
+{
+    const QList<QByteArray> parts = token.toLatin1().split('.');
+    if (parts.size() != 3)
+        return {};
+    return QJsonDocument::fromJson(QByteArray::fromBase64(parts.at(1), QByteArray::Base64UrlEncoding)).object();
+}
+}  // namespace
+
+class SampleStoreTest : public QObject {
+    Q_OBJECT
+
+private:
+    QNetworkAccessManager m_network;
+    std::unique_ptr<StandInServer> m_server;
+    std::unique_ptr<SampleStore> m_store;
+
+    Answer post(const QString &path, const QJsonObject &body, const QString &bearer = {})
+    {
+        return awaitAnswer(m_network.post(jsonRequest(m_server->url(path), bearer), jsonBytes(body)));
+    }
+    Answer get(const QString &path, const QString &bearer = {})
+    {
+        return awaitAnswer(m_network.get(jsonRequest(m_server->url(path), bearer)));
+    }
+    Answer login()
+    {
+        return post(QStringLiteral("/auth/login"), {{QStringLiteral("email"), SampleStore::ownerEmail()},
+                                                    {QStringLiteral("password"), kPassword}});
+    }
+
+private slots:
+    void init()
+    {
+        m_server = std::make_unique<StandInServer>();
+        QVERIFY(m_server->listen());
+        m_store = std::make_unique<SampleStore>(*m_server, kPassword);
+        m_store->installAll();
+    }
+
+    void cleanup()
+    {
+        m_store.reset();
+        m_server.reset();
+    }
+
+    void health()
+    {
+        QCOMPARE(get(QStringLiteral("/health")).json(), QJsonObject({{QStringLiteral("status"), QStringLiteral("ok")}}));
+    }
+
+    void loginSucceedsWithSignedTokens()
+    {
+        const Answer answer = login();
+        QCOMPARE(answer.status, 200);
+        const QJsonObject body = answer.json();
+        const QJsonObject staff = body.value(QStringLiteral("staff")).toObject();
+        QCOMPARE(staff.value(QStringLiteral("id")).toString(), QStringLiteral("acc-owner-1"));
+        QCOMPARE(staff.value(QStringLiteral("role")).toString(), QStringLiteral("OWNER"));
+        QCOMPARE(staff.value(QStringLiteral("store_id")).toString(), SampleStore::storeId());
+        QCOMPARE(staff.value(QStringLiteral("email")).toString(), SampleStore::ownerEmail());
+        QVERIFY(body.value(QStringLiteral("permissions")).toArray().contains(QStringLiteral("orders")));
+        QVERIFY(!body.value(QStringLiteral("refresh_token")).toString().isEmpty());
+
+        const QString access = body.value(QStringLiteral("access_token")).toString();
+        QVERIFY(!access.contains(QLatin1Char('=')));
+        const QJsonObject claims = payloadOf(access);
+        QCOMPARE(claims.value(QStringLiteral("sub")).toString(), QStringLiteral("acc-owner-1"));
+        QCOMPARE(claims.value(QStringLiteral("role")).toString(), QStringLiteral("OWNER"));
+        QCOMPARE(claims.value(QStringLiteral("store_id")).toString(), SampleStore::storeId());
+        QVERIFY(claims.value(QStringLiteral("exp")).toInteger() > QDateTime::currentSecsSinceEpoch());
+        QCOMPARE(claims.value(QStringLiteral("must_change_password")), QJsonValue(false));
+        QCOMPARE(claims.value(QStringLiteral("terms_required")), QJsonValue(false));
+    }
+
+    void loginFailures_data()
+    {
+        QTest::addColumn<QJsonObject>("body");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("code");
+
+        QTest::newRow("wrong password") << QJsonObject{{QStringLiteral("email"), SampleStore::ownerEmail()},
+                                                       {QStringLiteral("password"), QStringLiteral("nope")}}
+                                        << 401 << QStringLiteral("INVALID_CREDENTIALS");
+        QTest::newRow("unknown email") << QJsonObject{{QStringLiteral("email"), QStringLiteral("x@demo.local")},
+                                                      {QStringLiteral("password"), kPassword}}
+                                       << 401 << QStringLiteral("INVALID_CREDENTIALS");
+        QTest::newRow("no password") << QJsonObject{{QStringLiteral("email"), SampleStore::ownerEmail()}} << 400
+                                     << QStringLiteral("VALIDATION_ERROR");
+    }
+
+    void loginFailures()
+    {
+        QFETCH(QJsonObject, body);
+        QFETCH(int, status);
+        QFETCH(QString, code);
+        const Answer answer = post(QStringLiteral("/auth/login"), body);
+        QCOMPARE(answer.status, status);
+        QCOMPARE(answer.errorCode(), code);
+        QVERIFY(!answer.json().contains(QStringLiteral("access_token")));
+    }
+
+    void meNeedsAValidBearer_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("status");
+        QTest::newRow("valid") << QStringLiteral("valid") << 200;
+        QTest::newRow("none") << QStringLiteral("none") << 401;
+        QTest::newRow("tampered payload") << QStringLiteral("tampered") << 401;
+        QTest::newRow("other run's key") << QStringLiteral("foreign") << 401;
+        QTest::newRow("expired") << QStringLiteral("expired") << 401;
+        QTest::newRow("after logout") << QStringLiteral("logged out") << 401;
+    }
+
+    void meNeedsAValidBearer()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, status);
+
+        if (kind == QLatin1String("expired"))
+            m_store->setAccessTokenLifetime(-1);
+        const QJsonObject session = login().json();
+        QString bearer = session.value(QStringLiteral("access_token")).toString();
+        if (kind == QLatin1String("none")) {
+            bearer.clear();
+        } else if (kind == QLatin1String("tampered")) {
+            QList<QByteArray> parts = bearer.toLatin1().split('.');
+            QJsonObject claims = payloadOf(bearer);
+            claims.insert(QStringLiteral("role"), QStringLiteral("MANAGER"));
+            parts[1] = QJsonDocument(claims).toJson(QJsonDocument::Compact).toBase64(
+                QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals);
+            bearer = QString::fromLatin1(parts.join('.'));
+        } else if (kind == QLatin1String("foreign")) {
+            StandInServer other;
+            SampleStore otherStore(other, kPassword);
+            bearer = otherStore.issueTokens(SampleStore::ownerEmail()).accessToken;
+        } else if (kind == QLatin1String("logged out")) {
+            QCOMPARE(post(QStringLiteral("/auth/logout"),
+                          {{QStringLiteral("refresh_token"), session.value(QStringLiteral("refresh_token"))}})
+                         .status,
+                     200);
+        }
+
+        const Answer me = get(QStringLiteral("/auth/me"), bearer);
+        QCOMPARE(me.status, status);
+        if (status == 200) {
+            QCOMPARE(me.json().value(QStringLiteral("id")).toString(), QStringLiteral("acc-owner-1"));
+            QCOMPARE(me.json().value(QStringLiteral("role")).toString(), QStringLiteral("OWNER"));
+            QVERIFY(me.json().value(QStringLiteral("permissions")).isArray());
+            QCOMPARE(get(QStringLiteral("/auth/permissions"), bearer).json().value(QStringLiteral("permissions")),
+                     me.json().value(QStringLiteral("permissions")));
+        } else {
+            QCOMPARE(me.errorCode(), QStringLiteral("UNAUTHORIZED"));
+        }
+    }
+
+    void refreshRotatesAndRejectsTheOldToken()
+    {
+        const QString first = login().json().value(QStringLiteral("refresh_token")).toString();
+        const QJsonObject request{{QStringLiteral("refresh_token"), first},
+                                  {QStringLiteral("client_request_id"), QStringLiteral("r-1")}};
+        const Answer rotated = post(QStringLiteral("/auth/refresh"), request);
+        QCOMPARE(rotated.status, 200);
+        const QString second = rotated.json().value(QStringLiteral("refresh_token")).toString();
+        const QString access = rotated.json().value(QStringLiteral("access_token")).toString();
+        QVERIFY(!second.isEmpty());
+        QVERIFY(second != first);
+        QCOMPARE(get(QStringLiteral("/auth/me"), access).status, 200);
+
+        // A retry of the same exchange gets the same pair...
+        QCOMPARE(post(QStringLiteral("/auth/refresh"), request).json(), rotated.json());
+        // ...anything else with the spent token ends the session.
+        const Answer spent = post(QStringLiteral("/auth/refresh"),
+                                  {{QStringLiteral("refresh_token"), first},
+                                   {QStringLiteral("client_request_id"), QStringLiteral("r-2")}});
+        QCOMPARE(spent.status, 401);
+        QCOMPARE(spent.errorCode(), QStringLiteral("SESSION_REVOKED"));
+    }
+
+    void ordersAreScopedToTheSignedInStore()
+    {
+        const QString access = m_store->issueTokens(SampleStore::ownerEmail()).accessToken;
+        const Answer pending =
+            get(QStringLiteral("/stores/%1/orders?status=PENDING").arg(SampleStore::storeId()), access);
+        QCOMPARE(pending.status, 200);
+        const QJsonArray orders = pending.json().value(QStringLiteral("orders")).toArray();
+        QVERIFY(!orders.isEmpty());
+        for (const QJsonValue &order : orders)
+            QCOMPARE(order.toObject().value(QStringLiteral("status")).toString(), QStringLiteral("PENDING"));
+        QCOMPARE(get(QStringLiteral("/stores/another/orders"), access).status, 403);
+        QCOMPARE(get(QStringLiteral("/orders/%1").arg(orders.first().toObject().value(QStringLiteral("id")).toString()),
+                     access)
+                     .json()
+                     .value(QStringLiteral("items"))
+                     .toArray()
+                     .size(),
+                 2);
+    }
+};
+
+QUOVEN_TEST(SampleStoreTest)
+#include "SampleStoreTest.moc"

@@ -1,0 +1,94 @@
+#include "HttpProbe.h"
+
+#include "support/TestRegistry.h"
+#include "support/standin/StandInServer.h"
+#include "support/standin/WebSocketSession.h"
+
+#include <QNetworkAccessManager>
+#include <QTest>
+#include <QWebSocket>
+
+using namespace quoven::standin;
+using namespace quoven::standin::test;
+
+class StandInFaultsTest : public QObject {
+    Q_OBJECT
+
+private:
+    QNetworkAccessManager m_network;
+
+private slots:
+    void connectionFaultsReachTheClient_data()
+    {
+        QTest::addColumn<QByteArray>("verb");
+        QTest::addColumn<int>("fault");
+        QTest::addColumn<int>("hits");  // the client resends once after a refusal
+
+        QTest::newRow("refused POST") << QByteArray("POST") << int(Fault::refuse) << 2;
+        QTest::newRow("refused GET") << QByteArray("GET") << int(Fault::refuse) << 2;
+        QTest::newRow("dropped POST") << QByteArray("POST") << int(Fault::dropMidBody) << 1;
+        QTest::newRow("dropped GET") << QByteArray("GET") << int(Fault::dropMidBody) << 1;
+    }
+
+    void connectionFaultsReachTheClient()
+    {
+        QFETCH(QByteArray, verb);
+        QFETCH(int, fault);
+        QFETCH(int, hits);
+
+        StandInServer server;
+        QVERIFY(server.listen());
+        server.on(QString::fromLatin1(verb), QStringLiteral("/x"),
+                  Reply::json(QJsonObject{{QStringLiteral("big"), QString(512, QLatin1Char('y'))}})
+                      .withFault(Fault(fault)));
+
+        const Answer answer = awaitAnswer(
+            m_network.sendCustomRequest(QNetworkRequest(server.url(QStringLiteral("/x"))), verb, "{}"));
+        QCOMPARE(answer.error, QNetworkReply::RemoteHostClosedError);
+        QCOMPARE(server.requests().size(), hits);
+    }
+
+    void failNextThenRecovers()
+    {
+        StandInServer server;
+        QVERIFY(server.listen());
+        server.on(QStringLiteral("POST"), QStringLiteral("/orders"), Reply::json(QJsonObject{}, 201));
+        server.failNext(2, Reply::failure(Fault::refuse));
+
+        const QNetworkRequest request = jsonRequest(server.url(QStringLiteral("/orders")));
+        QCOMPARE(awaitAnswer(m_network.post(request, QByteArray("{}"))).error, QNetworkReply::RemoteHostClosedError);
+        const Answer second = awaitAnswer(m_network.post(request, QByteArray("{}")));
+        QCOMPARE(second.error, QNetworkReply::NoError);
+        QCOMPARE(second.status, 201);
+        QCOMPARE(server.requests().size(), 3);
+    }
+
+    void stoppedServerRefusesConnectionsUntilResumed()
+    {
+        StandInServer server;
+        QVERIFY(server.listen());
+        const quint16 port = server.port();
+        server.on(QStringLiteral("GET"), QStringLiteral("/health"), Reply::json(QJsonObject{}));
+        const QNetworkRequest request(server.url(QStringLiteral("/health")));
+        QCOMPARE(awaitAnswer(m_network.get(request)).status, 200);  // leaves a kept-alive connection
+
+        QWebSocket socket;
+        socket.open(server.webSocketUrl(QStringLiteral("/ws/store-1")));
+        QTRY_COMPARE(socket.state(), QAbstractSocket::ConnectedState);
+        QSignalSpy socketGone(&socket, &QWebSocket::disconnected);
+
+        server.stopListening();
+        QVERIFY(!server.isListening());
+        QCOMPARE(awaitAnswer(m_network.get(request)).error, QNetworkReply::ConnectionRefusedError);
+        QTRY_COMPARE(socketGone.size(), 1);
+
+        QVERIFY(server.resumeListening());
+        QCOMPARE(server.port(), port);
+        const Answer back = awaitAnswer(m_network.get(request));
+        QCOMPARE(back.error, QNetworkReply::NoError);
+        QCOMPARE(back.status, 200);
+    }
+};
+
+QUOVEN_TEST(StandInFaultsTest)
+#include "StandInFaultsTest.moc"

@@ -1,0 +1,165 @@
+#include "HttpProbe.h"
+
+#include "support/TestRegistry.h"
+#include "support/standin/StandInServer.h"
+
+#include <QElapsedTimer>
+#include <QNetworkAccessManager>
+#include <QTest>
+
+using namespace quoven::standin;
+using namespace quoven::standin::test;
+
+class StandInRoutesTest : public QObject {
+    Q_OBJECT
+
+private:
+    QNetworkAccessManager m_network;
+
+    Answer get(StandInServer &server, const QString &path)
+    {
+        return awaitAnswer(m_network.get(QNetworkRequest(server.url(path))));
+    }
+
+private slots:
+    void matchesPatternsAndAnswers404Otherwise_data()
+    {
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("route");   // which route answered, "" for none
+        QTest::addColumn<QString>("storeId"); // the {id} value it saw
+
+        QTest::newRow("exact") << "GET" << "/health" << 200 << "health" << "";
+        QTest::newRow("param segment") << "GET" << "/stores/s-1/orders" << 200 << "orders" << "s-1";
+        QTest::newRow("encoded param") << "GET" << "/stores/a%20b/orders" << 200 << "orders" << "a b";
+        QTest::newRow("literal beats param") << "GET" << "/stores/current/orders" << 200 << "current" << "";
+        QTest::newRow("other method") << "POST" << "/health" << 404 << "" << "";
+        QTest::newRow("extra segment") << "GET" << "/stores/s-1/orders/9" << 404 << "" << "";
+        QTest::newRow("empty param") << "GET" << "/stores//orders" << 404 << "" << "";
+        QTest::newRow("trailing slash differs") << "GET" << "/health/" << 404 << "" << "";
+        QTest::newRow("unknown") << "GET" << "/nowhere" << 404 << "" << "";
+    }
+
+    void matchesPatternsAndAnswers404Otherwise()
+    {
+        QFETCH(QString, method);
+        QFETCH(QString, path);
+        QFETCH(int, status);
+        QFETCH(QString, route);
+        QFETCH(QString, storeId);
+
+        StandInServer server;
+        QVERIFY(server.listen());
+        auto answerAs = [](const QString &name) {
+            return [name](const RecordedRequest &request) {
+                return Reply::json(QJsonObject{{QStringLiteral("route"), name},
+                                               {QStringLiteral("id"), request.param(QStringLiteral("id"))}});
+            };
+        };
+        server.on(QStringLiteral("GET"), QStringLiteral("/health"), answerAs(QStringLiteral("health")));
+        server.on(QStringLiteral("GET"), QStringLiteral("/stores/{id}/orders"), answerAs(QStringLiteral("orders")));
+        server.on(QStringLiteral("GET"), QStringLiteral("/stores/current/orders"),
+                  answerAs(QStringLiteral("current")));
+
+        const Answer answer = awaitAnswer(m_network.sendCustomRequest(
+            QNetworkRequest(server.url(path)), method.toLatin1(), method == QLatin1String("POST") ? "{}" : ""));
+        QCOMPARE(answer.status, status);
+        if (route.isEmpty()) {
+            QCOMPARE(answer.json(), QJsonObject({{QStringLiteral("error"), QStringLiteral("NOT_FOUND")}}));
+        } else {
+            QCOMPARE(answer.json().value(QStringLiteral("route")).toString(), route);
+            QCOMPARE(answer.json().value(QStringLiteral("id")).toString(), storeId);
+        }
+    }
+
+    void laterRegistrationReplacesEarlier()
+    {
+        StandInServer server;
+        QVERIFY(server.listen());
+        server.on(QStringLiteral("GET"), QStringLiteral("/v"), Reply::json(QJsonObject{{QStringLiteral("v"), 1}}));
+        server.on(QStringLiteral("GET"), QStringLiteral("/v"), Reply::json(QJsonObject{{QStringLiteral("v"), 2}}));
+        QCOMPARE(get(server, QStringLiteral("/v")).json().value(QStringLiteral("v")).toInt(), 2);
+        server.removeRoute(QStringLiteral("GET"), QStringLiteral("/v"));
+        QCOMPARE(get(server, QStringLiteral("/v")).status, 404);
+    }
+
+    void cannedReplyCarriesHeadersAndRawBody()
+    {
+        StandInServer server;
+        QVERIFY(server.listen());
+        server.on(QStringLiteral("GET"), QStringLiteral("/logo"),
+                  Reply::raw(QByteArray("\x89PNG\r\n\x1a\n", 8), "image/png", 201)
+                      .withHeader("Retry-After", "7")
+                      .withHeader("X-Request-Id", "abc"));
+
+        const Answer answer = get(server, QStringLiteral("/logo"));
+        QCOMPARE(answer.error, QNetworkReply::NoError);
+        QCOMPARE(answer.status, 201);
+        QCOMPARE(answer.body, QByteArray("\x89PNG\r\n\x1a\n", 8));
+        QCOMPARE(answer.header("Content-Type"), QByteArray("image/png"));
+        QCOMPARE(answer.header("retry-after"), QByteArray("7"));
+        QCOMPARE(answer.header("X-Request-Id"), QByteArray("abc"));
+    }
+
+    // A delayed reply must not hold up the event loop: a later request to
+    // another route is answered first.
+    void delayedReplyDoesNotBlockOthers()
+    {
+        StandInServer server;
+        QVERIFY(server.listen());
+        server.on(QStringLiteral("GET"), QStringLiteral("/slow"),
+                  Reply::json(QJsonObject{{QStringLiteral("slow"), true}}).withDelay(600));
+        server.on(QStringLiteral("GET"), QStringLiteral("/fast"), Reply::json(QJsonObject{}));
+
+        QElapsedTimer elapsed;
+        elapsed.start();
+        QNetworkReply *slow = m_network.get(QNetworkRequest(server.url(QStringLiteral("/slow"))));
+        const Answer fast = get(server, QStringLiteral("/fast"));
+        QCOMPARE(fast.status, 200);
+        QVERIFY(!slow->isFinished());
+
+        const Answer slowAnswer = awaitAnswer(slow);
+        QCOMPARE(slowAnswer.status, 200);
+        QVERIFY2(elapsed.elapsed() >= 600, qPrintable(QString::number(elapsed.elapsed())));
+    }
+
+    void queuedRepliesThenRouteOrLastRepeats()
+    {
+        StandInServer server;
+        QVERIFY(server.listen());
+        server.on(QStringLiteral("GET"), QStringLiteral("/r"), Reply::json(QJsonObject{}, 200));
+        server.enqueue(QStringLiteral("GET"), QStringLiteral("/r"),
+                       {Reply::error(503, QStringLiteral("BUSY")), Reply::error(502, QStringLiteral("BUSY"))});
+        server.enqueue(QStringLiteral("GET"), QStringLiteral("/q"),
+                       {Reply::error(503, QStringLiteral("BUSY")), Reply::empty(204)});
+
+        QList<int> withRoute;
+        QList<int> queueOnly;
+        for (int i = 0; i < 4; ++i) {
+            withRoute.append(get(server, QStringLiteral("/r")).status);
+            queueOnly.append(get(server, QStringLiteral("/q")).status);
+        }
+        QCOMPARE(withRoute, QList<int>({503, 502, 200, 200}));
+        QCOMPARE(queueOnly, QList<int>({503, 204, 204, 204}));
+    }
+
+    void failNextOverridesOnlyMatchingRequests()
+    {
+        StandInServer server;
+        QVERIFY(server.listen());
+        server.on(QStringLiteral("GET"), QStringLiteral("/a"), Reply::json(QJsonObject{}));
+        server.on(QStringLiteral("GET"), QStringLiteral("/b"), Reply::json(QJsonObject{}));
+        server.failNext(2, Reply::error(401, QStringLiteral("SESSION_REVOKED")), QStringLiteral("/b"));
+
+        QCOMPARE(get(server, QStringLiteral("/a")).status, 200);
+        const Answer first = get(server, QStringLiteral("/b"));
+        QCOMPARE(first.status, 401);
+        QCOMPARE(first.errorCode(), QStringLiteral("SESSION_REVOKED"));
+        QCOMPARE(get(server, QStringLiteral("/b")).status, 401);
+        QCOMPARE(get(server, QStringLiteral("/b")).status, 200);
+    }
+};
+
+QUOVEN_TEST(StandInRoutesTest)
+#include "StandInRoutesTest.moc"

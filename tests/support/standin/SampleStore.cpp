@@ -1,0 +1,424 @@
+#include "SampleStore.h"
+
+#include "StandInLog.h"
+#include "StandInServer.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QPasswordDigestor>
+
+// Resources of a static library are only linked in when something refers to
+// them; Q_INIT_RESOURCE must be called outside any namespace.
+static void initStandInResources()
+{
+    static const bool done = [] {
+        Q_INIT_RESOURCE(standin);
+        return true;
+    }();
+    Q_UNUSED(done);
+}
+
+namespace quoven::standin {
+
+namespace {
+
+// Enough to make the digest a real key derivation, few enough that the many
+// sign-ins of a test run stay quick.
+constexpr int kDigestIterations = 5000;
+
+QString newOpaqueToken()
+{
+    return QString::fromLatin1(TokenSigner::base64Url(TokenSigner::randomBytes(32)));
+}
+
+Reply validationError(const QString &message)
+{
+    return Reply::error(400, QStringLiteral("VALIDATION_ERROR"), message);
+}
+
+// The summary keys of an order; the list carries no lines or discounts.
+const QStringList &summaryKeys()
+{
+    static const QStringList keys{
+        QStringLiteral("id"),           QStringLiteral("order_number"),
+        QStringLiteral("status"),       QStringLiteral("payment_status"),
+        QStringLiteral("total_amount"), QStringLiteral("table_number"),
+        QStringLiteral("is_remote"),    QStringLiteral("customer_name"),
+        QStringLiteral("created_at"),   QStringLiteral("cancel_reason_code"),
+        QStringLiteral("cancel_reason"), QStringLiteral("source"),
+        QStringLiteral("price_mismatch"), QStringLiteral("stock_deducted"),
+        QStringLiteral("delivery_staff_name"), QStringLiteral("delivered_at"),
+    };
+    return keys;
+}
+
+}  // namespace
+
+QString SampleStore::ownerEmail()
+{
+    return QStringLiteral("owner@demo.local");
+}
+
+QString SampleStore::storeId()
+{
+    return QStringLiteral("store-demo-1");
+}
+
+QString SampleStore::storeName()
+{
+    return QStringLiteral("Quán Cà Phê Mẫu");
+}
+
+SampleStore::SampleStore(StandInServer &server, const QString &ownerPassword, QObject *parent)
+    : QObject(parent), m_server(&server)
+{
+    initStandInResources();
+    Account owner;
+    owner.id = QStringLiteral("acc-owner-1");
+    owner.email = ownerEmail();
+    owner.fullName = QStringLiteral("Chủ Quán Mẫu");
+    owner.role = QStringLiteral("OWNER");
+    owner.storeId = storeId();
+    owner.permissions = QStringList{
+        QStringLiteral("orders"),  QStringLiteral("orders.history"), QStringLiteral("menu"),
+        QStringLiteral("inventory"), QStringLiteral("reports"),      QStringLiteral("hr.read"),
+        QStringLiteral("hr.write"), QStringLiteral("hr.operate"),
+    };
+    addAccount(owner, ownerPassword);
+}
+
+void SampleStore::installAll()
+{
+    installHealth();
+    installAuth();
+    installOrders();
+}
+
+void SampleStore::installHealth()
+{
+    route(QStringLiteral("GET"), QStringLiteral("/health"), &SampleStore::health);
+}
+
+void SampleStore::installAuth()
+{
+    route(QStringLiteral("POST"), QStringLiteral("/auth/login"), &SampleStore::login);
+    route(QStringLiteral("GET"), QStringLiteral("/auth/me"), &SampleStore::me);
+    route(QStringLiteral("GET"), QStringLiteral("/auth/permissions"), &SampleStore::permissions);
+    route(QStringLiteral("POST"), QStringLiteral("/auth/refresh"), &SampleStore::refresh);
+    route(QStringLiteral("POST"), QStringLiteral("/auth/logout"), &SampleStore::logout);
+    route(QStringLiteral("POST"), QStringLiteral("/auth/logout-all"), &SampleStore::logoutAll);
+}
+
+void SampleStore::installOrders()
+{
+    route(QStringLiteral("GET"), QStringLiteral("/stores/{storeId}/orders"), &SampleStore::orders);
+    route(QStringLiteral("GET"), QStringLiteral("/orders/{orderId}"), &SampleStore::orderDetail);
+}
+
+void SampleStore::route(const QString &method, const QString &pattern, Member member)
+{
+    if (!m_server)
+        return;
+    QPointer<SampleStore> self(this);
+    m_server->on(method, pattern, [self, member](const RecordedRequest &request) {
+        if (!self)
+            return Reply::error(503, QStringLiteral("SAMPLE_STORE_GONE"));
+        return (self.data()->*member)(request);
+    });
+}
+
+Reply SampleStore::unauthorized()
+{
+    return Reply::error(401, QStringLiteral("UNAUTHORIZED"), QStringLiteral("Sign-in required"));
+}
+
+QByteArray SampleStore::digestOf(const QString &password, const QByteArray &salt)
+{
+    return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, password.toUtf8(), salt,
+                                              kDigestIterations, 32);
+}
+
+void SampleStore::addAccount(const Account &account, const QString &password)
+{
+    StoredAccount stored;
+    stored.account = account;
+    stored.salt = TokenSigner::randomBytes(16);
+    stored.digest = digestOf(password, stored.salt);
+    for (StoredAccount &existing : m_accounts) {
+        if (existing.account.email.compare(account.email, Qt::CaseInsensitive) == 0) {
+            existing = stored;
+            return;
+        }
+    }
+    m_accounts.append(stored);
+}
+
+const SampleStore::StoredAccount *SampleStore::storedAccount(const QString &email) const
+{
+    for (const StoredAccount &stored : m_accounts) {
+        if (stored.account.email.compare(email, Qt::CaseInsensitive) == 0)
+            return &stored;
+    }
+    return nullptr;
+}
+
+SampleStore::Account *SampleStore::account(const QString &email)
+{
+    for (StoredAccount &stored : m_accounts) {
+        if (stored.account.email.compare(email, Qt::CaseInsensitive) == 0)
+            return &stored.account;
+    }
+    return nullptr;
+}
+
+QJsonObject SampleStore::userJson(const Account &account)
+{
+    return QJsonObject{
+        {QStringLiteral("id"), account.id},
+        {QStringLiteral("store_id"), account.storeId},
+        {QStringLiteral("full_name"), account.fullName},
+        {QStringLiteral("email"), account.email},
+        {QStringLiteral("role"), account.role},
+        {QStringLiteral("must_change_password"), account.mustChangePassword},
+        {QStringLiteral("terms_required"), account.termsRequired},
+    };
+}
+
+QString SampleStore::accessTokenFor(const Account &account, const QString &sessionId) const
+{
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    return m_signer.sign(QJsonObject{
+        {QStringLiteral("sub"), account.id},
+        {QStringLiteral("role"), account.role},
+        {QStringLiteral("store_id"), account.storeId},
+        {QStringLiteral("sid"), sessionId},
+        {QStringLiteral("iat"), now},
+        {QStringLiteral("exp"), now + m_accessLifetime},
+        {QStringLiteral("must_change_password"), account.mustChangePassword},
+        {QStringLiteral("terms_required"), account.termsRequired},
+    });
+}
+
+SampleStore::TokenPair SampleStore::startSession(const Account &account)
+{
+    const QString sessionId = newOpaqueToken();
+    Session session;
+    session.email = account.email;
+    session.refreshToken = newOpaqueToken();
+    session.current = TokenPair{accessTokenFor(account, sessionId), session.refreshToken};
+    m_refreshIndex.insert(session.refreshToken, sessionId);
+    m_sessions.insert(sessionId, session);
+    return session.current;
+}
+
+SampleStore::TokenPair SampleStore::issueTokens(const QString &email)
+{
+    const StoredAccount *stored = storedAccount(email);
+    if (!stored)
+        return {};
+    return startSession(stored->account);
+}
+
+void SampleStore::revokeAllSessions()
+{
+    m_sessions.clear();
+    m_refreshIndex.clear();
+    m_rotated.clear();
+}
+
+std::optional<SampleStore::Account> SampleStore::accountOf(const RecordedRequest &request) const
+{
+    const QString token = request.bearerToken();
+    if (token.isEmpty())
+        return std::nullopt;
+    const std::optional<QJsonObject> claims = m_signer.verify(token);
+    if (!claims)
+        return std::nullopt;
+    if (claims->value(QStringLiteral("exp")).toInteger() <= QDateTime::currentSecsSinceEpoch())
+        return std::nullopt;
+    const auto session = m_sessions.constFind(claims->value(QStringLiteral("sid")).toString());
+    if (session == m_sessions.constEnd())
+        return std::nullopt;
+    const StoredAccount *stored = storedAccount(session->email);
+    if (!stored)
+        return std::nullopt;
+    return stored->account;
+}
+
+QJsonObject SampleStore::loginReply(const Account &account, const TokenPair &tokens) const
+{
+    return QJsonObject{
+        {QStringLiteral("access_token"), tokens.accessToken},
+        {QStringLiteral("refresh_token"), tokens.refreshToken},
+        {QStringLiteral("staff"), userJson(account)},
+        {QStringLiteral("permissions"), QJsonArray::fromStringList(account.permissions)},
+    };
+}
+
+QJsonValue SampleStore::fixture(const QString &name)
+{
+    initStandInResources();
+    QFile file(QStringLiteral(":/standin/fixtures/%1.json").arg(name));
+    if (!file.open(QIODevice::ReadOnly)) {
+        qCWarning(lcStandIn, "[standin] no fixture named %s", qPrintable(name));
+        return {};
+    }
+    const QJsonDocument document = QJsonDocument::fromJson(file.readAll());
+    return document.isObject() ? QJsonValue(document.object()) : QJsonValue(document.array());
+}
+
+Reply SampleStore::health(const RecordedRequest &)
+{
+    return Reply::json(QJsonObject{{QStringLiteral("status"), QStringLiteral("ok")}});
+}
+
+Reply SampleStore::login(const RecordedRequest &request)
+{
+    const QJsonObject body = request.jsonObject();
+    const QJsonValue email = body.value(QStringLiteral("email"));
+    const QJsonValue password = body.value(QStringLiteral("password"));
+    if (!email.isString() || !password.isString())
+        return validationError(QStringLiteral("email and password are required"));
+    const StoredAccount *stored = storedAccount(email.toString());
+    // The digest is worked out even for an unknown address, so both failures
+    // take the same time.
+    const QByteArray salt = stored ? stored->salt : QByteArray(16, '\0');
+    const QByteArray digest = digestOf(password.toString(), salt);
+    if (!stored || !TokenSigner::sameBytes(digest, stored->digest)) {
+        qCDebug(lcStandIn, "[standin] sign-in refused");
+        return Reply::error(401, QStringLiteral("INVALID_CREDENTIALS"),
+                            QStringLiteral("Incorrect email or password"));
+    }
+    return Reply::json(loginReply(stored->account, startSession(stored->account)));
+}
+
+Reply SampleStore::me(const RecordedRequest &request)
+{
+    const std::optional<Account> account = accountOf(request);
+    if (!account)
+        return unauthorized();
+    QJsonObject body = userJson(*account);
+    body.insert(QStringLiteral("permissions"), QJsonArray::fromStringList(account->permissions));
+    return Reply::json(body);
+}
+
+Reply SampleStore::permissions(const RecordedRequest &request)
+{
+    const std::optional<Account> account = accountOf(request);
+    if (!account)
+        return unauthorized();
+    return Reply::json(QJsonObject{
+        {QStringLiteral("permissions"), QJsonArray::fromStringList(account->permissions)}});
+}
+
+Reply SampleStore::refresh(const RecordedRequest &request)
+{
+    const QJsonObject body = request.jsonObject();
+    const QJsonValue token = body.value(QStringLiteral("refresh_token"));
+    if (!token.isString() || token.toString().isEmpty())
+        return validationError(QStringLiteral("refresh_token is required"));
+    const QString refreshToken = token.toString();
+    const QString clientRequestId = body.value(QStringLiteral("client_request_id")).toString();
+
+    const auto known = m_refreshIndex.constFind(refreshToken);
+    if (known == m_refreshIndex.constEnd()) {
+        // A retry of an exchange that already happened gets that exchange's
+        // answer instead of ending the session.
+        const auto rotation = m_rotated.constFind(refreshToken);
+        if (rotation != m_rotated.constEnd() && !clientRequestId.isEmpty()
+            && rotation->clientRequestId == clientRequestId && m_sessions.contains(rotation->sessionId)) {
+            const TokenPair pair = m_sessions.value(rotation->sessionId).current;
+            return Reply::json(QJsonObject{{QStringLiteral("access_token"), pair.accessToken},
+                                           {QStringLiteral("refresh_token"), pair.refreshToken}});
+        }
+        return Reply::error(401, QStringLiteral("SESSION_REVOKED"),
+                            QStringLiteral("This session has ended"));
+    }
+
+    const QString sessionId = known.value();
+    Session &session = m_sessions[sessionId];
+    const StoredAccount *stored = storedAccount(session.email);
+    if (!stored) {
+        m_sessions.remove(sessionId);
+        m_refreshIndex.remove(refreshToken);
+        return Reply::error(401, QStringLiteral("SESSION_REVOKED"),
+                            QStringLiteral("This session has ended"));
+    }
+    m_refreshIndex.remove(refreshToken);
+    m_rotated.insert(refreshToken, Rotation{clientRequestId, sessionId});
+    session.refreshToken = newOpaqueToken();
+    session.current = TokenPair{accessTokenFor(stored->account, sessionId), session.refreshToken};
+    m_refreshIndex.insert(session.refreshToken, sessionId);
+    return Reply::json(QJsonObject{{QStringLiteral("access_token"), session.current.accessToken},
+                                   {QStringLiteral("refresh_token"), session.current.refreshToken}});
+}
+
+Reply SampleStore::logout(const RecordedRequest &request)
+{
+    const QString refreshToken = request.jsonObject().value(QStringLiteral("refresh_token")).toString();
+    const QString sessionId = m_refreshIndex.take(refreshToken);
+    if (!sessionId.isEmpty())
+        m_sessions.remove(sessionId);
+    return Reply::json(QJsonObject{{QStringLiteral("ok"), true}});
+}
+
+Reply SampleStore::logoutAll(const RecordedRequest &request)
+{
+    const std::optional<Account> account = accountOf(request);
+    if (!account)
+        return unauthorized();
+    for (auto it = m_sessions.begin(); it != m_sessions.end();) {
+        if (it->email.compare(account->email, Qt::CaseInsensitive) == 0) {
+            m_refreshIndex.remove(it->refreshToken);
+            it = m_sessions.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    return Reply::json(QJsonObject{{QStringLiteral("ok"), true}});
+}
+
+Reply SampleStore::orders(const RecordedRequest &request)
+{
+    const std::optional<Account> account = accountOf(request);
+    if (!account)
+        return unauthorized();
+    if (request.param(QStringLiteral("storeId")) != account->storeId)
+        return Reply::error(403, QStringLiteral("FORBIDDEN"), QStringLiteral("Not your store"));
+    const QString status = request.queryValue(QStringLiteral("status"));
+    QJsonArray list;
+    const QJsonArray all = fixture(QStringLiteral("orders")).toObject().value(QStringLiteral("orders")).toArray();
+    for (const QJsonValue &value : all) {
+        const QJsonObject order = value.toObject();
+        if (!status.isEmpty() && order.value(QStringLiteral("status")).toString() != status)
+            continue;
+        QJsonObject summary;
+        for (const QString &key : summaryKeys()) {
+            if (order.contains(key))
+                summary.insert(key, order.value(key));
+        }
+        list.append(summary);
+    }
+    return Reply::json(QJsonObject{{QStringLiteral("orders"), list}});
+}
+
+Reply SampleStore::orderDetail(const RecordedRequest &request)
+{
+    const std::optional<Account> account = accountOf(request);
+    if (!account)
+        return unauthorized();
+    const QString id = request.param(QStringLiteral("orderId"));
+    const QJsonArray all = fixture(QStringLiteral("orders")).toObject().value(QStringLiteral("orders")).toArray();
+    for (const QJsonValue &value : all) {
+        QJsonObject order = value.toObject();
+        if (order.value(QStringLiteral("id")).toString() == id) {
+            order.remove(QStringLiteral("id"));
+            return Reply::json(order);
+        }
+    }
+    return Reply::error(404, QStringLiteral("ORDER_NOT_FOUND"), QStringLiteral("No such order"));
+}
+
+}  // namespace quoven::standin

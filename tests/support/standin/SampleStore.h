@@ -1,0 +1,127 @@
+#pragma once
+
+#include "RecordedRequest.h"
+#include "Reply.h"
+#include "TokenSigner.h"
+
+#include <QHash>
+#include <QJsonObject>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+#include <optional>
+
+namespace quoven::standin {
+
+class StandInServer;
+
+// A small demo store served by a StandInServer: one owner account, a store,
+// tables, menu, orders and staff from the fixtures (":/standin/fixtures/"),
+// and real sign-in with rotating tokens. Each area installs its routes with
+// its own install… method; the handlers are members, so a new area is a new
+// install method plus its handlers.
+class SampleStore : public QObject {
+    Q_OBJECT
+
+public:
+    struct Account {
+        QString id;
+        QString email;
+        QString fullName;
+        QString role;  // "OWNER", "MANAGER" …
+        QString storeId;
+        bool mustChangePassword = false;
+        bool termsRequired = false;
+        QStringList permissions;
+    };
+    struct TokenPair {
+        QString accessToken;
+        QString refreshToken;
+    };
+
+    static QString ownerEmail();
+    static QString storeId();
+    static QString storeName();
+
+    // The owner's password comes from the caller (a test, or the program's
+    // settings); it is kept only as a salted PBKDF2 digest.
+    SampleStore(StandInServer &server, const QString &ownerPassword, QObject *parent = nullptr);
+
+    void installAll();
+    void installHealth();
+    void installAuth();
+    void installOrders();
+
+    void addAccount(const Account &account, const QString &password);
+    // For tests that change an account (flags, permissions) between requests.
+    Account *account(const QString &email);
+
+    // A signed-in session without a request, for tests that start signed in.
+    TokenPair issueTokens(const QString &email);
+    // Ends every session: their access and refresh tokens stop working.
+    void revokeAllSessions();
+    // Seconds an access token stays valid (15 minutes unless changed).
+    void setAccessTokenLifetime(qint64 seconds) { m_accessLifetime = seconds; }
+
+    // The account behind a request's bearer token; none when the token is
+    // missing, not issued by this store, expired or of an ended session.
+    std::optional<Account> accountOf(const RecordedRequest &request) const;
+
+    // A fixture document, "orders" for ":/standin/fixtures/orders.json".
+    static QJsonValue fixture(const QString &name);
+
+    static QJsonObject userJson(const Account &account);
+
+protected:
+    using Member = Reply (SampleStore::*)(const RecordedRequest &);
+    // Registers a member handler; it answers 503 once the store is gone.
+    void route(const QString &method, const QString &pattern, Member member);
+    // 401 {"error":{"code":"UNAUTHORIZED"}} when the request has no valid
+    // bearer token.
+    static Reply unauthorized();
+
+    Reply health(const RecordedRequest &request);
+    Reply login(const RecordedRequest &request);
+    Reply me(const RecordedRequest &request);
+    Reply permissions(const RecordedRequest &request);
+    Reply refresh(const RecordedRequest &request);
+    Reply logout(const RecordedRequest &request);
+    Reply logoutAll(const RecordedRequest &request);
+    Reply orders(const RecordedRequest &request);
+    Reply orderDetail(const RecordedRequest &request);
+
+private:
+    struct StoredAccount {
+        Account account;
+        QByteArray salt;
+        QByteArray digest;
+    };
+    struct Session {
+        QString email;
+        QString refreshToken;
+        TokenPair current;
+    };
+    // A refresh token already exchanged, kept so that a retry of the same
+    // exchange (same client_request_id) gets the same answer.
+    struct Rotation {
+        QString clientRequestId;
+        QString sessionId;
+    };
+
+    static QByteArray digestOf(const QString &password, const QByteArray &salt);
+    const StoredAccount *storedAccount(const QString &email) const;
+    QString accessTokenFor(const Account &account, const QString &sessionId) const;
+    TokenPair startSession(const Account &account);
+    QJsonObject loginReply(const Account &account, const TokenPair &tokens) const;
+
+    QPointer<StandInServer> m_server;
+    TokenSigner m_signer;
+    QList<StoredAccount> m_accounts;
+    QHash<QString, Session> m_sessions;        // by session id
+    QHash<QString, QString> m_refreshIndex;    // refresh token -> session id
+    QHash<QString, Rotation> m_rotated;        // exchanged refresh token -> rotation
+    qint64 m_accessLifetime = 15 * 60;
+};
+
+}  // namespace quoven::standin

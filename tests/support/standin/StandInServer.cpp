@@ -1,0 +1,401 @@
+#include "StandInServer.h"
+
+#include "HttpFront.h"
+#include "HttpWire.h"
+#include "MultipartParser.h"
+#include "StandInLog.h"
+#include "WebSocketSession.h"
+
+#include <QHttpServerRequest>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
+#include <QWebSocket>
+
+namespace quoven::standin {
+
+namespace {
+
+QString methodName(QHttpServerRequest::Method method)
+{
+    switch (method) {
+    case QHttpServerRequest::Method::Get: return QStringLiteral("GET");
+    case QHttpServerRequest::Method::Put: return QStringLiteral("PUT");
+    case QHttpServerRequest::Method::Delete: return QStringLiteral("DELETE");
+    case QHttpServerRequest::Method::Post: return QStringLiteral("POST");
+    case QHttpServerRequest::Method::Head: return QStringLiteral("HEAD");
+    case QHttpServerRequest::Method::Options: return QStringLiteral("OPTIONS");
+    case QHttpServerRequest::Method::Patch: return QStringLiteral("PATCH");
+    case QHttpServerRequest::Method::Connect: return QStringLiteral("CONNECT");
+    case QHttpServerRequest::Method::Trace: return QStringLiteral("TRACE");
+    default: return QStringLiteral("UNKNOWN");
+    }
+}
+
+bool isJsonType(const QByteArray &contentType)
+{
+    const QByteArray type = contentType.split(';').first().trimmed().toLower();
+    return type == "application/json" || type.endsWith("+json");
+}
+
+const char *faultName(Fault fault)
+{
+    switch (fault) {
+    case Fault::refuse: return "refused";
+    case Fault::dropMidBody: return "dropped mid-body";
+    case Fault::noReply: return "left unanswered";
+    case Fault::none: break;
+    }
+    return "";
+}
+
+void sendNow(QTcpSocket *socket, const Reply &reply, bool keepAlive, bool headOnly)
+{
+    if (reply.fault == Fault::refuse) {
+        socket->abort();
+        return;
+    }
+    if (reply.fault == Fault::dropMidBody) {
+        const QByteArray body = reply.body.isEmpty() ? QByteArray(256, 'x') : reply.body;
+        Reply claimed = reply;
+        if (!HttpWire::statusHasBody(claimed.status))
+            claimed.status = 200;
+        socket->write(HttpWire::head(claimed, body.size(), false));
+        socket->write(body.left(body.size() / 2));
+        socket->flush();
+        socket->disconnectFromHost();
+        return;
+    }
+    socket->write(HttpWire::head(reply, reply.body.size(), keepAlive));
+    if (!headOnly && HttpWire::statusHasBody(reply.status))
+        socket->write(reply.body);
+    if (!keepAlive)
+        socket->disconnectFromHost();
+}
+
+}  // namespace
+
+StandInServer::StandInServer(QObject *parent) : QObject(parent)
+{
+    qRegisterMetaType<RecordedRequest>();
+    qRegisterMetaType<WebSocketSession *>();
+    m_front = new HttpFront([this](const QHttpServerRequest &request, QTcpSocket *socket) {
+        return handle(request, socket);
+    }, this);
+    connect(m_front, &QAbstractHttpServer::newWebSocketConnection, this, &StandInServer::takeWebSockets);
+}
+
+StandInServer::~StandInServer()
+{
+    for (const auto &session : std::as_const(m_sessions))
+        delete session.data();
+    delete m_front;
+}
+
+bool StandInServer::listen(quint16 port)
+{
+    const quint16 bound = m_front->listen(QHostAddress::LocalHost, port);
+    if (bound == 0) {
+        qCWarning(lcStandIn, "[standin] cannot listen on 127.0.0.1:%u", unsigned(port));
+        return false;
+    }
+    m_port = bound;
+    m_listening = true;
+    return true;
+}
+
+QString StandInServer::baseUrl() const
+{
+    return QStringLiteral("http://127.0.0.1:%1").arg(m_port);
+}
+
+QUrl StandInServer::url(const QString &pathAndQuery) const
+{
+    return QUrl(baseUrl() + pathAndQuery);
+}
+
+QUrl StandInServer::webSocketUrl(const QString &pathAndQuery) const
+{
+    return QUrl(QStringLiteral("ws://127.0.0.1:%1").arg(m_port) + pathAndQuery);
+}
+
+void StandInServer::stopListening()
+{
+    m_listening = false;
+    for (QTcpServer *server : m_front->servers())
+        server->close();
+    for (const auto &socket : std::as_const(m_sockets)) {
+        if (socket)
+            socket->abort();
+    }
+    m_sockets.clear();
+    // Connections that are open but have not sent a request yet.
+    for (QTcpSocket *socket : m_front->findChildren<QTcpSocket *>())
+        socket->abort();
+    for (const auto &session : std::as_const(m_sessions)) {
+        if (session)
+            session->abort();
+    }
+    qCDebug(lcStandIn, "[standin] stopped listening on port %u", unsigned(m_port));
+}
+
+bool StandInServer::resumeListening()
+{
+    if (m_listening)
+        return true;
+    const QList<QTcpServer *> servers = m_front->servers();
+    if (servers.isEmpty())
+        return listen(m_port);
+    if (!servers.first()->listen(QHostAddress::LocalHost, m_port)) {
+        qCWarning(lcStandIn, "[standin] cannot listen again on port %u", unsigned(m_port));
+        return false;
+    }
+    m_listening = true;
+    return true;
+}
+
+void StandInServer::on(const QString &method, const QString &pattern, const Reply &reply)
+{
+    m_routes.set(method, pattern, [reply](const RecordedRequest &) { return reply; });
+}
+
+void StandInServer::on(const QString &method, const QString &pattern, Handler handler)
+{
+    m_routes.set(method, pattern, std::move(handler));
+}
+
+void StandInServer::enqueue(const QString &method, const QString &pattern, const QList<Reply> &replies)
+{
+    m_routes.enqueue(method, pattern, replies);
+}
+
+void StandInServer::removeRoute(const QString &method, const QString &pattern)
+{
+    m_routes.remove(method, pattern);
+}
+
+void StandInServer::clearRoutes()
+{
+    m_routes.clear();
+}
+
+void StandInServer::failNext(int count, const Reply &reply, const QString &pathPattern)
+{
+    if (count <= 0)
+        return;
+    ScriptedFault fault{reply, count, std::nullopt};
+    if (!pathPattern.isEmpty())
+        fault.only = PathPattern(pathPattern);
+    m_faults.append(fault);
+}
+
+void StandInServer::clearFaults()
+{
+    m_faults.clear();
+}
+
+QList<RecordedRequest> StandInServer::requestsTo(const QString &method, const QString &pathPattern) const
+{
+    const PathPattern pattern(pathPattern);
+    QList<RecordedRequest> found;
+    for (const RecordedRequest &request : m_requests) {
+        if (request.method.compare(method, Qt::CaseInsensitive) == 0 && pattern.match(request.rawPath))
+            found.append(request);
+    }
+    return found;
+}
+
+void StandInServer::refuseUpgrades(const QString &pattern, const Reply &reply, int times)
+{
+    if (times == 0)
+        return;
+    m_upgradeRules.append(UpgradeRule{PathPattern(pattern), reply, times});
+}
+
+void StandInServer::clearUpgradeRules()
+{
+    m_upgradeRules.clear();
+}
+
+QList<WebSocketSession *> StandInServer::webSockets() const
+{
+    QList<WebSocketSession *> sessions;
+    for (const auto &session : m_sessions) {
+        if (session)
+            sessions.append(session.data());
+    }
+    return sessions;
+}
+
+QList<WebSocketSession *> StandInServer::webSocketsTo(const QString &pathPattern) const
+{
+    const PathPattern pattern(pathPattern);
+    QList<WebSocketSession *> sessions;
+    for (WebSocketSession *session : webSockets()) {
+        if (pattern.match(session->upgradeRequest().rawPath))
+            sessions.append(session);
+    }
+    return sessions;
+}
+
+WebSocketSession *StandInServer::lastWebSocket() const
+{
+    const QList<WebSocketSession *> sessions = webSockets();
+    return sessions.isEmpty() ? nullptr : sessions.last();
+}
+
+RecordedRequest StandInServer::recordOf(const QHttpServerRequest &request)
+{
+    RecordedRequest recorded;
+    recorded.method = methodName(request.method());
+    const QUrl url = request.url();
+    recorded.path = url.path(QUrl::FullyDecoded);
+    recorded.rawPath = url.path(QUrl::FullyEncoded);
+    // Web servers read an unencoded "+" in a query as a space; so does this
+    // one, so a client that forgets to encode "+" is caught.
+    QString rawQuery = url.query(QUrl::FullyEncoded);
+    rawQuery.replace(QLatin1Char('+'), QLatin1String("%20"));
+    recorded.query = QUrlQuery(rawQuery);
+    recorded.headers = request.headers();
+    recorded.body = request.body();
+    recorded.receivedAt = QDateTime::currentDateTimeUtc();
+    recorded.webSocketUpgrade =
+        recorded.header("Upgrade").compare("websocket", Qt::CaseInsensitive) == 0;
+
+    const QByteArray contentType = recorded.header("Content-Type");
+    if (isJsonType(contentType)) {
+        QJsonParseError error{};
+        const QJsonDocument document = QJsonDocument::fromJson(recorded.body, &error);
+        if (error.error == QJsonParseError::NoError)
+            recorded.json = document.isObject() ? QJsonValue(document.object()) : QJsonValue(document.array());
+    } else if (const QByteArray boundary = MultipartParser::boundaryOf(contentType); !boundary.isEmpty()) {
+        recorded.parts = MultipartParser::parse(recorded.body, boundary);
+    }
+    return recorded;
+}
+
+bool StandInServer::handle(const QHttpServerRequest &request, QTcpSocket *socket)
+{
+    if (!m_listening) {
+        // A connection that slipped in before the listening socket closed.
+        socket->abort();
+        return false;
+    }
+    m_sockets.removeAll(QPointer<QTcpSocket>());
+    if (!m_sockets.contains(socket))
+        m_sockets.append(socket);
+
+    RecordedRequest recorded = recordOf(request);
+    if (recorded.webSocketUpgrade)
+        return handleUpgrade(recorded, socket);
+
+    const Reply reply = replyFor(recorded);
+    dispatch(socket, reply, recorded);
+    record(recorded);
+    return true;
+}
+
+bool StandInServer::handleUpgrade(RecordedRequest &recorded, QTcpSocket *socket)
+{
+    for (qsizetype i = m_upgradeRules.size() - 1; i >= 0; --i) {
+        UpgradeRule &rule = m_upgradeRules[i];
+        if (!rule.pattern.match(recorded.rawPath))
+            continue;
+        const Reply reply = rule.reply;
+        if (rule.remaining > 0 && --rule.remaining == 0)
+            m_upgradeRules.removeAt(i);
+        qCDebug(lcStandIn, "[standin] websocket upgrade %s refused with %d", qPrintable(recorded.path),
+                reply.status);
+        if (reply.fault == Fault::none)
+            sendNow(socket, reply, false, false);
+        else
+            socket->abort();
+        record(recorded);
+        return false;
+    }
+    if (!recorded.rawPath.startsWith(QLatin1String("/ws/"))) {
+        sendNow(socket, Reply::json(QJsonObject{{QStringLiteral("error"), QStringLiteral("NOT_FOUND")}}, 404),
+                false, false);
+        record(recorded);
+        return false;
+    }
+    m_pendingUpgrades.insert(socket->peerPort(), recorded);
+    record(recorded);
+    return true;
+}
+
+void StandInServer::takeWebSockets()
+{
+    while (m_front->hasPendingWebSocketConnections()) {
+        std::unique_ptr<QWebSocket> socket = m_front->nextPendingWebSocketConnection();
+        if (!socket)
+            break;
+        RecordedRequest upgrade = m_pendingUpgrades.take(socket->peerPort());
+        if (upgrade.method.isEmpty()) {
+            const QUrl url = socket->requestUrl();
+            upgrade.method = QStringLiteral("GET");
+            upgrade.path = url.path(QUrl::FullyDecoded);
+            upgrade.rawPath = url.path(QUrl::FullyEncoded);
+            upgrade.query = QUrlQuery(url);
+            upgrade.webSocketUpgrade = true;
+        }
+        if (!m_listening) {
+            socket->abort();
+            continue;
+        }
+        qCDebug(lcStandIn, "[standin] websocket %s open", qPrintable(upgrade.path));
+        auto *session = new WebSocketSession(std::move(socket), upgrade, this);
+        m_sessions.append(session);
+        emit webSocketConnected(session);
+    }
+}
+
+Reply StandInServer::replyFor(RecordedRequest &recorded)
+{
+    for (qsizetype i = 0; i < m_faults.size(); ++i) {
+        ScriptedFault &fault = m_faults[i];
+        if (fault.only && !fault.only->match(recorded.rawPath))
+            continue;
+        const Reply reply = fault.reply;
+        if (--fault.remaining <= 0)
+            m_faults.removeAt(i);
+        return reply;
+    }
+    if (std::optional<Reply> reply = m_routes.answer(recorded))
+        return *reply;
+    return Reply::json(QJsonObject{{QStringLiteral("error"), QStringLiteral("NOT_FOUND")}}, 404);
+}
+
+void StandInServer::dispatch(QTcpSocket *socket, const Reply &reply, const RecordedRequest &request)
+{
+    if (reply.fault == Fault::none)
+        qCDebug(lcStandIn, "[standin] %s %s -> %d", qPrintable(request.method), qPrintable(request.path),
+                reply.status);
+    else
+        qCDebug(lcStandIn, "[standin] %s %s %s", qPrintable(request.method), qPrintable(request.path),
+                faultName(reply.fault));
+    if (reply.fault == Fault::noReply)
+        return;
+    const bool keepAlive = request.header("Connection").toLower() != "close";
+    const bool headOnly = request.method == QLatin1String("HEAD");
+    QPointer<QTcpSocket> guard(socket);
+    // Always through the event loop, even without a delay, so that nothing is
+    // written while Qt is still inside its read handler.
+    QTimer::singleShot(qMax(0, reply.delayMs), socket, [guard, reply, keepAlive, headOnly] {
+        if (guard && guard->state() == QAbstractSocket::ConnectedState)
+            sendNow(guard, reply, keepAlive, headOnly);
+    });
+}
+
+void StandInServer::record(const RecordedRequest &request)
+{
+    m_requests.append(request);
+    // A copy: a test's slot may clear the record while it looks at this one.
+    const RecordedRequest copy = request;
+    emit requestReceived(copy);
+}
+
+}  // namespace quoven::standin

@@ -1,0 +1,124 @@
+#pragma once
+
+#include "PathPattern.h"
+#include "RecordedRequest.h"
+#include "Reply.h"
+#include "RouteTable.h"
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QUrl>
+#include <optional>
+
+class QHttpServerRequest;
+class QTcpSocket;
+
+namespace quoven::standin {
+
+class HttpFront;
+class WebSocketSession;
+
+// A loopback HTTP and websocket server that speaks the service's protocol as
+// far as each test scripts it: routes with canned replies or handlers, a
+// record of every request, scripted faults, and websocket sessions the test
+// drives frame by frame. Runs in the caller's event loop; nothing blocks.
+//
+// Unknown routes answer 404 {"error":"NOT_FOUND"}. Websocket upgrades are
+// accepted for paths under "/ws/" unless refused by refuseUpgrades.
+class StandInServer : public QObject {
+    Q_OBJECT
+
+public:
+    explicit StandInServer(QObject *parent = nullptr);
+    ~StandInServer() override;
+
+    // Listens on 127.0.0.1; port 0 picks a free port.
+    bool listen(quint16 port = 0);
+    quint16 port() const { return m_port; }
+    QString baseUrl() const;                       // "http://127.0.0.1:<port>"
+    QUrl url(const QString &pathAndQuery) const;   // baseUrl() + path
+    QUrl webSocketUrl(const QString &pathAndQuery) const;  // "ws://127.0.0.1:<port>" + path
+
+    // Makes the server unreachable: closes the listening socket and drops
+    // every open connection (HTTP and websocket), so clients get "connection
+    // refused" until resumeListening opens the same port again.
+    void stopListening();
+    bool resumeListening();
+    bool isListening() const { return m_listening; }
+
+    // Routes. The same method and pattern registered again replaces the
+    // earlier reply or handler; queued replies stay queued.
+    void on(const QString &method, const QString &pattern, const Reply &reply);
+    void on(const QString &method, const QString &pattern, Handler handler);
+    // Replies given in order to successive hits (for example 503, 503, 200).
+    // Once they are used up the route's own reply answers, or, for a route
+    // that has none, the last queued reply repeats.
+    void enqueue(const QString &method, const QString &pattern, const QList<Reply> &replies);
+    void removeRoute(const QString &method, const QString &pattern);
+    void clearRoutes();
+
+    // The next `count` HTTP requests (only those whose path matches
+    // `pathPattern`, when one is given) get `reply` instead of their route's.
+    void failNext(int count, const Reply &reply, const QString &pathPattern = {});
+    void clearFaults();
+
+    // Every request received, websocket upgrades included, oldest first.
+    QList<RecordedRequest> requests() const { return m_requests; }
+    // Those with this method whose path matches `pathPattern` (an exact path
+    // or a pattern with {name} segments).
+    QList<RecordedRequest> requestsTo(const QString &method, const QString &pathPattern) const;
+    void clearRequests() { m_requests.clear(); }
+
+    // Websocket upgrades on paths matching `pattern` are answered with
+    // `reply` (for example Reply::error(401, "UNAUTHORIZED")) instead of the
+    // 101, for the next `times` attempts (-1: until cleared). Later rules are
+    // checked first. Delays do not apply to refusals.
+    void refuseUpgrades(const QString &pattern, const Reply &reply, int times = -1);
+    void clearUpgradeRules();
+
+    // Accepted websocket connections, oldest first (closed ones stay listed).
+    QList<WebSocketSession *> webSockets() const;
+    QList<WebSocketSession *> webSocketsTo(const QString &pathPattern) const;
+    WebSocketSession *lastWebSocket() const;
+
+signals:
+    void requestReceived(const quoven::standin::RecordedRequest &request);
+    void webSocketConnected(quoven::standin::WebSocketSession *session);
+
+private:
+    struct ScriptedFault {
+        Reply reply;
+        int remaining = 0;
+        std::optional<PathPattern> only;
+    };
+    struct UpgradeRule {
+        PathPattern pattern;
+        Reply reply;
+        int remaining = -1;
+    };
+
+    bool handle(const QHttpServerRequest &request, QTcpSocket *socket);
+    bool handleUpgrade(RecordedRequest &recorded, QTcpSocket *socket);
+    void takeWebSockets();
+    Reply replyFor(RecordedRequest &recorded);
+    void dispatch(QTcpSocket *socket, const Reply &reply, const RecordedRequest &request);
+    void record(const RecordedRequest &request);
+    static RecordedRequest recordOf(const QHttpServerRequest &request);
+
+    HttpFront *m_front = nullptr;
+    quint16 m_port = 0;
+    bool m_listening = false;
+    RouteTable m_routes;
+    QList<ScriptedFault> m_faults;
+    QList<UpgradeRule> m_upgradeRules;
+    QList<RecordedRequest> m_requests;
+    QList<QPointer<QTcpSocket>> m_sockets;
+    // Upgrade requests accepted but not yet turned into sessions, by the
+    // client's port, which the websocket keeps.
+    QHash<quint16, RecordedRequest> m_pendingUpgrades;
+    QList<QPointer<WebSocketSession>> m_sessions;
+};
+
+}  // namespace quoven::standin

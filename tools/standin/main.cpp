@@ -1,0 +1,81 @@
+// quoven_standin: serves the stand-in API with the sample store on
+// 127.0.0.1, so the app (a non-release build pointed at
+// http://127.0.0.1:<port>) can sign in and look around.
+
+#include "QuitOnSignal.h"
+
+#include "standin/SampleStore.h"
+#include "standin/StandInServer.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+#include <cstdio>
+
+using quoven::standin::QuitOnSignal;
+using quoven::standin::SampleStore;
+using quoven::standin::StandInServer;
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("quoven_standin"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Local stand-in of the Quoven API with a demo store."));
+    parser.addHelpOption();
+    const QCommandLineOption portOption(QStringLiteral("port"), QStringLiteral("Port on 127.0.0.1 (default 8787)."),
+                                        QStringLiteral("N"), QStringLiteral("8787"));
+    const QCommandLineOption passwordOption(QStringLiteral("password"),
+                                            QStringLiteral("Password of the demo owner (overrides the settings)."),
+                                            QStringLiteral("P"));
+    const QCommandLineOption settingsOption(
+        QStringLiteral("settings"), QStringLiteral("Settings file (default: standin.ini next to the program)."),
+        QStringLiteral("FILE"));
+    parser.addOption(portOption);
+    parser.addOption(passwordOption);
+    parser.addOption(settingsOption);
+    parser.process(app);
+
+    bool portOk = false;
+    const uint port = parser.value(portOption).toUInt(&portOk);
+    if (!portOk || port > 65535) {
+        std::fprintf(stderr, "standin: --port needs a number from 0 to 65535\n");
+        return 2;
+    }
+
+    QString password = parser.value(passwordOption);
+    if (password.isEmpty()) {
+        const QString settingsPath = parser.isSet(settingsOption)
+            ? parser.value(settingsOption)
+            : QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("standin.ini"));
+        if (!QFileInfo::exists(settingsPath)) {
+            std::fprintf(stderr, "standin: settings file %s not found; give --password or --settings\n",
+                         qPrintable(QDir::toNativeSeparators(settingsPath)));
+            return 2;
+        }
+        const QSettings settings(settingsPath, QSettings::IniFormat);
+        password = settings.value(QStringLiteral("owner/password")).toString();
+        if (password.isEmpty()) {
+            std::fprintf(stderr, "standin: %s has no [owner] password\n",
+                         qPrintable(QDir::toNativeSeparators(settingsPath)));
+            return 2;
+        }
+    }
+
+    StandInServer server;
+    SampleStore store(server, password);
+    store.installAll();
+
+    if (!server.listen(quint16(port))) {
+        std::fprintf(stderr, "standin: cannot listen on 127.0.0.1:%u\n", port);
+        return 1;
+    }
+    const QuitOnSignal quitOnSignal;
+    std::printf("standin listening on %s\n", qPrintable(server.baseUrl()));
+    std::printf("demo owner: %s\n", qPrintable(SampleStore::ownerEmail()));
+    std::fflush(stdout);
+    return app.exec();
+}
