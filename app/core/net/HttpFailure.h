@@ -39,9 +39,24 @@ public:
     const char *what() const noexcept override
     {
         m_what = QStringLiteral("HttpFailure(%1 %2: %3)")
-                     .arg(method, path, hasResponse() ? QString::number(status) : message)
+                     .arg(method, path, hasResponse() ? QString::number(status) : kindName(kind))
                      .toStdString();
         return m_what.c_str();
+    }
+
+    static QString kindName(HttpFailureKind kind)
+    {
+        switch (kind) {
+        case HttpFailureKind::connectionTimeout: return QStringLiteral("connectionTimeout");
+        case HttpFailureKind::sendTimeout: return QStringLiteral("sendTimeout");
+        case HttpFailureKind::receiveTimeout: return QStringLiteral("receiveTimeout");
+        case HttpFailureKind::badCertificate: return QStringLiteral("badCertificate");
+        case HttpFailureKind::badResponse: return QStringLiteral("badResponse");
+        case HttpFailureKind::cancel: return QStringLiteral("cancel");
+        case HttpFailureKind::connectionError: return QStringLiteral("connectionError");
+        case HttpFailureKind::unknown: break;
+        }
+        return QStringLiteral("unknown");
     }
 
 private:

@@ -1,4 +1,4 @@
-#include "RunTask.h"
+#include "support/RunTask.h"
 
 #include "core/platform/ChunkedSecretStore.h"
 #include "support/TestRegistry.h"

@@ -1,4 +1,4 @@
-#include "RunTask.h"
+#include "support/RunTask.h"
 
 #include "core/platform/PlatformFailure.h"
 #include "core/platform/PlatformServices.h"

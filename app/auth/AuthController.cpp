@@ -1,0 +1,332 @@
+#include "auth/AuthController.h"
+
+#include "auth/AppLockService.h"
+#include "auth/AuthControllerHooks.h"
+#include "auth/AuthLog.h"
+#include "auth/AuthRepository.h"
+#include "auth/SignOutListeners.h"
+#include "auth/SignOutReason.h"
+#include "auth/TokenStore.h"
+#include "core/errors/ErrorTypeName.h"
+#include "core/errors/SignInFailures.h"
+#include "core/net/TokenRefresher.h"
+#include "core/refresh/CacheRegistry.h"
+#include "core/session/SessionHolder.h"
+#include "core/texts/AppTexts.h"
+#include "core/time/Clock.h"
+
+namespace quoven {
+
+namespace {
+
+const QStringList serverSignOutReasons{QStringLiteral("ACCOUNT_DISABLED"), QStringLiteral("STORE_SUSPENDED"),
+                                       QStringLiteral("ACCOUNT_LOCKED"), QStringLiteral("SESSION_REVOKED")};
+const QString accountDeletedReason = QStringLiteral("CLIENT_ACCOUNT_DELETED");
+
+QString describe(std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception &e) {
+        return errorTypeName(e);
+    } catch (...) {
+    }
+    return QStringLiteral("unknown");
+}
+
+// Sets the sign-in status unless the restore already gave up.
+void setStatusUnlessTimedOut(ProviderContainer &container, const std::shared_ptr<bool> &timedOut, AuthStatus status)
+{
+    if (!*timedOut)
+        container.notifier(authStatusProvider).set(status);
+}
+
+}  // namespace
+
+const Provider<std::shared_ptr<AuthController>> authControllerProvider(
+    "authController",
+    [](Ref &ref) {
+        auto controller = std::make_shared<AuthController>(ref.container());
+        const std::shared_ptr<AuthControllerHooks> hooks = ref.read(authControllerHooksProvider);
+        std::weak_ptr<AuthController> weak = controller;
+        hooks->signOutForServerReason = [weak]() -> QCoro::Task<> {
+            if (auto strong = weak.lock())
+                co_await strong->signOutForServerReason();
+        };
+        hooks->isSigningOut = [weak] {
+            auto strong = weak.lock();
+            return strong && strong->isSigningOut();
+        };
+        return controller;
+    },
+    ProviderLifetime::keepAlive);
+
+AuthController::AuthController(ProviderContainer &container)
+    : m_container(&container)
+    , m_containerAlive(container.aliveToken())
+{
+}
+
+QCoro::Task<MoKhoa> AuthController::checkAppUnlock()
+{
+    ProviderContainer &c = *m_container;
+    c.read(tokenStoreProvider);
+    const std::shared_ptr<AppLockService> lock = c.read(appLockServiceProvider);
+    const std::optional<AppLocale> saved = c.read(appLocaleProvider);
+    std::optional<QString> language;
+    if (saved)
+        language = saved->languageCode();
+    co_return lock->checkUnlock(biometricPromptTexts(language, false));
+}
+
+QCoro::Task<bool> AuthController::restoreSession()
+{
+    const auto self = shared_from_this();
+    const std::weak_ptr<bool> alive = m_containerAlive;
+    ProviderContainer *c = m_container;
+    auto timedOut = std::make_shared<bool>(false);
+
+    // The watchdog bounds the splash wait: whoever acts on `unknown` first wins.
+    std::unique_ptr<ClockTimer> watchdog(appClock().createTimer());
+    watchdog->setSingleShot(true);
+    QObject::connect(watchdog.get(), &ClockTimer::timeout, [c, alive, timedOut] {
+        *timedOut = true;
+        if (alive.expired())
+            return;
+        if (c->read(authStatusProvider) == AuthStatus::unknown) {
+            qCInfo(lcAuth).noquote() << "[auth] khôi phục phiên quá 8 giây, chuyển sang đăng nhập";
+            c->notifier(authStatusProvider).set(AuthStatus::unauthenticated);
+        }
+    });
+    watchdog->start(restoreWatchdog);
+
+    bool restored = false;
+    try {
+        const std::shared_ptr<TokenStore> tokens = c->read(tokenStoreProvider);
+        const std::optional<QString> access = co_await tokens->readAccessToken();
+        if (alive.expired())
+            co_return false;
+        if (!access || access->isEmpty()) {
+            setStatusUnlessTimedOut(*c, timedOut, AuthStatus::unauthenticated);
+        } else {
+            const std::shared_ptr<AuthRepository> repository = c->read(authRepositoryProvider);
+            const MeReply me = co_await repository->fetchMe();
+            if (alive.expired())
+                co_return false;
+            if (*timedOut) {
+                qCInfo(lcAuth).noquote() << "[auth] câu trả lời /auth/me đến muộn, bỏ qua";
+            } else if (!me.user.isOwnerOrManager()) {
+                qCInfo(lcAuth).noquote() << "[auth] vai trò không dùng được ứng dụng, xoá phiên trên máy";
+                // The server holds a live session for this role: end it there too.
+                std::optional<QString> refresh;
+                try {
+                    refresh = co_await tokens->readRefreshToken();
+                } catch (...) {
+                }
+                if (alive.expired())
+                    co_return false;
+                if (refresh && !refresh->isEmpty())
+                    co_await repository->sendLogout(*refresh);
+                if (alive.expired())
+                    co_return false;
+                co_await clearLocalSession();
+                if (alive.expired())
+                    co_return false;
+                setStatusUnlessTimedOut(*c, timedOut, AuthStatus::unauthenticated);
+            } else {
+                // The permission set goes in first: the router picks the first
+                // page the moment the status turns authenticated.
+                co_await applyPermissions(me.permissions);
+                if (alive.expired())
+                    co_return false;
+                if (*timedOut) {
+                    c->notifier(permissionSetProvider).clear();
+                } else {
+                    applySessionFlags(me.user);
+                    acceptSignedInUser(me.user);
+                    primeBiometricService();
+                    restored = true;
+                }
+            }
+        }
+    } catch (...) {
+        qCInfo(lcAuth).noquote() << "[auth] không khôi phục được phiên: " + describe(std::current_exception());
+        if (!alive.expired())
+            setStatusUnlessTimedOut(*c, timedOut, AuthStatus::unauthenticated);
+    }
+    watchdog->stop();
+    co_return restored;
+}
+
+QCoro::Task<SignedInUser> AuthController::establishSession(LoginReply reply)
+{
+    const auto self = shared_from_this();
+    const std::weak_ptr<bool> alive = m_containerAlive;
+    ProviderContainer *c = m_container;
+    if (!reply.user.isOwnerOrManager()) {
+        // Nothing is kept locally; the session the server just made is ended
+        // at once so no live session is left behind.
+        co_await c->read(authRepositoryProvider)->sendLogout(reply.refreshToken);
+        co_return reply.user;
+    }
+    co_await c->read(tokenStoreProvider)->saveTokens(reply.accessToken, reply.refreshToken);
+    if (alive.expired())
+        co_return reply.user;
+    primeBiometricService();
+    co_await applyPermissions(reply.permissions);
+    if (alive.expired())
+        co_return reply.user;
+    applySessionFlags(reply.user);
+    acceptSignedInUser(reply.user);
+    // Desk registration belongs to the store subsystem, which is not wired in
+    // yet; its quiet start goes here.
+    co_return reply.user;
+}
+
+QCoro::Task<SignedInUser> AuthController::signInWithPassword(QString email, QString password)
+{
+    const auto self = shared_from_this();
+    LoginReply reply = co_await m_container->read(authRepositoryProvider)->loginRequest(email, password);
+    co_return co_await self->establishSession(std::move(reply));
+}
+
+QCoro::Task<SignedInUser> AuthController::signInWithGoogle(QString idToken)
+{
+    const auto self = shared_from_this();
+    LoginReply reply = co_await m_container->read(authRepositoryProvider)->googleLoginRequest(idToken);
+    co_return co_await self->establishSession(std::move(reply));
+}
+
+QCoro::Task<std::optional<SignedInUser>> AuthController::signInWithBiometrics()
+{
+    primeBiometricService();
+    co_return std::nullopt;
+}
+
+bool AuthController::acceptSignedInUser(const SignedInUser &user)
+{
+    if (!user.isOwnerOrManager())
+        return false;
+    ProviderContainer &c = *m_container;
+    c.notifier(signedInUserProvider).setSignedInUser(user);
+    c.read(sessionServiceHooksProvider)->attachCrashReportUser(c, user.id);
+    c.notifier(lastSignOutReasonProvider).set(std::nullopt);
+    return true;
+}
+
+void AuthController::applySessionFlags(const SignedInUser &user)
+{
+    if (user.mustChangePassword)
+        m_container->notifier(mustChangePasswordProvider).set(true);
+    m_container->notifier(termsRequiredProvider).set(user.termsRequired);
+}
+
+QCoro::Task<> AuthController::applyPermissions(std::optional<PermissionSet> permissions)
+{
+    const auto self = shared_from_this();
+    const std::weak_ptr<bool> alive = m_containerAlive;
+    ProviderContainer *c = m_container;
+    c->notifier(permissionSetProvider).clear();
+    if (permissions) {
+        c->notifier(permissionSetProvider).set(*permissions);
+        co_return;
+    }
+    try {
+        const PermissionSet fetched = co_await c->read(authRepositoryProvider)->fetchPermissions();
+        if (!alive.expired())
+            c->notifier(permissionSetProvider).set(fetched);
+    } catch (...) {
+        qCInfo(lcAuth).noquote() << "[auth] không tải được quyền, tạm để trống: " + describe(std::current_exception());
+    }
+}
+
+QCoro::Task<> AuthController::refreshPermissions()
+{
+    const auto self = shared_from_this();
+    ProviderContainer *c = m_container;
+    const std::shared_ptr<AuthRepository> repository = c->read(authRepositoryProvider);
+    co_await reloadPermissions(*c, [repository]() -> QCoro::Task<QStringList> {
+        co_return co_await repository->fetchPermissions();
+    });
+}
+
+void AuthController::primeBiometricService()
+{
+    m_container->read(appLockServiceProvider);
+}
+
+QCoro::Task<> AuthController::signOut()
+{
+    const auto self = shared_from_this();
+    ProviderContainer *c = m_container;
+    m_signingOut = true;
+    try {
+        c->read(sessionServiceHooksProvider)->resetPushService(*c);
+        std::optional<QString> refresh;
+        try {
+            refresh = co_await c->read(tokenStoreProvider)->readRefreshToken();
+        } catch (const TokenReadFailure &) {
+            qCInfo(lcAuth).noquote() << "[auth] không đọc được refresh token, đăng xuất trên máy";
+        }
+        if (refresh && !refresh->isEmpty())
+            co_await c->read(authRepositoryProvider)->sendLogout(*refresh);
+        co_await clearLocalSession();
+    } catch (...) {
+        m_signingOut = false;
+        throw;
+    }
+    m_signingOut = false;
+}
+
+QCoro::Task<> AuthController::signOutEverywhere()
+{
+    const auto self = shared_from_this();
+    ProviderContainer *c = m_container;
+    m_signingOut = true;
+    try {
+        c->read(sessionServiceHooksProvider)->resetPushService(*c);
+        co_await c->read(authRepositoryProvider)->sendLogoutAll();
+        co_await clearLocalSession();
+    } catch (...) {
+        m_signingOut = false;
+        throw;
+    }
+    m_signingOut = false;
+}
+
+QCoro::Task<> AuthController::signOutForServerReason()
+{
+    const auto self = shared_from_this();
+    ProviderContainer &c = *m_container;
+    const std::optional<QString> code = c.read(tokenRefresherProvider)->lastFailureCode();
+    auto &reason = c.notifier(lastSignOutReasonProvider);
+    if (reason.state() != std::optional<QString>(accountDeletedReason)) {
+        if (code && serverSignOutReasons.contains(*code))
+            reason.set(code);
+        else
+            reason.set(std::nullopt);
+    }
+    co_await clearLocalSession();
+}
+
+QCoro::Task<> AuthController::clearLocalSession()
+{
+    const auto self = shared_from_this();
+    const std::weak_ptr<bool> alive = m_containerAlive;
+    ProviderContainer *c = m_container;
+    co_await c->read(tokenStoreProvider)->clearTokens();
+    if (alive.expired())
+        co_return;
+    const std::shared_ptr<SessionServiceHooks> hooks = c->read(sessionServiceHooksProvider);
+    hooks->resetPushService(*c);
+    c->notifier(signedInUserProvider).setSignedInUser(std::nullopt);
+    hooks->attachCrashReportUser(*c, QString());
+    c->notifier(permissionSetProvider).clear();
+    c->notifier(termsRequiredProvider).set(false);
+    c->notifier(mustChangePasswordProvider).set(false);
+    notifySignOutListeners(*c);
+    cacheRegistryOf(*c)->disposeKeptEntries();
+    qCInfo(lcAuth).noquote() << "[auth] đã xoá phiên trên máy";
+}
+
+}  // namespace quoven

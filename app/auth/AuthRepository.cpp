@@ -1,0 +1,107 @@
+#include "auth/AuthRepository.h"
+
+#include "auth/AuthLog.h"
+#include "core/errors/ErrorTypeName.h"
+#include "core/net/ApiClient.h"
+#include "core/net/ApiClientProvider.h"
+
+#include <QJsonArray>
+
+namespace quoven {
+
+namespace {
+
+const QString mePath = QStringLiteral("/auth/me");
+const QString permissionsPath = QStringLiteral("/auth/permissions");
+const QString loginPath = QStringLiteral("/auth/login");
+const QString googlePath = QStringLiteral("/auth/google");
+const QString logoutPath = QStringLiteral("/auth/logout");
+const QString logoutAllPath = QStringLiteral("/auth/logout-all");
+const QString emailKey = QStringLiteral("email");
+const QString passwordKey = QStringLiteral("password");
+const QString idTokenKey = QStringLiteral("id_token");
+const QString refreshTokenKey = QStringLiteral("refresh_token");
+const QString permissionsKey = QStringLiteral("permissions");
+
+QJsonObject objectOf(const ApiReply &reply)
+{
+    if (!reply.json.isObject())
+        throw RecordParseFailure("reply is not an object");
+    return reply.object();
+}
+
+}  // namespace
+
+const Provider<std::shared_ptr<AuthRepository>> authRepositoryProvider(
+    "authRepository", [](Ref &ref) { return std::make_shared<AuthRepository>(ref.read(apiClientProvider)); },
+    ProviderLifetime::keepAlive);
+
+AuthRepository::AuthRepository(std::shared_ptr<ApiClient> client)
+    : m_client(std::move(client))
+{
+}
+
+QCoro::Task<MeReply> AuthRepository::fetchMe()
+{
+    const auto client = m_client;
+    const ApiReply reply = co_await client->get(mePath);
+    co_return MeReply::fromJson(objectOf(reply));
+}
+
+QCoro::Task<PermissionSet> AuthRepository::fetchPermissions()
+{
+    const auto client = m_client;
+    const ApiReply reply = co_await client->get(permissionsPath);
+    const QJsonObject body = objectOf(reply);
+    const QJsonValue list = body.value(permissionsKey);
+    if (list.isUndefined() || list.isNull())
+        co_return PermissionSet{};
+    if (!list.isArray())
+        throw RecordParseFailure("permissions is not a list");
+    co_return parsePermissionSet(body).value_or(PermissionSet{});
+}
+
+QCoro::Task<LoginReply> AuthRepository::loginRequest(QString email, QString password)
+{
+    const auto client = m_client;
+    QJsonObject body;
+    body.insert(emailKey, email);
+    body.insert(passwordKey, password);
+    const ApiReply reply = co_await client->post(loginPath, body);
+    co_return LoginReply::fromJson(objectOf(reply));
+}
+
+QCoro::Task<LoginReply> AuthRepository::googleLoginRequest(QString idToken)
+{
+    const auto client = m_client;
+    RequestOptions options;
+    options.extras.insert(extra::business401, true);
+    QJsonObject body;
+    body.insert(idTokenKey, idToken);
+    const ApiReply reply =
+        co_await client->post(googlePath, body, options);
+    co_return LoginReply::fromJson(objectOf(reply));
+}
+
+QCoro::Task<> AuthRepository::sendLogout(QString refreshToken)
+{
+    if (refreshToken.isEmpty())
+        co_return;
+    const auto client = m_client;
+    QJsonObject body;
+    body.insert(refreshTokenKey, refreshToken);
+    try {
+        co_await client->post(logoutPath, body);
+    } catch (const std::exception &error) {
+        qCInfo(lcAuth).noquote() << "[auth] đăng xuất trên máy chủ không thành, bỏ qua: " + errorTypeName(error);
+    } catch (...) {
+    }
+}
+
+QCoro::Task<> AuthRepository::sendLogoutAll()
+{
+    const auto client = m_client;
+    co_await client->post(logoutAllPath);
+}
+
+}  // namespace quoven

@@ -1,0 +1,53 @@
+#include "auth/SignOutListeners.h"
+
+#include "auth/AuthLog.h"
+#include "core/platform/CrashReportingService.h"
+#include "core/platform/PlatformServices.h"
+#include "core/session/ServiceProviders.h"
+
+namespace quoven {
+
+namespace {
+
+// Detached: the crash service's answer does not matter to the session.
+QCoro::Task<> setCrashUser(CrashReportingService *service, QString userId)
+{
+    try {
+        co_await service->setUser(std::move(userId));
+    } catch (const std::exception &error) {
+        qCWarning(lcAuth).noquote() << "[auth] không gắn được người dùng vào báo lỗi:" << error.what();
+    } catch (...) {
+        qCWarning(lcAuth).noquote() << "[auth] không gắn được người dùng vào báo lỗi";
+    }
+}
+
+}  // namespace
+
+const Provider<std::shared_ptr<SignOutListenerList>> signOutListenersProvider(
+    "signOutListeners", [](Ref &) { return std::make_shared<SignOutListenerList>(); }, ProviderLifetime::keepAlive);
+
+const Provider<std::shared_ptr<SessionServiceHooks>> sessionServiceHooksProvider(
+    "sessionServiceHooks",
+    [](Ref &) {
+        auto hooks = std::make_shared<SessionServiceHooks>();
+        hooks->resetPushService = [](ProviderContainer &) {
+            qCDebug(lcAuth).noquote() << "[auth] dừng thông báo đẩy: chưa có dịch vụ đẩy";
+        };
+        hooks->attachCrashReportUser = [](ProviderContainer &container, const QString &userId) {
+            PlatformServices *services = container.read(platformServicesProvider);
+            if (services)
+                setCrashUser(&services->crashReporting(), userId);
+        };
+        return hooks;
+    },
+    ProviderLifetime::keepAlive);
+
+void notifySignOutListeners(ProviderContainer &container)
+{
+    // A copy: a listener that registers another must not change this run.
+    const std::vector<SignOutListener> listeners = container.read(signOutListenersProvider)->listeners;
+    for (const SignOutListener &listener : listeners)
+        listener(container);
+}
+
+}  // namespace quoven

@@ -1,0 +1,4 @@
+#include "core/net/NetLog.h"
+
+Q_LOGGING_CATEGORY(lcNet, "quoven.net")
+Q_LOGGING_CATEGORY(lcNetTraffic, "quoven.net.traffic", QtWarningMsg)

@@ -1,0 +1,3 @@
+#include "core/realtime/RealtimeLog.h"
+
+Q_LOGGING_CATEGORY(lcRealtime, "quoven.realtime")

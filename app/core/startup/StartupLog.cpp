@@ -1,0 +1,3 @@
+#include "core/startup/StartupLog.h"
+
+Q_LOGGING_CATEGORY(lcStartup, "quoven.startup")

@@ -1,0 +1,3 @@
+#include "core/upload/UploadLog.h"
+
+Q_LOGGING_CATEGORY(lcUpload, "quoven.upload")

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "ui/Icons.h"
+
+#include <QWidget>
+#include <optional>
+
+class QLabel;
+
+namespace quoven {
+
+enum class AppNoticeTone { info, warning, error, success, brand, neutral };
+
+struct NoticeToneColours
+{
+    QColor accent;  // the icon disc and the tint
+    QColor text;    // title and message
+    AppIcon icon;
+};
+NoticeToneColours noticeToneColours(AppNoticeTone tone);
+
+// The tinted inline notice: a disc with the tone's icon, an optional bold
+// title, the message, and optional elements below and at the end. Titles
+// and messages are plain text (notices come from the server).
+class AppNoticeBanner : public QWidget
+{
+    Q_OBJECT
+public:
+    struct Settings
+    {
+        QString message;
+        AppNoticeTone tone = AppNoticeTone::info;
+        QString title;
+        std::optional<AppIcon> icon;
+        QWidget *below = nullptr;
+        QWidget *trailing = nullptr;
+        QString key;
+    };
+
+    explicit AppNoticeBanner(Settings settings, QWidget *parent = nullptr);
+
+    QLabel *titleLabel() const { return m_title; }
+    QLabel *messageLabel() const { return m_message; }
+    AppNoticeTone tone() const { return m_settings.tone; }
+    QColor tint() const;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    Settings m_settings;
+    QLabel *m_title = nullptr;
+    QLabel *m_message = nullptr;
+};
+
+}  // namespace quoven

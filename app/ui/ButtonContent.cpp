@@ -1,0 +1,47 @@
+#include "ui/ButtonContent.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <cmath>
+
+namespace quoven {
+
+double ButtonContent::contentWidth() const
+{
+    const double textWidth = text.isEmpty() ? 0.0 : QFontMetricsF(font).horizontalAdvance(text);
+    double width = textWidth;
+    if (icon)
+        width += iconSize + (text.isEmpty() ? 0.0 : gap);
+    return std::ceil(width);
+}
+
+double ButtonContent::contentHeight() const
+{
+    const double textHeight = text.isEmpty() ? 0.0 : QFontMetricsF(font).height();
+    return std::ceil(std::max(textHeight, icon ? iconSize : 0.0));
+}
+
+void ButtonContent::paint(QPainter &painter, const QRectF &rect, const QColor &colour) const
+{
+    const QFontMetricsF metrics(font);
+    const double iconPart = icon ? iconSize + (text.isEmpty() ? 0.0 : gap) : 0.0;
+    const double room = std::max(0.0, rect.width() - iconPart);
+    const QString shown = metrics.elidedText(text, Qt::ElideRight, room);
+    const double width = iconPart + (shown.isEmpty() ? 0.0 : metrics.horizontalAdvance(shown));
+    double x = rect.center().x() - width / 2;
+    painter.save();
+    if (icon) {
+        const QRectF iconRect(x, rect.center().y() - iconSize / 2, iconSize, iconSize);
+        paintAppIcon(painter, *icon, iconRect, colour);
+        x += iconPart;
+    }
+    if (!shown.isEmpty()) {
+        painter.setFont(font);
+        painter.setPen(colour);
+        const QRectF textRect(x, rect.top(), rect.right() - x, rect.height());
+        painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
+    }
+    painter.restore();
+}
+
+}  // namespace quoven

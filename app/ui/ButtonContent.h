@@ -1,0 +1,30 @@
+#pragma once
+
+#include "ui/Icons.h"
+
+#include <QFont>
+#include <QString>
+#include <optional>
+
+class QPainter;
+class QRectF;
+
+namespace quoven {
+
+// What a button shows: a text, an icon, or an icon followed by a text.
+struct ButtonContent
+{
+    QString text;
+    std::optional<AppIcon> icon;
+    double iconSize = 16;
+    double gap = 6;
+    QFont font;
+
+    // Width and height of the content itself.
+    double contentWidth() const;
+    double contentHeight() const;
+    // Paints it centred in `rect` in `colour`, eliding a text that does not fit.
+    void paint(QPainter &painter, const QRectF &rect, const QColor &colour) const;
+};
+
+}  // namespace quoven

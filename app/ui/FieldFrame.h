@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QWidget>
+#include <optional>
+
+class QLabel;
+class QVBoxLayout;
+
+namespace quoven {
+
+class ShakeDriver;
+
+// The frame of every field: a label above, the field, and an error (red) or
+// a note (grey) below. It shakes when its shake trigger changes to a new
+// error text.
+class FieldFrame : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit FieldFrame(QWidget *field = nullptr, QWidget *parent = nullptr);
+
+    void setField(QWidget *field);
+    QWidget *field() const { return m_field; }
+    void setLabel(const QString &label);
+    void setErrorText(const std::optional<QString> &error);
+    void setNoteText(const std::optional<QString> &note);
+    // Children stretch to the frame's width, else they keep their width at
+    // the start.
+    void setStretch(bool stretch);
+    // Shakes when this changes to a new text (a cleared one does not shake).
+    void setShakeTrigger(const std::optional<QString> &trigger);
+
+    QLabel *labelLabel() const { return m_label; }
+    // The error or note line.
+    QLabel *messageLabel() const { return m_message; }
+    std::optional<QString> shownError() const { return m_error; }
+    ShakeDriver *shakeDriver() const { return m_shake; }
+
+private:
+    void relayout();
+    void refreshMessage();
+
+    QVBoxLayout *m_column;
+    QWidget *m_field = nullptr;
+    QLabel *m_label;
+    QLabel *m_message;
+    std::optional<QString> m_error;
+    std::optional<QString> m_note;
+    std::optional<QString> m_trigger;
+    bool m_stretch = true;
+    ShakeDriver *m_shake;
+};
+
+// A plain-text label in the app font: outside text (names, server errors)
+// never turns into rich text.
+QLabel *plainLabel(const QString &text, double px, int weight, const QColor &colour, QWidget *parent = nullptr);
+
+}  // namespace quoven

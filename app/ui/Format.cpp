@@ -1,0 +1,149 @@
+#include "ui/Format.h"
+
+#include <QDateTime>
+#include <QLocale>
+#include <QTextBoundaryFinder>
+#include <cmath>
+#include <limits>
+
+namespace quoven {
+
+namespace {
+
+const QLocale &sharedNumberLocale()
+{
+    static const QLocale locale(QLocale::Vietnamese, QLocale::Vietnam);
+    return locale;
+}
+
+QString groupDigits(QStringView digits)
+{
+    QString out;
+    out.reserve(digits.size() + digits.size() / 3);
+    const qsizetype n = digits.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        if (i > 0 && (n - i) % 3 == 0)
+            out += u'.';
+        out += digits[i];
+    }
+    return out;
+}
+
+}  // namespace
+
+QString formatMoney(qint64 amount)
+{
+    return groupThousands(amount) + u'đ';
+}
+
+QString formatMoney(double amount)
+{
+    if (!std::isfinite(amount))
+        return sharedNumberLocale().toString(amount) + u'đ';
+    const double rounded = std::round(amount * 1000.0) / 1000.0;
+    if (std::abs(rounded) < 9.0e15 && rounded == std::trunc(rounded))
+        return formatMoney(qint64(rounded));
+    QString text = sharedNumberLocale().toString(rounded, 'f', 3);
+    // At most three decimals, without trailing zeros.
+    while (text.endsWith(u'0'))
+        text.chop(1);
+    if (text.endsWith(sharedNumberLocale().decimalPoint()))
+        text.chop(sharedNumberLocale().decimalPoint().size());
+    return text + u'đ';
+}
+
+QString groupThousands(qint64 value)
+{
+    const bool negative = value < 0;
+    // The magnitude as unsigned, so the lowest 64-bit value has one too.
+    const quint64 magnitude = negative ? quint64(0) - quint64(value) : quint64(value);
+    const QString grouped = groupDigits(QString::number(magnitude));
+    return negative ? u'-' + grouped : grouped;
+}
+
+qint64 parseDigits(QStringView text)
+{
+    return parseMoneyInput(text).value_or(0);
+}
+
+std::optional<qint64> parseMoneyInput(QStringView text)
+{
+    bool any = false;
+    bool overflow = false;
+    quint64 value = 0;
+    constexpr quint64 limit = quint64(std::numeric_limits<qint64>::max());
+    for (QChar c : text) {
+        if (c < u'0' || c > u'9')
+            continue;
+        any = true;
+        if (overflow)
+            continue;
+        value = value * 10 + quint64(c.unicode() - u'0');
+        if (value > limit + 1)
+            overflow = true;
+    }
+    if (!any)
+        return std::nullopt;
+    qsizetype first = 0;
+    while (first < text.size() && text[first].isSpace())
+        ++first;
+    const bool negative = first < text.size() && text[first] == u'-';
+    if (negative) {
+        if (overflow || value > limit)
+            return std::numeric_limits<qint64>::min();
+        return -qint64(value);
+    }
+    if (overflow || value > limit)
+        return std::numeric_limits<qint64>::max();
+    return qint64(value);
+}
+
+int characterCount(QStringView text)
+{
+    const QString trimmed = text.trimmed().toString();
+    if (trimmed.isEmpty())
+        return 0;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, trimmed);
+    int count = 0;
+    while (finder.toNextBoundary() != -1)
+        ++count;
+    return count;
+}
+
+QString firstCharacters(QStringView text, int count)
+{
+    if (count <= 0 || text.isEmpty())
+        return {};
+    const QString s = text.toString();
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, s);
+    qsizetype end = 0;
+    for (int i = 0; i < count; ++i) {
+        const qsizetype next = finder.toNextBoundary();
+        if (next == -1)
+            break;
+        end = next;
+    }
+    return s.left(end);
+}
+
+QString formatDateOrDash(const QString &dateText)
+{
+    static const QString dash = QStringLiteral("—");
+    const QString text = dateText.trimmed();
+    if (text.isEmpty())
+        return dash;
+    QDate date = QDate::fromString(text, Qt::ISODate);
+    if (!date.isValid()) {
+        QDateTime dt = QDateTime::fromString(text, Qt::ISODateWithMs);
+        if (!dt.isValid())
+            dt = QDateTime::fromString(text, Qt::ISODate);
+        if (!dt.isValid())
+            return dash;
+        // A time with an offset or "Z" names an instant: its UTC date is
+        // shown; a plain local time shows the date as written.
+        date = dt.timeSpec() == Qt::LocalTime ? dt.date() : dt.toUTC().date();
+    }
+    return date.toString(QStringLiteral("dd/MM/yyyy"));
+}
+
+}  // namespace quoven

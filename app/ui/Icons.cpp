@@ -1,0 +1,75 @@
+#include "ui/Icons.h"
+
+#include <QHash>
+#include <QPainter>
+#include <QSvgRenderer>
+#include <cmath>
+
+namespace quoven {
+
+namespace {
+
+QString resourceOf(AppIcon icon)
+{
+    switch (icon) {
+    case AppIcon::check: return QStringLiteral(":/assets/icons/check.svg");
+    case AppIcon::chevronDown: return QStringLiteral(":/assets/icons/chevron_down.svg");
+    case AppIcon::error: return QStringLiteral(":/assets/icons/error.svg");
+    case AppIcon::eye: return QStringLiteral(":/assets/icons/eye.svg");
+    case AppIcon::eyeOff: return QStringLiteral(":/assets/icons/eye_off.svg");
+    case AppIcon::info: return QStringLiteral(":/assets/icons/info.svg");
+    case AppIcon::language: return QStringLiteral(":/assets/icons/language.svg");
+    case AppIcon::location: return QStringLiteral(":/assets/icons/location.svg");
+    case AppIcon::person: return QStringLiteral(":/assets/icons/person.svg");
+    case AppIcon::phone: return QStringLiteral(":/assets/icons/phone.svg");
+    case AppIcon::search: return QStringLiteral(":/assets/icons/search.svg");
+    case AppIcon::warning: return QStringLiteral(":/assets/icons/warning.svg");
+    }
+    return {};
+}
+
+QSvgRenderer &rendererOf(AppIcon icon)
+{
+    static QHash<int, QSvgRenderer *> renderers;
+    QSvgRenderer *&renderer = renderers[int(icon)];
+    if (!renderer)
+        renderer = new QSvgRenderer(resourceOf(icon));
+    return *renderer;
+}
+
+}  // namespace
+
+QPixmap appIconPixmap(AppIcon icon, double size, const QColor &colour, qreal devicePixelRatio)
+{
+    const int px = std::max(1, int(std::ceil(size * devicePixelRatio)));
+    QImage image(px, px, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        rendererOf(icon).render(&painter, QRectF(0, 0, px, px));
+        // The drawings are single-colour shapes: recolour what was drawn.
+        painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        painter.fillRect(image.rect(), colour);
+    }
+    QPixmap pixmap = QPixmap::fromImage(image);
+    pixmap.setDevicePixelRatio(devicePixelRatio);
+    return pixmap;
+}
+
+QIcon appIconIcon(AppIcon icon, double size, const QColor &colour)
+{
+    QIcon result;
+    result.addPixmap(appIconPixmap(icon, size, colour, 1.0));
+    result.addPixmap(appIconPixmap(icon, size, colour, 2.0));
+    return result;
+}
+
+void paintAppIcon(QPainter &painter, AppIcon icon, const QRectF &rect, const QColor &colour)
+{
+    const qreal dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    const QPixmap pixmap = appIconPixmap(icon, rect.width(), colour, dpr);
+    painter.drawPixmap(rect.topLeft(), pixmap);
+}
+
+}  // namespace quoven

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QColor>
+#include <QIcon>
+#include <QPixmap>
+
+class QPainter;
+class QRectF;
+
+namespace quoven {
+
+// The icons the kit draws (open icon set, bundled under assets/icons).
+enum class AppIcon {
+    check,
+    chevronDown,
+    error,
+    eye,
+    eyeOff,
+    info,
+    language,
+    location,
+    person,
+    phone,
+    search,
+    warning,
+};
+
+// The icon at `size` logical px in one colour, for the device pixel ratio.
+QPixmap appIconPixmap(AppIcon icon, double size, const QColor &colour, qreal devicePixelRatio = 1.0);
+QIcon appIconIcon(AppIcon icon, double size, const QColor &colour);
+// Paints the icon into `rect` in `colour`.
+void paintAppIcon(QPainter &painter, AppIcon icon, const QRectF &rect, const QColor &colour);
+
+}  // namespace quoven

@@ -1,0 +1,142 @@
+#include "ui/ImageLoader.h"
+
+#include "core/net/NetworkManager.h"
+#include "core/time/Clock.h"
+
+#include <QBuffer>
+#include <QCoroNetworkReply>
+#include <QImageReader>
+#include <QLoggingCategory>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPointer>
+
+Q_LOGGING_CATEGORY(lcUiImages, "quoven.ui.images")
+
+namespace quoven {
+
+namespace {
+
+// Decoded pictures beyond this are refused too (a small file can still
+// claim a huge canvas).
+constexpr int kDecodeLimitMb = 64;
+
+ImageLoader *&installedLoader()
+{
+    static ImageLoader *loader = nullptr;
+    return loader;
+}
+
+bool &loaderInstalled()
+{
+    static bool installed = false;
+    return installed;
+}
+
+}  // namespace
+
+ImageLoadFailure::ImageLoadFailure(Kind kind, const QString &detail)
+    : std::runtime_error(detail.toStdString())
+    , m_kind(kind)
+{
+}
+
+bool isLoadableImageUrl(const QUrl &url)
+{
+    if (!url.isValid() || url.isRelative() || url.host().isEmpty())
+        return false;
+    const QString scheme = url.scheme().toLower();
+    return scheme == u"http" || scheme == u"https";
+}
+
+bool isLoadableImageUrl(const QString &address)
+{
+    const QString trimmed = address.trimmed();
+    if (trimmed.isEmpty())
+        return false;
+    return isLoadableImageUrl(QUrl(trimmed, QUrl::StrictMode));
+}
+
+NetworkImageLoader::NetworkImageLoader(QNetworkAccessManager &manager, qint64 maxBytes, QObject *parent)
+    : QObject(parent)
+    , m_manager(manager)
+    , m_maxBytes(maxBytes)
+    , m_cache(32 * 1024)  // kB of decoded pixels
+{
+}
+
+QCoro::Task<QImage> NetworkImageLoader::load(QUrl url)
+{
+    if (!isLoadableImageUrl(url))
+        throw ImageLoadFailure(ImageLoadFailure::Kind::refusedAddress, QStringLiteral("địa chỉ ảnh không được phép"));
+    const QString key = url.toString(QUrl::FullyEncoded);
+    if (QImage *cached = m_cache.object(key))
+        co_return *cached;
+
+    QNetworkRequest request(url);
+    // A redirect may not leave http(s), nor go from https down to http.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    request.setMaximumRedirectsAllowed(3);
+    request.setRawHeader("Accept", "image/png, image/jpeg, image/webp, image/gif");
+    QNetworkReply *reply = m_manager.get(request);
+    QPointer<NetworkImageLoader> self(this);
+    const qint64 maxBytes = m_maxBytes;
+    auto tooLarge = std::make_shared<bool>(false);
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, maxBytes, tooLarge] {
+        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+        if (length.isValid() && length.toLongLong() > maxBytes) {
+            *tooLarge = true;
+            reply->abort();
+        }
+    });
+    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [reply, maxBytes, tooLarge](qint64 received, qint64) {
+        if (received > maxBytes) {
+            *tooLarge = true;
+            reply->abort();
+        }
+    });
+    // The network manager has no timeout of its own: the app's clock arms one.
+    ClockTimer *timer = appClock().createTimer(reply);
+    timer->setSingleShot(true);
+    QObject::connect(timer, &ClockTimer::timeout, reply, [reply] { reply->abort(); });
+    timer->start(m_timeout);
+
+    co_await reply;
+    std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> owned(reply, [](QNetworkReply *r) { r->deleteLater(); });
+    if (*tooLarge)
+        throw ImageLoadFailure(ImageLoadFailure::Kind::tooLarge, QStringLiteral("ảnh quá lớn"));
+    if (reply->error() != QNetworkReply::NoError)
+        throw ImageLoadFailure(ImageLoadFailure::Kind::network, reply->errorString());
+    const QByteArray bytes = reply->readAll();
+    if (bytes.size() > maxBytes)
+        throw ImageLoadFailure(ImageLoadFailure::Kind::tooLarge, QStringLiteral("ảnh quá lớn"));
+
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setAllocationLimit(kDecodeLimitMb);
+    reader.setAutoTransform(true);
+    QImage image = reader.read();
+    if (image.isNull())
+        throw ImageLoadFailure(ImageLoadFailure::Kind::undecodable, reader.errorString());
+    if (self)
+        self->m_cache.insert(key, new QImage(image), int(std::max<qsizetype>(1, image.sizeInBytes() / 1024)));
+    co_return image;
+}
+
+ImageLoader *sharedImageLoader()
+{
+    if (loaderInstalled())
+        return installedLoader();
+    static NetworkImageLoader *fallback = new NetworkImageLoader(networkManager());
+    return fallback;
+}
+
+void setSharedImageLoader(ImageLoader *loader)
+{
+    installedLoader() = loader;
+    loaderInstalled() = true;
+}
+
+}  // namespace quoven

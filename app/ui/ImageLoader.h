@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QCache>
+#include <QCoro/QCoroTask>
+#include <QImage>
+#include <QObject>
+#include <QUrl>
+#include <chrono>
+#include <stdexcept>
+
+class QNetworkAccessManager;
+
+namespace quoven {
+
+// Why a picture could not be shown (the control then shows its fallback).
+class ImageLoadFailure : public std::runtime_error
+{
+public:
+    enum class Kind { refusedAddress, tooLarge, network, undecodable };
+    ImageLoadFailure(Kind kind, const QString &detail);
+    Kind kind() const { return m_kind; }
+
+private:
+    Kind m_kind;
+};
+
+// Only absolute "http" and "https" addresses with a host are fetched; a
+// file, data, resource or any other address is refused.
+bool isLoadableImageUrl(const QUrl &url);
+bool isLoadableImageUrl(const QString &address);
+
+// Fetches pictures (avatars, store images) for display.
+class ImageLoader
+{
+public:
+    virtual ~ImageLoader() = default;
+    // The decoded picture; throws ImageLoadFailure.
+    virtual QCoro::Task<QImage> load(QUrl url) = 0;
+};
+
+// Fetches over the app's network manager, without the API's credentials
+// (the addresses may point anywhere), at most `maxBytes` per picture, and
+// keeps recently shown pictures in memory.
+class NetworkImageLoader final : public QObject, public ImageLoader
+{
+    Q_OBJECT
+public:
+    static constexpr qint64 defaultMaxBytes = 5 * 1024 * 1024;
+
+    explicit NetworkImageLoader(QNetworkAccessManager &manager, qint64 maxBytes = defaultMaxBytes,
+                                QObject *parent = nullptr);
+
+    QCoro::Task<QImage> load(QUrl url) override;
+    void setTimeout(std::chrono::milliseconds timeout) { m_timeout = timeout; }
+
+private:
+    QNetworkAccessManager &m_manager;
+    qint64 m_maxBytes;
+    std::chrono::milliseconds m_timeout{15000};
+    QCache<QString, QImage> m_cache;
+};
+
+// The loader the kit's pictures use: the network one over the app's manager
+// unless another was installed (tests, or none to keep every fallback).
+ImageLoader *sharedImageLoader();
+void setSharedImageLoader(ImageLoader *loader);
+
+}  // namespace quoven

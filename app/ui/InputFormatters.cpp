@@ -1,0 +1,102 @@
+#include "ui/InputFormatters.h"
+
+#include "ui/Format.h"
+
+#include <QLineEdit>
+#include <QValidator>
+
+namespace quoven {
+
+EditingValue DigitsOnlyInputFormatter::formatEditUpdate(const EditingValue &, const EditingValue &newValue) const
+{
+    QString digits;
+    for (QChar c : newValue.text) {
+        if (c >= u'0' && c <= u'9')
+            digits += c;
+    }
+    // Leading zeros go, as they would in a number; one zero stays.
+    qsizetype zeros = 0;
+    while (zeros + 1 < digits.size() && digits[zeros] == u'0')
+        ++zeros;
+    digits.remove(0, zeros);
+
+    bool negative = false;
+    if (m_allowNegative) {
+        qsizetype first = 0;
+        while (first < newValue.text.size() && newValue.text[first].isSpace())
+            ++first;
+        negative = first < newValue.text.size() && newValue.text[first] == u'-';
+    }
+    QString grouped;
+    const qsizetype n = digits.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        if (i > 0 && (n - i) % 3 == 0)
+            grouped += u'.';
+        grouped += digits[i];
+    }
+    if (negative)
+        grouped.prepend(u'-');
+    return EditingValue::withCursorAtEnd(grouped);
+}
+
+EditingValue UpperCaseInputFormatter::formatEditUpdate(const EditingValue &, const EditingValue &newValue) const
+{
+    const QString upper = newValue.text.toUpper();
+    if (upper == newValue.text)
+        return newValue;
+    EditingValue out = newValue;
+    out.text = upper;
+    // Upper-casing can lengthen a text (ß -> SS); keep the selection inside it.
+    out.selectionBase = std::min<int>(out.selectionBase, int(upper.size()));
+    out.selectionExtent = std::min<int>(out.selectionExtent, int(upper.size()));
+    out.composingStart = out.composingEnd = -1;
+    return out;
+}
+
+EditingValue CharacterCapInputFormatter::formatEditUpdate(const EditingValue &, const EditingValue &newValue) const
+{
+    const QString capped = firstCharacters(newValue.text, m_cap);
+    if (capped.size() == newValue.text.size())
+        return newValue;
+    return EditingValue::withCursorAtEnd(capped);
+}
+
+namespace {
+
+// Formats inside the box's own validation step, so the box never holds, and
+// nobody hears, the unformatted text.
+class FormattingValidator final : public QValidator
+{
+public:
+    FormattingValidator(QList<TextInputFormatterPtr> formatters, QObject *parent)
+        : QValidator(parent)
+        , m_formatters(std::move(formatters))
+    {
+    }
+
+    State validate(QString &input, int &pos) const override
+    {
+        EditingValue value{input, pos, pos, -1, -1};
+        for (const auto &formatter : m_formatters)
+            value = formatter->formatEditUpdate(m_previous, value);
+        input = value.text;
+        pos = std::clamp(value.selectionExtent, 0, int(input.size()));
+        m_previous = value;
+        return Acceptable;
+    }
+
+private:
+    QList<TextInputFormatterPtr> m_formatters;
+    mutable EditingValue m_previous;
+};
+
+}  // namespace
+
+void installInputFormatters(QLineEdit *edit, QList<TextInputFormatterPtr> formatters)
+{
+    if (!edit || formatters.isEmpty())
+        return;
+    edit->setValidator(new FormattingValidator(std::move(formatters), edit));
+}
+
+}  // namespace quoven

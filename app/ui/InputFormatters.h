@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <memory>
+
+class QLineEdit;
+
+namespace quoven {
+
+// The text of an input box with its selection (base == extent: a cursor) and
+// the range an input method is composing (-1: none).
+struct EditingValue
+{
+    QString text;
+    int selectionBase = 0;
+    int selectionExtent = 0;
+    int composingStart = -1;
+    int composingEnd = -1;
+
+    static EditingValue withCursorAtEnd(const QString &text)
+    {
+        return EditingValue{text, int(text.size()), int(text.size()), -1, -1};
+    }
+    bool operator==(const EditingValue &) const = default;
+};
+
+// Turns an edit (old value -> new value) into the value the box shows.
+class TextInputFormatter
+{
+public:
+    virtual ~TextInputFormatter() = default;
+    virtual EditingValue formatEditUpdate(const EditingValue &oldValue, const EditingValue &newValue) const = 0;
+};
+using TextInputFormatterPtr = std::shared_ptr<const TextInputFormatter>;
+
+// Keeps the digits and writes them grouped with "." ("12345" -> "12.345");
+// with allowNegative a leading "-" stays (alone when there are no digits).
+class DigitsOnlyInputFormatter final : public TextInputFormatter
+{
+public:
+    explicit DigitsOnlyInputFormatter(bool allowNegative = false)
+        : m_allowNegative(allowNegative)
+    {
+    }
+    EditingValue formatEditUpdate(const EditingValue &oldValue, const EditingValue &newValue) const override;
+
+private:
+    bool m_allowNegative;
+};
+
+// Upper-cases the text, keeping the selection.
+class UpperCaseInputFormatter final : public TextInputFormatter
+{
+public:
+    EditingValue formatEditUpdate(const EditingValue &oldValue, const EditingValue &newValue) const override;
+};
+
+// Cuts the text to its first `cap` user-perceived characters.
+class CharacterCapInputFormatter final : public TextInputFormatter
+{
+public:
+    explicit CharacterCapInputFormatter(int cap = 300)
+        : m_cap(cap)
+    {
+    }
+    EditingValue formatEditUpdate(const EditingValue &oldValue, const EditingValue &newValue) const override;
+
+private:
+    int m_cap;
+};
+
+// Runs the formatters, in order, on every edit the user makes in the box.
+void installInputFormatters(QLineEdit *edit, QList<TextInputFormatterPtr> formatters);
+
+}  // namespace quoven

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QFont>
+#include <QList>
+
+class QWidget;
+
+namespace quoven {
+
+enum class FormFactor { mobile, tablet, desktop };
+
+// The window's logical width.
+int screenWidthOf(const QWidget *widget);
+// desktop from 1024 px, tablet from 600 px, else mobile.
+FormFactor formFactorOf(double windowWidth);
+FormFactor formFactorOf(const QWidget *widget);
+bool isMobileLayout(const QWidget *widget);
+
+// Horizontal page padding for a window width: beside the side rail (from
+// 900 px, 248 px taken off) 32 from 900 px, 24 from 600 px, else 16.
+int pagePadding(double windowWidth);
+int pagePadding(const QWidget *widget);
+
+// The base height plus the extra room the user's text scale needs for one
+// line of each font ("Ag" measured scaled and unscaled); the base height
+// when the scale adds nothing.
+double textLinesHeight(const QList<QFont> &fonts, double baseHeight, double textScale = 1.0);
+
+// Padding around an icon of `iconSize` that keeps a 44 px target.
+double touchTargetPadding(double iconSize);
+
+inline constexpr int minTouchTarget = 44;
+
+}  // namespace quoven
