@@ -8,7 +8,6 @@
 #include <QCoro/QCoroTask>
 #include <memory>
 #include <optional>
-#include <variant>
 
 namespace quoven {
 
@@ -90,6 +89,13 @@ private:
     std::optional<QString> m_biometricAccount;
     bool m_biometricLoaded = false;
 };
+
+// True when the token's "exp", corrected by the measured clock offset, is
+// earlier than now + 60 s; false when it has no readable "exp".
+inline bool isAccessTokenExpiring(const std::optional<QString> &token)
+{
+    return TokenStore::isAccessTokenExpiring(token);
+}
 
 // The container's token store, over the registered secure and preferences
 // stores, built exactly as start-up builds its own copy for the migration.

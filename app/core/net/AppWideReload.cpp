@@ -1,14 +1,11 @@
 #include "core/net/AppWideReload.h"
 
-#include "core/net/NetLog.h"
+#include "core/refresh/AppResetList.h"
 
 namespace quoven {
 
 const Provider<AppWideReload> appWideReloadProvider(
-    "appWideReload",
-    [](Ref &) -> AppWideReload {
-        return [](ProviderContainer &) { qCDebug(lcNet).noquote() << "[net] tải lại mọi danh sách"; };
-    },
+    "appWideReload", [](Ref &) -> AppWideReload { return invalidateAllDataProviders; },
     ProviderLifetime::keepAlive);
 
 }  // namespace quoven

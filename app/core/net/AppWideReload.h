@@ -6,8 +6,9 @@
 
 namespace quoven {
 
-// The app-wide reload after a successful write: invalidates every list of
-// the app-wide reset list.
+// The app-wide reload after a successful write: by default
+// invalidateAllDataProviders (every list of the app-wide reset list).
+// Tests override it to count reloads.
 using AppWideReload = std::function<void(ProviderContainer &)>;
 extern const Provider<AppWideReload> appWideReloadProvider;
 

@@ -202,12 +202,13 @@ QNetworkReply *dispatch(QNetworkAccessManager &nam, const QNetworkRequest &reque
     const RequestBody &body = options.body;
 
     if (body.kind == RequestBody::Kind::multipart) {
+        // A fresh wire body for every send; it lives as long as its reply.
         QHttpMultiPart *multi = freshMultipart(body.multipart, owner);
-        if (verb == "POST")
-            return nam.post(request, multi);
-        if (verb == "PUT")
-            return nam.put(request, multi);
-        return nam.sendCustomRequest(request, verb, multi);
+        QNetworkReply *reply = verb == "POST" ? nam.post(request, multi)
+                             : verb == "PUT"  ? nam.put(request, multi)
+                                              : nam.sendCustomRequest(request, verb, multi);
+        multi->setParent(reply);
+        return reply;
     }
 
     QByteArray data;

@@ -99,11 +99,15 @@ void remember(const QString &host, std::optional<QHostAddress> address)
     decisionCache().insert(host, AddressChoice{std::move(address), appClock().now()});
 }
 
+// With a proxy the network manager connects to the proxy itself; the
+// address choice is then not ours to make.
 bool usesProxy(const QUrl &url)
 {
     const QList<QNetworkProxy> proxies = QNetworkProxyFactory::proxyForQuery(QNetworkProxyQuery(url));
-    return !proxies.isEmpty() && proxies.first().type() != QNetworkProxy::NoProxy
-        && proxies.first().type() != QNetworkProxy::DefaultProxy;
+    QNetworkProxy::ProxyType type = proxies.isEmpty() ? QNetworkProxy::DefaultProxy : proxies.first().type();
+    if (type == QNetworkProxy::DefaultProxy)
+        type = QNetworkProxy::applicationProxy().type();
+    return type != QNetworkProxy::NoProxy && type != QNetworkProxy::DefaultProxy;
 }
 
 }  // namespace

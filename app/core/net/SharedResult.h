@@ -10,7 +10,7 @@
 
 namespace quoven {
 
-// The one result of a piece of work that any number of coroutines await:
+// The one result of a job that any number of coroutines await:
 // the work runs once, every waiter gets the same value (or exception), and
 // a waiter arriving after the end gets it at once. Copies share the result.
 template<class T>

@@ -78,10 +78,7 @@ QCoro::Task<RefreshOutcome> TokenRefresher::refreshTokensOnce()
         // The slot is emptied before the waiters resume, so a caller that
         // asks again after its wait starts a new refresh.
         running = SharedResult<RefreshOutcome>::start([weak] { return refreshOf(weak); },
-                                                      [weak] {
-                                                          if (const auto refresher = weak.lock())
-                                                              refresher->m_inFlight.reset();
-                                                      });
+                                                      [weak] { releaseRefreshSlot(weak); });
         if (!running->isSettled())
             self->m_inFlight = running;
     }
@@ -90,6 +87,12 @@ QCoro::Task<RefreshOutcome> TokenRefresher::refreshTokensOnce()
     } catch (...) {
     }
     co_return RefreshOutcome::transient;
+}
+
+void TokenRefresher::releaseRefreshSlot(const std::weak_ptr<TokenRefresher> &weak)
+{
+    if (const auto refresher = weak.lock())
+        refresher->m_inFlight.reset();
 }
 
 QCoro::Task<RefreshOutcome> TokenRefresher::refreshOf(std::weak_ptr<TokenRefresher> weak)

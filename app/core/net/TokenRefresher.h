@@ -45,6 +45,9 @@ private:
     bool containerAlive() const { return !m_containerAlive.expired(); }
 
     static QCoro::Task<RefreshOutcome> refreshOf(std::weak_ptr<TokenRefresher> weak);
+    // Empties the slot when the refresh under way ends, before its waiters
+    // resume.
+    static void releaseRefreshSlot(const std::weak_ptr<TokenRefresher> &weak);
 
     ProviderContainer *m_container;
     std::weak_ptr<bool> m_containerAlive;

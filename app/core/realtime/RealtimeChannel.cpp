@@ -1,5 +1,6 @@
 #include "core/realtime/RealtimeChannel.h"
 
+#include <QCoreApplication>
 #include <QNetworkRequest>
 #include <QRegularExpression>
 #include <QWebSocket>
@@ -41,6 +42,8 @@ RealtimeChannel::RealtimeChannel(const QNetworkRequest &request, QObject *parent
 
 RealtimeChannel::~RealtimeChannel()
 {
+    if (!m_socket)
+        return;
     m_socket->disconnect(this);
     m_socket->abort();
 }
@@ -73,18 +76,29 @@ void RealtimeChannel::onDisconnected()
 void RealtimeChannel::close()
 {
     m_ended = true;
-    m_socket->disconnect(this);
-    m_socket->close();
+    if (!m_socket)
+        return;
+    // The socket finishes its closing handshake on its own and then goes
+    // (at the latest with the application, should a server never answer).
+    QWebSocket *socket = m_socket.release();
+    socket->disconnect(this);
+    socket->setParent(QCoreApplication::instance());
+    connect(socket, &QWebSocket::disconnected, socket, &QObject::deleteLater);
+    if (socket->state() == QAbstractSocket::UnconnectedState)
+        socket->deleteLater();
+    else
+        socket->close();
 }
 
 bool RealtimeChannel::isOpen() const
 {
-    return m_socket->state() == QAbstractSocket::ConnectedState;
+    return m_socket && m_socket->state() == QAbstractSocket::ConnectedState;
 }
 
 void RealtimeChannel::sendText(const QString &text)
 {
-    m_socket->sendTextMessage(text);
+    if (m_socket)
+        m_socket->sendTextMessage(text);
 }
 
 }  // namespace quoven

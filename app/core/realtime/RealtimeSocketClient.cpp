@@ -177,33 +177,43 @@ QCoro::Task<> RealtimeSocketClient::runConnect()
     }
 }
 
+// The four callbacks of one attempt, each bound to its generation.
 void RealtimeSocketClient::attach(int gen, RealtimeChannel *channel)
 {
     connect(channel, &RealtimeChannel::ready, this, [this, gen] { onChannelReady(gen); });
-    connect(channel, &RealtimeChannel::failed, this,
-            [this, gen](const ChannelError &error) { onRealtimeSocketClosed(gen, error, std::nullopt); });
-    connect(channel, &RealtimeChannel::textFrame, this, [this](const QString &text) {
-        onChannelMessage();
-        Q_EMIT textFrameReceived(text);
-    });
-    connect(channel, &RealtimeChannel::binaryFrame, this, [this] { onChannelMessage(); });
-    connect(channel, &RealtimeChannel::done, this,
-            [this, gen](std::optional<int> code) { onRealtimeSocketClosed(gen, std::nullopt, code); });
+    connect(channel, &RealtimeChannel::failed, this, [this, gen](const ChannelError &error) { onChannelError(gen, error); });
+    connect(channel, &RealtimeChannel::textFrame, this, [this](const QString &text) { onChannelMessage(&text); });
+    connect(channel, &RealtimeChannel::binaryFrame, this, [this] { onChannelMessage(nullptr); });
+    connect(channel, &RealtimeChannel::done, this, [this, gen](std::optional<int> code) { onChannelDone(gen, code); });
 }
 
 void RealtimeSocketClient::onChannelReady(int gen)
 {
-    // Readiness alone resets nothing: only a frame shows the server really
-    // took the connection.
+    // Readiness alone resets nothing: a server that accepts and closes at
+    // once must still meet the refresh limit and the back-off. Only a frame
+    // shows the connection really works.
     if (m_disposed || m_path.isEmpty() || m_generation != gen)
         return;
     Q_EMIT channelOpened();
 }
 
-void RealtimeSocketClient::onChannelMessage()
+void RealtimeSocketClient::onChannelMessage(const QString *text)
 {
+    // Any frame, of whichever attempt.
     m_backoffSeconds = 1;
     m_authRefreshCount = 0;
+    if (text)
+        Q_EMIT textFrameReceived(*text);
+}
+
+void RealtimeSocketClient::onChannelError(int gen, const ChannelError &error)
+{
+    onRealtimeSocketClosed(gen, error, std::nullopt);
+}
+
+void RealtimeSocketClient::onChannelDone(int gen, std::optional<int> closeCode)
+{
+    onRealtimeSocketClosed(gen, std::nullopt, closeCode);
 }
 
 void RealtimeSocketClient::onRealtimeSocketClosed(int gen, std::optional<ChannelError> error,

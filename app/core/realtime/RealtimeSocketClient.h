@@ -76,7 +76,9 @@ private:
     QCoro::Task<> runConnect();
     void attach(int gen, RealtimeChannel *channel);
     void onChannelReady(int gen);
-    void onChannelMessage();
+    void onChannelMessage(const QString *text);
+    void onChannelError(int gen, const ChannelError &error);
+    void onChannelDone(int gen, std::optional<int> closeCode);
     void onRealtimeSocketClosed(int gen, std::optional<ChannelError> error, std::optional<int> closeCode);
     void scheduleSocketReconnect();
     QCoro::Task<> refreshRealtimeSocketToken();

@@ -1,10 +1,19 @@
 #include "core/net/AppWideReload.h"
 #include "core/net/NetTestKit.h"
+#include "core/refresh/AppResetList.h"
 #include "support/TestRegistry.h"
 
 using namespace quoven;
 using namespace quoven::test;
 using standin::Reply;
+
+namespace {
+
+int g_builds = 0;
+const Provider<int> testListProvider("testList", [](Ref &) { return ++g_builds; });
+const AppResetListEntry testLists{&testListProvider};
+
+}  // namespace
 
 class MutationRefreshTest : public QObject
 {
@@ -54,6 +63,22 @@ private slots:
         Pending<ApiReply> call(f->client()->send(options));
         QVERIFY(call.waitDone());
         QCOMPARE(*reloads, expected);
+    }
+
+    // Without an override, a write reloads the lists of the app-wide reset
+    // list.
+    void theDefaultReloadInvalidatesTheResetList()
+    {
+        f.reset();
+        NetFixture plain;
+        plain.signIn();
+        plain.server.on(QStringLiteral("POST"), QStringLiteral("/stores/s-1/orders"), Reply::json(QJsonObject{}, 201));
+        g_builds = 0;
+        auto watching = plain.container->listen(testListProvider, [](int) {});
+        QCOMPARE(g_builds, 1);
+        settle(plain.client()->post(QStringLiteral("/stores/s-1/orders"), QJsonObject{}));
+        QTest::qWait(10);
+        QCOMPARE(g_builds, 2);
     }
 
     // A POST of the old session answered after a new sign-in reloads nothing.

@@ -33,8 +33,7 @@ private slots:
         QTest::addColumn<QString>("expected");
 
         const QString header = b64url(R"({"alg":"HS256"})");
-        // {"sub":"ab"} is 12 bytes; base64 of it needs no padding, so use a
-        // payload whose length forces padding to be restored.
+        // 13 bytes: its base64 needs "==", which the token leaves out.
         const QString unpadded = b64url(R"({"sub":"abc"})");
         QTest::newRow("three parts, unpadded payload") << header + u'.' + unpadded + QStringLiteral(".sig") << true << "abc";
         QTest::newRow("two parts") << header + u'.' + unpadded << false << "";
