@@ -1,5 +1,6 @@
 #include "core/router/PageTransition.h"
 
+#include "core/theme/Curves.h"
 #include "core/theme/Motion.h"
 
 #include <QGraphicsOpacityEffect>
@@ -19,30 +20,6 @@ constexpr auto kScaleDuration = 320ms;
 constexpr double kScaleFrom = 0.92;
 constexpr int kSlideDistance = 30;
 
-// y of the cubic Bézier through (0,0), (x1,y1), (x2,y2), (1,1) at x = t.
-double cubicBezier(double x1, double y1, double x2, double y2, double t)
-{
-    if (t <= 0.0)
-        return 0.0;
-    if (t >= 1.0)
-        return 1.0;
-    auto coord = [](double a, double b, double s) {
-        const double u = 1.0 - s;
-        return 3 * u * u * s * a + 3 * u * s * s * b + s * s * s;
-    };
-    double lo = 0.0;
-    double hi = 1.0;
-    double s = t;
-    for (int i = 0; i < 60; ++i) {
-        s = (lo + hi) / 2;
-        if (coord(x1, x2, s) < t)
-            lo = s;
-        else
-            hi = s;
-    }
-    return coord(y1, y2, s);
-}
-
 }  // namespace
 
 std::chrono::milliseconds reverseDurationOf(std::chrono::milliseconds duration)
@@ -52,12 +29,12 @@ std::chrono::milliseconds reverseDurationOf(std::chrono::milliseconds duration)
 
 double pageFadeCurve(double t)
 {
-    return cubicBezier(0.0, 0.0, 0.58, 1.0, std::clamp(t / 0.4, 0.0, 1.0));
+    return curves::pageFade(t);
 }
 
 double easeOutCubic(double t)
 {
-    return cubicBezier(0.215, 0.61, 0.355, 1.0, t);
+    return curves::easeOutCubic.transform(t);
 }
 
 PageTransitionSpec transitionSpecFor(PageTransition kind, bool reverse, const NavDirectionExtra *direction)
