@@ -65,6 +65,7 @@ AppComboBox::AppComboBox(Settings settings, QWidget *parent)
     , m_box(new FieldBox)
     , m_frame(new FieldFrame(m_box))
 {
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_frame);

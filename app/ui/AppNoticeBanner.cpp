@@ -60,7 +60,7 @@ AppNoticeBanner::AppNoticeBanner(Settings settings, QWidget *parent)
     if (!m_settings.key.isEmpty())
         setObjectName(m_settings.key);
     const NoticeToneColours colours = noticeToneColours(m_settings.tone);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(14, 12, 14, 12);

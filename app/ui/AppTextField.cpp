@@ -35,6 +35,7 @@ AppTextField::AppTextField(Settings settings, QWidget *parent)
     : QWidget(parent)
     , m_settings(std::move(settings))
 {
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     if (!m_settings.key.isEmpty())
         setObjectName(m_settings.key);
     build();

@@ -12,6 +12,7 @@
 #include <QPainterPath>
 #include <QResizeEvent>
 #include <QScrollArea>
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 namespace quoven {
@@ -81,6 +82,22 @@ QWidget *capWidth(QWidget *widget)
     return widget;
 }
 
+// The widget as wide as the room allows up to 460 px, centred.
+QHBoxLayout *centredCapped(QWidget *widget)
+{
+    capWidth(widget);
+    widget->setSizePolicy(QSizePolicy::Expanding, widget->sizePolicy().verticalPolicy());
+    auto *row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    // The widget's large stretch fills it to its cap first; the spacers share
+    // what is left.
+    row->addStretch(1);
+    row->addWidget(widget, 10000);
+    row->addStretch(1);
+    return row;
+}
+
 }  // namespace
 
 AuthBrandHeader::AuthBrandHeader(const QString &subtitle, double wordmarkSize, QWidget *parent)
@@ -137,7 +154,7 @@ AuthCardFrame::AuthCardFrame(ProviderContainer &container, Settings settings, QW
     if (m_compact) {
         auto *headerBox = new QVBoxLayout;
         headerBox->setContentsMargins(24, 4, 24, 24);
-        headerBox->addWidget(header, 0, Qt::AlignHCenter);
+        headerBox->addLayout(centredCapped(header));
         outer->addLayout(headerBox);
 
         m_card = new CardSurface(28, 0);
@@ -177,22 +194,19 @@ AuthCardFrame::AuthCardFrame(ProviderContainer &container, Settings settings, QW
     auto *middleColumn = new QVBoxLayout(middle);
     middleColumn->setContentsMargins(0, 0, 0, 0);
     middleColumn->setSpacing(0);
-    middleColumn->addWidget(header, 0, Qt::AlignHCenter);
+    middleColumn->addWidget(header);
     middleColumn->addSpacing(32);
     m_card = new CardSurface(28, 28);
     auto *cardBox = new QVBoxLayout(m_card);
     cardBox->setContentsMargins(24, 24, 24, 24);
     if (settings.body)
         cardBox->addWidget(settings.body);
-    capWidth(m_card);
     middleColumn->addWidget(m_card);
-    capWidth(middle);
-    content->addWidget(middle, 0, Qt::AlignHCenter);
+    content->addLayout(centredCapped(middle));
     content->addStretch(1);
     if (settings.footer) {
         content->addSpacing(32);
-        capWidth(settings.footer);
-        content->addWidget(settings.footer, 0, Qt::AlignHCenter);
+        content->addLayout(centredCapped(settings.footer));
     }
     m_scroll->setWidget(m_content);
 }

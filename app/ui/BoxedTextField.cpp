@@ -57,6 +57,7 @@ BoxedTextField::BoxedTextField(QWidget *textBox, Settings settings, QWidget *par
     , m_box(new BoxedFieldBox(textBox))
     , m_frame(new FieldFrame(m_box))
 {
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_frame);

@@ -31,6 +31,8 @@ FieldFrame::FieldFrame(QWidget *field, QWidget *parent)
 {
     m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(0);
+    // Fields never stretch vertically: the frame is as tall as its lines.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     m_message->setWordWrap(true);
     m_label->setWordWrap(true);
     m_field = field;

@@ -138,8 +138,8 @@ int SettleInRow::childHeight() const
     if (!m_child)
         return 0;
     if (m_child->hasHeightForWidth() && width() > 0)
-        return m_child->heightForWidth(width());
-    return m_child->sizeHint().height();
+        return std::max(m_child->heightForWidth(width()), m_child->minimumHeight());
+    return std::max(m_child->sizeHint().height(), m_child->minimumHeight());
 }
 
 QSize SettleInRow::sizeHint() const

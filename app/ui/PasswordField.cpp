@@ -19,6 +19,7 @@ PasswordField::PasswordField(Settings settings, QWidget *parent)
     , m_edit(new QLineEdit)
     , m_reveal(new PasswordRevealButton)
 {
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     if (!m_settings.key.isEmpty())
         setObjectName(m_settings.key);
     auto *layout = new QVBoxLayout(this);

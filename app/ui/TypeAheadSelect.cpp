@@ -29,6 +29,7 @@ SelectFieldFrame::SelectFieldFrame(QWidget *child, const QString &label, QWidget
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     if (!label.isEmpty()) {
         column->addWidget(m_label);
         column->addSpacing(6);
@@ -47,6 +48,7 @@ TypeAheadSelect::TypeAheadSelect(Settings settings, QWidget *parent)
     , m_model(new QStandardItemModel(this))
     , m_box(new FieldBox)
 {
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     styleBareTextBox(m_edit, false);
     m_edit->setText(selectedLabel());
 
@@ -170,7 +172,13 @@ void TypeAheadSelect::refreshPlaceholder()
 bool TypeAheadSelect::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_edit) {
-        if (event->type() == QEvent::FocusIn) {
+        const bool handOver = (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)
+                              && (static_cast<QFocusEvent *>(event)->reason() == Qt::PopupFocusReason
+                                  || static_cast<QFocusEvent *>(event)->reason() == Qt::ActiveWindowFocusReason);
+        if (handOver) {
+            // The suggestion list or the window taking the keyboard for a
+            // moment is not entering or leaving the box.
+        } else if (event->type() == QEvent::FocusIn) {
             // The box empties so the user types a query; the chosen label
             // stays visible as the placeholder.
             m_edit->setText({});
@@ -184,10 +192,7 @@ bool TypeAheadSelect::eventFilter(QObject *watched, QEvent *event)
                 },
                 Qt::QueuedConnection);
         } else if (event->type() == QEvent::FocusOut) {
-            const auto reason = static_cast<QFocusEvent *>(event)->reason();
-            // The suggestion list taking the keyboard is not leaving the box.
-            if (reason != Qt::PopupFocusReason)
-                restoreLabel();
+            restoreLabel();
         } else if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
             QPointer<TypeAheadSelect> guard(this);
             QMetaObject::invokeMethod(
