@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/enums/EnumText.h"
+
 #include "ui/Icons.h"
 
 #include <QWidget>
@@ -9,7 +11,7 @@ class QLabel;
 
 namespace quoven {
 
-enum class AppNoticeTone { info, warning, error, success, brand, neutral };
+QUOVEN_ENUM(AppNoticeTone, info, warning, error, success, brand, neutral)
 
 struct NoticeToneColours
 {

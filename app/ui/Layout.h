@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/enums/EnumText.h"
+
 #include <QFont>
 #include <QList>
 
@@ -7,7 +9,7 @@ class QWidget;
 
 namespace quoven {
 
-enum class FormFactor { mobile, tablet, desktop };
+QUOVEN_ENUM(FormFactor, mobile, tablet, desktop)
 
 // The window's logical width.
 int screenWidthOf(const QWidget *widget);

@@ -1,6 +1,7 @@
 #include "SampleStore.h"
 
 #include "StandInLog.h"
+#include "SampleAreas.h"
 #include "StandInServer.h"
 
 #include <QDateTime>
@@ -94,6 +95,7 @@ void SampleStore::installAll()
     installHealth();
     installAuth();
     installOrders();
+    installSampleAreas(*this);
 }
 
 void SampleStore::installHealth()
@@ -126,6 +128,19 @@ void SampleStore::route(const QString &method, const QString &pattern, Member me
         if (!self)
             return Reply::error(503, QStringLiteral("SAMPLE_STORE_GONE"));
         return (self.data()->*member)(request);
+    });
+}
+
+void SampleStore::on(const QString &method, const QString &pattern,
+                     std::function<Reply(const RecordedRequest &)> handler)
+{
+    if (!m_server)
+        return;
+    QPointer<SampleStore> self(this);
+    m_server->on(method, pattern, [self, handler = std::move(handler)](const RecordedRequest &request) {
+        if (!self)
+            return Reply::error(503, QStringLiteral("SAMPLE_STORE_GONE"));
+        return handler(request);
     });
 }
 

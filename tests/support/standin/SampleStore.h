@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 namespace quoven::standin {
@@ -53,6 +54,11 @@ public:
     void installAuth();
     void installOrders();
 
+    // Registers a handler of an area kept in its own file (SampleAreas.h);
+    // it answers 503 once the store is gone.
+    void on(const QString &method, const QString &pattern,
+            std::function<Reply(const RecordedRequest &)> handler);
+
     void addAccount(const Account &account, const QString &password);
     // For tests that change an account (flags, permissions) between requests.
     Account *account(const QString &email);
@@ -73,13 +79,14 @@ public:
 
     static QJsonObject userJson(const Account &account);
 
+    // 401 {"error":{"code":"UNAUTHORIZED"}} when the request has no valid
+    // bearer token.
+    static Reply unauthorized();
+
 protected:
     using Member = Reply (SampleStore::*)(const RecordedRequest &);
     // Registers a member handler; it answers 503 once the store is gone.
     void route(const QString &method, const QString &pattern, Member member);
-    // 401 {"error":{"code":"UNAUTHORIZED"}} when the request has no valid
-    // bearer token.
-    static Reply unauthorized();
 
     Reply health(const RecordedRequest &request);
     Reply login(const RecordedRequest &request);

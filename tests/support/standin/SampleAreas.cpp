@@ -1,0 +1,10 @@
+#include "SampleAreas.h"
+
+namespace quoven::standin {
+
+void installSampleAreas(SampleStore &store)
+{
+    installSupportArea(store);
+}
+
+}  // namespace quoven::standin

@@ -1,0 +1,14 @@
+#pragma once
+
+namespace quoven::standin {
+
+class SampleStore;
+
+// The sample store's areas beyond sign-in and orders. Each lives in its own
+// Sample<Area>Area.cpp and registers its routes with SampleStore::on; one
+// line here and one in installSampleAreas add an area.
+void installSupportArea(SampleStore &store);
+
+void installSampleAreas(SampleStore &store);
+
+}  // namespace quoven::standin
