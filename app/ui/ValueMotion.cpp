@@ -97,12 +97,28 @@ void PulseOnChange::showEvent(QShowEvent *event)
     tryStart();
 }
 
+bool EntranceOnce::markShown()
+{
+    if (started)
+        return false;
+    started = true;
+    return true;
+}
+
+bool EntranceOnce::take(const QWidget *widget)
+{
+    if (played || !animate)
+        return false;
+    played = true;
+    return !animationsDisabled() && !isInSkipEntranceScope(widget);
+}
+
 // ---- CountUpNumber ----------------------------------------------------------
 
 CountUpNumber::CountUpNumber(qint64 target, bool animate, Formatter formatter, QWidget *parent)
     : QLabel(parent)
     , m_target(target)
-    , m_animate(animate)
+    , m_entrance{animate}
     , m_formatter(std::move(formatter))
     , m_controller(new MotionController(480ms, 1.0, this))
 {
@@ -115,8 +131,8 @@ CountUpNumber::CountUpNumber(qint64 target, bool animate, Formatter formatter, Q
 void CountUpNumber::setTarget(qint64 target, bool animate)
 {
     m_target = target;
-    m_animate = animate;
-    if (m_started)
+    m_entrance.animate = animate;
+    if (m_entrance.started)
         maybePlay();
     render();
 }
@@ -129,18 +145,13 @@ qint64 CountUpNumber::shownValue() const
 void CountUpNumber::showEvent(QShowEvent *event)
 {
     QLabel::showEvent(event);
-    if (!m_started) {
-        m_started = true;
+    if (m_entrance.markShown())
         maybePlay();
-    }
 }
 
 void CountUpNumber::maybePlay()
 {
-    if (m_played || !m_animate)
-        return;
-    m_played = true;
-    if (animationsDisabled() || isInSkipEntranceScope(this))
+    if (!m_entrance.take(this))
         return;
     m_controller->forward(0.0);
 }
@@ -169,7 +180,7 @@ void RevealClipper::setFraction(std::optional<double> fraction)
 
 ChartReveal::ChartReveal(QWidget *child, bool animate, QWidget *parent)
     : QWidget(parent)
-    , m_animate(animate)
+    , m_entrance{animate}
     , m_controller(new MotionController(920ms, 1.0, this))
     , m_clipper(new RevealClipper(child))
 {
@@ -180,8 +191,8 @@ ChartReveal::ChartReveal(QWidget *child, bool animate, QWidget *parent)
 
 void ChartReveal::setAnimate(bool animate)
 {
-    m_animate = animate;
-    if (m_started)
+    m_entrance.animate = animate;
+    if (m_entrance.started)
         maybePlay();
 }
 
@@ -195,18 +206,13 @@ std::optional<double> ChartReveal::tailValue() const
 void ChartReveal::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (!m_started) {
-        m_started = true;
+    if (m_entrance.markShown())
         maybePlay();
-    }
 }
 
 void ChartReveal::maybePlay()
 {
-    if (m_played || !m_animate)
-        return;
-    m_played = true;
-    if (animationsDisabled() || isInSkipEntranceScope(this))
+    if (!m_entrance.take(this))
         return;
     m_controller->forward(0.0);
     apply();

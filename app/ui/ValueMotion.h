@@ -10,6 +10,21 @@ namespace quoven {
 
 class MotionController;
 
+// The one-time entrance of a value widget: it may start after the widget's
+// first show, once, when animation is wanted and not switched off.
+struct EntranceOnce
+{
+    bool animate = false;
+    bool started = false;
+    bool played = false;
+
+    // Marks the first show; true when the entrance should be tried now.
+    bool markShown();
+    // True once, when the widget should start its entrance now; a wish to
+    // animate while motion is off still counts as played.
+    bool take(const QWidget *widget);
+};
+
 // Opacity of the pulse at t (0..1 of 540 ms): full for the first 220 ms,
 // then one dip to 0.55 and back.
 double pulseOpacity(double t);
@@ -56,7 +71,7 @@ public:
     void setTarget(qint64 target, bool animate);
     qint64 target() const { return m_target; }
     qint64 shownValue() const;
-    bool hasPlayed() const { return m_played; }
+    bool hasPlayed() const { return m_entrance.played; }
     MotionController *controller() const { return m_controller; }
 
 protected:
@@ -67,9 +82,7 @@ private:
     void render();
 
     qint64 m_target;
-    bool m_animate;
-    bool m_played = false;
-    bool m_started = false;
+    EntranceOnce m_entrance;
     Formatter m_formatter;
     MotionController *m_controller;
 };
@@ -98,7 +111,7 @@ public:
     void setAnimate(bool animate);
     // The tail value for the builder: none while not running.
     std::optional<double> tailValue() const;
-    bool hasPlayed() const { return m_played; }
+    bool hasPlayed() const { return m_entrance.played; }
     MotionController *controller() const { return m_controller; }
     RevealClipper *clipper() const { return m_clipper; }
 
@@ -112,9 +125,7 @@ private:
     void maybePlay();
     void apply();
 
-    bool m_animate;
-    bool m_played = false;
-    bool m_started = false;
+    EntranceOnce m_entrance;
     MotionController *m_controller;
     RevealClipper *m_clipper;
 };

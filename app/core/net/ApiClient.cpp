@@ -16,6 +16,13 @@ RequestOptions withTarget(RequestOptions options, const char *method, QString pa
     return options;
 }
 
+RequestOptions withBody(RequestOptions options, const char *method, QString path, RequestBody body)
+{
+    options = withTarget(std::move(options), method, std::move(path));
+    options.body = std::move(body);
+    return options;
+}
+
 }  // namespace
 
 ApiClient::ApiClient(HttpClientSettings settings)
@@ -49,35 +56,27 @@ QCoro::Task<ApiReply> ApiClient::get(QString path, QueryItems query, RequestOpti
 {
     RequestOptions request = withTarget(std::move(options), "GET", std::move(path));
     request.query = std::move(query);
-    co_return co_await send(std::move(request));
+    return send(std::move(request));
 }
 
 QCoro::Task<ApiReply> ApiClient::post(QString path, RequestBody body, RequestOptions options)
 {
-    RequestOptions request = withTarget(std::move(options), "POST", std::move(path));
-    request.body = std::move(body);
-    co_return co_await send(std::move(request));
+    return send(withBody(std::move(options), "POST", std::move(path), std::move(body)));
 }
 
 QCoro::Task<ApiReply> ApiClient::put(QString path, RequestBody body, RequestOptions options)
 {
-    RequestOptions request = withTarget(std::move(options), "PUT", std::move(path));
-    request.body = std::move(body);
-    co_return co_await send(std::move(request));
+    return send(withBody(std::move(options), "PUT", std::move(path), std::move(body)));
 }
 
 QCoro::Task<ApiReply> ApiClient::patch(QString path, RequestBody body, RequestOptions options)
 {
-    RequestOptions request = withTarget(std::move(options), "PATCH", std::move(path));
-    request.body = std::move(body);
-    co_return co_await send(std::move(request));
+    return send(withBody(std::move(options), "PATCH", std::move(path), std::move(body)));
 }
 
 QCoro::Task<ApiReply> ApiClient::del(QString path, RequestBody body, RequestOptions options)
 {
-    RequestOptions request = withTarget(std::move(options), "DELETE", std::move(path));
-    request.body = std::move(body);
-    co_return co_await send(std::move(request));
+    return send(withBody(std::move(options), "DELETE", std::move(path), std::move(body)));
 }
 
 QCoro::Task<ApiReply> ApiClient::send(RequestOptions options)
