@@ -7,6 +7,19 @@ namespace quoven {
 const Provider<std::shared_ptr<AppLockService>> appLockServiceProvider(
     "appLockService", [](Ref &) { return std::make_shared<AppLockService>(); }, ProviderLifetime::keepAlive);
 
+namespace {
+
+QCoro::Task<bool> biometricAvailable(Ref &ref)
+{
+    co_return ref.read(appLockServiceProvider)->isBiometricAvailable();
+}
+
+}  // namespace
+
+const AsyncProvider<bool> biometricSupportedProvider("biometricSupported", biometricAvailable);
+const AsyncProvider<bool> biometricUnlockAvailableProvider("biometricUnlockAvailable", biometricAvailable);
+const AsyncProvider<bool> biometricSignInAvailableProvider("biometricSignInAvailable", biometricAvailable);
+
 BiometricPromptTexts biometricPromptTexts(const std::optional<QString> &savedLanguage, bool enabling)
 {
     const bool english = savedLanguage && canonicalLanguageCode(*savedLanguage) == u"en";

@@ -24,14 +24,24 @@ struct BiometricPromptTexts
 BiometricPromptTexts biometricPromptTexts(const std::optional<QString> &savedLanguage, bool enabling);
 
 // The biometric unlock of this PC. Desktop builds have no biometric prompt
-// wired in: nothing is available and the start-up needs no unlock.
+// wired in: nothing is available and the start-up needs no unlock. A build
+// with a prompt (or a test) replaces it through appLockServiceProvider.
 class AppLockService
 {
 public:
-    bool isBiometricAvailable() const { return false; }
-    MoKhoa checkUnlock(const BiometricPromptTexts &texts) const;
+    virtual ~AppLockService() = default;
+    virtual bool isBiometricAvailable() const { return false; }
+    virtual MoKhoa checkUnlock(const BiometricPromptTexts &texts) const;
 };
 
 extern const Provider<std::shared_ptr<AppLockService>> appLockServiceProvider;
+
+// Whether this PC can verify a fingerprint or face (the account menu offers
+// its biometric entry only then).
+extern const AsyncProvider<bool> biometricSupportedProvider;
+// The sign-in page's two biometric buttons show only while their answer is
+// yes; the page invalidates them to ask again.
+extern const AsyncProvider<bool> biometricUnlockAvailableProvider;
+extern const AsyncProvider<bool> biometricSignInAvailableProvider;
 
 }  // namespace quoven

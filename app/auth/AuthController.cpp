@@ -4,6 +4,7 @@
 #include "auth/AuthControllerHooks.h"
 #include "auth/AuthLog.h"
 #include "auth/AuthRepository.h"
+#include "auth/RoleNotAllowedFailure.h"
 #include "auth/SignOutListeners.h"
 #include "auth/SignOutReason.h"
 #include "auth/TokenStore.h"
@@ -11,6 +12,7 @@
 #include "core/errors/SignInFailures.h"
 #include "core/net/TokenRefresher.h"
 #include "core/refresh/CacheRegistry.h"
+#include "core/root/DeskRegistration.h"
 #include "core/session/SessionHolder.h"
 #include "core/texts/AppTexts.h"
 #include "core/time/Clock.h"
@@ -161,7 +163,6 @@ QCoro::Task<bool> AuthController::restoreSession()
 QCoro::Task<SignedInUser> AuthController::establishSession(LoginReply reply)
 {
     const auto self = shared_from_this();
-    const std::weak_ptr<bool> alive = m_containerAlive;
     ProviderContainer *c = m_container;
     if (!reply.user.isOwnerOrManager()) {
         // Nothing is kept locally; the session the server just made is ended
@@ -169,18 +170,107 @@ QCoro::Task<SignedInUser> AuthController::establishSession(LoginReply reply)
         co_await c->read(authRepositoryProvider)->sendLogout(reply.refreshToken);
         co_return reply.user;
     }
+    const SignedInUser user = reply.user;
+    co_await self->storeSession(std::move(reply));
+    co_return user;
+}
+
+QCoro::Task<SignedInUser> AuthController::establishOwnerSession(LoginReply reply)
+{
+    const auto self = shared_from_this();
+    if (!reply.user.isOwnerOrManager())
+        throw RoleNotAllowedFailure(reply.user.role);
+    const SignedInUser user = reply.user;
+    co_await self->storeSession(std::move(reply));
+    co_return user;
+}
+
+QCoro::Task<> AuthController::storeSession(LoginReply reply)
+{
+    const auto self = shared_from_this();
+    const std::weak_ptr<bool> alive = m_containerAlive;
+    ProviderContainer *c = m_container;
     co_await c->read(tokenStoreProvider)->saveTokens(reply.accessToken, reply.refreshToken);
     if (alive.expired())
-        co_return reply.user;
+        co_return;
     primeBiometricService();
     co_await applyPermissions(reply.permissions);
     if (alive.expired())
-        co_return reply.user;
+        co_return;
     applySessionFlags(reply.user);
     acceptSignedInUser(reply.user);
-    // Desk registration belongs to the store subsystem, which is not wired in
-    // yet; its quiet start goes here.
-    co_return reply.user;
+    registerDeskDeviceQuietly(*c);
+}
+
+QCoro::Task<SignedInUser> AuthController::acceptTerms(bool acceptedPrivacy, bool acceptedTerms)
+{
+    const auto self = shared_from_this();
+    LoginReply reply =
+        co_await m_container->read(authRepositoryProvider)->postTermsAcceptance(acceptedTerms, acceptedPrivacy);
+    co_return co_await self->establishOwnerSession(std::move(reply));
+}
+
+QCoro::Task<bool> AuthController::runStartupSignIn()
+{
+    const auto self = shared_from_this();
+    const std::weak_ptr<bool> alive = m_containerAlive;
+    ProviderContainer *c = m_container;
+    const MoKhoa answer = co_await checkAppUnlock();
+    if (alive.expired())
+        co_return false;
+    switch (answer) {
+    case MoKhoa::khongCanHoi:
+    case MoKhoa::daMo:
+        co_return co_await self->restoreSession();
+    case MoKhoa::tuChoi:
+        qCInfo(lcAuth).noquote() << "[auth] mở khoá bị từ chối, giữ token đã lưu";
+        c->notifier(authStatusProvider).set(AuthStatus::unauthenticated);
+        co_return false;
+    case MoKhoa::boPhien:
+        qCInfo(lcAuth).noquote() << "[auth] mở khoá bỏ phiên đã lưu";
+        co_await self->clearLocalSession();
+        if (!alive.expired())
+            c->notifier(authStatusProvider).set(AuthStatus::unauthenticated);
+        co_return false;
+    }
+    co_return false;
+}
+
+QCoro::Task<bool> AuthController::unlockApp()
+{
+    const auto self = shared_from_this();
+    const MoKhoa answer = co_await checkAppUnlock();
+    if (m_containerAlive.expired())
+        co_return false;
+    switch (answer) {
+    case MoKhoa::daMo:
+        co_return co_await self->restoreSession();
+    case MoKhoa::boPhien:
+        co_await self->clearLocalSession();
+        co_return false;
+    case MoKhoa::khongCanHoi:
+    case MoKhoa::tuChoi:
+        break;
+    }
+    co_return false;
+}
+
+QCoro::Task<> AuthController::useAnotherAccount(std::function<QCoro::Task<>()> forgetRemembered)
+{
+    const auto self = shared_from_this();
+    const std::weak_ptr<bool> alive = m_containerAlive;
+    ProviderContainer *c = m_container;
+    const std::optional<QString> access = co_await c->read(tokenStoreProvider)->readAccessToken();
+    if (alive.expired())
+        co_return;
+    if (access && !access->isEmpty()) {
+        co_await self->signOut();
+        if (alive.expired())
+            co_return;
+    }
+    primeBiometricService();
+    if (forgetRemembered)
+        co_await forgetRemembered();
 }
 
 QCoro::Task<SignedInUser> AuthController::signInWithPassword(QString email, QString password)
@@ -261,7 +351,10 @@ QCoro::Task<> AuthController::signOut()
     ProviderContainer *c = m_container;
     m_signingOut = true;
     try {
+        // The desk channel goes first: its unregistration still needs the
+        // session's token.
         c->read(sessionServiceHooksProvider)->resetPushService(*c);
+        co_await unregisterDeskDevice(*c);
         std::optional<QString> refresh;
         try {
             refresh = co_await c->read(tokenStoreProvider)->readRefreshToken();
@@ -285,7 +378,14 @@ QCoro::Task<> AuthController::signOutEverywhere()
     m_signingOut = true;
     try {
         c->read(sessionServiceHooksProvider)->resetPushService(*c);
-        co_await c->read(authRepositoryProvider)->sendLogoutAll();
+        co_await unregisterDeskDevice(*c);
+        try {
+            co_await c->read(authRepositoryProvider)->sendLogoutAll();
+        } catch (...) {
+            // Still signed in: the desk channel comes back.
+            registerDeskDeviceQuietly(*c);
+            throw;
+        }
         co_await clearLocalSession();
     } catch (...) {
         m_signingOut = false;

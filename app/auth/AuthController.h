@@ -5,6 +5,7 @@
 #include "core/state/Providers.h"
 
 #include <QCoro/QCoroTask>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -29,8 +30,26 @@ public:
     QCoro::Task<MoKhoa> checkAppUnlock();
     // True when the stored session was resumed. Never fails.
     QCoro::Task<bool> restoreSession();
+    // The start-up decision, run once after the app root is shown: the unlock
+    // question, then the restore. A refused unlock keeps the stored tokens; a
+    // dropped session clears them. True when a session was restored.
+    QCoro::Task<bool> runStartupSignIn();
+    // The sign-in page's unlock button: restores only after a successful
+    // unlock; a dropped session is cleared.
+    QCoro::Task<bool> unlockApp();
+    // Signs this PC out when a token is still stored, readies the biometric
+    // service and forgets the remembered account through `forgetRemembered`
+    // (none: nothing to forget).
+    QCoro::Task<> useAnotherAccount(std::function<QCoro::Task<>()> forgetRemembered);
 
     QCoro::Task<SignedInUser> establishSession(LoginReply reply);
+    // The same steps for replies that create or confirm an owner's account;
+    // fails with RoleNotAllowedFailure, before anything is stored, for a role
+    // that may not use the app.
+    QCoro::Task<SignedInUser> establishOwnerSession(LoginReply reply);
+    // The terms gate's agreement: sends both ticks and takes the reply as
+    // the new session (its flags clear the gate when the server says so).
+    QCoro::Task<SignedInUser> acceptTerms(bool acceptedPrivacy, bool acceptedTerms);
     QCoro::Task<SignedInUser> signInWithPassword(QString email, QString password);
     QCoro::Task<SignedInUser> signInWithGoogle(QString idToken);
     QCoro::Task<std::optional<SignedInUser>> signInWithBiometrics();
@@ -50,6 +69,8 @@ public:
     QCoro::Task<> clearLocalSession();
 
 private:
+    QCoro::Task<> storeSession(LoginReply reply);
+
     ProviderContainer *m_container;
     std::weak_ptr<bool> m_containerAlive;
     bool m_signingOut = false;

@@ -17,6 +17,7 @@ const QString loginPath = QStringLiteral("/auth/login");
 const QString googlePath = QStringLiteral("/auth/google");
 const QString logoutPath = QStringLiteral("/auth/logout");
 const QString logoutAllPath = QStringLiteral("/auth/logout-all");
+const QString termsAcceptPath = QStringLiteral("/me/terms/accept");
 const QString emailKey = QStringLiteral("email");
 const QString passwordKey = QStringLiteral("password");
 const QString idTokenKey = QStringLiteral("id_token");
@@ -102,6 +103,16 @@ QCoro::Task<> AuthRepository::sendLogoutAll()
 {
     const auto client = m_client;
     co_await client->post(logoutAllPath);
+}
+
+QCoro::Task<LoginReply> AuthRepository::postTermsAcceptance(bool acceptedTerms, bool acceptedPrivacy)
+{
+    const auto client = m_client;
+    QJsonObject body;
+    body.insert(QStringLiteral("accepted_terms"), acceptedTerms);
+    body.insert(QStringLiteral("accepted_privacy"), acceptedPrivacy);
+    const ApiReply reply = co_await client->post(termsAcceptPath, body);
+    co_return LoginReply::fromJson(objectOf(reply));
 }
 
 }  // namespace quoven

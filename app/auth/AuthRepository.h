@@ -28,6 +28,8 @@ public:
     // Never fails; sends nothing for an empty refresh token.
     QCoro::Task<> sendLogout(QString refreshToken);
     QCoro::Task<> sendLogoutAll();
+    // POST "/me/terms/accept"; the reply is a new sign-in reply.
+    QCoro::Task<LoginReply> postTermsAcceptance(bool acceptedTerms, bool acceptedPrivacy);
 
     const std::shared_ptr<ApiClient> &client() const { return m_client; }
 

@@ -3,6 +3,7 @@
 #include "auth/AuthLog.h"
 #include "core/platform/CrashReportingService.h"
 #include "core/platform/PlatformServices.h"
+#include "core/root/PushNotificationService.h"
 #include "core/session/ServiceProviders.h"
 
 namespace quoven {
@@ -30,8 +31,8 @@ const Provider<std::shared_ptr<SessionServiceHooks>> sessionServiceHooksProvider
     "sessionServiceHooks",
     [](Ref &) {
         auto hooks = std::make_shared<SessionServiceHooks>();
-        hooks->resetPushService = [](ProviderContainer &) {
-            qCDebug(lcAuth).noquote() << "[auth] dừng thông báo đẩy: chưa có dịch vụ đẩy";
+        hooks->resetPushService = [](ProviderContainer &container) {
+            container.read(pushNotificationServiceProvider)->resetPushService();
         };
         hooks->attachCrashReportUser = [](ProviderContainer &container, const QString &userId) {
             PlatformServices *services = container.read(platformServicesProvider);

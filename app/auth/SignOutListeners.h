@@ -24,9 +24,9 @@ extern const Provider<std::shared_ptr<SignOutListenerList>> signOutListenersProv
 void notifySignOutListeners(ProviderContainer &container);
 
 // The session's links to services that other subsystems provide: stopping
-// push and naming the crash reports' user. Until those subsystems plug in
-// their own, the push reset does nothing and the crash user goes to the
-// registered crash reporting service.
+// push and naming the crash reports' user. By default the push reset goes to
+// the app's push service and the crash user to the registered crash
+// reporting service; tests replace them to watch the teardown.
 struct SessionServiceHooks
 {
     std::function<void(ProviderContainer &)> resetPushService;

@@ -1,4 +1,5 @@
 #include "ui/EntranceReveal.h"
+#include "ui/Layout.h"
 
 #include "core/theme/Curves.h"
 #include "core/theme/Motion.h"
@@ -22,23 +23,12 @@ double staggerProgress(int index, double v)
     return curves::easeOutCubic.transform(t);
 }
 
-namespace {
-void wrapChild(QWidget *self, QWidget *child)
-{
-    auto *box = new QVBoxLayout(self);
-    box->setContentsMargins(0, 0, 0, 0);
-    box->setSpacing(0);
-    if (child)
-        box->addWidget(child);
-}
-}  // namespace
-
 EntranceReveal::EntranceReveal(QWidget *child, bool slideOnly, QWidget *parent)
     : QWidget(parent)
     , m_controller(new MotionController(440ms, 0.0, this))
     , m_slideOnly(slideOnly)
 {
-    wrapChild(this, child);
+    fillWithChild(this, child);
 }
 
 EntranceReveal *EntranceReveal::enclosing(const QWidget *widget)
@@ -67,7 +57,7 @@ StaggeredEntrance::StaggeredEntrance(int index, QWidget *child, QWidget *parent)
     : QWidget(parent)
     , m_index(index)
 {
-    wrapChild(this, child);
+    fillWithChild(this, child);
 }
 
 void StaggeredEntrance::showEvent(QShowEvent *event)

@@ -1,6 +1,7 @@
 #include "ui/Layout.h"
 
 #include <QFontMetricsF>
+#include <QVBoxLayout>
 #include <QWidget>
 #include <algorithm>
 
@@ -68,6 +69,15 @@ double textLinesHeight(const QList<QFont> &fonts, double baseHeight, double text
 double touchTargetPadding(double iconSize)
 {
     return std::max(8.0, (minTouchTarget - iconSize) / 2.0);
+}
+
+void fillWithChild(QWidget *self, QWidget *child)
+{
+    auto *box = new QVBoxLayout(self);
+    box->setContentsMargins(0, 0, 0, 0);
+    box->setSpacing(0);
+    if (child)
+        box->addWidget(child);
 }
 
 }  // namespace quoven

@@ -28,6 +28,10 @@ int pagePadding(const QWidget *widget);
 // when the scale adds nothing.
 double textLinesHeight(const QList<QFont> &fonts, double baseHeight, double textScale = 1.0);
 
+// Gives `self` a margin-less layout holding only `child` (none: empty), for
+// wrappers that paint or move their one child.
+void fillWithChild(QWidget *self, QWidget *child);
+
 // Padding around an icon of `iconSize` that keeps a 44 px target.
 double touchTargetPadding(double iconSize);
 

@@ -1,4 +1,5 @@
 #include "ui/ValueMotion.h"
+#include "ui/Layout.h"
 
 #include "core/theme/Curves.h"
 #include "core/theme/Motion.h"
@@ -41,24 +42,13 @@ double chartTailValue(double t)
     return 0.6 + 0.4 * snappySettleSpring().transform(std::clamp((m - 600.0) / 320.0, 0.0, 1.0));
 }
 
-namespace {
-void wrapChild(QWidget *self, QWidget *child)
-{
-    auto *box = new QVBoxLayout(self);
-    box->setContentsMargins(0, 0, 0, 0);
-    box->setSpacing(0);
-    if (child)
-        box->addWidget(child);
-}
-}  // namespace
-
 // ---- PulseOnChange ----------------------------------------------------------
 
 PulseOnChange::PulseOnChange(QWidget *child, QWidget *parent)
     : QWidget(parent)
     , m_controller(new MotionController(540ms, 1.0, this))
 {
-    wrapChild(this, child);
+    fillWithChild(this, child);
     connect(m_controller, &MotionController::valueChanged, this,
             [this] { MotionEffect::of(this)->setOpacity(shownOpacity()); });
     connect(m_controller, &MotionController::completed, this, [this] { MotionEffect::of(this)->setOpacity(1.0); });
@@ -167,7 +157,7 @@ void CountUpNumber::render()
 RevealClipper::RevealClipper(QWidget *child, QWidget *parent)
     : QWidget(parent)
 {
-    wrapChild(this, child);
+    fillWithChild(this, child);
 }
 
 void RevealClipper::setFraction(std::optional<double> fraction)
@@ -184,7 +174,7 @@ ChartReveal::ChartReveal(QWidget *child, bool animate, QWidget *parent)
     , m_controller(new MotionController(920ms, 1.0, this))
     , m_clipper(new RevealClipper(child))
 {
-    wrapChild(this, m_clipper);
+    fillWithChild(this, m_clipper);
     connect(m_controller, &MotionController::valueChanged, this, [this] { apply(); });
     connect(m_controller, &MotionController::completed, this, [this] { apply(); });
 }

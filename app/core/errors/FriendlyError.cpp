@@ -4,6 +4,7 @@
 #include "core/errors/ErrorMessages.h"
 #include "core/errors/ErrorTypeName.h"
 #include "core/net/HttpFailure.h"
+#include "core/net/JsonBody.h"
 #include "core/texts/AppTexts.h"
 
 #include <QJsonArray>
@@ -40,15 +41,7 @@ QJsonValue bodyOf(const HttpFailure &failure)
 {
     if (!failure.json.isUndefined() || failure.body.isEmpty())
         return failure.json;
-    QJsonParseError parseError{};
-    const QJsonDocument document = QJsonDocument::fromJson(failure.body, &parseError);
-    if (parseError.error != QJsonParseError::NoError)
-        return QJsonValue(QJsonValue::Undefined);
-    if (document.isObject())
-        return document.object();
-    if (document.isArray())
-        return document.array();
-    return QJsonValue(QJsonValue::Undefined);
+    return decodeJsonBody(failure.body);
 }
 
 bool isNoReplyNetworkKind(HttpFailureKind kind)

@@ -2,6 +2,7 @@
 
 #include "core/net/HttpFailure.h"
 #include "core/net/Ipv6Fallback.h"
+#include "core/net/JsonBody.h"
 #include "core/net/NetworkManager.h"
 #include "core/net/OneShotWait.h"
 #include "core/time/Clock.h"
@@ -24,21 +25,6 @@ QByteArray jsonBytes(const QJsonValue &value)
     // A bare scalar: serialise it inside an array and cut the brackets off.
     const QByteArray wrapped = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
     return wrapped.mid(1, wrapped.size() - 2);
-}
-
-QJsonValue decodeJson(const QByteArray &body)
-{
-    if (body.isEmpty())
-        return QJsonValue(QJsonValue::Undefined);
-    QJsonParseError error{};
-    const QJsonDocument document = QJsonDocument::fromJson(body, &error);
-    if (error.error != QJsonParseError::NoError)
-        return QJsonValue(QJsonValue::Undefined);
-    if (document.isObject())
-        return document.object();
-    if (document.isArray())
-        return document.array();
-    return QJsonValue(QJsonValue::Undefined);
 }
 
 QHttpMultiPart *freshMultipart(const MultipartBody &body, QObject *parent)
@@ -316,7 +302,7 @@ QCoro::Task<ApiReply> HttpTransport::send(RequestOptions options) const
     ApiReply answer;
     answer.status = status;
     answer.body = reply->readAll();
-    answer.json = decodeJson(answer.body);
+    answer.json = decodeJsonBody(answer.body);
     answer.headers = reply->rawHeaderPairs();
     if (status >= 200 && status < 300)
         co_return answer;

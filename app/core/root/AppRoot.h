@@ -1,7 +1,10 @@
 #pragma once
 
+#include "core/root/AppRoutes.h"
 #include "core/state/ProviderContainer.h"
+#include "core/theme/AppTheme.h"
 
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -9,6 +12,10 @@ namespace quoven {
 
 class AppLocalizations;
 class AppRouter;
+class AppThemeScope;
+class ForcedPasswordGate;
+class FrozenStoreGate;
+class TermsGateWatcher;
 
 // "Quoven Chủ quán" in Vietnamese, "Quoven Owner" otherwise.
 QString appTitleFor(const AppLocalizations &texts);
@@ -17,9 +24,11 @@ QString appTitleFor(const AppLocalizations &texts);
 // route (through its guard, like any other location).
 void openRouteFromNotification(ProviderContainer &container, AppRouter &router, const QString &route);
 
-// The widget start-up places in the main window: the router's view with
-// every location registered, the forced password gate, and the window title
-// following the language.
+// The widget start-up places in the main window: the router with every
+// location registered, inside the layers every routed page is drawn in
+// (outside in: the theme, the forced password gate, the terms gate, the
+// frozen-store gate, the welcome tour layer), the window title following the
+// language, and the app-wide services started after the first frame.
 class AppRoot : public QWidget
 {
     Q_OBJECT
@@ -29,14 +38,32 @@ public:
 
     AppRouter &router() const { return *m_router; }
     QString title() const { return m_title; }
+    const AppTheme &theme() const { return m_theme; }
+
+    AppThemeScope *themeScope() const { return m_themeScope; }
+    ForcedPasswordGate *passwordGate() const { return m_passwordGate; }
+    TermsGateWatcher *termsGate() const { return m_termsGate; }
+    FrozenStoreGate *frozenStoreGate() const { return m_frozenGate; }
+    bool rootServicesStarted() const { return m_servicesStarted; }
+
+    // Places `layer` (the welcome tour) between the frozen-store gate and the
+    // router's view; an empty one shows the view as it is.
+    void setWelcomeTourLayer(PageLayer layer);
 
 Q_SIGNALS:
     void titleChanged(const QString &title);
 
 private:
     ProviderContainer &m_container;
+    const AppTheme m_theme;
     AppRouter *m_router = nullptr;
+    AppThemeScope *m_themeScope = nullptr;
+    FrozenStoreGate *m_frozenGate = nullptr;
+    ForcedPasswordGate *m_passwordGate = nullptr;
+    TermsGateWatcher *m_termsGate = nullptr;
+    QPointer<QWidget> m_tourLayer;
     QString m_title;
+    bool m_servicesStarted = false;
 };
 
 }  // namespace quoven

@@ -3,7 +3,7 @@
 namespace quoven {
 
 const StateProvider<QString> sharedSearchTextProvider("sharedSearchText", [](Ref &) { return QString(); });
-const StateProvider<bool> pageSearchActiveProvider("pageSearchActive", [](Ref &) { return false; });
+const StateProvider<bool> pageSearchActiveProvider("pageSearchActive", [](Ref &) { return true; });
 const StateProvider<std::optional<QString>> menuTitleProvider(
     "menuTitle", [](Ref &) { return std::optional<QString>(); });
 const StateProvider<std::optional<QString>> menuSubtitleProvider(

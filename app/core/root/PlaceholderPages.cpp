@@ -2,9 +2,6 @@
 
 #include "auth/AuthController.h"
 #include "core/errors/FriendlyError.h"
-#include "core/root/RootLog.h"
-#include "core/router/NavCatalogue.h"
-#include "core/router/RouteGuards.h"
 #include "core/texts/AppTexts.h"
 
 #include <QFormLayout>
@@ -123,37 +120,6 @@ void PlaceholderShell::showPage(QWidget *page, const QString &location)
     }
     m_stack->addWidget(page);
     m_stack->setCurrentWidget(page);
-}
-
-QList<RouteDef> appRoutes(ProviderContainer &container)
-{
-    ProviderContainer *c = &container;
-    auto placeholder = [c](const QString &vi, const QString &en) {
-        return [c, vi, en](const RouteMatch &m) { return makePlaceholderPage(vi, en, m.location, *c); };
-    };
-    QList<RouteDef> routes;
-    routes << RouteDef{QStringLiteral("/splash"), false, PageTransition::fade,
-                       placeholder(QStringLiteral("Đang mở Quoven…"), QStringLiteral("Opening Quoven…"))};
-    routes << RouteDef{QStringLiteral("/login"), false, PageTransition::fade,
-                       [c](const RouteMatch &) { return new LoginPlaceholderPage(*c); }};
-    routes << RouteDef{QStringLiteral("/register"), false, PageTransition::directional,
-                       placeholder(QStringLiteral("Đăng ký sẽ có sau"), QStringLiteral("Sign-up comes later"))};
-    QStringList seen{QStringLiteral("/splash"), QStringLiteral("/login"), QStringLiteral("/register")};
-    const auto comingLater = placeholder(QStringLiteral("Trang này sẽ có sau"), QStringLiteral("This page comes later"));
-    for (const NavEntry &entry : navEntries()) {
-        if (seen.contains(entry.path))
-            continue;
-        seen << entry.path;
-        routes << RouteDef{entry.path, true, PageTransition::directional, comingLater};
-    }
-    for (const QString &path : appOwnedLocations()) {
-        if (seen.contains(path))
-            continue;
-        seen << path;
-        routes << RouteDef{path, true, PageTransition::directional, comingLater};
-    }
-    qCDebug(lcRoot).noquote() << "[root]" << routes.size() << "tuyến đường";
-    return routes;
 }
 
 }  // namespace quoven

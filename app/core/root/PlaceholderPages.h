@@ -52,7 +52,4 @@ private:
     QStackedWidget *m_stack;
 };
 
-// Every location of the app under its final path.
-QList<RouteDef> appRoutes(ProviderContainer &container);
-
 }  // namespace quoven

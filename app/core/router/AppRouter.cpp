@@ -2,6 +2,7 @@
 
 #include "core/router/RouteGuards.h"
 #include "core/session/SessionHolder.h"
+#include "ui/MotionScopes.h"
 
 #include <QLabel>
 #include <QLoggingCategory>
@@ -165,6 +166,10 @@ void AppRouter::show(const QString &requested, const QVariant &extra, bool rever
     const NavDirectionExtra direction = extra.canConvert<NavDirectionExtra>() ? extra.value<NavDirectionExtra>()
                                                                               : NavDirectionExtra{};
     const bool hasDirection = extra.canConvert<NavDirectionExtra>();
+    // A page that slides in already moves: its entrance reveals show their
+    // items at once.
+    if (route && route->transition == PageTransition::directional && hasDirection)
+        setDirectionalPageScope(page);
     m_lastTransition = transitionSpecFor(route ? route->transition : PageTransition::fade, reverse,
                                          hasDirection ? &direction : nullptr);
 

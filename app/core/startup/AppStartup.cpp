@@ -99,7 +99,7 @@ QCoro::Task<std::unique_ptr<StartedApp>> startApp(QStringList args, PlatformServ
     });
     window.show();
 
-    startSessionRestore(container.read(authControllerProvider), container);
+    startSessionRestore(container.read(authControllerProvider));
     co_return started;
 }
 

@@ -4,14 +4,16 @@
 #include "core/upload/UploadLog.h"
 
 #include <QBuffer>
-#include <QCoroFuture>
+#include <QCoreApplication>
 #include <QImage>
 #include <QImageReader>
 #include <QImageWriter>
 #include <QSet>
 #include <QtConcurrent/QtConcurrentRun>
 #include <cmath>
+#include <coroutine>
 #include <exception>
+#include <memory>
 #include <optional>
 
 namespace quoven {
@@ -120,11 +122,49 @@ EncodedImage reencodeImageForUpload(const ImageReencodeRequest &request)
     return result;
 }
 
+namespace {
+
+// The worker's answer, handed to the UI thread by a queued call. The
+// coroutine resumes from that call rather than from a future watcher's
+// signal: QCoro 0.8's QFuture awaiting frees results twice and resumes from
+// inside a watcher that is then deleted.
+struct BackgroundResult
+{
+    EncodedImage image;
+    bool done = false;
+    std::coroutine_handle<> waiter;
+};
+
+struct BackgroundResultAwaiter
+{
+    std::shared_ptr<BackgroundResult> state;
+    bool await_ready() const noexcept { return state->done; }
+    void await_suspend(std::coroutine_handle<> handle) noexcept { state->waiter = handle; }
+    void await_resume() const noexcept {}
+};
+
+}  // namespace
+
 QCoro::Task<EncodedImage> reencodeImageInBackground(QByteArray bytes, QString extension, int maxWidth)
 {
     ImageReencodeRequest request{std::move(bytes), std::move(extension), maxWidth};
-    // The worker owns its copy of the request and touches nothing shared.
-    co_return co_await QtConcurrent::run([request = std::move(request)] { return reencodeImageForUpload(request); });
+    auto state = std::make_shared<BackgroundResult>();
+    // The worker owns its copy of the request and touches nothing shared;
+    // its result reaches the UI thread by value.
+    [[maybe_unused]] const QFuture<void> running = QtConcurrent::run([request = std::move(request), state] {
+        EncodedImage image = reencodeImageForUpload(request);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [state, image = std::move(image)]() mutable {
+                state->image = std::move(image);
+                state->done = true;
+                if (auto waiter = std::exchange(state->waiter, {}))
+                    waiter.resume();
+            },
+            Qt::QueuedConnection);
+    });
+    co_await BackgroundResultAwaiter{state};
+    co_return std::move(state->image);
 }
 
 ImageColourStats imageColourStats(const QImage &source)

@@ -5,6 +5,7 @@ namespace quoven::standin {
 void installSampleAreas(SampleStore &store)
 {
     installSupportArea(store);
+    installUploadArea(store);
 }
 
 }  // namespace quoven::standin

@@ -8,6 +8,7 @@ class SampleStore;
 // Sample<Area>Area.cpp and registers its routes with SampleStore::on; one
 // line here and one in installSampleAreas add an area.
 void installSupportArea(SampleStore &store);
+void installUploadArea(SampleStore &store);
 
 void installSampleAreas(SampleStore &store);
 

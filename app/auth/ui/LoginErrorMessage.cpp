@@ -1,0 +1,148 @@
+#include "auth/ui/LoginErrorMessage.h"
+
+#include "core/errors/ApiErrorBody.h"
+#include "core/net/HttpFailure.h"
+#include "core/texts/AppTexts.h"
+
+#include <optional>
+
+namespace quoven {
+
+namespace {
+
+struct ApiFailureView
+{
+    bool isApiError = false;
+    std::optional<QString> code;
+    int status = 0;
+    HttpFailureKind kind = HttpFailureKind::unknown;
+};
+
+ApiFailureView viewOf(const std::exception_ptr &failure)
+{
+    ApiFailureView view;
+    try {
+        if (failure)
+            std::rethrow_exception(failure);
+    } catch (const HttpFailure &http) {
+        view.isApiError = true;
+        view.status = http.status;
+        view.kind = http.kind;
+        if (http.hasResponse())
+            view.code = apiErrorCode(http.json);
+    } catch (...) {
+    }
+    return view;
+}
+
+QString unlinkedGoogle(const AppLocalizations &texts)
+{
+    return pickText(texts,
+                    QStringLiteral("Chưa có tài khoản nào dùng email Google này. Nếu bạn mới dùng Quoven, hãy bấm Đăng ký "
+                                   "để mở quán bằng tài khoản Google này."),
+                    QStringLiteral("No account uses this Google email. If you are new to Quoven, tap Sign up to open a "
+                                   "store with this Google account."));
+}
+
+QString unlinkedApple(const AppLocalizations &texts)
+{
+    return pickText(texts,
+                    QStringLiteral("Chưa có tài khoản nào dùng email Apple này. Nếu bạn mới dùng Quoven, hãy bấm Đăng ký "
+                                   "để mở quán bằng tài khoản Apple này."),
+                    QStringLiteral("No account uses this Apple email. If you are new to Quoven, tap Sign up to open a "
+                                   "store with this Apple account."));
+}
+
+QString hiddenAppleEmail(const AppLocalizations &texts)
+{
+    return pickText(texts,
+                    QStringLiteral("Tài khoản Apple này (đang ẩn email) chưa liên kết với Quoven. Nếu bạn mới dùng Quoven, "
+                                   "hãy bấm Đăng ký để mở quán bằng Apple."),
+                    QStringLiteral("This Apple account (with a hidden email) is not linked to Quoven yet. If you are new "
+                                   "to Quoven, tap Sign up to open a store with Apple."));
+}
+
+}  // namespace
+
+QString accountLockedMessage(const AppLocalizations &texts)
+{
+    return pickText(texts,
+                    QStringLiteral("Tài khoản của bạn đang bị Quoven tạm khoá. Liên hệ hỗ trợ Quoven để được giúp."),
+                    QStringLiteral("Your account has been temporarily locked by Quoven. Contact Quoven support for help."));
+}
+
+QString wrongCredentialsMessage(const AppLocalizations &texts)
+{
+    return pickText(texts, QStringLiteral("Email hoặc mật khẩu không đúng"), QStringLiteral("Incorrect email or password"));
+}
+
+bool isUnlinkedIdentityMessage(const QString &text, const AppLocalizations &texts)
+{
+    return text == unlinkedGoogle(texts) || text == unlinkedApple(texts) || text == hiddenAppleEmail(texts);
+}
+
+QString loginErrorMessage(const std::exception_ptr &failure, const AppLocalizations &texts)
+{
+    const ApiFailureView view = viewOf(failure);
+    if (view.isApiError) {
+        if (view.code == u"ACCOUNT_LOCKED")
+            return accountLockedMessage(texts);
+        if (view.code == u"RATE_LIMITED")
+            return pickText(texts, QStringLiteral("Bạn thao tác quá nhanh. Vui lòng chờ khoảng một phút rồi thử lại."),
+                            QStringLiteral("Too many attempts. Please wait about a minute and try again."));
+        if (view.code == u"LOGIN_THROTTLED")
+            return pickText(texts, QStringLiteral("Đăng nhập bằng mật khẩu đang tạm khoá"),
+                            QStringLiteral("Password sign-in is temporarily locked"));
+        if (view.status == 401 || view.status == 400)
+            return wrongCredentialsMessage(texts);
+        if (view.status == 0
+            && (view.kind == HttpFailureKind::connectionError || view.kind == HttpFailureKind::connectionTimeout))
+            return pickText(texts, QStringLiteral("Lỗi kết nối. Kiểm tra mạng của bạn."),
+                            QStringLiteral("Network error. Check your connection."));
+    }
+    return pickText(texts, QStringLiteral("Đăng nhập thất bại. Vui lòng thử lại."),
+                    QStringLiteral("Sign in failed. Please try again."));
+}
+
+QString socialLoginErrorMessage(const std::exception_ptr &failure, const AppLocalizations &texts)
+{
+    const ApiFailureView view = viewOf(failure);
+    if (view.isApiError && view.code) {
+        const QString &code = *view.code;
+        if (code == u"GOOGLE_NOT_CONFIGURED")
+            return pickText(texts,
+                            QStringLiteral("Đăng nhập bằng Google chưa được bật trên hệ thống. Hãy đăng nhập bằng email và "
+                                           "mật khẩu, hoặc báo Yelmar."),
+                            QStringLiteral("Google sign-in isn't enabled on this system. Sign in with your email and "
+                                           "password, or contact Yelmar."));
+        if (code == u"APPLE_NOT_CONFIGURED")
+            return pickText(texts,
+                            QStringLiteral("Đăng nhập bằng Apple chưa được bật trên hệ thống. Hãy đăng nhập bằng email và "
+                                           "mật khẩu, hoặc báo Yelmar."),
+                            QStringLiteral("Apple sign-in isn't enabled on this system. Sign in with your email and "
+                                           "password, or contact Yelmar."));
+        if (code == u"GOOGLE_NOT_LINKED")
+            return unlinkedGoogle(texts);
+        if (code == u"APPLE_NOT_LINKED")
+            return unlinkedApple(texts);
+        if (code == u"GOOGLE_TOKEN_INVALID")
+            return pickText(texts,
+                            QStringLiteral("Phiên đăng nhập Google không hợp lệ hoặc đã hết hạn. Hãy thử lại."),
+                            QStringLiteral("Your Google sign-in session is invalid or has expired. Please try again."));
+        if (code == u"APPLE_TOKEN_INVALID")
+            return pickText(texts,
+                            QStringLiteral("Phiên đăng nhập Apple không hợp lệ hoặc đã hết hạn. Hãy thử lại."),
+                            QStringLiteral("Your Apple sign-in session is invalid or has expired. Please try again."));
+        if (code == u"APPLE_EMAIL_HIDDEN")
+            return hiddenAppleEmail(texts);
+        if (code == u"APPLE_NO_EMAIL")
+            return pickText(texts,
+                            QStringLiteral("Apple không gửi email cho lần đăng nhập này. Hãy vào Cài đặt iPhone › Apple ID › "
+                                           "Đăng nhập bằng Apple, xoá Quoven rồi thử lại."),
+                            QStringLiteral("Apple didn't send an email this time. Open iPhone Settings › Apple ID › Sign in "
+                                           "with Apple, remove Quoven, then try again."));
+    }
+    return loginErrorMessage(failure, texts);
+}
+
+}  // namespace quoven

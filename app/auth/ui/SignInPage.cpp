@@ -1,0 +1,829 @@
+#include "auth/ui/SignInPage.h"
+
+#include "auth/AuthController.h"
+#include "auth/AuthLog.h"
+#include "auth/SignInActions.h"
+#include "auth/SignOutReason.h"
+#include "auth/TokenStore.h"
+#include "auth/WaitTime.h"
+#include "auth/ui/BusyRing.h"
+#include "auth/ui/LoginErrorMessage.h"
+#include "auth/ui/SignInFailureDialog.h"
+#include "auth/ui/SignInFeatureLine.h"
+#include "auth/ui/SignOutReasonNotice.h"
+#include "auth/ui/SupportContactLine.h"
+#include "core/errors/ApiErrorBody.h"
+#include "core/errors/ErrorTypeName.h"
+#include "core/refresh/DetachedTask.h"
+#include "core/net/HttpFailure.h"
+#include "core/router/PageTransition.h"
+#include "core/router/RouteGuards.h"
+#include "core/session/SessionHolder.h"
+#include "core/state/Watch.h"
+#include "core/texts/AppTexts.h"
+#include "core/theme/Palette.h"
+#include "core/theme/TypeRamp.h"
+#include "support/ui/SupportContactCard.h"
+#include "ui/AppCheckbox.h"
+#include "ui/AppNoticeBanner.h"
+#include "ui/AppTextField.h"
+#include "ui/AuthFrames.h"
+#include "ui/Buttons.h"
+#include "ui/Layout.h"
+#include "ui/PasswordField.h"
+#include "ui/Shake.h"
+
+#include <QEvent>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace quoven {
+
+namespace {
+
+QLabel *textLabel(const QString &text, const QFont &font, const QColor &colour, QWidget *parent = nullptr)
+{
+    auto *label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setFont(font);
+    QPalette pal = label->palette();
+    pal.setColor(QPalette::WindowText, colour);
+    label->setPalette(pal);
+    return label;
+}
+
+QString describe(const std::exception_ptr &error)
+{
+    return errorTypeName(error);
+}
+
+// The failure's reply body when it is an API error with a reply.
+QJsonValue replyBodyOf(const std::exception_ptr &failure)
+{
+    try {
+        if (failure)
+            std::rethrow_exception(failure);
+    } catch (const HttpFailure &http) {
+        if (http.hasResponse())
+            return http.json;
+    } catch (...) {
+    }
+    return {};
+}
+
+QString throttleMessage(int seconds, const AppLocalizations &texts)
+{
+    if (seconds < 1)
+        return pickText(texts,
+                        QStringLiteral("Tài khoản này đã nhập sai mật khẩu quá nhiều lần. Hãy đăng nhập bằng Google/Apple — "
+                                       "hai cách này không bị khoá — hoặc đặt lại mật khẩu để mở khoá ngay."),
+                        QStringLiteral("Too many wrong passwords for this account. Sign in with Google/Apple — those are "
+                                       "not locked — or reset your password to unlock it right away."));
+    const QString wait = formatWaitTime(seconds, texts);
+    return pickText(texts,
+                    QStringLiteral("Tài khoản này đã nhập sai mật khẩu quá nhiều lần. Thử lại sau ") + wait
+                        + QStringLiteral(", hoặc đăng nhập bằng Google/Apple — hai cách này không bị khoá. Đặt lại mật "
+                                         "khẩu sẽ mở khoá ngay."),
+                    QStringLiteral("Too many wrong passwords for this account. Try again in ") + wait
+                        + QStringLiteral(", or sign in with Google/Apple — those are not locked. Resetting your password "
+                                         "unlocks it right away."));
+}
+
+AppNoticeBanner::Settings noticeSettings(const QString &message, AppNoticeTone tone, const QString &key,
+                                         const QString &title = {})
+{
+    AppNoticeBanner::Settings settings;
+    settings.message = message;
+    settings.tone = tone;
+    settings.key = key;
+    settings.title = title;
+    return settings;
+}
+
+AuthCardFrame::Settings cardSettings(bool compact, const QString &subtitle, QWidget *body, QWidget *footer)
+{
+    AuthCardFrame::Settings settings;
+    settings.compact = compact;
+    settings.subtitle = subtitle;
+    settings.body = body;
+    settings.footer = footer;
+    return settings;
+}
+
+QCoro::Task<> rememberStep(std::shared_ptr<RememberedAccountStore> store, SignedInUser user, bool remember)
+{
+    rememberAfterSignIn(*store, user, remember);
+    co_return;
+}
+
+QCoro::Task<> forgetStep(std::shared_ptr<RememberedAccountStore> store)
+{
+    store->forgetRememberedAccount();
+    co_return;
+}
+
+QFont linkFont()
+{
+    return appFont(14, 600);
+}
+
+}  // namespace
+
+// The page's asynchronous steps. Each holds the page weakly and touches
+// nothing once the page is gone; none lets a failure escape, since nobody
+// awaits them.
+struct SignInPageSteps
+{
+    static QCoro::Task<> passwordSignIn(QPointer<SignInPage> page, std::shared_ptr<AuthController> controller,
+                                        QString email, QString password)
+    {
+        std::optional<SignedInUser> user;
+        std::exception_ptr failure;
+        try {
+            user = co_await controller->signInWithPassword(email, password);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (!page)
+            co_return;
+        try {
+            if (user)
+                page->finishSignIn(*user, true);
+            else
+                page->failPasswordSignIn(failure);
+        } catch (...) {
+            qCWarning(lcAuth).noquote() << "[auth] bước sau đăng nhập hỏng: " + describe(std::current_exception());
+            if (page)
+                page->endAction();
+        }
+    }
+};
+
+SignInPage::Arrangement SignInPage::arrangementFor(int windowWidth)
+{
+    if (windowWidth >= 900)
+        return Arrangement::twoPane;
+    if (windowWidth >= 600)
+        return Arrangement::card;
+    return Arrangement::compact;
+}
+
+SignInPage::SignInPage(ProviderContainer &container, Navigate navigate, QWidget *parent)
+    : QWidget(parent)
+    , m_container(container)
+    , m_navigate(std::move(navigate))
+    , m_store(container.read(rememberedAccountStoreProvider))
+    , m_root(new QVBoxLayout(this))
+{
+    setObjectName(QStringLiteral("loginPage"));
+    m_root->setContentsMargins(0, 0, 0, 0);
+    m_root->setSpacing(0);
+    m_arrangement = arrangementFor(screenWidthOf(this));
+    rebuild();
+    listenWhileAlive(this, container, appLocalizationsProvider, [this](const AppLocalizations &) { rebuild(); });
+}
+
+SignInPage::~SignInPage() = default;
+
+bool SignInPage::canSubmit() const
+{
+    return !m_busy && m_email && m_password && !m_email->text().trimmed().isEmpty() && !m_password->text().isEmpty();
+}
+
+// ---- Layout -----------------------------------------------------------------
+
+void SignInPage::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!m_shownOnce) {
+        m_shownOnce = true;
+        loadRememberedAccount();
+    }
+    if (window() != m_watchedWindow) {
+        if (m_watchedWindow)
+            m_watchedWindow->removeEventFilter(this);
+        m_watchedWindow = window();
+        if (m_watchedWindow && m_watchedWindow != this)
+            m_watchedWindow->installEventFilter(this);
+    }
+    checkArrangement();
+}
+
+void SignInPage::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    checkArrangement();
+}
+
+bool SignInPage::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_watchedWindow && event->type() == QEvent::Resize)
+        checkArrangement();
+    return QWidget::eventFilter(watched, event);
+}
+
+void SignInPage::checkArrangement()
+{
+    const Arrangement next = arrangementFor(screenWidthOf(this));
+    const bool tall = height() >= 800;
+    if (next == m_arrangement && (next != Arrangement::twoPane || tall == m_tallPane))
+        return;
+    m_arrangement = next;
+    m_tallPane = tall;
+    // Not from inside the resize that is being delivered.
+    QMetaObject::invokeMethod(this, [this] { rebuild(); }, Qt::QueuedConnection);
+}
+
+void SignInPage::rebuild()
+{
+    const QString email = m_email ? m_email->text() : QString();
+    const QString password = m_password ? m_password->text() : QString();
+    const bool passwordFocused = m_password && m_password->lineEdit()->hasFocus();
+    const bool emailFocused = m_email && m_email->lineEdit() && m_email->lineEdit()->hasFocus();
+    if (m_frame) {
+        // Detached at once so that nothing finds the old widgets; deleted
+        // later because the language toggle inside it may be what called.
+        m_frame->hide();
+        m_frame->setParent(nullptr);
+        m_frame->deleteLater();
+    }
+    m_frame = nullptr;
+    m_tallPane = height() >= 800;
+
+    const AppLocalizations texts = appTextsOf(m_container);
+    QWidget *form = buildForm();
+    m_email->setText(email);
+    m_password->setText(password);
+    const QString portal = pickText(texts, QStringLiteral("Cổng chủ quán"), QStringLiteral("Owner portal"));
+    switch (m_arrangement) {
+    case Arrangement::twoPane:
+        m_frame = buildTwoPane(form);
+        break;
+    case Arrangement::card:
+        m_frame = new AuthCardFrame(m_container, cardSettings(false, portal, form, new SupportContactCard(m_container, true)));
+        break;
+    case Arrangement::compact:
+        m_frame = new AuthCardFrame(m_container, cardSettings(true, portal, form, new SupportContactStrip(m_container)));
+        break;
+    }
+    m_root->addWidget(m_frame);
+    refreshState();
+    if (passwordFocused)
+        m_password->lineEdit()->setFocus();
+    else if (emailFocused)
+        m_email->lineEdit()->setFocus();
+}
+
+QWidget *SignInPage::buildTwoPane(QWidget *form)
+{
+    const AppLocalizations texts = appTextsOf(m_container);
+    auto *frame = new QWidget;
+    frame->setObjectName(QStringLiteral("login-two-pane"));
+    auto *row = new QHBoxLayout(frame);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+
+    QList<QWidget *> lines;
+    auto *headline = textLabel(pickText(texts, QStringLiteral("Vận hành quán của bạn,\ngọn trong một nơi."),
+                                        QStringLiteral("Run your restaurant,\nall in one place.")),
+                               appFont(34, 800), palette::white);
+    headline->setContentsMargins(0, 40, 0, 24);
+    lines << headline;
+    lines << new SignInFeatureLine(SignInFeatureLine::Icon::receipt,
+                                   pickText(texts, QStringLiteral("QR tại bàn - khách tự gọi món,\nđơn chạy thẳng vào bếp"),
+                                            QStringLiteral("Table QR - guests order themselves,\nstraight to the kitchen")));
+    lines << new SignInFeatureLine(
+        SignInFeatureLine::Icon::payments,
+        pickText(texts, QStringLiteral("Doanh thu, món bán chạy, giờ cao điểm\ntheo thời gian thực"),
+                 QStringLiteral("Revenue, best-sellers and peak hours\nin real time")));
+    lines << new SignInFeatureLine(
+        SignInFeatureLine::Icon::person,
+        pickText(texts, QStringLiteral("Chấm công theo mạng quán,\nxếp ca và tính lương tự động"),
+                 QStringLiteral("Wi-Fi attendance, shift scheduling\nand automatic payroll")));
+    row->addWidget(new AuthSidePanel(m_container, lines), 43);
+
+    auto *pane = new QWidget;
+    pane->setObjectName(QStringLiteral("login-form-pane"));
+    pane->setAutoFillBackground(true);
+    QPalette pal = pane->palette();
+    pal.setColor(QPalette::Window, palette::pageBackground);
+    pane->setPalette(pal);
+    auto *paneLayout = new QVBoxLayout(pane);
+    paneLayout->setContentsMargins(32, 24, 32, 24);
+    paneLayout->setSpacing(0);
+
+    auto *scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->viewport()->setAutoFillBackground(false);
+    auto *column = new QWidget;
+    column->setAutoFillBackground(false);
+    auto *columnLayout = new QVBoxLayout(column);
+    columnLayout->setContentsMargins(0, 0, 0, 0);
+    columnLayout->setSpacing(0);
+    form->setMaximumWidth(500);
+    auto *card = new SupportContactCard(m_container, false);
+    card->setMaximumWidth(500);
+    if (m_tallPane) {
+        columnLayout->addStretch(1);
+        columnLayout->addWidget(form, 0, Qt::AlignHCenter);
+        columnLayout->addStretch(1);
+        scroll->setWidget(column);
+        paneLayout->addWidget(scroll, 1);
+        paneLayout->addWidget(card, 0, Qt::AlignHCenter);
+    } else {
+        columnLayout->addWidget(form, 0, Qt::AlignHCenter);
+        columnLayout->addSpacing(40);
+        columnLayout->addWidget(card, 0, Qt::AlignHCenter);
+        columnLayout->addStretch(1);
+        scroll->setWidget(column);
+        paneLayout->addWidget(scroll, 1);
+    }
+    row->addWidget(pane, 57);
+    return frame;
+}
+
+QWidget *SignInPage::buildForm()
+{
+    const AppLocalizations texts = appTextsOf(m_container);
+    const bool wide = m_arrangement == Arrangement::twoPane;
+    const bool compact = m_arrangement == Arrangement::compact;
+    auto *form = new QWidget;
+    form->setObjectName(QStringLiteral("login-form"));
+    auto *column = new QVBoxLayout(form);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    // 1. Title.
+    auto *title = textLabel(compact ? pickText(texts, QStringLiteral("Đăng nhập"), QStringLiteral("Log in"))
+                                    : pickText(texts, QStringLiteral("Chào mừng trở lại"), QStringLiteral("Welcome back")),
+                            appFont(wide ? 30 : 24, 800), palette::ink, form);
+    title->setObjectName(QStringLiteral("login-title"));
+    column->addWidget(title);
+    if (wide) {
+        column->addSpacing(6);
+        column->addWidget(textLabel(pickText(texts, QStringLiteral("Đăng nhập cổng chủ quán"),
+                                             QStringLiteral("Sign in to the owner portal")),
+                                    appFont(15, 400), palette::muted, form));
+    }
+    column->addSpacing(20);
+
+    // 2. The remembered account's greeting.
+    m_greeting = new QWidget(form);
+    m_greeting->setObjectName(QStringLiteral("login-xin-chao"));
+    auto *greetingColumn = new QVBoxLayout(m_greeting);
+    greetingColumn->setContentsMargins(0, 0, 0, 12);
+    greetingColumn->setSpacing(2);
+    auto *hello = textLabel(QString(), appFont(17, 700), palette::ink, m_greeting);
+    hello->setObjectName(QStringLiteral("login-xin-chao-ten"));
+    hello->setWordWrap(false);
+    auto *helloEmail = textLabel(QString(), appFont(13, 400), palette::muted, m_greeting);
+    helloEmail->setObjectName(QStringLiteral("login-xin-chao-email"));
+    helloEmail->setWordWrap(false);
+    greetingColumn->addWidget(hello);
+    greetingColumn->addWidget(helloEmail);
+    m_anotherAccount = linkButton({}, linkFont(), palette::deepTeal,
+                                  pickText(texts, QStringLiteral("Dùng tài khoản khác"), QStringLiteral("Use another account")),
+                                  m_greeting);
+    m_anotherAccount->setObjectName(QStringLiteral("login-dung-tai-khoan-khac"));
+    greetingColumn->addWidget(m_anotherAccount, 0, Qt::AlignLeft);
+    column->addWidget(m_greeting);
+
+    // 3. E-mail.
+    AppTextField::Settings emailSettings;
+    emailSettings.label = QStringLiteral("Email");
+    emailSettings.boxed = true;
+    emailSettings.fillColour = palette::white;
+    emailSettings.key = QStringLiteral("login-email");
+    emailSettings.container = &m_container;
+    emailSettings.onChanged = [this](const QString &) { refreshSubmitArea(); };
+    emailSettings.onSubmitted = [this](const QString &) {
+        if (m_password)
+            m_password->lineEdit()->setFocus(Qt::TabFocusReason);
+    };
+    m_email = new AppTextField(emailSettings, form);
+    column->addWidget(m_email);
+    column->addSpacing(14);
+
+    // 4. Password, shaken after each wrong-password answer.
+    PasswordField::Settings passwordSettings;
+    passwordSettings.label = pickText(texts, QStringLiteral("Mật khẩu"), QStringLiteral("Password"));
+    passwordSettings.boxed = true;
+    passwordSettings.fillColour = palette::white;
+    passwordSettings.key = QStringLiteral("login-password");
+    passwordSettings.container = &m_container;
+    passwordSettings.onChanged = [this](const QString &) { refreshSubmitArea(); };
+    passwordSettings.onSubmitted = [this](const QString &) {
+        if (canSubmit())
+            passwordSignInAction();
+    };
+    m_password = new PasswordField(passwordSettings);
+    m_shake = new ShakeOnChange(m_password, form);
+    m_shake->setObjectName(QStringLiteral("login-rung-mat-khau"));
+    column->addWidget(m_shake);
+
+    // 5./6. The failure line or the throttle notice, and the placeholders' notes.
+    m_failureArea = new QWidget(form);
+    m_failureArea->setObjectName(QStringLiteral("login-failure-area"));
+    new QVBoxLayout(m_failureArea);
+    m_failureArea->layout()->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(m_failureArea);
+
+    // 7. Why the last session ended.
+    m_reasonHolder = new QWidget(form);
+    auto *reasonLayout = new QVBoxLayout(m_reasonHolder);
+    reasonLayout->setContentsMargins(0, 0, 0, 0);
+    reasonLayout->addWidget(new SignOutReasonNotice(m_container, m_reasonHolder));
+    column->addWidget(m_reasonHolder);
+    column->addSpacing(8);
+
+    // 8. Remember account and the forgotten password.
+    auto *row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    m_remember = new AppCheckbox(form);
+    m_remember->setObjectName(QStringLiteral("login-ghi-nho"));
+    m_remember->setLabelText(pickText(texts, QStringLiteral("Ghi nhớ tài khoản"), QStringLiteral("Remember account")));
+    row->addWidget(m_remember);
+    row->addStretch(1);
+    m_forgot = linkButton({}, linkFont(), palette::deepTeal,
+                          pickText(texts, QStringLiteral("Quên mật khẩu?"), QStringLiteral("Forgot password?")), form);
+    m_forgot->setObjectName(QStringLiteral("login-quen-mat-khau"));
+    row->addWidget(m_forgot);
+    column->addLayout(row);
+    column->addSpacing(8);
+
+    // 9. Submit.
+    m_submit = new PrimaryButton(pickText(texts, QStringLiteral("Đăng nhập"), QStringLiteral("Sign in")), {}, 999, true, form);
+    m_submit->setObjectName(QStringLiteral("login-submit"));
+    m_submit->setBodyHeight(56);
+    auto *ringLayout = new QHBoxLayout(m_submit);
+    ringLayout->setContentsMargins(0, 0, 0, 0);
+    m_ring = new BusyRing(22, palette::white, m_submit);
+    ringLayout->addWidget(m_ring, 0, Qt::AlignCenter);
+    m_ring->hide();
+    column->addWidget(m_submit);
+    m_hint = textLabel(pickText(texts, QStringLiteral("Nhập email và mật khẩu để đăng nhập."),
+                                QStringLiteral("Enter your email and password to sign in.")),
+                       appFont(13, 400), palette::muted, form);
+    m_hint->setObjectName(QStringLiteral("login-submit-hint"));
+    m_hint->setAlignment(Qt::AlignHCenter);
+    m_hint->setContentsMargins(0, 8, 0, 0);
+    column->addWidget(m_hint);
+
+    // 10. Other ways in: only Google here.
+    auto *social = new QWidget(form);
+    social->setObjectName(QStringLiteral("hang-nut-mang-xa-hoi"));
+    auto *socialColumn = new QVBoxLayout(social);
+    socialColumn->setContentsMargins(0, 16, 0, 0);
+    socialColumn->setSpacing(16);
+    if (wide && m_googleAvailable) {
+        auto *divider = new QHBoxLayout;
+        auto line = [social] {
+            auto *l = new QFrame(social);
+            l->setFrameShape(QFrame::HLine);
+            l->setFixedHeight(1);
+            l->setStyleSheet(QStringLiteral("background:#E4ECEA;border:none;"));
+            return l;
+        };
+        divider->addWidget(line(), 1);
+        divider->addWidget(textLabel(pickText(texts, QStringLiteral("hoặc"), QStringLiteral("or")), appFont(13, 500),
+                                     palette::muted, social));
+        divider->addWidget(line(), 1);
+        socialColumn->addLayout(divider);
+    }
+    // The desktop Google flow (system browser and loopback) is its own
+    // piece; until it is wired in, the button only says it comes later.
+    m_google = new SecondaryButton(QStringLiteral("Google"), {}, social);
+    m_google->setObjectName(QStringLiteral("login-google"));
+    m_google->setMinimumWidth(180);
+    socialColumn->addWidget(m_google, 0, Qt::AlignHCenter);
+    social->setVisible(m_googleAvailable);
+    column->addWidget(social);
+
+    // 11. The biometric buttons never show on this platform (no biometric
+    // sign-in on the desktop); then the way to sign up.
+    column->addSpacing(12);
+    const QString signUpText =
+        (compact ? pickText(texts, QStringLiteral("Chưa có quán?"), QStringLiteral("No store yet?"))
+                 : pickText(texts, QStringLiteral("Chưa có quán trên Quoven?"), QStringLiteral("New to Quoven?")))
+        + u' ' + pickText(texts, QStringLiteral("Đăng ký miễn phí"), QStringLiteral("Sign up free"));
+    m_signUp = linkButton({}, linkFont(), palette::deepTeal, signUpText, form);
+    m_signUp->setObjectName(QStringLiteral("login-dang-ky"));
+    column->addWidget(m_signUp, 0, Qt::AlignHCenter);
+    column->addStretch(1);
+    return form;
+}
+
+// ---- State ------------------------------------------------------------------
+
+void SignInPage::refreshState()
+{
+    if (!m_submit)
+        return;
+    const bool idle = !m_busy;
+    m_anotherAccount->setOnPressed(idle ? std::function<void()>([this] { useAnotherAccountAction(); }) : nullptr);
+    m_remember->setValue(m_rememberAccount);
+    m_remember->setOnChanged(idle ? std::function<void(bool)>([this](bool value) {
+        m_rememberAccount = value;
+        m_remember->setValue(value);
+    })
+                                  : nullptr);
+    m_forgot->setOnPressed(idle ? std::function<void()>([this] { openForgotPassword(); }) : nullptr);
+    m_signUp->setOnPressed(idle ? std::function<void()>([this] { goToSignUp(); }) : nullptr);
+    // Without the desktop Google flow the button hands over no id token,
+    // and the action says that Google sign-in comes later.
+    m_google->setOnPressed(idle ? std::function<void()>([this] { googleSignInAction(QString()); }) : nullptr);
+    m_reasonHolder->setVisible(!m_errorText);
+    refreshGreeting();
+    refreshSubmitArea();
+    refreshFailureArea();
+}
+
+void SignInPage::refreshGreeting()
+{
+    m_greeting->setVisible(bool(m_rememberedAccount));
+    if (!m_rememberedAccount)
+        return;
+    const AppLocalizations texts = appTextsOf(m_container);
+    const QString name = m_rememberedAccount->ten.trimmed().isEmpty() ? m_rememberedAccount->email
+                                                                      : m_rememberedAccount->ten.trimmed();
+    auto *hello = m_greeting->findChild<QLabel *>(QStringLiteral("login-xin-chao-ten"));
+    auto *email = m_greeting->findChild<QLabel *>(QStringLiteral("login-xin-chao-email"));
+    const QString full = pickText(texts, QStringLiteral("Xin chào, "), QStringLiteral("Hi, ")) + name;
+    const int room = std::max(200, m_greeting->width() > 0 ? m_greeting->width() : 420);
+    hello->setText(QFontMetrics(hello->font()).elidedText(full, Qt::ElideRight, room));
+    hello->setToolTip(full);
+    email->setText(QFontMetrics(email->font()).elidedText(m_rememberedAccount->email, Qt::ElideRight, room));
+}
+
+void SignInPage::refreshSubmitArea()
+{
+    if (!m_submit)
+        return;
+    const bool enabled = canSubmit();
+    m_submit->setOnPressed(enabled ? std::function<void()>([this] { passwordSignInAction(); }) : nullptr);
+    const AppLocalizations texts = appTextsOf(m_container);
+    m_submit->setText(m_busy ? QString() : pickText(texts, QStringLiteral("Đăng nhập"), QStringLiteral("Sign in")));
+    m_ring->setVisible(m_busy);
+    m_hint->setVisible(!m_busy && !enabled);
+}
+
+void SignInPage::refreshFailureArea()
+{
+    auto *layout = static_cast<QVBoxLayout *>(m_failureArea->layout());
+    while (QLayoutItem *item = layout->takeAt(0)) {
+        if (QWidget *w = item->widget())
+            w->deleteLater();
+        delete item;
+    }
+    const AppLocalizations texts = appTextsOf(m_container);
+    const bool idle = !m_busy;
+    bool any = false;
+    if (m_errorText) {
+        any = true;
+        auto *box = new QWidget(m_failureArea);
+        auto *boxLayout = new QVBoxLayout(box);
+        boxLayout->setContentsMargins(0, 12, 0, 0);
+        boxLayout->setSpacing(0);
+        boxLayout->addWidget(
+            new AppNoticeBanner(noticeSettings(*m_errorText, AppNoticeTone::error, QStringLiteral("login-error")), box));
+        if (*m_errorText == accountLockedMessage(texts)) {
+            boxLayout->addWidget(new SupportContactLine(m_container, box));
+        } else if (isUnlinkedIdentityMessage(*m_errorText, texts)) {
+            auto *signUp = linkButton(idle ? std::function<void()>([this] { goToSignUp(); }) : nullptr, linkFont(),
+                                      palette::deepTeal,
+                                      pickText(texts, QStringLiteral("Đăng ký miễn phí"), QStringLiteral("Sign up free")),
+                                      box);
+            signUp->setObjectName(QStringLiteral("login-dang-ky-mien-phi"));
+            boxLayout->addWidget(signUp, 0, Qt::AlignLeft);
+        }
+        layout->addWidget(box);
+    }
+    if (m_throttleSeconds) {
+        any = true;
+        auto *box = new QWidget(m_failureArea);
+        auto *boxLayout = new QVBoxLayout(box);
+        boxLayout->setContentsMargins(0, 12, 0, 0);
+        boxLayout->setSpacing(8);
+        boxLayout->addWidget(new AppNoticeBanner(
+            noticeSettings(throttleMessage(*m_throttleSeconds, texts), AppNoticeTone::warning,
+                           QStringLiteral("login-throttled"),
+                           pickText(texts, QStringLiteral("Đăng nhập bằng mật khẩu đang tạm khoá"),
+                                    QStringLiteral("Password sign-in is temporarily locked"))),
+            box));
+        auto *reset = new SecondaryButton(pickText(texts, QStringLiteral("Đặt lại mật khẩu"), QStringLiteral("Reset password")),
+                                          idle ? std::function<void()>([this] { openForgotPassword(); }) : nullptr, box);
+        reset->setObjectName(QStringLiteral("login-throttled-reset"));
+        boxLayout->addWidget(reset, 0, Qt::AlignLeft);
+        layout->addWidget(box);
+    }
+    if (m_comingLater) {
+        any = true;
+        auto *box = new QWidget(m_failureArea);
+        auto *boxLayout = new QVBoxLayout(box);
+        boxLayout->setContentsMargins(0, 12, 0, 0);
+        boxLayout->addWidget(
+            new AppNoticeBanner(noticeSettings(*m_comingLater, AppNoticeTone::info, QStringLiteral("login-sap-co")), box));
+        layout->addWidget(box);
+    }
+    m_failureArea->setVisible(any);
+}
+
+void SignInPage::setErrorText(std::optional<QString> text)
+{
+    m_errorText = std::move(text);
+    // The reason notice gives way to the first attempt.
+    m_container.notifier(lastSignOutReasonProvider).set(std::nullopt);
+}
+
+void SignInPage::startAction()
+{
+    m_busy = true;
+    setErrorText(std::nullopt);
+    m_throttleSeconds.reset();
+    m_comingLater.reset();
+    refreshState();
+}
+
+void SignInPage::endAction()
+{
+    m_busy = false;
+    refreshState();
+}
+
+void SignInPage::loadRememberedAccount()
+{
+    const std::optional<RememberedAccount> account = m_store->readRememberedAccount();
+    if (!account)
+        return;
+    m_rememberedAccount = account;
+    if (m_email->text().trimmed().isEmpty())
+        m_email->setText(account->email);
+    refreshState();
+}
+
+// ---- Actions ----------------------------------------------------------------
+
+void SignInPage::passwordSignInAction()
+{
+    if (m_busy || !m_email)
+        return;
+    const AppLocalizations texts = appTextsOf(m_container);
+    const QString email = m_email->text().trimmed();
+    const QString password = m_password->text();
+    if (email.isEmpty()) {
+        setErrorText(pickText(texts, QStringLiteral("Vui lòng nhập email"), QStringLiteral("Email is required")));
+        refreshState();
+        return;
+    }
+    if (password.isEmpty()) {
+        setErrorText(pickText(texts, QStringLiteral("Vui lòng nhập mật khẩu"), QStringLiteral("Password is required")));
+        refreshState();
+        return;
+    }
+    startAction();
+    SignInPageSteps::passwordSignIn(QPointer<SignInPage>(this), m_container.read(authControllerProvider), email, password);
+}
+
+void SignInPage::googleSignInAction(const QString &idToken)
+{
+    if (m_busy)
+        return;
+    ProviderContainer *container = &m_container;
+    SignInScreenHooks hooks = screenHooks();
+    runDetached([container, hooks, idToken] { return quoven::googleSignInAction(*container, hooks, idToken); },
+                QStringLiteral("[auth] đăng nhập Google"));
+}
+
+void SignInPage::showGoogleFailure(const std::exception_ptr &failure)
+{
+    setErrorText(socialLoginErrorMessage(failure, appTextsOf(m_container)));
+    refreshState();
+}
+
+void SignInPage::useAnotherAccountAction()
+{
+    if (m_busy)
+        return;
+    setErrorText(std::nullopt);
+    ProviderContainer *container = &m_container;
+    SignInScreenHooks hooks = screenHooks();
+    runDetached([container, hooks] { return quoven::useAnotherAccountAction(*container, hooks); },
+                QStringLiteral("[auth] dùng tài khoản khác"));
+}
+
+SignInScreenHooks SignInPage::screenHooks()
+{
+    SignInScreenHooks hooks;
+    hooks.screen = this;
+    hooks.setBusy = [this](bool busy) {
+        m_busy = busy;
+        refreshState();
+    };
+    hooks.setErrorText = [this](const std::optional<QString> &text) {
+        setErrorText(text);
+        m_throttleSeconds.reset();
+        refreshState();
+    };
+    hooks.googleErrorText = [this](std::exception_ptr error) {
+        return socialLoginErrorMessage(error, appTextsOf(m_container));
+    };
+    hooks.showNoAccess = [this](const QString &message) { showNoAccessDialog(message); };
+    const std::shared_ptr<RememberedAccountStore> store = m_store;
+    hooks.rememberAccount = [this, store](const SignedInUser &user) {
+        return rememberStep(store, user, m_rememberAccount);
+    };
+    hooks.forgetRememberedAccount = [store] { return forgetStep(store); };
+    hooks.clearRememberedAccount = [this] { finishUseAnotherAccount(); };
+    hooks.goTo = [this](const QString &route) {
+        if (m_navigate)
+            m_navigate(route, {});
+    };
+    return hooks;
+}
+
+void SignInPage::finishUseAnotherAccount()
+{
+    m_busy = false;
+    m_rememberedAccount.reset();
+    m_email->setText(QString());
+    m_password->setText(QString());
+    refreshState();
+}
+
+void SignInPage::finishSignIn(const SignedInUser &user, bool autofillStep)
+{
+    if (!user.isOwnerOrManager()) {
+        showNoAccessDialog(noAccessMessage(appTextsOf(m_container)));
+        return;
+    }
+    rememberAfterSignIn(*m_store, user, m_rememberAccount);
+    // The autofill step (offering a password manager the typed credentials)
+    // has no counterpart on the desktop.
+    Q_UNUSED(autofillStep)
+    const QString home = homeRouteFor(user.role, m_container.read(permissionSetProvider));
+    QPointer<SignInPage> self(this);
+    if (m_navigate)
+        m_navigate(home, {});
+    if (self)
+        endAction();
+}
+
+void SignInPage::failPasswordSignIn(const std::exception_ptr &failure)
+{
+    const AppLocalizations texts = appTextsOf(m_container);
+    const QJsonValue body = replyBodyOf(failure);
+    m_busy = false;
+    if (apiErrorCode(body) == u"LOGIN_THROTTLED") {
+        setErrorText(std::nullopt);
+        m_throttleSeconds = retryAfterSeconds(body);
+    } else {
+        const QString text = loginErrorMessage(failure, texts);
+        setErrorText(text);
+        if (text == wrongCredentialsMessage(texts)) {
+            ++m_shakeCount;
+            m_shake->setTrigger(m_shakeCount);
+        }
+    }
+    refreshState();
+}
+
+void SignInPage::showNoAccessDialog(const QString &message)
+{
+    auto *dialog = new SignInFailureDialog(m_container, message, this);
+    // The page stays busy until the person has read it.
+    QPointer<SignInPage> self(this);
+    connect(dialog, &QDialog::finished, this, [self] {
+        if (self)
+            self->endAction();
+    });
+    dialog->open();
+}
+
+void SignInPage::openForgotPassword()
+{
+    // The forgot-password dialog is its own piece; until it is wired in the
+    // page says that it comes later.
+    showComingLater(QStringLiteral("Đặt lại mật khẩu sẽ có trong bản sau."),
+                    QStringLiteral("Password reset comes in a later version."));
+}
+
+void SignInPage::goToSignUp()
+{
+    if (m_navigate)
+        m_navigate(QStringLiteral("/register"), QVariant::fromValue(NavDirectionExtra{true}));
+}
+
+void SignInPage::showComingLater(const QString &vi, const QString &en)
+{
+    m_comingLater = pickText(appTextsOf(m_container), vi, en);
+    refreshFailureArea();
+}
+
+}  // namespace quoven

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QByteArray>
+#include <QJsonValue>
+
+namespace quoven {
+
+// A reply body as JSON: an object or an array; undefined when the body is
+// empty, not JSON, or a bare scalar.
+QJsonValue decodeJsonBody(const QByteArray &body);
+
+}  // namespace quoven

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "core/state/Providers.h"
+
+#include <QCoro/QCoroTask>
+#include <QList>
+#include <QString>
+#include <memory>
+
+namespace quoven {
+
+class ClockTimer;
+
+// One platform notice, as far as the app root needs it: maintenance
+// ("BAO_TRI") and incident ("SU_CO") notices outlive a sign-in change.
+struct SystemNotice
+{
+    QString id;
+    QString kind;  // "loai"
+    QString title;
+    QString body;
+    bool operator==(const SystemNotice &) const = default;
+};
+
+struct SystemStatus
+{
+    QList<SystemNotice> notices;
+    bool orderingPaused = false;
+    bool operator==(const SystemStatus &) const = default;
+};
+
+// The app-wide copy of the platform's notices and ordering pause. The app
+// root forwards every sign-in change and starts it once after the first
+// frame; the notice banners read it.
+class SystemStatusNotifier : public Notifier<SystemStatus>
+{
+public:
+    explicit SystemStatusNotifier(ProviderContainer &container);
+    ~SystemStatusNotifier() override;
+
+    bool isSignedIn() const { return m_signedIn; }
+    quint64 generation() const { return m_generation; }
+    bool isStarted() const { return bool(m_timer); }
+
+    // Only a change counts: the generation moves (an answer of a refresh
+    // started before is dropped), every notice but maintenance and incident
+    // goes, and a started holder refreshes at once.
+    void setSystemStatusSignedIn(bool signedIn);
+    // The first call arms the 5-minute refresh and the refresh on the return
+    // to the foreground, then refreshes; later calls only refresh.
+    QCoro::Task<> startSystemStatus();
+    // GET "/system/notices" when signed in (the public "/system/status" when
+    // that fails or nobody is signed in). Never fails.
+    QCoro::Task<> refreshSystemStatus();
+
+    static constexpr std::chrono::minutes refreshInterval{5};
+
+private:
+    ProviderContainer *m_container;
+    std::weak_ptr<bool> m_containerAlive;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    std::unique_ptr<ClockTimer> m_timer;
+    std::unique_ptr<QObject> m_resumeListener;
+    bool m_signedIn = false;
+    quint64 m_generation = 0;
+};
+
+extern const NotifierProvider<SystemStatusNotifier> systemStatusProvider;
+
+}  // namespace quoven

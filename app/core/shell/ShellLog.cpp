@@ -1,0 +1,3 @@
+#include "core/shell/ShellLog.h"
+
+Q_LOGGING_CATEGORY(lcShell, "quoven.shell")

@@ -1,0 +1,118 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+#include <optional>
+
+namespace quoven {
+
+// The records of other subsystems as far as the shell reads them. Each
+// subsystem that loads one of them may add fields; the fields here keep their
+// meaning and their defaults for a missing or mistyped value.
+
+struct StoreProfile
+{
+    QString storeName;             // "" when missing
+    bool acceptingOrders = true;   // true when missing
+    QString wifiName;
+    QString wifiPassword;
+    std::optional<double> storeLat;
+    std::optional<double> storeLng;
+    static StoreProfile fromJson(const QJsonObject &json);
+    bool operator==(const StoreProfile &) const = default;
+};
+
+struct AttendanceNetworkStatus
+{
+    bool gateEffective = false;
+    static AttendanceNetworkStatus fromJson(const QJsonObject &json);
+    bool operator==(const AttendanceNetworkStatus &) const = default;
+};
+
+struct DashboardSummary
+{
+    QString currentShiftName;  // "" when absent
+    static DashboardSummary fromJson(const QJsonObject &json);
+    bool operator==(const DashboardSummary &) const = default;
+};
+
+struct UnpaidOrdersSummary
+{
+    QList<QJsonObject> orders;
+    double totalUnpaidAmount = 0;
+    static UnpaidOrdersSummary fromJson(const QJsonObject &json);
+    bool operator==(const UnpaidOrdersSummary &) const = default;
+};
+
+struct InventoryItem
+{
+    QString id;
+    QString name;
+    std::optional<QString> stockLevel;  // "OUT", "CRITICAL", "LOW", "OK" …
+    double currentQuantity = 0;
+    double minQuantity = 0;
+    static InventoryItem fromJson(const QJsonObject &json);
+    bool operator==(const InventoryItem &) const = default;
+};
+
+// Stock that is out, critical or low by its level code; without a code, at or
+// below its minimum.
+bool isLowStock(const InventoryItem &item);
+
+// A row of a pending-work list the shell only counts (tickets, leave,
+// clock-ins, clock-out claims, account deletion requests).
+struct PendingRow
+{
+    QString id;
+    QString status;
+    static PendingRow fromJson(const QJsonObject &json);
+    bool operator==(const PendingRow &) const = default;
+};
+using StaffTicket = PendingRow;
+using LeaveRequest = PendingRow;
+using FlaggedClockIn = PendingRow;
+using ClockOutClaim = PendingRow;
+using AccountDeletionRequest = PendingRow;
+
+struct PayrollPeriod
+{
+    QString id;
+    QString status;  // "DRAFT", "LOCKED", "PAID"
+    static PayrollPeriod fromJson(const QJsonObject &json);
+    bool operator==(const PayrollPeriod &) const = default;
+};
+
+struct SupportSummary
+{
+    int unreadChat = 0;
+    int unreadNotice = 0;
+    static SupportSummary fromJson(const QJsonObject &json);
+    bool operator==(const SupportSummary &) const = default;
+};
+
+struct MenuItem
+{
+    QString id;
+    QString name;
+    static MenuItem fromJson(const QJsonObject &json);
+    bool operator==(const MenuItem &) const = default;
+};
+
+struct DiningTable
+{
+    QString id;
+    QString tableNumber;
+    static DiningTable fromJson(const QJsonObject &json);
+    bool operator==(const DiningTable &) const = default;
+};
+
+struct StaffAccount
+{
+    QString id;
+    QString fullName;
+    static StaffAccount fromJson(const QJsonObject &json);
+    bool operator==(const StaffAccount &) const = default;
+};
+
+}  // namespace quoven

@@ -1,0 +1,148 @@
+#include "ui/AppDialog.h"
+
+#include "core/theme/Palette.h"
+#include "ui/FieldFrame.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+namespace quoven {
+
+namespace {
+
+constexpr int cardPadding = 24;
+constexpr double cardRadius = 8;
+
+int bodyHeightFor(const QWidget *body, int width)
+{
+    if (!body)
+        return 0;
+    if (body->hasHeightForWidth())
+        return body->heightForWidth(width);
+    return body->sizeHint().height();
+}
+
+}  // namespace
+
+DialogBodyLayout::DialogBodyLayout(AppDialogFit fit, QWidget *body, QWidget *parent)
+    : QScrollArea(parent)
+    , m_fit(fit)
+    , m_body(body)
+{
+    setFrameShape(QFrame::NoFrame);
+    setWidgetResizable(true);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(fit == AppDialogFit::fill ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+    // Transparent, so the card shows through around the body.
+    setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    viewport()->setAutoFillBackground(false);
+    if (body) {
+        body->setAutoFillBackground(false);
+        setWidget(body);
+    }
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+}
+
+QSize DialogBodyLayout::sizeHint() const
+{
+    if (!m_body)
+        return {0, 0};
+    const QSize hint = m_body->sizeHint();
+    return {hint.width(), bodyHeightFor(m_body, hint.width())};
+}
+
+QSize DialogBodyLayout::minimumSizeHint() const
+{
+    // The scrolling forms may shrink to nothing; fill keeps the body's minimum.
+    if (m_fit == AppDialogFit::fill && m_body)
+        return m_body->minimumSizeHint();
+    return {0, 0};
+}
+
+int DialogBodyLayout::heightForWidth(int width) const
+{
+    return bodyHeightFor(m_body, width);
+}
+
+AppDialog::AppDialog(Settings settings, QWidget *parent)
+    : QWidget(parent)
+{
+    setMaximumWidth(settings.maxWidth);
+    if (settings.maxHeight)
+        setMaximumHeight(*settings.maxHeight);
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    auto *top = new QVBoxLayout;
+    top->setContentsMargins(cardPadding, cardPadding, cardPadding, cardPadding);
+    top->setSpacing(12);
+    if (settings.title) {
+        m_title = plainLabel(*settings.title, 19, 700, palette::ink);
+        m_title->setWordWrap(true);
+        top->addWidget(m_title);
+    }
+    m_body = new DialogBodyLayout(settings.fit, settings.content);
+    top->addWidget(m_body, 1);
+    column->addLayout(top, 1);
+
+    if (!settings.actions.isEmpty()) {
+        m_actions = new QWidget;
+        m_actions->setObjectName(QStringLiteral("dialogActions"));
+        auto *row = new QHBoxLayout(m_actions);
+        row->setContentsMargins(cardPadding, cardPadding, cardPadding, cardPadding);
+        row->setSpacing(10);
+        const bool spans = settings.actions.size() == 1
+                           && settings.actions.front()->sizePolicy().horizontalPolicy() & QSizePolicy::ExpandFlag;
+        if (!spans)
+            row->addStretch(1);
+        for (QWidget *action : std::as_const(settings.actions))
+            row->addWidget(action);
+        column->addWidget(m_actions);
+    }
+}
+
+int AppDialog::heightForWidth(int width) const
+{
+    const int inner = std::max(0, width - 2 * cardPadding);
+    int h = 2 * cardPadding;
+    if (m_title)
+        h += m_title->heightForWidth(inner) + 12;
+    h += m_body->heightForWidth(inner);
+    if (m_actions)
+        h += m_actions->sizeHint().height();
+    return h;
+}
+
+void AppDialog::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath card;
+    card.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), cardRadius, cardRadius);
+    p.fillPath(card, palette::white);
+    if (m_actions) {
+        // The actions sit on the page colour under a hairline, as a footer.
+        p.save();
+        p.setClipPath(card);
+        const QRectF footer(0, m_actions->y(), width(), height() - m_actions->y());
+        p.fillRect(footer, palette::pageBackground);
+        p.setPen(QPen(palette::border, 1));
+        p.drawLine(QPointF(0, footer.top() + 0.5), QPointF(width(), footer.top() + 0.5));
+        p.restore();
+    }
+    p.setPen(QPen(palette::border, 1));
+    p.drawPath(card);
+}
+
+}  // namespace quoven

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "core/enums/EnumText.h"
+
+#include <QScrollArea>
+#include <QWidget>
+#include <optional>
+
+class QLabel;
+
+namespace quoven {
+
+// How a dialog's body takes its height: `auto_` keeps the body's natural
+// height and scrolls it inside the card when the card cannot hold it; `fill`
+// gives the body whatever height the card has (the body scrolls on its own,
+// if at all); `scroll` always puts the body in a scroll view.
+QUOVEN_ENUM(AppDialogFit, auto_, fill, scroll)
+
+// The body of a dialog card laid out by its fit. The scrolling forms ask for
+// the body's whole height, so the card is as tall as its content until the
+// window is too short; then the body scrolls.
+class DialogBodyLayout final : public QScrollArea
+{
+    Q_OBJECT
+public:
+    DialogBodyLayout(AppDialogFit fit, QWidget *body, QWidget *parent = nullptr);
+
+    AppDialogFit fit() const { return m_fit; }
+    QWidget *body() const { return m_body; }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+
+private:
+    AppDialogFit m_fit;
+    QWidget *m_body;
+};
+
+// The dialog card: an optional title (19 px bold ink), the body and an
+// optional row of actions at the end, 10 px apart. A single action whose
+// size policy expands spans the card; otherwise actions keep their size.
+class AppDialog final : public QWidget
+{
+    Q_OBJECT
+public:
+    struct Settings
+    {
+        std::optional<QString> title{};
+        QWidget *content = nullptr;
+        QList<QWidget *> actions{};
+        int maxWidth = 400;
+        std::optional<int> maxHeight{};
+        AppDialogFit fit = AppDialogFit::auto_;
+    };
+
+    explicit AppDialog(Settings settings, QWidget *parent = nullptr);
+
+    QLabel *titleLabel() const { return m_title; }
+    DialogBodyLayout *bodyLayout() const { return m_body; }
+    QWidget *actionsRow() const { return m_actions; }
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QLabel *m_title = nullptr;
+    DialogBodyLayout *m_body = nullptr;
+    QWidget *m_actions = nullptr;
+};
+
+}  // namespace quoven

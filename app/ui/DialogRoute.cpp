@@ -1,0 +1,239 @@
+#include "ui/DialogRoute.h"
+
+#include "core/theme/Curves.h"
+#include "core/theme/Motion.h"
+#include "ui/MotionEffect.h"
+
+#include <QKeyEvent>
+#include <QPainter>
+#include <QVariantAnimation>
+
+namespace quoven {
+
+namespace {
+
+constexpr int openMs = 220;
+constexpr int reducedMs = 100;
+// Room the card leaves to the window's edges.
+constexpr int insetX = 40;
+constexpr int insetY = 24;
+
+}  // namespace
+
+void DialogOutcome::settle(QVariant value)
+{
+    if (m_settled)
+        return;
+    m_settled = true;
+    m_value = std::move(value);
+    Q_EMIT settled();
+}
+
+DialogRoute::DialogRoute(QWidget *context, AppDialogOptions options)
+    : QDialog(context ? context->window() : nullptr, Qt::Dialog | Qt::FramelessWindowHint)
+    , m_options(options)
+    , m_contextWindow(context ? context->window() : nullptr)
+    , m_outcome(std::make_shared<DialogOutcome>())
+    , m_animation(new QVariantAnimation(this))
+{
+    setAttribute(Qt::WA_TranslucentBackground);
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    setModal(false);
+    setWindowModality(Qt::WindowModal);
+    m_animation->setStartValue(0.0);
+    m_animation->setEndValue(1.0);
+    connect(m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) {
+        m_t = v.toDouble();
+        applyTransition();
+    });
+    connect(m_animation, &QVariantAnimation::finished, this, [this] {
+        if (m_closing && !m_finished) {
+            m_finished = true;
+            QDialog::done(QDialog::Rejected);
+            deleteLater();
+        }
+    });
+    if (m_contextWindow)
+        m_contextWindow->installEventFilter(this);
+    followContext();
+}
+
+DialogRoute::~DialogRoute()
+{
+    // Gone without a close (its window went away): the caller still hears.
+    m_outcome->settle(QVariant());
+}
+
+void DialogRoute::setCard(QWidget *card)
+{
+    m_card = card;
+    card->setParent(this);
+    card->show();
+    applyTransition();
+    placeCard();
+}
+
+DialogRoute *DialogRoute::enclosing(const QWidget *widget)
+{
+    for (const QWidget *w = widget; w; w = w->parentWidget()) {
+        if (auto *route = qobject_cast<DialogRoute *>(const_cast<QWidget *>(w)))
+            return route;
+    }
+    return nullptr;
+}
+
+void DialogRoute::whenShown(std::function<void()> callback)
+{
+    if (m_shownOnce)
+        callback();
+    else
+        m_onShown.push_back(std::move(callback));
+}
+
+double DialogRoute::cardOpacity() const
+{
+    if (animationsDisabled())
+        return m_t;
+    if (!m_closing)
+        return curves::easeOutCubic.transform(m_t);
+    // Closing: ease-in over the first 65 % of the time, then invisible.
+    const double x = std::clamp((m_t - 0.35) / 0.65, 0.0, 1.0);
+    return 1.0 - curves::easeInCubic.transform(1.0 - x);
+}
+
+double DialogRoute::cardScale() const
+{
+    if (animationsDisabled() || m_closing)
+        return 1.0;
+    return 0.96 + 0.04 * curves::easeOutCubic.transform(m_t);
+}
+
+void DialogRoute::closeWith(QVariant value)
+{
+    if (m_closing)
+        return;
+    m_closing = true;
+    m_outcome->settle(std::move(value));
+    if (!isVisible()) {
+        m_finished = true;
+        QDialog::done(QDialog::Rejected);
+        deleteLater();
+        return;
+    }
+    runTo(0.0);
+}
+
+void DialogRoute::done(int)
+{
+    dismiss();
+}
+
+void DialogRoute::reject()
+{
+    dismiss();
+}
+
+void DialogRoute::runTo(double target)
+{
+    m_animation->stop();
+    const double span = std::abs(target - m_t);
+    const int total = animationsDisabled() ? reducedMs : openMs;
+    m_animation->setStartValue(m_t);
+    m_animation->setEndValue(target);
+    m_animation->setDuration(std::max(1, int(total * span)));
+    m_animation->start();
+}
+
+void DialogRoute::applyTransition()
+{
+    if (m_card) {
+        auto *effect = MotionEffect::of(m_card);
+        effect->setOpacity(cardOpacity());
+        effect->setScale(cardScale());
+    }
+    update();
+}
+
+void DialogRoute::followContext()
+{
+    if (m_contextWindow)
+        setGeometry(m_contextWindow->geometry());
+    else
+        resize(800, 600);
+}
+
+void DialogRoute::placeCard()
+{
+    if (!m_card)
+        return;
+    const int availW = std::max(0, width() - 2 * insetX);
+    const int availH = std::max(0, height() - 2 * insetY);
+    const int w = std::min(m_card->maximumWidth(), availW);
+    int h = m_card->hasHeightForWidth() ? m_card->heightForWidth(w) : m_card->sizeHint().height();
+    h = std::clamp(h, std::min(m_card->minimumHeight(), availH), std::min(m_card->maximumHeight(), availH));
+    m_card->setGeometry((width() - w) / 2, (height() - h) / 2, w, h);
+}
+
+void DialogRoute::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.fillRect(rect(), QColor(0, 0, 0, int(std::lround(0x8A * std::clamp(m_t, 0.0, 1.0)))));
+}
+
+void DialogRoute::resizeEvent(QResizeEvent *event)
+{
+    QDialog::resizeEvent(event);
+    placeCard();
+}
+
+void DialogRoute::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        if (m_options.dismissWithEsc)
+            dismiss();
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void DialogRoute::mousePressEvent(QMouseEvent *event)
+{
+    const bool onBarrier = !m_card || !m_card->geometry().contains(event->position().toPoint());
+    if (onBarrier && m_options.barrierDismissible)
+        dismiss();
+    event->accept();
+}
+
+void DialogRoute::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    followContext();
+    if (m_shownOnce)
+        return;
+    m_shownOnce = true;
+    runTo(1.0);
+    auto callbacks = std::move(m_onShown);
+    for (auto &cb : callbacks)
+        cb();
+}
+
+void DialogRoute::closeEvent(QCloseEvent *event)
+{
+    // The window manager's close goes through the same motion.
+    if (!m_finished) {
+        event->ignore();
+        dismiss();
+        return;
+    }
+    QDialog::closeEvent(event);
+}
+
+bool DialogRoute::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_contextWindow && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
+        followContext();
+    return QDialog::eventFilter(watched, event);
+}
+
+}  // namespace quoven

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QColor>
+#include <QLabel>
+#include <QList>
+#include <QWidget>
+
+namespace quoven {
+
+// One line of a table cell: the text at `size` (700 when bold), left or
+// right aligned, ending in an ellipsis.
+class StyledLabel final : public QLabel
+{
+    Q_OBJECT
+public:
+    StyledLabel(const QString &text, bool bold, const QColor &colour, bool alignEnd = false, double size = 13,
+                QWidget *parent = nullptr);
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+};
+
+// A column heading: 11 px bold #576862.
+StyledLabel *tableHeaderCell(const QString &text, bool alignEnd = false, QWidget *parent = nullptr);
+
+// A table row: cells sharing the width by their flexes, 10 px apart,
+// padded 4 across and 10 (8 dense) down.
+class TableRowBox final : public QWidget
+{
+    Q_OBJECT
+public:
+    TableRowBox(QList<QWidget *> cells, QList<int> flexes, bool dense = false, QWidget *parent = nullptr);
+};
+
+// A full-width 1 px line in #EEF3F1.
+class HairlineDivider final : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit HairlineDivider(QWidget *parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+};
+
+// The muted note in place of an empty table or list (12 px #576862).
+QLabel *emptyNote(const QString &text, QWidget *parent = nullptr);
+
+}  // namespace quoven

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QMargins>
+#include <QPointer>
+#include <QWidget>
+#include <chrono>
+#include <functional>
+
+namespace quoven {
+
+class AppTextField;
+class ClockTimer;
+
+// The search box: a one-line AppTextField with the search icon in front.
+// Every change of the text restarts the delay; when it runs out (app clock)
+// onChanged gets the text of that last change. A zero delay reports every
+// change at once. No report arrives after the field is gone.
+class SearchField final : public QWidget
+{
+    Q_OBJECT
+public:
+    struct Settings
+    {
+        QString placeholder{};
+        std::function<void(const QString &)> onChanged{};
+        QMargins padding{};
+        std::chrono::milliseconds delay{0};
+        QString text{};
+    };
+
+    explicit SearchField(Settings settings, QWidget *parent = nullptr);
+    ~SearchField() override;
+
+    QString text() const;
+    void setText(const QString &text);
+    AppTextField *field() const { return m_field; }
+    bool isWaiting() const;
+
+private:
+    void changed(const QString &text);
+
+    Settings m_settings;
+    AppTextField *m_field;
+    ClockTimer *m_timer = nullptr;
+    QString m_pending;
+};
+
+}  // namespace quoven

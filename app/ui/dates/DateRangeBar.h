@@ -1,0 +1,70 @@
+#pragma once
+
+#include "core/texts/AppTexts.h"
+#include "ui/PressScaleButton.h"
+#include "ui/dates/DateRange.h"
+
+#include <QPointer>
+#include <functional>
+#include <optional>
+
+namespace quoven {
+
+class DateRangePresetMenu;
+class ProviderContainer;
+
+// The pill of list and report headers that shows the current range
+// ("Today · 15/12", "01/12 – 15/12") and opens the preset menu in a flyout
+// below it. It shows the range its owner gives (setRange); a range picked in
+// the flyout goes to onChanged after the flyout has closed. With its own
+// onTap it opens nothing and `active` decides its highlight.
+class DateRangeBar : public PressScaleButton
+{
+    Q_OBJECT
+public:
+    struct Settings
+    {
+        QString from;  // "yyyy-MM-dd"
+        QString to;
+        std::function<void(const DateRange &)> onChanged;
+        std::optional<int> maxSpanDays;
+        bool compact = false;  // icon only, 38 x 38
+        std::optional<bool> active;
+        std::function<void()> onTap;
+    };
+
+    DateRangeBar(ProviderContainer &container, Settings settings, QWidget *parent = nullptr);
+    ~DateRangeBar() override;
+
+    void setRange(const QString &from, const QString &to);
+    void setCompact(bool compact);
+    void setActive(std::optional<bool> active);
+
+    QString rangeLabel() const;
+    bool isOpen() const { return m_open; }
+    bool isActive() const;
+    // The menu inside the open flyout; null while closed.
+    DateRangePresetMenu *flyoutMenu() const;
+    QWidget *flyout() const { return m_flyout; }
+    void closeFlyout();
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void tapped();
+    void openFlyout();
+    void refreshTexts();
+
+    ProviderContainer &m_container;
+    Settings m_settings;
+    AppLocalizations m_texts = AppLocalizationsVi();
+    bool m_open = false;
+    QPointer<QWidget> m_flyout;
+    QPointer<DateRangePresetMenu> m_menu;
+};
+
+}  // namespace quoven

@@ -1,0 +1,262 @@
+#include "WidgetsSupport.h"
+#include "core/errors/FriendlyError.h"
+#include "core/net/HttpFailure.h"
+#include "core/theme/Motion.h"
+#include "support/TestRegistry.h"
+#include "support/VirtualClock.h"
+#include "ui/AppDialog.h"
+#include "ui/Buttons.h"
+#include "ui/Dialogs.h"
+
+#include <QVBoxLayout>
+
+using namespace quoven;
+using namespace std::chrono_literals;
+
+namespace {
+
+AppLocalizations vi() { return AppLocalizationsVi(); }
+
+QList<ContentButton *> buttonsOf(QWidget *route)
+{
+    return route->findChildren<ContentButton *>();
+}
+
+ContentButton *buttonLabelled(QWidget *route, const QString &text)
+{
+    for (ContentButton *b : buttonsOf(route)) {
+        if (b->text() == text)
+            return b;
+    }
+    return nullptr;
+}
+
+// A plain dialog with one "Lưu" button, whose submit the test runs.
+DialogRoute *openFormDialog(QWidget *window)
+{
+    return openAppDialog(window, [](DialogRoute &) -> QWidget * {
+        auto *body = new QLabel(QStringLiteral("Nội dung"));
+        return new AppDialog({.title = QStringLiteral("Sửa"), .content = body, .actions = {new AccentButton(QStringLiteral("Lưu"))}});
+    });
+}
+
+}  // namespace
+
+// The modal dialogs: how they answer, close and run their submit.
+class DialogsTest : public QObject
+{
+    Q_OBJECT
+
+    test::VirtualClock m_clock;
+    std::unique_ptr<QWidget> m_window;
+
+private Q_SLOTS:
+    void initTestCase() { m_clock.install(); }
+    void init()
+    {
+        overrideAnimationsDisabled(true);
+        m_window = std::make_unique<QWidget>();
+        QVERIFY(test::showWindow(*m_window));
+    }
+    void cleanup()
+    {
+        m_window.reset();
+        overrideAnimationsDisabled(std::nullopt);
+    }
+
+    void confirmAnswers_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<bool>("expected");
+        QTest::newRow("confirm button") << "confirm" << true;
+        QTest::newRow("cancel button") << "cancel" << false;
+        QTest::newRow("escape") << "escape" << false;
+    }
+    void confirmAnswers()
+    {
+        QFETCH(QString, how);
+        QFETCH(bool, expected);
+        std::optional<bool> answer;
+        auto task = test::captureInto(
+            showConfirmDialog(m_window.get(), vi(), QStringLiteral("Xoá"), QStringLiteral("Xoá món này?")), answer);
+        const auto routes = test::openRoutes(*m_window);
+        QCOMPARE(routes.size(), 1);
+        DialogRoute *route = routes.front();
+        QVERIFY(QTest::qWaitForWindowExposed(route));
+        // A destructive question without a message warns it cannot be undone.
+        QCOMPARE(test::labelText(route, "confirmMessage"), QStringLiteral("Hành động không thể hoàn tác."));
+
+        // The barrier never closes a question.
+        QTest::mouseClick(route, Qt::LeftButton, {}, QPoint(4, 4));
+        QVERIFY(!route->isClosing());
+
+        if (how == u"confirm")
+            test::click(route->findChild<QWidget *>(QStringLiteral("confirmAccept")));
+        else if (how == u"cancel")
+            test::click(route->findChild<QWidget *>(QStringLiteral("confirmCancel")));
+        else
+            QTest::keyClick(route, Qt::Key_Escape);
+        QTRY_VERIFY(answer.has_value());
+        QCOMPARE(*answer, expected);
+        QTRY_VERIFY(m_window->findChildren<DialogRoute *>().isEmpty());  // deleted after its motion
+    }
+
+    void resultDialogAutoClose_data()
+    {
+        QTest::addColumn<bool>("fromSuccessHelper");
+        QTest::newRow("showSuccessDialog closes itself") << true;
+        QTest::newRow("showResultDialog stays") << false;
+    }
+    void resultDialogAutoClose()
+    {
+        QFETCH(bool, fromSuccessHelper);
+        bool done = false;
+        auto task = test::captureDone(fromSuccessHelper ? showSuccessDialog(m_window.get(), vi())
+                                                        : showResultDialog(m_window.get(), vi(), true),
+                                      done);
+        DialogRoute *route = test::openRoutes(*m_window).value(0);
+        QVERIFY(route);
+        QVERIFY(QTest::qWaitForWindowExposed(route));
+        QCOMPARE(test::labelText(route, "resultTitle"), QStringLiteral("Thành công"));
+        QCOMPARE(test::labelText(route, "resultMessage"), QStringLiteral("Thao tác đã hoàn tất thành công."));
+        m_clock.advance(1599ms);
+        QVERIFY(!route->isClosing());
+        m_clock.advance(1ms);
+        QCOMPARE(route->isClosing(), fromSuccessHelper);
+        if (!fromSuccessHelper) {
+            m_clock.advance(10s);
+            QVERIFY(!route->isClosing());
+            // A click outside closes a result dialog.
+            QTest::mouseClick(route, Qt::LeftButton, {}, QPoint(4, 4));
+            QVERIFY(route->isClosing());
+        }
+        QTRY_VERIFY(done);
+    }
+
+    void failureButtons_data()
+    {
+        QTest::addColumn<bool>("withRetry");
+        QTest::newRow("no retry: one full-width Close") << false;
+        QTest::newRow("retry: Close and Try again") << true;
+    }
+    void failureButtons()
+    {
+        QFETCH(bool, withRetry);
+        int retries = 0;
+        std::function<void()> onRetry;
+        if (withRetry)
+            onRetry = [&retries] { ++retries; };
+        DialogRoute *route = openResultDialog(m_window.get(), AppLocalizationsEn(), false, std::nullopt, onRetry, false);
+        QVERIFY(QTest::qWaitForWindowExposed(route));
+        QCOMPARE(test::labelText(route, "resultTitle"), QStringLiteral("Failed"));
+        QCOMPARE(test::labelText(route, "resultMessage"), QStringLiteral("Something went wrong. Please try again."));
+        const auto buttons = buttonsOf(route);
+        QCOMPARE(buttons.size(), withRetry ? 2 : 1);
+        ContentButton *close = buttonLabelled(route, QStringLiteral("Close"));
+        QVERIFY(close);
+        if (!withRetry) {
+            // Spans the card but for its padding.
+            QVERIFY(close->width() >= route->card()->width() - 2 * 24 - 1);
+            return;
+        }
+        ContentButton *retry = buttonLabelled(route, QStringLiteral("Try again"));
+        QVERIFY(retry);
+        QCOMPARE(retry->y(), close->y());
+        QVERIFY(retry->x() > close->x());
+        test::click(retry);
+        QVERIFY(route->isClosing());
+        QCOMPARE(retries, 1);
+    }
+
+    void actionRunsOnceAndCloses()
+    {
+        DialogRoute *route = openFormDialog(m_window.get());
+        QVERIFY(QTest::qWaitForWindowExposed(route));
+        QWidget *save = buttonLabelled(route, QStringLiteral("Lưu"));
+        int runs = 0;
+        QList<bool> busy;
+        int finallyCalls = 0;
+        auto action = [&runs]() -> QCoro::Task<> {
+            ++runs;
+            co_await appClock().delay(500ms);
+        };
+        DialogActionOptions options{.onFinally = [&] { ++finallyCalls; }, .closeOnFailure = true,
+                                    .onBusy = [&busy](bool b) { busy << b; }};
+        bool firstDone = false, secondDone = false;
+        auto first = test::captureDone(runDialogAction(save, vi(), action, options), firstDone);
+        auto second = test::captureDone(runDialogAction(save, vi(), action, options), secondDone);
+        QTRY_VERIFY(secondDone);  // the second press returns at once
+        QVERIFY(!firstDone);
+        QVERIFY(isDialogActionRunning(save));
+        m_clock.advance(500ms);
+        QTRY_VERIFY(firstDone);
+        QCOMPARE(runs, 1);
+        QCOMPARE(finallyCalls, 1);
+        QCOMPARE(busy, QList<bool>({true}));
+        QVERIFY(route->isClosing());
+        QVERIFY(test::openRoutes(*m_window).isEmpty());  // no failure dialog
+    }
+
+    void actionFailureShowsSentence_data()
+    {
+        QTest::addColumn<bool>("closeOnFailure");
+        QTest::newRow("closes, then the failure") << true;
+        QTest::newRow("stays open under the failure") << false;
+    }
+    void actionFailureShowsSentence()
+    {
+        QFETCH(bool, closeOnFailure);
+        DialogRoute *route = openFormDialog(m_window.get());
+        QVERIFY(QTest::qWaitForWindowExposed(route));
+        QWidget *save = buttonLabelled(route, QStringLiteral("Lưu"));
+        HttpFailure failure;
+        failure.kind = HttpFailureKind::connectionError;
+        failure.method = QStringLiteral("POST");
+        const QString sentence = friendlyError(std::make_exception_ptr(failure), vi());
+        QList<bool> busy;
+        bool done = false;
+        auto task = test::captureDone(
+            runDialogAction(save, vi(), [failure]() -> QCoro::Task<> {
+                co_await appClock().delay(100ms);
+                throw failure;
+            }, {.onFinally = {}, .closeOnFailure = closeOnFailure, .onBusy = [&busy](bool b) { busy << b; }}),
+            done);
+        m_clock.advance(100ms);
+        QTRY_VERIFY(done);
+        QVERIFY(!isDialogActionRunning(save));
+        QCOMPARE(route->isClosing(), closeOnFailure);
+        QCOMPARE(busy, closeOnFailure ? QList<bool>({true}) : QList<bool>({true, false}));
+        const auto routes = test::openRoutes(*m_window);
+        QCOMPARE(routes.size(), closeOnFailure ? 1 : 2);
+        QCOMPARE(test::labelText(routes.back(), "resultTitle"), QStringLiteral("Thất bại"));
+        QCOMPARE(test::labelText(routes.back(), "resultMessage"), sentence);
+    }
+
+    void typedDialogValue()
+    {
+        // With full motion: grows from 0.96 while fading in, then answers.
+        overrideAnimationsDisabled(false);
+        std::optional<std::optional<int>> answer;
+        auto task = test::captureInto(showAppDialogAs<int>(m_window.get(), [](DialogRoute &route) -> QWidget * {
+            QPointer<DialogRoute> guard(&route);
+            auto *pick = new AccentButton(QStringLiteral("7"), [guard] { guard->closeWith(7); });
+            return new AppDialog({.title = std::nullopt, .content = new QLabel(QStringLiteral("?")), .actions = {pick}});
+        }), answer);
+        DialogRoute *route = test::openRoutes(*m_window).value(0);
+        QVERIFY(route);
+        QVERIFY(route->cardScale() < 0.97);
+        QVERIFY(QTest::qWaitForWindowExposed(route));
+        QTRY_COMPARE(route->transitionValue(), 1.0);
+        QCOMPARE(route->cardScale(), 1.0);
+        QPointer<DialogRoute> closing(route);
+        test::click(buttonLabelled(route, QStringLiteral("7")));
+        QTRY_VERIFY(answer.has_value());
+        QCOMPARE(answer->value_or(-1), 7);
+        if (closing)
+            QCOMPARE(closing->cardScale(), 1.0);  // closing only fades
+        QTRY_VERIFY(m_window->findChildren<DialogRoute *>().isEmpty());
+    }
+};
+
+QUOVEN_TEST(DialogsTest)
+#include "DialogsTest.moc"

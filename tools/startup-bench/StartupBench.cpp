@@ -1,0 +1,186 @@
+// quoven_startup_bench: time from process start to the first painted frame
+// of the sign-in page, and peak resident memory, for quoven_owner_app
+// against a stand-in server the bench starts, next to the same figures for
+// a bare Qt window built the same way. Each program runs once to warm the
+// caches, then --runs times; the medians are compared.
+//
+// The programs report their first frame through one line on standard
+// output ("QUOVEN_FIRST_PAINT peak_rss_kb=N"); the app does so when
+// QUOVEN_STARTUP_PROBE=1 is set.
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <optional>
+
+namespace {
+
+struct Sample
+{
+    double ms = 0;
+    double peakMb = 0;
+};
+
+struct Figures
+{
+    double medianMs = 0;
+    double minMs = 0;
+    double maxMs = 0;
+    double peakMb = 0;  // the largest of the runs
+};
+
+std::optional<Sample> runOnce(const QString &program, const QProcessEnvironment &env, QString *error)
+{
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.setProcessChannelMode(QProcess::SeparateChannels);
+    QElapsedTimer clock;
+    clock.start();
+    process.start(program, {});
+    if (!process.waitForStarted(10000)) {
+        *error = QStringLiteral("could not start ") + program;
+        return std::nullopt;
+    }
+    static const QRegularExpression line(QStringLiteral("QUOVEN_FIRST_PAINT peak_rss_kb=(\\d+)"));
+    QByteArray output;
+    std::optional<Sample> sample;
+    while (clock.elapsed() < 30000) {
+        if (!process.waitForReadyRead(100) && process.state() == QProcess::NotRunning)
+            break;
+        output += process.readAllStandardOutput();
+        const auto match = line.match(QString::fromUtf8(output));
+        if (match.hasMatch()) {
+            sample = Sample{clock.nsecsElapsed() / 1e6, match.captured(1).toDouble() / 1024.0};
+            break;
+        }
+    }
+    if (!process.waitForFinished(5000)) {
+        process.kill();
+        process.waitForFinished(2000);
+    }
+    if (!sample)
+        *error = QStringLiteral("%1 gave no first-frame line; its errors:\n%2")
+                     .arg(program, QString::fromLocal8Bit(process.readAllStandardError().right(2000)));
+    return sample;
+}
+
+std::optional<Figures> measure(const QString &program, const QProcessEnvironment &env, int runs, QString *error)
+{
+    if (!runOnce(program, env, error))  // warm-up
+        return std::nullopt;
+    QList<Sample> samples;
+    for (int i = 0; i < runs; ++i) {
+        const auto sample = runOnce(program, env, error);
+        if (!sample)
+            return std::nullopt;
+        samples << *sample;
+    }
+    QList<double> times;
+    Figures figures;
+    for (const Sample &s : samples) {
+        times << s.ms;
+        figures.peakMb = std::max(figures.peakMb, s.peakMb);
+    }
+    std::sort(times.begin(), times.end());
+    figures.minMs = times.first();
+    figures.maxMs = times.last();
+    const qsizetype n = times.size();
+    figures.medianMs = n % 2 ? times[n / 2] : (times[n / 2 - 1] + times[n / 2]) / 2;
+    return figures;
+}
+
+void printRow(const char *name, const Figures &f)
+{
+    std::printf("%-18s %10.1f %10.1f %10.1f %12.1f\n", name, f.medianMs, f.minMs, f.maxMs, f.peakMb);
+}
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication application(argc, argv);
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Start-up time and peak memory of the app against a bare window."));
+    parser.addHelpOption();
+    const QCommandLineOption appOption(QStringLiteral("app"), QStringLiteral("The quoven_owner_app program."), QStringLiteral("PATH"));
+    const QCommandLineOption bareOption(QStringLiteral("bare"), QStringLiteral("The quoven_bare_window program."), QStringLiteral("PATH"));
+    const QCommandLineOption standinOption(QStringLiteral("standin"), QStringLiteral("The quoven_standin program."), QStringLiteral("PATH"));
+    const QCommandLineOption runsOption(QStringLiteral("runs"), QStringLiteral("Measured runs per program (default 7)."),
+                                        QStringLiteral("N"), QStringLiteral("7"));
+    const QCommandLineOption platformOption(QStringLiteral("platform"),
+                                            QStringLiteral("Qt platform plugin of the measured programs (default offscreen)."),
+                                            QStringLiteral("NAME"), QStringLiteral("offscreen"));
+    parser.addOptions({appOption, bareOption, standinOption, runsOption, platformOption});
+    parser.process(application);
+    if (!parser.isSet(appOption) || !parser.isSet(bareOption) || !parser.isSet(standinOption)) {
+        std::fprintf(stderr, "startup-bench: --app, --bare and --standin are required\n");
+        return 2;
+    }
+    const int runs = std::max(1, parser.value(runsOption).toInt());
+
+    // The stand-in on a free loopback port, with a throw-away password.
+    QProcess standin;
+    standin.setProcessChannelMode(QProcess::SeparateChannels);
+    standin.start(parser.value(standinOption), {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--password"),
+                                                QStringLiteral("bench-only-password")});
+    QString baseUrl;
+    static const QRegularExpression listening(QStringLiteral("listening on (http://127\\.0\\.0\\.1:\\d+)"));
+    QByteArray standinOut;
+    QElapsedTimer wait;
+    wait.start();
+    while (baseUrl.isEmpty() && wait.elapsed() < 10000 && standin.waitForReadyRead(200)) {
+        standinOut += standin.readAllStandardOutput();
+        const auto match = listening.match(QString::fromUtf8(standinOut));
+        if (match.hasMatch())
+            baseUrl = match.captured(1);
+    }
+    if (baseUrl.isEmpty()) {
+        std::fprintf(stderr, "startup-bench: the stand-in did not start\n");
+        standin.kill();
+        return 1;
+    }
+
+    // Fresh, empty settings for every program: no stored session, so the
+    // app lands on the sign-in page.
+    QTemporaryDir home;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), parser.value(platformOption));
+    env.insert(QStringLiteral("HOME"), home.path());
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
+    env.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.filePath(QStringLiteral("runtime")));
+    env.insert(QStringLiteral("QUOVEN_API_BASE_URL"), baseUrl);
+    env.insert(QStringLiteral("QUOVEN_STARTUP_PROBE"), QStringLiteral("1"));
+    env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("*.debug=false;*.info=false"));
+
+    QString error;
+    const auto bare = measure(parser.value(bareOption), env, runs, &error);
+    const auto app = bare ? measure(parser.value(appOption), env, runs, &error) : std::nullopt;
+    standin.terminate();
+    if (!standin.waitForFinished(3000))
+        standin.kill();
+    if (!bare || !app) {
+        std::fprintf(stderr, "startup-bench: %s\n", qPrintable(error));
+        return 1;
+    }
+
+    std::printf("start-up to first painted frame, %d runs each (platform %s)\n", runs,
+                qPrintable(parser.value(platformOption)));
+    std::printf("%-18s %10s %10s %10s %12s\n", "program", "median ms", "min ms", "max ms", "peak RSS MB");
+    printRow("bare window", *bare);
+    printRow("quoven_owner_app", *app);
+    const double timeRatio = app->medianMs / bare->medianMs;
+    const double memoryRatio = app->peakMb / bare->peakMb;
+    std::printf("ratio app / bare: time %.2f x, peak memory %.2f x\n", timeRatio, memoryRatio);
+    const bool timeOk = timeRatio <= 1.5;
+    const bool memoryOk = app->peakMb < 80.0;
+    std::printf("targets: time <= 1.5 x bare: %s; peak < 80 MB: %s\n", timeOk ? "met" : "NOT met",
+                memoryOk ? "met" : "NOT met");
+    return 0;
+}
