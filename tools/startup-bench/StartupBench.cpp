@@ -133,7 +133,10 @@ int main(int argc, char **argv)
     QByteArray standinOut;
     QElapsedTimer wait;
     wait.start();
-    while (baseUrl.isEmpty() && wait.elapsed() < 10000 && standin.waitForReadyRead(200)) {
+    // A busy machine may take a while to start it: keep waiting until the
+    // line comes or ten seconds have gone.
+    while (baseUrl.isEmpty() && wait.elapsed() < 10000 && standin.state() != QProcess::NotRunning) {
+        standin.waitForReadyRead(200);
         standinOut += standin.readAllStandardOutput();
         const auto match = listening.match(QString::fromUtf8(standinOut));
         if (match.hasMatch())

@@ -6,7 +6,6 @@
 #include "auth/SignOutReason.h"
 #include "auth/TokenStore.h"
 #include "auth/WaitTime.h"
-#include "auth/ui/BusyRing.h"
 #include "auth/ui/LoginErrorMessage.h"
 #include "auth/ui/SignInFailureDialog.h"
 #include "auth/ui/SignInFeatureLine.h"
@@ -31,6 +30,7 @@
 #include "ui/Buttons.h"
 #include "ui/Layout.h"
 #include "ui/PasswordField.h"
+#include "ui/ProgressRing.h"
 #include "ui/Shake.h"
 
 #include <QEvent>
@@ -464,7 +464,7 @@ QWidget *SignInPage::buildForm()
     m_submit->setBodyHeight(56);
     auto *ringLayout = new QHBoxLayout(m_submit);
     ringLayout->setContentsMargins(0, 0, 0, 0);
-    m_ring = new BusyRing(22, palette::white, m_submit);
+    m_ring = new ProgressRing(22, 2.5, palette::white, 900, m_submit);
     ringLayout->addWidget(m_ring, 0, Qt::AlignCenter);
     m_ring->hide();
     column->addWidget(m_submit);
