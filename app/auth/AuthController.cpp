@@ -345,53 +345,59 @@ void AuthController::primeBiometricService()
     m_container->read(appLockServiceProvider);
 }
 
+namespace {
+
+// Holds the signing-out flag up while a sign-out runs, however it ends.
+struct SigningOutScope
+{
+    explicit SigningOutScope(bool &flag)
+        : flag(flag)
+    {
+        flag = true;
+    }
+    ~SigningOutScope() { flag = false; }
+    SigningOutScope(const SigningOutScope &) = delete;
+    SigningOutScope &operator=(const SigningOutScope &) = delete;
+    bool &flag;
+};
+
+}  // namespace
+
 QCoro::Task<> AuthController::signOut()
 {
     const auto self = shared_from_this();
     ProviderContainer *c = m_container;
-    m_signingOut = true;
+    const SigningOutScope signingOut(m_signingOut);
+    // The desk channel goes first: its unregistration still needs the
+    // session's token.
+    c->read(sessionServiceHooksProvider)->resetPushService(*c);
+    co_await unregisterDeskDevice(*c);
+    std::optional<QString> refresh;
     try {
-        // The desk channel goes first: its unregistration still needs the
-        // session's token.
-        c->read(sessionServiceHooksProvider)->resetPushService(*c);
-        co_await unregisterDeskDevice(*c);
-        std::optional<QString> refresh;
-        try {
-            refresh = co_await c->read(tokenStoreProvider)->readRefreshToken();
-        } catch (const TokenReadFailure &) {
-            qCInfo(lcAuth).noquote() << "[auth] không đọc được refresh token, đăng xuất trên máy";
-        }
-        if (refresh && !refresh->isEmpty())
-            co_await c->read(authRepositoryProvider)->sendLogout(*refresh);
-        co_await clearLocalSession();
-    } catch (...) {
-        m_signingOut = false;
-        throw;
+        refresh = co_await c->read(tokenStoreProvider)->readRefreshToken();
+    } catch (const TokenReadFailure &) {
+        qCInfo(lcAuth).noquote() << "[auth] không đọc được refresh token, đăng xuất trên máy";
     }
-    m_signingOut = false;
+    if (refresh && !refresh->isEmpty())
+        co_await c->read(authRepositoryProvider)->sendLogout(*refresh);
+    co_await clearLocalSession();
 }
 
 QCoro::Task<> AuthController::signOutEverywhere()
 {
     const auto self = shared_from_this();
     ProviderContainer *c = m_container;
-    m_signingOut = true;
+    const SigningOutScope signingOut(m_signingOut);
+    c->read(sessionServiceHooksProvider)->resetPushService(*c);
+    co_await unregisterDeskDevice(*c);
     try {
-        c->read(sessionServiceHooksProvider)->resetPushService(*c);
-        co_await unregisterDeskDevice(*c);
-        try {
-            co_await c->read(authRepositoryProvider)->sendLogoutAll();
-        } catch (...) {
-            // Still signed in: the desk channel comes back.
-            registerDeskDeviceQuietly(*c);
-            throw;
-        }
-        co_await clearLocalSession();
+        co_await c->read(authRepositoryProvider)->sendLogoutAll();
     } catch (...) {
-        m_signingOut = false;
+        // Still signed in: the desk channel comes back.
+        registerDeskDeviceQuietly(*c);
         throw;
     }
-    m_signingOut = false;
+    co_await clearLocalSession();
 }
 
 QCoro::Task<> AuthController::signOutForServerReason()

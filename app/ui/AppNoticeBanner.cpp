@@ -106,4 +106,15 @@ void AppNoticeBanner::paintEvent(QPaintEvent *)
     painter.drawRoundedRect(QRectF(rect()), 12, 12);
 }
 
+AppNoticeBanner::Settings noticeSettings(const QString &message, AppNoticeTone tone, const QString &key,
+                                         const QString &title)
+{
+    AppNoticeBanner::Settings settings;
+    settings.message = message;
+    settings.tone = tone;
+    settings.key = key;
+    settings.title = title;
+    return settings;
+}
+
 }  // namespace quoven

@@ -55,4 +55,8 @@ private:
     QLabel *m_message = nullptr;
 };
 
+// The common banner: a message in a tone, with a key and an optional title.
+AppNoticeBanner::Settings noticeSettings(const QString &message, AppNoticeTone tone, const QString &key,
+                                         const QString &title = {});
+
 }  // namespace quoven

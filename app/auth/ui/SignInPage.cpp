@@ -94,17 +94,6 @@ QString throttleMessage(int seconds, const AppLocalizations &texts)
                                          "unlocks it right away."));
 }
 
-AppNoticeBanner::Settings noticeSettings(const QString &message, AppNoticeTone tone, const QString &key,
-                                         const QString &title = {})
-{
-    AppNoticeBanner::Settings settings;
-    settings.message = message;
-    settings.tone = tone;
-    settings.key = key;
-    settings.title = title;
-    return settings;
-}
-
 AuthCardFrame::Settings cardSettings(bool compact, const QString &subtitle, QWidget *body, QWidget *footer)
 {
     AuthCardFrame::Settings settings;

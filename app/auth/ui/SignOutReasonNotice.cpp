@@ -14,17 +14,6 @@ namespace {
 
 const QString accountDeleted = QStringLiteral("CLIENT_ACCOUNT_DELETED");
 
-AppNoticeBanner::Settings noticeSettings(const QString &message, AppNoticeTone tone, const QString &key,
-                                         const QString &title = {})
-{
-    AppNoticeBanner::Settings settings;
-    settings.message = message;
-    settings.tone = tone;
-    settings.key = key;
-    settings.title = title;
-    return settings;
-}
-
 }  // namespace
 
 std::optional<QString> SignOutReasonNotice::reasonText(const QString &code, bool vi)
