@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QPainter>
+#include <QPixmapCache>
 #include <QSvgRenderer>
 #include <cmath>
 
@@ -42,6 +43,15 @@ QSvgRenderer &rendererOf(AppIcon icon)
 QPixmap appIconPixmap(AppIcon icon, double size, const QColor &colour, qreal devicePixelRatio)
 {
     const int px = std::max(1, int(std::ceil(size * devicePixelRatio)));
+    // Icons are drawn on every repaint: render each size and colour once.
+    const QString key = QStringLiteral("quoven-icon:%1:%2:%3:%4")
+                            .arg(int(icon))
+                            .arg(px)
+                            .arg(colour.rgba(), 8, 16, QLatin1Char('0'))
+                            .arg(devicePixelRatio);
+    QPixmap cached;
+    if (QPixmapCache::find(key, &cached))
+        return cached;
     QImage image(px, px, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     {
@@ -54,6 +64,7 @@ QPixmap appIconPixmap(AppIcon icon, double size, const QColor &colour, qreal dev
     }
     QPixmap pixmap = QPixmap::fromImage(image);
     pixmap.setDevicePixelRatio(devicePixelRatio);
+    QPixmapCache::insert(key, pixmap);
     return pixmap;
 }
 

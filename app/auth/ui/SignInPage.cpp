@@ -13,10 +13,13 @@
 #include "auth/ui/SupportContactLine.h"
 #include "core/errors/ApiErrorBody.h"
 #include "core/errors/ErrorTypeName.h"
+#include "core/platform/PlatformServices.h"
+#include "core/platform/WindowManager.h"
 #include "core/refresh/DetachedTask.h"
 #include "core/net/HttpFailure.h"
 #include "core/router/PageTransition.h"
 #include "core/router/RouteGuards.h"
+#include "core/session/ServiceProviders.h"
 #include "core/session/SessionHolder.h"
 #include "core/state/Watch.h"
 #include "core/texts/AppTexts.h"
@@ -172,7 +175,7 @@ SignInPage::SignInPage(ProviderContainer &container, Navigate navigate, QWidget 
     setObjectName(QStringLiteral("loginPage"));
     m_root->setContentsMargins(0, 0, 0, 0);
     m_root->setSpacing(0);
-    m_arrangement = arrangementFor(screenWidthOf(this));
+    m_arrangement = arrangementFor(layoutSize().width());
     rebuild();
     listenWhileAlive(this, container, appLocalizationsProvider, [this](const AppLocalizations &) { rebuild(); });
 }
@@ -216,10 +219,23 @@ bool SignInPage::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
+QSize SignInPage::layoutSize() const
+{
+    if (parentWidget())
+        return {screenWidthOf(this), height()};
+    // Built before it joins the main window: lay out for the window it is
+    // about to fill rather than build once more when it gets there.
+    const PlatformServices *services = m_container.read(platformServicesProvider);
+    if (const QWidget *host = services ? services->windowManager().mainWindow() : nullptr)
+        return host->size();
+    return size();
+}
+
 void SignInPage::checkArrangement()
 {
-    const Arrangement next = arrangementFor(screenWidthOf(this));
-    const bool tall = height() >= 800;
+    const QSize size = layoutSize();
+    const Arrangement next = arrangementFor(size.width());
+    const bool tall = size.height() >= 800;
     if (next == m_arrangement && (next != Arrangement::twoPane || tall == m_tallPane))
         return;
     m_arrangement = next;
@@ -242,7 +258,7 @@ void SignInPage::rebuild()
         m_frame->deleteLater();
     }
     m_frame = nullptr;
-    m_tallPane = height() >= 800;
+    m_tallPane = layoutSize().height() >= 800;
 
     const AppLocalizations texts = appTextsOf(m_container);
     QWidget *form = buildForm();

@@ -84,6 +84,7 @@ private:
     void rebuild();
     QWidget *buildForm();
     QWidget *buildTwoPane(QWidget *form);
+    QSize layoutSize() const;
     void checkArrangement();
     void refreshState();
     void refreshSubmitArea();

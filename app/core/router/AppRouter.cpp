@@ -8,6 +8,7 @@
 #include <QLoggingCategory>
 #include <QStackedWidget>
 #include <QUrl>
+#include <QWindow>
 
 Q_LOGGING_CATEGORY(lcRouter, "quoven.router")
 
@@ -197,7 +198,12 @@ void AppRouter::show(const QString &requested, const QVariant &extra, bool rever
             old->deleteLater();
     }
     m_currentPage = page;
-    playPageTransition(page, m_lastTransition);
+    // Nothing has reached the screen before the window's first exposure:
+    // there is nothing to move from, and the first frame shows the page
+    // as it is.
+    const QWindow *handle = m_stack->window()->windowHandle();
+    if (handle && handle->isExposed())
+        playPageTransition(page, m_lastTransition);
 
     const bool changed = target != m_location || full != m_fullLocation;
     m_location = target;

@@ -87,6 +87,10 @@ QCoro::Task<std::unique_ptr<StartedApp>> startApp(QStringList args, PlatformServ
     started->container = std::make_unique<ProviderContainer>(overrides);
     ProviderContainer &container = *started->container;
     container.notifier(authStatusProvider).set(AuthStatus::unknown);
+    // Started before the first page is picked: without a stored session the
+    // status is often settled by then, and the window opens on the sign-in
+    // page instead of passing through the splash.
+    startSessionRestore(container.read(authControllerProvider));
 
     auto *root = new AppRoot(container);
     started->root = root;
@@ -98,8 +102,6 @@ QCoro::Task<std::unique_ptr<StartedApp>> startApp(QStringList args, PlatformServ
         registry->windowManager().setTitle(title);
     });
     window.show();
-
-    startSessionRestore(container.read(authControllerProvider));
     co_return started;
 }
 

@@ -6,6 +6,7 @@
 #include "core/net/NetTestKit.h"
 #include "core/router/RouteGuards.h"
 #include "support/TestRegistry.h"
+#include "support/fakes/RecordingWindowManager.h"
 #include "support/standin/SampleStore.h"
 #include "ui/AppCheckbox.h"
 #include "ui/AppNoticeBanner.h"
@@ -16,6 +17,8 @@
 #include <QCursor>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QPointer>
 
 using namespace quoven;
 using namespace quoven::test;
@@ -308,6 +311,26 @@ private Q_SLOTS:
         QCOMPARE(page->emailField()->text(), QString());
         QCOMPARE(page->passwordField()->text(), QString());
         QVERIFY(!f->preferences().values.contains(RememberedAccountStore::preferenceKey));
+    }
+
+    // Built before it joins the main window, the page is laid out for that
+    // window at once: nothing is built twice on the way to the first frame.
+    void pageBuiltForTheMainWindowKeepsItsFirstLayout()
+    {
+        QMainWindow window;
+        window.resize(1280, 720);
+        f->platform->windowManager->window = &window;
+        auto *built = new SignInPage(*f->container, [](const QString &, const QVariant &) {});
+        QCOMPARE(built->arrangement(), SignInPage::Arrangement::twoPane);
+        QPointer<QWidget> firstFrame = built->findChild<QWidget *>(QStringLiteral("login-two-pane"));
+        QVERIFY(firstFrame);
+        window.setCentralWidget(built);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCoreApplication::processEvents();
+        QVERIFY(firstFrame);
+        QCOMPARE(built->findChild<QWidget *>(QStringLiteral("login-two-pane")), firstFrame.data());
+        f->platform->windowManager->window = nullptr;
     }
 
     void arrangementFollowsWindowWidth_data()

@@ -177,6 +177,23 @@ private Q_SLOTS:
         QCOMPARE(int(transitionSpecFor(PageTransition(kind), reverse, nullptr).duration.count()), 0);
     }
 
+    // Before its window reaches the screen there is nothing to move from:
+    // the first page shows as it is; later pages fade in.
+    void firstPageOfTheWindowHasNoEntrance()
+    {
+        overrideAnimationsDisabled(false);
+        m_container->notifier(authStatusProvider).set(AuthStatus::unauthenticated);
+        m_router->go(QStringLiteral("/splash"));
+        QVERIFY(!m_router->currentPage()->graphicsEffect());
+        m_router->view()->resize(400, 300);
+        m_router->view()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_router->view()));
+        m_router->go(QStringLiteral("/register"));
+        QVERIFY(m_router->currentPage()->graphicsEffect());
+        m_router->view()->hide();
+        overrideAnimationsDisabled(true);
+    }
+
     void curves()
     {
         QCOMPARE(pageFadeCurve(0.0), 0.0);

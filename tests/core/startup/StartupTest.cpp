@@ -82,6 +82,8 @@ private slots:
     void noTokenGoesToSignInAtOnce()
     {
         start();
+        // Settled before the first page was picked: the splash never came.
+        QVERIFY(!app->root->findChild<QWidget *>(QStringLiteral("page:/splash")));
         QVERIFY(QTest::qWaitFor([&] { return location() == QStringLiteral("/login"); }));
         QVERIFY(meRequests().isEmpty());
         QVERIFY(platform->windowManager->visible);

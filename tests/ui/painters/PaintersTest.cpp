@@ -1,4 +1,5 @@
 #include "support/TestRegistry.h"
+#include "ui/Icons.h"
 #include "ui/Painters.h"
 #include "ui/QrCode.h"
 
@@ -43,6 +44,32 @@ class PaintersTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    // Rendered icons are kept for reuse: a colour or size asked for later
+    // must never get an earlier one's pixels.
+    void iconRendersKeepColoursAndSizesApart()
+    {
+        // The colour of the most opaque pixel, alpha left out.
+        auto tint = [](const QPixmap &pixmap) {
+            const QImage image = pixmap.toImage().convertToFormat(QImage::Format_ARGB32);
+            QColor best(Qt::transparent);
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    if (image.pixelColor(x, y).alpha() > best.alpha())
+                        best = image.pixelColor(x, y);
+            best.setAlpha(255);
+            return best.rgb();
+        };
+        const QPixmap red = appIconPixmap(AppIcon::eye, 16, Qt::red);
+        const QPixmap blue = appIconPixmap(AppIcon::eye, 16, Qt::blue);
+        QCOMPARE(tint(red), QColor(Qt::red).rgb());
+        QCOMPARE(tint(blue), QColor(Qt::blue).rgb());
+        QCOMPARE(tint(appIconPixmap(AppIcon::eye, 16, Qt::red)), QColor(Qt::red).rgb());
+        QCOMPARE(appIconPixmap(AppIcon::eye, 24, Qt::red).size(), QSize(24, 24));
+        const QPixmap sharp = appIconPixmap(AppIcon::eye, 16, Qt::red, 2.0);
+        QCOMPARE(sharp.size(), QSize(32, 32));
+        QCOMPARE(sharp.devicePixelRatio(), 2.0);
+    }
+
     void sparklineNeedsTwoValues()
     {
         QImage one = canvas(72, 26);
