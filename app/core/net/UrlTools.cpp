@@ -1,6 +1,6 @@
 #include "core/net/UrlTools.h"
 
-#include <QRegularExpression>
+#include <algorithm>
 
 namespace quoven {
 
@@ -28,8 +28,13 @@ QString encodeQuery(const QueryItems &items)
 
 bool isNgrokHost(const QString &host)
 {
-    static const QRegularExpression pattern(QStringLiteral("\\.ngrok(-free)?\\.(app|dev|io)$"));
-    return pattern.match(host.toLower()).hasMatch();
+    // Plain suffixes: the first client is made during start-up, and a
+    // pattern would be compiled there.
+    static const QLatin1String suffixes[] = {
+        QLatin1String(".ngrok.app"),      QLatin1String(".ngrok.dev"),      QLatin1String(".ngrok.io"),
+        QLatin1String(".ngrok-free.app"), QLatin1String(".ngrok-free.dev"), QLatin1String(".ngrok-free.io")};
+    return std::any_of(std::begin(suffixes), std::end(suffixes),
+                       [&host](QLatin1String suffix) { return host.endsWith(suffix, Qt::CaseInsensitive); });
 }
 
 HeaderItems ngrokHeadersFor(const QString &url)

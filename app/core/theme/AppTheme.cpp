@@ -9,6 +9,7 @@
 #include <QLoggingCategory>
 #include <QPainter>
 #include <QPainterPath>
+#include <QResource>
 #include <QPalette>
 
 Q_LOGGING_CATEGORY(lcTheme, "quoven.theme")
@@ -102,7 +103,13 @@ bool loadAppFonts()
         bool all = true;
         QString family;
         for (const char *file : files) {
-            const int id = QFontDatabase::addApplicationFont(QString::fromLatin1(file));
+            // Stored uncompressed in the resources: the font engines read the
+            // bytes where they lie instead of copying the file for each face.
+            const QResource resource(QString::fromLatin1(file));
+            const int id = resource.isValid() && resource.compressionAlgorithm() == QResource::NoCompression
+                ? QFontDatabase::addApplicationFontFromData(QByteArray::fromRawData(
+                      reinterpret_cast<const char *>(resource.data()), qsizetype(resource.size())))
+                : QFontDatabase::addApplicationFont(QString::fromLatin1(file));
             if (id < 0) {
                 qCWarning(lcTheme).noquote() << "[theme] không nạp được phông chữ" << file;
                 all = false;
