@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QPointer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace quoven {
 
@@ -64,18 +65,53 @@ AppRoot::AppRoot(ProviderContainer &container, QWidget *parent)
         Q_EMIT titleChanged(title);
     });
     m_router->go(QStringLiteral("/splash"));
+}
 
-    // After the first frame, once.
-    QPointer<AppRoot> self(this);
-    QMetaObject::invokeMethod(
-        this,
-        [self] {
-            if (!self || self->m_servicesStarted)
-                return;
-            self->m_servicesStarted = true;
-            startRootServices(self->m_container, *self->m_router, self);
-        },
-        Qt::QueuedConnection);
+namespace {
+
+const QEvent::Type startServicesEvent = QEvent::Type(QEvent::registerEventType());
+
+}  // namespace
+
+bool AppRoot::eventFilter(QObject *watched, QEvent *event)
+{
+    // The window's first exposure paints the first frame before the loop
+    // turns again; the services wait behind that frame and whatever it
+    // queued, at low priority.
+    if (event->type() == QEvent::Expose && !m_servicesStarted && !m_servicesQueued) {
+        const auto *window = qobject_cast<QWindow *>(watched);
+        if (window && window->isExposed()) {
+            m_servicesQueued = true;
+            watched->removeEventFilter(this);
+            QCoreApplication::postEvent(this, new QEvent(startServicesEvent), Qt::LowEventPriority);
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+bool AppRoot::event(QEvent *event)
+{
+    if (event->type() != startServicesEvent)
+        return QWidget::event(event);
+    if (!m_servicesStarted) {
+        m_servicesStarted = true;
+        startRootServices(m_container, *m_router, this);
+    }
+    return true;
+}
+
+void AppRoot::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_servicesStarted || m_servicesQueued)
+        return;
+    QWindow *handle = window()->windowHandle();
+    if (handle && handle != m_watchedWindow) {
+        if (m_watchedWindow)
+            m_watchedWindow->removeEventFilter(this);
+        m_watchedWindow = handle;
+        handle->installEventFilter(this);
+    }
 }
 
 AppRoot::~AppRoot() = default;

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QWidget>
 
+class QWindow;
+
 namespace quoven {
 
 class AppLocalizations;
@@ -53,6 +55,11 @@ public:
 Q_SIGNALS:
     void titleChanged(const QString &title);
 
+protected:
+    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
 private:
     ProviderContainer &m_container;
     const AppTheme m_theme;
@@ -64,6 +71,8 @@ private:
     QPointer<QWidget> m_tourLayer;
     QString m_title;
     bool m_servicesStarted = false;
+    bool m_servicesQueued = false;
+    QPointer<QWindow> m_watchedWindow;
 };
 
 }  // namespace quoven

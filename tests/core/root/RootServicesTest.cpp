@@ -20,6 +20,8 @@ struct Trace
 {
     QStringList steps;
     ProviderContainer *container = nullptr;
+    int paints = 0;            // paint events seen in the whole app so far
+    int paintsAtFirstStep = -1;
 
     QString statusNow() const
     {
@@ -38,6 +40,8 @@ public:
     QCoro::Task<bool> initialize(ToasterRegistration) override
     {
         const bool tap = bool(m_trace->container->read(localNotifierProvider)->tapHandler);
+        if (m_trace->steps.isEmpty())
+            m_trace->paintsAtFirstStep = m_trace->paints;
         m_trace->steps << QStringLiteral("toasts ") + m_trace->statusNow() + QStringLiteral(" tap=%1").arg(tap);
         co_return true;
     }
@@ -68,6 +72,27 @@ public:
     }
     QCoro::Task<std::optional<QString>> deviceToken() override { co_return std::nullopt; }
     QCoro::Task<> reset() override { co_return; }
+
+private:
+    Trace *m_trace;
+};
+
+class PaintCounter final : public QObject
+{
+public:
+    explicit PaintCounter(Trace *trace)
+        : m_trace(trace)
+    {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++m_trace->paints;
+        return false;
+    }
 
 private:
     Trace *m_trace;
@@ -109,10 +134,12 @@ private slots:
     void servicesStartAfterTheFirstFrameInTheirOrder()
     {
         f->net->signIn();
+        PaintCounter paints(&trace);
         AppRoot &root = f->start();
         QVERIFY(!root.rootServicesStarted());
         QVERIFY(trace.steps.isEmpty());
         QTRY_VERIFY(trace.steps.size() == 3);
+        QVERIFY(trace.paintsAtFirstStep > 0);
         QCOMPARE(trace.steps, (QStringList{QStringLiteral("toasts signedIn=1 started=1 tap=1"),
                                            QStringLiteral("push open=1"),
                                            QStringLiteral("desk signedIn=1 started=1")}));
