@@ -481,9 +481,6 @@ QCoro::Task<> StoreImageField::pickAndUploadImage()
         const int separator = std::max(picked->lastIndexOf(QLatin1Char('\\')), picked->lastIndexOf(QLatin1Char('/')));
         const QString extension = imageFileExtension(picked->mid(separator + 1));
         const EncodedImage image = co_await reencodeImageInBackground(std::move(bytes), extension, maxSide);
-        // The request starts from a turn of its own, not from inside the
-        // worker's hand-over.
-        co_await NextLoopTurn();
         const UploadRepository service = container->read(uploadRepositoryProvider);
         const QString url = co_await uploadStoreImage(service, image.bytes, image.extension, kind, storeId);
         if (self) {

@@ -135,9 +135,12 @@ struct BackgroundResult
     std::coroutine_handle<> waiter;
 };
 
+// Holds a plain pointer: the caller's frame keeps the result alive across
+// the wait. GCC 12 can destroy a co_await operand twice, and a temporary
+// holding a shared pointer then releases it once too often.
 struct BackgroundResultAwaiter
 {
-    std::shared_ptr<BackgroundResult> state;
+    BackgroundResult *state;
     bool await_ready() const noexcept { return state->done; }
     void await_suspend(std::coroutine_handle<> handle) noexcept { state->waiter = handle; }
     void await_resume() const noexcept {}
@@ -163,7 +166,7 @@ QCoro::Task<EncodedImage> reencodeImageInBackground(QByteArray bytes, QString ex
             },
             Qt::QueuedConnection);
     });
-    co_await BackgroundResultAwaiter{state};
+    co_await BackgroundResultAwaiter{state.get()};
     co_return std::move(state->image);
 }
 
