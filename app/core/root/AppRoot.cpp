@@ -93,11 +93,16 @@ bool AppRoot::event(QEvent *event)
 {
     if (event->type() != startServicesEvent)
         return QWidget::event(event);
-    if (!m_servicesStarted) {
-        m_servicesStarted = true;
-        startRootServices(m_container, *m_router, this);
-    }
+    startServices();
     return true;
+}
+
+void AppRoot::startServices()
+{
+    if (m_servicesStarted)
+        return;
+    m_servicesStarted = true;
+    startRootServices(m_container, *m_router, this);
 }
 
 void AppRoot::showEvent(QShowEvent *event)

@@ -47,6 +47,9 @@ public:
     TermsGateWatcher *termsGate() const { return m_termsGate; }
     FrozenStoreGate *frozenStoreGate() const { return m_frozenGate; }
     bool rootServicesStarted() const { return m_servicesStarted; }
+    // The services start by themselves after the window's first frame; a
+    // start that keeps the window hidden starts them here. Once only.
+    void startServices();
 
     // Places `layer` (the welcome tour) between the frozen-store gate and the
     // router's view; an empty one shows the view as it is.
