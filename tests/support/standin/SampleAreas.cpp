@@ -6,6 +6,7 @@ void installSampleAreas(SampleStore &store)
 {
     installSupportArea(store);
     installUploadArea(store);
+    installSystemArea(store);
 }
 
 }  // namespace quoven::standin

@@ -9,6 +9,7 @@ class SampleStore;
 // line here and one in installSampleAreas add an area.
 void installSupportArea(SampleStore &store);
 void installUploadArea(SampleStore &store);
+void installSystemArea(SampleStore &store);
 
 void installSampleAreas(SampleStore &store);
 
