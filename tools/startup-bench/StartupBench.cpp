@@ -2,7 +2,7 @@
 // of the sign-in page, and peak resident memory, for quoven_owner_app
 // against a stand-in server the bench starts, next to the same figures for
 // a bare Qt window built the same way. Each program runs once to warm the
-// caches, then --runs times; the medians are compared.
+// caches, then both run --runs times in turn; the medians are compared.
 //
 // The programs report their first frame through one line on standard
 // output ("QUOVEN_FIRST_PAINT peak_rss_kb=N"); the app does so when
@@ -69,17 +69,8 @@ std::optional<Sample> runOnce(const QString &program, const QProcessEnvironment 
     return sample;
 }
 
-std::optional<Figures> measure(const QString &program, const QProcessEnvironment &env, int runs, QString *error)
+Figures summarise(const QList<Sample> &samples)
 {
-    if (!runOnce(program, env, error))  // warm-up
-        return std::nullopt;
-    QList<Sample> samples;
-    for (int i = 0; i < runs; ++i) {
-        const auto sample = runOnce(program, env, error);
-        if (!sample)
-            return std::nullopt;
-        samples << *sample;
-    }
     QList<double> times;
     Figures figures;
     for (const Sample &s : samples) {
@@ -92,6 +83,28 @@ std::optional<Figures> measure(const QString &program, const QProcessEnvironment
     const qsizetype n = times.size();
     figures.medianMs = n % 2 ? times[n / 2] : (times[n / 2 - 1] + times[n / 2]) / 2;
     return figures;
+}
+
+// Both programs in turn, run after run, so that a machine that slows down or
+// speeds up part-way through weighs on both alike.
+std::optional<std::pair<Figures, Figures>> measureBoth(const QString &bare, const QString &app,
+                                                       const QProcessEnvironment &env, int runs, QString *error)
+{
+    if (!runOnce(bare, env, error) || !runOnce(app, env, error))  // warm-up
+        return std::nullopt;
+    QList<Sample> bareSamples;
+    QList<Sample> appSamples;
+    for (int i = 0; i < runs; ++i) {
+        const auto b = runOnce(bare, env, error);
+        if (!b)
+            return std::nullopt;
+        const auto a = runOnce(app, env, error);
+        if (!a)
+            return std::nullopt;
+        bareSamples << *b;
+        appSamples << *a;
+    }
+    return std::make_pair(summarise(bareSamples), summarise(appSamples));
 }
 
 void printRow(const char *name, const Figures &f)
@@ -163,15 +176,16 @@ int main(int argc, char **argv)
     env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("*.debug=false;*.info=false"));
 
     QString error;
-    const auto bare = measure(parser.value(bareOption), env, runs, &error);
-    const auto app = bare ? measure(parser.value(appOption), env, runs, &error) : std::nullopt;
+    const auto measured = measureBoth(parser.value(bareOption), parser.value(appOption), env, runs, &error);
     standin.terminate();
     if (!standin.waitForFinished(3000))
         standin.kill();
-    if (!bare || !app) {
+    if (!measured) {
         std::fprintf(stderr, "startup-bench: %s\n", qPrintable(error));
         return 1;
     }
+    const Figures *bare = &measured->first;
+    const Figures *app = &measured->second;
 
     std::printf("start-up to first painted frame, %d runs each (platform %s)\n", runs,
                 qPrintable(parser.value(platformOption)));
