@@ -22,6 +22,18 @@ QLabel *plainLabel(const QString &text, double px, int weight, const QColor &col
     return label;
 }
 
+QLabel *wrappedLabel(const QString &text, const QFont &font, const QColor &colour, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setFont(font);
+    QPalette pal = label->palette();
+    pal.setColor(QPalette::WindowText, colour);
+    label->setPalette(pal);
+    return label;
+}
+
 FieldFrame::FieldFrame(QWidget *field, QWidget *parent)
     : QWidget(parent)
     , m_column(new QVBoxLayout(this))

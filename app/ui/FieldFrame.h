@@ -55,4 +55,7 @@ private:
 // never turns into rich text.
 QLabel *plainLabel(const QString &text, double px, int weight, const QColor &colour, QWidget *parent = nullptr);
 
+// The same for running text in any font: plain text, wrapped at the width.
+QLabel *wrappedLabel(const QString &text, const QFont &font, const QColor &colour, QWidget *parent = nullptr);
+
 }  // namespace quoven

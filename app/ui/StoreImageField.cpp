@@ -14,6 +14,7 @@
 #include "core/upload/UploadLog.h"
 #include "core/upload/UploadRepositoryProvider.h"
 #include "ui/Buttons.h"
+#include "ui/FieldFrame.h"
 #include "ui/ImageLoader.h"
 
 #include <QCoreApplication>
@@ -48,17 +49,6 @@ struct NextLoopTurn
     }
     void await_resume() const noexcept {}
 };
-
-QLabel *plainText(double size, int weight, const QColor &colour)
-{
-    auto *label = new QLabel;
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(appFont(size, weight));
-    QPalette p = label->palette();
-    p.setColor(QPalette::WindowText, colour);
-    label->setPalette(p);
-    return label;
-}
 
 // A framed picture: mountains and a sun.
 void paintImageGlyph(QPainter &painter, const QRectF &rect, const QColor &colour, bool broken)
@@ -274,10 +264,10 @@ StoreImageField::StoreImageField(ProviderContainer &container, Settings settings
     m_preview->setPlaceholder(m_settings.placeholder);
     m_settings.placeholder = nullptr;
 
-    m_title = plainText(13.5, 600, palette::ink);
+    m_title = plainLabel({}, 13.5, 600, palette::ink);
     m_title->setWordWrap(true);
     if (m_settings.hint) {
-        m_hint = plainText(12, 400, palette::muted);
+        m_hint = plainLabel({}, 12, 400, palette::muted);
         m_hint->setWordWrap(true);
     }
     m_choose = new SecondaryButton;
@@ -286,7 +276,7 @@ StoreImageField::StoreImageField(ProviderContainer &container, Settings settings
     m_remove = new SecondaryButton;
     m_remove->setBodyHeight(44);
     m_remove->setObjectName(QStringLiteral("imageFieldRemove"));
-    m_errorLabel = plainText(12, 400, palette::errorText);
+    m_errorLabel = plainLabel({}, 12, 400, palette::errorText);
     m_errorLabel->setWordWrap(true);
     m_errorLabel->hide();
 

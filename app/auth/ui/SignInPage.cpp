@@ -31,6 +31,7 @@
 #include "ui/AppTextField.h"
 #include "ui/AuthFrames.h"
 #include "ui/Buttons.h"
+#include "ui/FieldFrame.h"
 #include "ui/Layout.h"
 #include "ui/PasswordField.h"
 #include "ui/ProgressRing.h"
@@ -47,18 +48,6 @@
 namespace quoven {
 
 namespace {
-
-QLabel *textLabel(const QString &text, const QFont &font, const QColor &colour, QWidget *parent = nullptr)
-{
-    auto *label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    label->setFont(font);
-    QPalette pal = label->palette();
-    pal.setColor(QPalette::WindowText, colour);
-    label->setPalette(pal);
-    return label;
-}
 
 QString describe(const std::exception_ptr &error)
 {
@@ -294,9 +283,9 @@ QWidget *SignInPage::buildTwoPane(QWidget *form)
     row->setSpacing(0);
 
     QList<QWidget *> lines;
-    auto *headline = textLabel(pickText(texts, QStringLiteral("Vận hành quán của bạn,\ngọn trong một nơi."),
-                                        QStringLiteral("Run your restaurant,\nall in one place.")),
-                               appFont(34, 800), palette::white);
+    auto *headline = wrappedLabel(pickText(texts, QStringLiteral("Vận hành quán của bạn,\ngọn trong một nơi."),
+                                           QStringLiteral("Run your restaurant,\nall in one place.")),
+                                  appFont(34, 800), palette::white);
     headline->setContentsMargins(0, 40, 0, 24);
     lines << headline;
     lines << new SignInFeatureLine(SignInFeatureLine::Icon::receipt,
@@ -366,16 +355,16 @@ QWidget *SignInPage::buildForm()
     column->setSpacing(0);
 
     // 1. Title.
-    auto *title = textLabel(compact ? pickText(texts, QStringLiteral("Đăng nhập"), QStringLiteral("Log in"))
-                                    : pickText(texts, QStringLiteral("Chào mừng trở lại"), QStringLiteral("Welcome back")),
-                            appFont(wide ? 30 : 24, 800), palette::ink, form);
+    auto *title = wrappedLabel(compact ? pickText(texts, QStringLiteral("Đăng nhập"), QStringLiteral("Log in"))
+                                       : pickText(texts, QStringLiteral("Chào mừng trở lại"), QStringLiteral("Welcome back")),
+                               appFont(wide ? 30 : 24, 800), palette::ink, form);
     title->setObjectName(QStringLiteral("login-title"));
     column->addWidget(title);
     if (wide) {
         column->addSpacing(6);
-        column->addWidget(textLabel(pickText(texts, QStringLiteral("Đăng nhập cổng chủ quán"),
-                                             QStringLiteral("Sign in to the owner portal")),
-                                    appFont(15, 400), palette::muted, form));
+        column->addWidget(wrappedLabel(pickText(texts, QStringLiteral("Đăng nhập cổng chủ quán"),
+                                                QStringLiteral("Sign in to the owner portal")),
+                                       appFont(15, 400), palette::muted, form));
     }
     column->addSpacing(20);
 
@@ -385,10 +374,10 @@ QWidget *SignInPage::buildForm()
     auto *greetingColumn = new QVBoxLayout(m_greeting);
     greetingColumn->setContentsMargins(0, 0, 0, 12);
     greetingColumn->setSpacing(2);
-    auto *hello = textLabel(QString(), appFont(17, 700), palette::ink, m_greeting);
+    auto *hello = wrappedLabel(QString(), appFont(17, 700), palette::ink, m_greeting);
     hello->setObjectName(QStringLiteral("login-xin-chao-ten"));
     hello->setWordWrap(false);
-    auto *helloEmail = textLabel(QString(), appFont(13, 400), palette::muted, m_greeting);
+    auto *helloEmail = wrappedLabel(QString(), appFont(13, 400), palette::muted, m_greeting);
     helloEmail->setObjectName(QStringLiteral("login-xin-chao-email"));
     helloEmail->setWordWrap(false);
     greetingColumn->addWidget(hello);
@@ -473,9 +462,9 @@ QWidget *SignInPage::buildForm()
     ringLayout->addWidget(m_ring, 0, Qt::AlignCenter);
     m_ring->hide();
     column->addWidget(m_submit);
-    m_hint = textLabel(pickText(texts, QStringLiteral("Nhập email và mật khẩu để đăng nhập."),
-                                QStringLiteral("Enter your email and password to sign in.")),
-                       appFont(13, 400), palette::muted, form);
+    m_hint = wrappedLabel(pickText(texts, QStringLiteral("Nhập email và mật khẩu để đăng nhập."),
+                                   QStringLiteral("Enter your email and password to sign in.")),
+                          appFont(13, 400), palette::muted, form);
     m_hint->setObjectName(QStringLiteral("login-submit-hint"));
     m_hint->setAlignment(Qt::AlignHCenter);
     m_hint->setContentsMargins(0, 8, 0, 0);
@@ -497,8 +486,8 @@ QWidget *SignInPage::buildForm()
             return l;
         };
         divider->addWidget(line(), 1);
-        divider->addWidget(textLabel(pickText(texts, QStringLiteral("hoặc"), QStringLiteral("or")), appFont(13, 500),
-                                     palette::muted, social));
+        divider->addWidget(wrappedLabel(pickText(texts, QStringLiteral("hoặc"), QStringLiteral("or")), appFont(13, 500),
+                                        palette::muted, social));
         divider->addWidget(line(), 1);
         socialColumn->addLayout(divider);
     }

@@ -18,8 +18,9 @@
 #include "core/texts/AppTexts.h"
 #include "core/theme/Palette.h"
 #include "core/theme/TypeRamp.h"
-#include "ui/InitialsAvatar.h"
+#include "ui/FieldFrame.h"
 #include "ui/Initials.h"
+#include "ui/InitialsAvatar.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -159,13 +160,13 @@ AccountMenu::AccountMenu(ProviderContainer &container, const std::optional<Signe
     headRow->addWidget(avatar);
     auto *who = new QVBoxLayout;
     who->setSpacing(2);
-    auto *nameLabel = shellLabel(name.isEmpty() ? pickText(texts, QStringLiteral("Tài khoản"), QStringLiteral("Account"))
+    auto *nameLabel = plainLabel(name.isEmpty() ? pickText(texts, QStringLiteral("Tài khoản"), QStringLiteral("Account"))
                                                 : name,
                                  14, 700, palette::ink, head);
     nameLabel->setObjectName(QStringLiteral("accountMenuName"));
     nameLabel->setWordWrap(true);
     who->addWidget(nameLabel);
-    auto *roleLabel = shellLabel(accountMenuRoleLine(role, storeName, texts), 12, 400, palette::muted, head);
+    auto *roleLabel = plainLabel(accountMenuRoleLine(role, storeName, texts), 12, 400, palette::muted, head);
     roleLabel->setObjectName(QStringLiteral("accountMenuRole"));
     who->addWidget(roleLabel);
     headRow->addLayout(who, 1);

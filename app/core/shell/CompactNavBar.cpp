@@ -5,6 +5,7 @@
 #include "core/shell/ShellWidgets.h"
 #include "core/theme/Palette.h"
 #include "core/theme/TypeRamp.h"
+#include "ui/FieldFrame.h"
 #include "ui/Initials.h"
 
 #include <QFrame>
@@ -282,7 +283,7 @@ void CompactNavBar::openMoreSheet()
     grab->setStyleSheet(QStringLiteral("background:#E4ECEA;border-radius:2px;"));
     column->addWidget(grab, 0, Qt::AlignHCenter);
     column->addSpacing(16);
-    column->addWidget(shellLabel(vi ? QStringLiteral("Thêm") : QStringLiteral("More"), 18, 700, palette::ink, sheet));
+    column->addWidget(plainLabel(vi ? QStringLiteral("Thêm") : QStringLiteral("More"), 18, 700, palette::ink, sheet));
     column->addSpacing(16);
     auto *grid = new QGridLayout;
     grid->setSpacing(12);
@@ -310,18 +311,18 @@ void CompactNavBar::openMoreSheet()
     auto *accountLayout = new QHBoxLayout(account);
     accountLayout->setContentsMargins(8, 0, 8, 0);
     accountLayout->setSpacing(12);
-    auto *initials = shellLabel(name.isEmpty() ? QString() : initialsOf(name), 12, 700, palette::deepTeal, account);
+    auto *initials = plainLabel(name.isEmpty() ? QString() : initialsOf(name), 12, 700, palette::deepTeal, account);
     initials->setFixedSize(32, 32);
     initials->setAlignment(Qt::AlignCenter);
     initials->setStyleSheet(QStringLiteral("background:rgba(6,122,130,31);border-radius:16px;"));
     accountLayout->addWidget(initials);
     auto *who = new QVBoxLayout;
     who->setSpacing(0);
-    auto *nameLabel = shellLabel(name.isEmpty() ? (vi ? QStringLiteral("Tài khoản") : QStringLiteral("Account")) : name, 13,
+    auto *nameLabel = plainLabel(name.isEmpty() ? (vi ? QStringLiteral("Tài khoản") : QStringLiteral("Account")) : name, 13,
                                  600, palette::ink, account);
     nameLabel->setObjectName(QStringLiteral("moreAccountName"));
     who->addWidget(nameLabel);
-    who->addWidget(shellLabel(roleLabel, 11, 400, palette::muted, account));
+    who->addWidget(plainLabel(roleLabel, 11, 400, palette::muted, account));
     accountLayout->addLayout(who, 1);
     account->setOnPressed([close] { close(QStringLiteral(" account")); });
     accountRow->addWidget(account, 1);

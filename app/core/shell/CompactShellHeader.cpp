@@ -6,6 +6,7 @@
 #include "core/state/Watch.h"
 #include "core/texts/AppTexts.h"
 #include "core/theme/Palette.h"
+#include "ui/FieldFrame.h"
 #include "ui/Layout.h"
 
 #include <QEvent>
@@ -34,7 +35,7 @@ CompactShellHeader::CompactShellHeader(ProviderContainer &container, QWidget *pa
     auto *row = new QHBoxLayout;
     row->setSpacing(0);
     column->addLayout(row);
-    m_title = shellLabel(QString(), 28, 800, palette::ink, this);
+    m_title = plainLabel(QString(), 28, 800, palette::ink, this);
     m_title->setObjectName(QStringLiteral("compactTitle"));
     m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     row->addWidget(m_title, 1);
@@ -83,7 +84,7 @@ CompactShellHeader::CompactShellHeader(ProviderContainer &container, QWidget *pa
     m_account->setToolTip(pickText(t, QStringLiteral("Tài khoản"), QStringLiteral("Account")));
     row->addWidget(m_account);
 
-    m_subtitle = shellLabel(QString(), 11, 400, palette::muted, this);
+    m_subtitle = plainLabel(QString(), 11, 400, palette::muted, this);
     m_subtitle->setObjectName(QStringLiteral("compactSubtitle"));
     m_subtitle->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     column->addWidget(m_subtitle);

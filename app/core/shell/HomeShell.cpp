@@ -16,6 +16,7 @@
 #include "core/texts/AppTexts.h"
 #include "core/theme/Palette.h"
 #include "core/time/Clock.h"
+#include "ui/FieldFrame.h"
 #include "ui/Layout.h"
 #include "ui/PageRefresh.h"
 
@@ -38,11 +39,11 @@ QWidget *setupNote(ProviderContainer &container)
     auto *note = new QWidget;
     auto *column = new QVBoxLayout(note);
     column->addStretch(1);
-    auto *title = shellLabel(pickText(t, QStringLiteral("Hoàn tất thiết lập cửa hàng"), QStringLiteral("Finish setting up your store")),
+    auto *title = plainLabel(pickText(t, QStringLiteral("Hoàn tất thiết lập cửa hàng"), QStringLiteral("Finish setting up your store")),
                              20, 700, palette::ink, note);
     title->setAlignment(Qt::AlignHCenter);
     column->addWidget(title);
-    auto *text = shellLabel(pickText(t, QStringLiteral("Cửa hàng còn thiếu Wi-Fi, vị trí hoặc mạng chấm công."),
+    auto *text = plainLabel(pickText(t, QStringLiteral("Cửa hàng còn thiếu Wi-Fi, vị trí hoặc mạng chấm công."),
                                      QStringLiteral("Your store still needs its Wi-Fi, location or attendance network.")),
                             14, 400, palette::muted, note);
     text->setAlignment(Qt::AlignHCenter);

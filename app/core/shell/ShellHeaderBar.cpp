@@ -13,6 +13,7 @@
 #include "core/texts/AppTexts.h"
 #include "core/theme/Palette.h"
 #include "core/theme/TypeRamp.h"
+#include "ui/FieldFrame.h"
 #include "ui/Initials.h"
 
 #include <QFocusEvent>
@@ -233,7 +234,7 @@ ShellHeaderBar::ShellHeaderBar(ProviderContainer &container, QWidget *parent)
     m_row = new QHBoxLayout;
     m_row->setSpacing(0);
     outer->addLayout(m_row);
-    m_narrowSubtitle = shellLabel(QString(), 13, 400, palette::muted, this);
+    m_narrowSubtitle = plainLabel(QString(), 13, 400, palette::muted, this);
     m_narrowSubtitle->setObjectName(QStringLiteral("headerNarrowSubtitle"));
     outer->addWidget(m_narrowSubtitle);
 
@@ -241,11 +242,11 @@ ShellHeaderBar::ShellHeaderBar(ProviderContainer &container, QWidget *parent)
     auto *titleColumn = new QVBoxLayout(titleBlock);
     titleColumn->setContentsMargins(0, 0, 0, 0);
     titleColumn->setSpacing(2);
-    m_title = shellLabel(QString(), 28, 800, palette::ink, titleBlock);
+    m_title = plainLabel(QString(), 28, 800, palette::ink, titleBlock);
     m_title->setObjectName(QStringLiteral("headerTitle"));
     m_title->setMinimumWidth(40);
     m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    m_subtitle = shellLabel(QString(), 13, 400, palette::muted, titleBlock);
+    m_subtitle = plainLabel(QString(), 13, 400, palette::muted, titleBlock);
     m_subtitle->setObjectName(QStringLiteral("headerSubtitle"));
     m_subtitle->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     titleColumn->addWidget(m_title);
@@ -453,7 +454,7 @@ void ShellHeaderBar::openAttentionFlyout()
             text = pickText(t, QStringLiteral("Không có việc cần chú ý"), QStringLiteral("You're all caught up"));
             break;
         }
-        auto *label = shellLabel(text, 13, 400, palette::muted, card);
+        auto *label = plainLabel(text, 13, 400, palette::muted, card);
         label->setObjectName(QStringLiteral("attentionEmpty"));
         label->setContentsMargins(12, 12, 12, 12);
         column->addWidget(label);

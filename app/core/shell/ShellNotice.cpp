@@ -5,6 +5,7 @@
 #include "core/texts/AppTexts.h"
 #include "core/theme/Palette.h"
 #include "ui/Buttons.h"
+#include "ui/FieldFrame.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -21,11 +22,11 @@ ShellCard *noticeCard(const QString &title, const QString &message, QHBoxLayout 
     auto *column = new QVBoxLayout(card);
     column->setContentsMargins(24, 20, 24, 20);
     column->setSpacing(10);
-    auto *titleLabel = shellLabel(title, 17, 700, palette::ink);
+    auto *titleLabel = plainLabel(title, 17, 700, palette::ink);
     titleLabel->setObjectName(QStringLiteral("shellNoticeTitle"));
     titleLabel->setWordWrap(true);
     column->addWidget(titleLabel);
-    auto *messageLabel = shellLabel(message, 14, 400, palette::muted);
+    auto *messageLabel = plainLabel(message, 14, 400, palette::muted);
     messageLabel->setObjectName(QStringLiteral("shellNoticeMessage"));
     messageLabel->setWordWrap(true);
     column->addWidget(messageLabel);

@@ -93,17 +93,6 @@ void paintShellGlyph(QPainter &p, const QString &name, const QRectF &r, const QC
     p.restore();
 }
 
-QLabel *shellLabel(const QString &text, double px, int weight, const QColor &colour, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(appFont(px, weight));
-    QPalette pal = label->palette();
-    pal.setColor(QPalette::WindowText, colour);
-    label->setPalette(pal);
-    return label;
-}
-
 ShellCard::ShellCard(double radius, QWidget *parent)
     : QWidget(parent)
     , m_radius(radius)

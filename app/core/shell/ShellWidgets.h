@@ -13,9 +13,6 @@ namespace quoven {
 // it does not know is drawn as a small rounded square.
 void paintShellGlyph(QPainter &painter, const QString &name, const QRectF &rect, const QColor &colour);
 
-// A one-line plain-text label (texts may come from outside).
-QLabel *shellLabel(const QString &text, double px, int weight, const QColor &colour, QWidget *parent = nullptr);
-
 // A white card with a border, rounded corners and a soft shadow.
 class ShellCard : public QWidget
 {

@@ -13,6 +13,7 @@
 #include "core/theme/TypeRamp.h"
 #include "ui/Brand.h"
 #include "ui/Buttons.h"
+#include "ui/FieldFrame.h"
 #include "ui/Layout.h"
 
 #include <QHBoxLayout>
@@ -239,13 +240,13 @@ QWidget *buildTourPage(const WelcomeTourPage &page, const AppLocalizations &t, F
         column->addWidget(new GradientGlyph(page.icon, d, w), 0, Qt::AlignHCenter);
         column->addSpacing(24);
     }
-    auto *title = shellLabel(page.title, 23, 800, palette::ink, w);
+    auto *title = plainLabel(page.title, 23, 800, palette::ink, w);
     title->setObjectName(QStringLiteral("tourTitle"));
     title->setAlignment(Qt::AlignHCenter);
     title->setWordWrap(true);
     column->addWidget(title);
     column->addSpacing(10);
-    auto *text = shellLabel(page.text, 14.5, 400, palette::muted, w);
+    auto *text = plainLabel(page.text, 14.5, 400, palette::muted, w);
     text->setAlignment(Qt::AlignHCenter);
     text->setWordWrap(true);
     column->addWidget(text);
@@ -265,7 +266,7 @@ QWidget *buildTourPage(const WelcomeTourPage &page, const AppLocalizations &t, F
             box->setGlyphColour(palette::deepTeal);
             box->setFixedSize(40, 40);
             row->addWidget(box);
-            auto *label = shellLabel(pickText(t, QString::fromUtf8(text2.first), QString::fromUtf8(text2.second)), 13.5,
+            auto *label = plainLabel(pickText(t, QString::fromUtf8(text2.first), QString::fromUtf8(text2.second)), 13.5,
                                      600, palette::ink, w);
             label->setWordWrap(true);
             row->addWidget(label, 1);

@@ -7,6 +7,7 @@
 #include "support/SupportContactProvider.h"
 #include "support/ui/ContactChip.h"
 #include "support/ui/ContactRow.h"
+#include "ui/FieldFrame.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -15,18 +16,6 @@
 namespace quoven {
 
 namespace {
-
-QLabel *textLine(const QString &text, const QFont &font, const QColor &colour, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    label->setFont(font);
-    QPalette pal = label->palette();
-    pal.setColor(QPalette::WindowText, colour);
-    label->setPalette(pal);
-    return label;
-}
 
 QString hoursLine(const AppLocalizations &texts, const QString &hours)
 {
@@ -77,14 +66,14 @@ void SupportContactCard::render(const SupportContact &contact)
     auto *column = new QVBoxLayout(m_body);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
-    auto *title = textLine(pickText(texts, QStringLiteral("Cần hỗ trợ?"), QStringLiteral("Need help?")),
-                           appFont(15, 700), m_onDark ? palette::white : palette::ink, m_body);
+    auto *title = wrappedLabel(pickText(texts, QStringLiteral("Cần hỗ trợ?"), QStringLiteral("Need help?")),
+                               appFont(15, 700), m_onDark ? palette::white : palette::ink, m_body);
     title->setObjectName(QStringLiteral("support-contact-title"));
     column->addWidget(title);
-    column->addWidget(textLine(pickText(texts, QStringLiteral("Không đăng nhập được? Liên hệ trực tiếp với chúng tôi."),
-                                        QStringLiteral("Cannot sign in? Reach us directly.")),
-                               appFont(13, 400),
-                               m_onDark ? palette::withOpacity(palette::white, 0.82) : palette::muted, m_body));
+    column->addWidget(wrappedLabel(pickText(texts, QStringLiteral("Không đăng nhập được? Liên hệ trực tiếp với chúng tôi."),
+                                            QStringLiteral("Cannot sign in? Reach us directly.")),
+                                   appFont(13, 400),
+                                   m_onDark ? palette::withOpacity(palette::white, 0.82) : palette::muted, m_body));
     if (!contact.email.isEmpty())
         column->addWidget(new ContactRow(m_container, ContactIcon::mail, contact.email, true, m_onDark, m_body));
     if (!contact.phone.isEmpty())
@@ -92,8 +81,8 @@ void SupportContactCard::render(const SupportContact &contact)
     if (!contact.zalo.isEmpty())
         column->addWidget(new ContactRow(m_container, ContactIcon::person, contact.zalo, false, m_onDark, m_body));
     if (!contact.hours.isEmpty()) {
-        auto *hours = textLine(hoursLine(texts, contact.hours), appFont(12, 400),
-                               m_onDark ? palette::withOpacity(palette::white, 0.6) : palette::muted, m_body);
+        auto *hours = wrappedLabel(hoursLine(texts, contact.hours), appFont(12, 400),
+                                   m_onDark ? palette::withOpacity(palette::white, 0.6) : palette::muted, m_body);
         hours->setObjectName(QStringLiteral("support-contact-hours"));
         column->addWidget(hours);
     }
@@ -139,7 +128,7 @@ void SupportContactStrip::render(const SupportContact &contact)
         entries->addWidget(new ContactChip(ContactIcon::phone, contact.phone, false, m_body));
     column->addLayout(entries);
     if (!contact.hours.isEmpty()) {
-        auto *hours = textLine(hoursLine(appTextsOf(m_container), contact.hours), appFont(12, 400), palette::muted, m_body);
+        auto *hours = wrappedLabel(hoursLine(appTextsOf(m_container), contact.hours), appFont(12, 400), palette::muted, m_body);
         hours->setObjectName(QStringLiteral("support-contact-hours"));
         hours->setAlignment(Qt::AlignHCenter);
         column->addWidget(hours);
