@@ -1,6 +1,6 @@
 #include "auth/AuthRepository.h"
 
-#include "auth/AuthLog.h"
+#include "core/session/AuthLog.h"
 #include "core/errors/ErrorTypeName.h"
 #include "core/net/ApiClient.h"
 #include "core/net/ApiClientProvider.h"

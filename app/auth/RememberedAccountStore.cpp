@@ -1,7 +1,7 @@
 #include "auth/RememberedAccountStore.h"
 
-#include "auth/AuthLog.h"
-#include "auth/SignedInUser.h"
+#include "core/session/AuthLog.h"
+#include "core/session/SignedInUser.h"
 #include "core/errors/ErrorTypeName.h"
 #include "core/platform/PreferencesStore.h"
 #include "core/session/ServiceProviders.h"
@@ -13,8 +13,8 @@ namespace quoven {
 
 namespace {
 
-const QString emailKey = QStringLiteral("email");
-const QString nameKey = QStringLiteral("ten");
+const QString rememberedEmailKey = QStringLiteral("email");
+const QString rememberedNameKey = QStringLiteral("ten");
 
 QString failureName()
 {
@@ -53,10 +53,10 @@ std::optional<RememberedAccount> RememberedAccountStore::readRememberedAccount()
     if (!doc.isObject())
         return std::nullopt;
     const QJsonObject object = doc.object();
-    const QJsonValue email = object.value(emailKey);
+    const QJsonValue email = object.value(rememberedEmailKey);
     if (!email.isString() || email.toString().trimmed().isEmpty())
         return std::nullopt;
-    const QJsonValue name = object.value(nameKey);
+    const QJsonValue name = object.value(rememberedNameKey);
     return RememberedAccount{email.toString(), name.isString() ? name.toString() : QString()};
 }
 
@@ -65,7 +65,7 @@ void RememberedAccountStore::saveRememberedAccount(const RememberedAccount &acco
     if (account.email.trimmed().isEmpty())
         return;
     // Qt writes object keys sorted, which is the stored order: email, ten.
-    const QJsonObject object{{emailKey, account.email}, {nameKey, account.ten}};
+    const QJsonObject object{{rememberedEmailKey, account.email}, {rememberedNameKey, account.ten}};
     const QString text = QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
     try {
         PreferencesStore &store = m_openStore();

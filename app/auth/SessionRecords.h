@@ -1,6 +1,6 @@
 #pragma once
 
-#include "auth/SignedInUser.h"
+#include "core/session/SignedInUser.h"
 
 #include <QJsonObject>
 #include <QStringList>

@@ -2,7 +2,7 @@
 
 #include "auth/AppLockService.h"
 #include "auth/AuthController.h"
-#include "auth/AuthLog.h"
+#include "core/session/AuthLog.h"
 #include "core/errors/ErrorTypeName.h"
 #include "core/errors/FriendlyError.h"
 #include "core/router/RouteGuards.h"

@@ -1,9 +1,9 @@
 #include "auth/SignOutListeners.h"
 
-#include "auth/AuthLog.h"
+#include "core/session/AuthLog.h"
 #include "core/platform/CrashReportingService.h"
 #include "core/platform/PlatformServices.h"
-#include "core/root/PushNotificationService.h"
+#include "desktop/PushNotificationService.h"
 #include "core/session/ServiceProviders.h"
 
 namespace quoven {

@@ -1,6 +1,6 @@
 #include "support/SupportContact.h"
 
-#include "auth/SignedInUser.h"
+#include "core/session/SignedInUser.h"
 
 namespace quoven {
 

@@ -1,6 +1,6 @@
 #include "support/SupportRepository.h"
 
-#include "auth/SignedInUser.h"
+#include "core/session/SignedInUser.h"
 #include "core/net/ApiClient.h"
 #include "core/net/ApiClientProvider.h"
 

@@ -1,6 +1,6 @@
 #include "ui/AppCheckbox.h"
 
-#include "core/theme/Palette.h"
+#include "ui/theme/Palette.h"
 #include "ui/FieldFrame.h"
 #include "ui/Layout.h"
 #include "ui/Painters.h"

@@ -1,6 +1,6 @@
 #include "ui/AppComboBox.h"
 
-#include "core/theme/Palette.h"
+#include "ui/theme/Palette.h"
 #include "ui/FieldBox.h"
 #include "ui/FieldFrame.h"
 #include "ui/Icons.h"

@@ -1,7 +1,7 @@
 #include "ui/AppTextField.h"
 
 #include "core/state/Watch.h"
-#include "core/theme/Palette.h"
+#include "ui/theme/Palette.h"
 #include "ui/BoxedTextField.h"
 #include "ui/FieldBox.h"
 #include "ui/FieldFrame.h"

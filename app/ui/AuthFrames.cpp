@@ -2,7 +2,7 @@
 
 #include "core/state/Watch.h"
 #include "core/texts/AppTexts.h"
-#include "core/theme/Palette.h"
+#include "ui/theme/Palette.h"
 #include "ui/Brand.h"
 #include "ui/FieldFrame.h"
 #include "ui/LanguageToggle.h"

@@ -1,6 +1,6 @@
 #include "ui/Brand.h"
 
-#include "core/theme/TypeRamp.h"
+#include "ui/theme/TypeRamp.h"
 #include "ui/InitialsAvatar.h"
 #include "ui/Initials.h"
 #include "ui/Painters.h"

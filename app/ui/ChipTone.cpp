@@ -1,6 +1,6 @@
 #include "ui/ChipTone.h"
 
-#include "core/theme/Palette.h"
+#include "ui/theme/Palette.h"
 
 namespace quoven {
 

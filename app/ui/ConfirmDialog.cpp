@@ -1,7 +1,7 @@
 #include "ui/ConfirmDialog.h"
 
-#include "core/theme/Palette.h"
-#include "core/theme/TypeRamp.h"
+#include "ui/theme/Palette.h"
+#include "ui/theme/TypeRamp.h"
 #include "ui/AppDialog.h"
 #include "ui/Buttons.h"
 #include "ui/DialogRoute.h"

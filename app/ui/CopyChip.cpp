@@ -5,7 +5,7 @@
 #include "core/session/ServiceProviders.h"
 #include "core/state/ProviderContainer.h"
 #include "core/texts/AppTexts.h"
-#include "core/theme/Palette.h"
+#include "ui/theme/Palette.h"
 #include "core/time/Clock.h"
 
 namespace quoven {

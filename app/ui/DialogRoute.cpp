@@ -1,7 +1,7 @@
 #include "ui/DialogRoute.h"
 
-#include "core/theme/Curves.h"
-#include "core/theme/Motion.h"
+#include "ui/theme/Curves.h"
+#include "ui/theme/Motion.h"
 #include "ui/MotionEffect.h"
 
 #include <QKeyEvent>

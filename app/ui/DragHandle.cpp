@@ -1,6 +1,6 @@
 #include "ui/DragHandle.h"
 
-#include "core/theme/Palette.h"
+#include "ui/theme/Palette.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -1,6 +1,6 @@
 #include "ui/FieldBox.h"
 
-#include "core/theme/Palette.h"
+#include "ui/theme/Palette.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

@@ -1,6 +1,6 @@
 #include "ui/FieldDecoration.h"
 
-#include "core/theme/Palette.h"
+#include "ui/theme/Palette.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/theme/TypeRamp.h"
+#include "ui/theme/TypeRamp.h"
 #include "ui/InteractionState.h"
 
 #include <QColor>

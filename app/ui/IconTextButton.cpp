@@ -1,6 +1,6 @@
 #include "ui/IconTextButton.h"
 
-#include "core/theme/Palette.h"
+#include "ui/theme/Palette.h"
 #include "ui/Layout.h"
 
 #include <QPainter>

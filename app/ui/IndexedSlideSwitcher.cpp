@@ -1,7 +1,7 @@
 #include "ui/IndexedSlideSwitcher.h"
 
-#include "core/theme/Curves.h"
-#include "core/theme/Motion.h"
+#include "ui/theme/Curves.h"
+#include "ui/theme/Motion.h"
 #include "ui/MotionController.h"
 #include "ui/MotionEffect.h"
 

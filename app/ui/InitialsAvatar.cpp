@@ -1,6 +1,6 @@
 #include "ui/InitialsAvatar.h"
 
-#include "core/theme/TypeRamp.h"
+#include "ui/theme/TypeRamp.h"
 #include "ui/ImageLoader.h"
 #include "ui/Initials.h"
 

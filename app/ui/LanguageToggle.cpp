@@ -2,7 +2,7 @@
 
 #include "core/state/Watch.h"
 #include "core/texts/AppTexts.h"
-#include "core/theme/TypeRamp.h"
+#include "ui/theme/TypeRamp.h"
 #include "ui/ButtonContent.h"
 #include "ui/Layout.h"
 

@@ -1,6 +1,6 @@
 #include "ui/MotionController.h"
 
-#include "core/theme/Motion.h"
+#include "ui/theme/Motion.h"
 
 #include <QVariantAnimation>
 

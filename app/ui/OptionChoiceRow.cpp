@@ -1,7 +1,7 @@
 #include "ui/OptionChoiceRow.h"
 
-#include "core/theme/Palette.h"
-#include "core/theme/TypeRamp.h"
+#include "ui/theme/Palette.h"
+#include "ui/theme/TypeRamp.h"
 #include "ui/Format.h"
 #include "ui/KitGlyphs.h"
 

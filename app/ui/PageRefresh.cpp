@@ -3,7 +3,7 @@
 #include "core/refresh/RefreshHub.h"
 #include "core/refresh/RefreshLog.h"
 #include "core/state/ProviderContainer.h"
-#include "core/theme/Palette.h"
+#include "ui/theme/Palette.h"
 #include "ui/ProgressRing.h"
 
 #include <QShortcut>

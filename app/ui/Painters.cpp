@@ -1,6 +1,6 @@
 #include "ui/Painters.h"
 
-#include "core/theme/Palette.h"
+#include "ui/theme/Palette.h"
 #include "ui/SvgPath.h"
 
 #include <QPainter>

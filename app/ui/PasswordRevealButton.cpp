@@ -1,6 +1,6 @@
 #include "ui/PasswordRevealButton.h"
 
-#include "core/theme/Palette.h"
+#include "ui/theme/Palette.h"
 #include "ui/Icons.h"
 #include "ui/Layout.h"
 

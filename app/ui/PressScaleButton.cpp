@@ -1,7 +1,7 @@
 #include "ui/PressScaleButton.h"
 
-#include "core/theme/Curves.h"
-#include "core/theme/Motion.h"
+#include "ui/theme/Curves.h"
+#include "ui/theme/Motion.h"
 #include "core/time/Clock.h"
 #include "ui/MotionEffect.h"
 #include "ui/SpringCurve.h"

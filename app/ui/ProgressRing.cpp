@@ -1,7 +1,7 @@
 #include "ui/ProgressRing.h"
 
-#include "core/theme/Motion.h"
-#include "core/theme/Palette.h"
+#include "ui/theme/Motion.h"
+#include "ui/theme/Palette.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

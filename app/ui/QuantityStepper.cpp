@@ -1,6 +1,6 @@
 #include "ui/QuantityStepper.h"
 
-#include "core/theme/Palette.h"
+#include "ui/theme/Palette.h"
 #include "ui/FieldFrame.h"
 #include "ui/IconTextButton.h"
 

@@ -1,7 +1,7 @@
 #include "ui/ReportTable.h"
 
-#include "core/theme/Palette.h"
-#include "core/theme/TypeRamp.h"
+#include "ui/theme/Palette.h"
+#include "ui/theme/TypeRamp.h"
 #include "ui/FieldFrame.h"
 
 #include <QHBoxLayout>

@@ -1,6 +1,6 @@
 #include "ui/ResultDialog.h"
 
-#include "core/theme/Palette.h"
+#include "ui/theme/Palette.h"
 #include "core/time/Clock.h"
 #include "ui/AppDialog.h"
 #include "ui/Buttons.h"

@@ -1,6 +1,6 @@
 #include "ui/Shake.h"
 
-#include "core/theme/Motion.h"
+#include "ui/theme/Motion.h"
 #include "ui/MotionController.h"
 #include "ui/MotionEffect.h"
 

@@ -1,7 +1,7 @@
 #include "ui/Shimmer.h"
 
-#include "core/theme/Curves.h"
-#include "core/theme/Palette.h"
+#include "ui/theme/Curves.h"
+#include "ui/theme/Palette.h"
 #include "ui/MotionController.h"
 #include "ui/MotionEffect.h"
 

@@ -1,6 +1,6 @@
 #include "ui/Skeletons.h"
 
-#include "core/theme/Palette.h"
+#include "ui/theme/Palette.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

@@ -1,6 +1,6 @@
 #include "ui/StatusChip.h"
 
-#include "core/theme/TypeRamp.h"
+#include "ui/theme/TypeRamp.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

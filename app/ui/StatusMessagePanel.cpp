@@ -1,6 +1,6 @@
 #include "ui/StatusMessagePanel.h"
 
-#include "core/theme/Palette.h"
+#include "ui/theme/Palette.h"
 #include "ui/Buttons.h"
 #include "ui/FieldFrame.h"
 

@@ -1,6 +1,6 @@
 #include "ui/TypeAheadSelect.h"
 
-#include "core/theme/Palette.h"
+#include "ui/theme/Palette.h"
 #include "ui/FieldBox.h"
 #include "ui/FieldFrame.h"
 #include "ui/Folding.h"

@@ -1,8 +1,8 @@
 #include "ui/ValueMotion.h"
 #include "ui/Layout.h"
 
-#include "core/theme/Curves.h"
-#include "core/theme/Motion.h"
+#include "ui/theme/Curves.h"
+#include "ui/theme/Motion.h"
 #include "ui/MotionController.h"
 #include "ui/MotionEffect.h"
 #include "ui/MotionScopes.h"

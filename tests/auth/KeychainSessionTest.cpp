@@ -1,4 +1,4 @@
-#include "auth/TokenStore.h"
+#include "core/session/TokenStore.h"
 #include "core/net/NetTestKit.h"
 #include "core/platform/KeychainSecureStore.h"
 #include "support/TestRegistry.h"

@@ -1,4 +1,4 @@
-#include "auth/TokenStore.h"
+#include "core/session/TokenStore.h"
 #include "core/errors/SignInFailures.h"
 #include "core/net/NetTestKit.h"
 #include "core/platform/SecureStoreFailure.h"

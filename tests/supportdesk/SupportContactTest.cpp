@@ -3,8 +3,8 @@
 #include "support/TestRegistry.h"
 #include "support/fakes/FakeClipboard.h"
 #include "support/standin/SampleStore.h"
-#include "support/ui/ContactCopyButton.h"
-#include "support/ui/ContactRow.h"
+#include "ui/contact/ContactCopyButton.h"
+#include "ui/contact/ContactRow.h"
 #include "support/ui/SupportContactCard.h"
 
 #include <QLabel>

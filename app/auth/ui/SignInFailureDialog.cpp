@@ -1,8 +1,8 @@
 #include "auth/ui/SignInFailureDialog.h"
 
 #include "core/texts/AppTexts.h"
-#include "core/theme/Palette.h"
-#include "core/theme/TypeRamp.h"
+#include "ui/theme/Palette.h"
+#include "ui/theme/TypeRamp.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -1,7 +1,7 @@
 #include "auth/ui/SignInFeatureLine.h"
 
-#include "core/theme/Palette.h"
-#include "core/theme/TypeRamp.h"
+#include "ui/theme/Palette.h"
+#include "ui/theme/TypeRamp.h"
 #include "ui/Icons.h"
 
 #include <QHBoxLayout>

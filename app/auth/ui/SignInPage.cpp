@@ -1,10 +1,10 @@
 #include "auth/ui/SignInPage.h"
 
 #include "auth/AuthController.h"
-#include "auth/AuthLog.h"
+#include "core/session/AuthLog.h"
 #include "auth/SignInActions.h"
 #include "auth/SignOutReason.h"
-#include "auth/TokenStore.h"
+#include "core/session/TokenStore.h"
 #include "auth/WaitTime.h"
 #include "auth/ui/LoginErrorMessage.h"
 #include "auth/ui/SignInFailureDialog.h"
@@ -17,15 +17,14 @@
 #include "core/platform/WindowManager.h"
 #include "core/refresh/DetachedTask.h"
 #include "core/net/HttpFailure.h"
-#include "core/router/PageTransition.h"
+#include "ui/router/PageTransition.h"
 #include "core/router/RouteGuards.h"
 #include "core/session/ServiceProviders.h"
 #include "core/session/SessionHolder.h"
 #include "core/state/Watch.h"
 #include "core/texts/AppTexts.h"
-#include "core/theme/Palette.h"
-#include "core/theme/TypeRamp.h"
-#include "support/ui/SupportContactCard.h"
+#include "ui/theme/Palette.h"
+#include "ui/theme/TypeRamp.h"
 #include "ui/AppCheckbox.h"
 #include "ui/AppNoticeBanner.h"
 #include "ui/AppTextField.h"
@@ -40,6 +39,7 @@
 #include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QMainWindow>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
@@ -154,10 +154,12 @@ SignInPage::Arrangement SignInPage::arrangementFor(int windowWidth)
     return Arrangement::compact;
 }
 
-SignInPage::SignInPage(ProviderContainer &container, Navigate navigate, QWidget *parent)
+SignInPage::SignInPage(ProviderContainer &container, Navigate navigate, QWidget *parent,
+                       SupportBlocks supportBlocks)
     : QWidget(parent)
     , m_container(container)
     , m_navigate(std::move(navigate))
+    , m_supportBlocks(std::move(supportBlocks))
     , m_store(container.read(rememberedAccountStoreProvider))
     , m_root(new QVBoxLayout(this))
 {
@@ -259,10 +261,10 @@ void SignInPage::rebuild()
         m_frame = buildTwoPane(form);
         break;
     case Arrangement::card:
-        m_frame = new AuthCardFrame(m_container, cardSettings(false, portal, form, new SupportContactCard(m_container, true)));
+        m_frame = new AuthCardFrame(m_container, cardSettings(false, portal, form, supportCard(true)));
         break;
     case Arrangement::compact:
-        m_frame = new AuthCardFrame(m_container, cardSettings(true, portal, form, new SupportContactStrip(m_container)));
+        m_frame = new AuthCardFrame(m_container, cardSettings(true, portal, form, supportStrip()));
         break;
     }
     m_root->addWidget(m_frame);
@@ -271,6 +273,20 @@ void SignInPage::rebuild()
         m_password->lineEdit()->setFocus();
     else if (emailFocused)
         m_email->lineEdit()->setFocus();
+}
+
+QWidget *SignInPage::supportCard(bool onDark)
+{
+    if (m_supportBlocks.card)
+        return m_supportBlocks.card(m_container, onDark);
+    return new QWidget;
+}
+
+QWidget *SignInPage::supportStrip()
+{
+    if (m_supportBlocks.strip)
+        return m_supportBlocks.strip(m_container);
+    return new QWidget;
 }
 
 QWidget *SignInPage::buildTwoPane(QWidget *form)
@@ -322,7 +338,7 @@ QWidget *SignInPage::buildTwoPane(QWidget *form)
     columnLayout->setContentsMargins(0, 0, 0, 0);
     columnLayout->setSpacing(0);
     form->setMaximumWidth(500);
-    auto *card = new SupportContactCard(m_container, false);
+    auto *card = supportCard(false);
     card->setMaximumWidth(500);
     if (m_tallPane) {
         columnLayout->addStretch(1);

@@ -44,7 +44,16 @@ public:
     enum class Arrangement { twoPane, card, compact };
     static Arrangement arrangementFor(int windowWidth);
 
-    explicit SignInPage(ProviderContainer &container, Navigate navigate = {}, QWidget *parent = nullptr);
+    // The support contacts under the form belong to the support area; the
+    // app's routes hand in its widgets. Without them the page leaves the
+    // place empty.
+    struct SupportBlocks {
+        std::function<QWidget *(ProviderContainer &container, bool onDark)> card;
+        std::function<QWidget *(ProviderContainer &container)> strip;
+    };
+
+    explicit SignInPage(ProviderContainer &container, Navigate navigate = {}, QWidget *parent = nullptr,
+                        SupportBlocks supportBlocks = {});
     ~SignInPage() override;
 
     Arrangement arrangement() const { return m_arrangement; }
@@ -74,6 +83,9 @@ public:
     void useAnotherAccountAction();
 
 protected:
+    QWidget *supportCard(bool onDark);
+    QWidget *supportStrip();
+
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -106,6 +118,7 @@ private:
 
     ProviderContainer &m_container;
     Navigate m_navigate;
+    SupportBlocks m_supportBlocks;
     std::shared_ptr<RememberedAccountStore> m_store;
 
     // Screen state.

@@ -2,7 +2,7 @@
 
 #include "core/state/Watch.h"
 #include "support/SupportContactProvider.h"
-#include "support/ui/ContactChip.h"
+#include "ui/contact/ContactChip.h"
 
 #include <QHBoxLayout>
 

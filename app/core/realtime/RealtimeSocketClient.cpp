@@ -1,7 +1,7 @@
 #include "core/realtime/RealtimeSocketClient.h"
 
-#include "auth/AuthControllerHooks.h"
-#include "auth/TokenStore.h"
+#include "core/session/AuthControllerHooks.h"
+#include "core/session/TokenStore.h"
 #include "core/errors/ErrorTypeName.h"
 #include "core/net/ApiPath.h"
 #include "core/net/TokenRefresher.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "auth/SignedInUser.h"
+#include "core/session/SignedInUser.h"
 #include "core/enums/AuthStatus.h"
 #include "core/state/Providers.h"
 

@@ -2,11 +2,11 @@
 
 #include "core/state/Watch.h"
 #include "core/texts/AppTexts.h"
-#include "core/theme/Palette.h"
-#include "core/theme/TypeRamp.h"
+#include "ui/theme/Palette.h"
+#include "ui/theme/TypeRamp.h"
 #include "support/SupportContactProvider.h"
-#include "support/ui/ContactChip.h"
-#include "support/ui/ContactRow.h"
+#include "ui/contact/ContactChip.h"
+#include "ui/contact/ContactRow.h"
 #include "ui/FieldFrame.h"
 
 #include <QHBoxLayout>

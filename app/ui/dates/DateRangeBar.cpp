@@ -1,8 +1,8 @@
 #include "ui/dates/DateRangeBar.h"
 
 #include "core/state/Watch.h"
-#include "core/theme/Palette.h"
-#include "core/theme/TypeRamp.h"
+#include "ui/theme/Palette.h"
+#include "ui/theme/TypeRamp.h"
 #include "ui/dates/DateGlyphs.h"
 #include "ui/dates/DateRangeLabel.h"
 #include "ui/dates/DateRangePresetMenu.h"
@@ -10,6 +10,7 @@
 
 #include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QScrollBar>
 #include <QPainter>
 #include <QScreen>
 #include <QScrollArea>

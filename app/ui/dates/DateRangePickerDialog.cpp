@@ -1,7 +1,7 @@
 #include "ui/dates/DateRangePickerDialog.h"
 
-#include "core/theme/Palette.h"
-#include "core/theme/TypeRamp.h"
+#include "ui/theme/Palette.h"
+#include "ui/theme/TypeRamp.h"
 #include "ui/Buttons.h"
 #include "ui/Layout.h"
 #include "ui/dates/DateGlyphs.h"

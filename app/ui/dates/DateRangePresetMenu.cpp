@@ -1,7 +1,7 @@
 #include "ui/dates/DateRangePresetMenu.h"
 
-#include "core/theme/Palette.h"
-#include "core/theme/TypeRamp.h"
+#include "ui/theme/Palette.h"
+#include "ui/theme/TypeRamp.h"
 #include "ui/ChoicePill.h"
 #include "ui/dates/DateRangePickerDialog.h"
 #include "ui/dates/StoreTime.h"

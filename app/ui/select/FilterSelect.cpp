@@ -1,7 +1,7 @@
 #include "ui/select/FilterSelect.h"
 
-#include "core/theme/Palette.h"
-#include "core/theme/TypeRamp.h"
+#include "ui/theme/Palette.h"
+#include "ui/theme/TypeRamp.h"
 #include "ui/Icons.h"
 
 #include <QAction>
@@ -15,11 +15,11 @@ namespace quoven {
 namespace {
 
 constexpr int pillHeight = 40;
-constexpr double sidePadding = 14;
+constexpr double selectSidePadding = 14;
 constexpr double arrowSize = 16;
 constexpr double arrowGap = 6;
 
-QFont labelFont()
+QFont selectLabelFont()
 {
     return appFont(13, 700);
 }
@@ -104,13 +104,13 @@ void FilterSelect::openMenu()
 
 QSize FilterSelect::sizeHint() const
 {
-    const double text = QFontMetricsF(labelFont()).horizontalAdvance(shownLabel());
-    return QSize(int(std::ceil(sidePadding * 2 + text + arrowGap + arrowSize)), pillHeight);
+    const double text = QFontMetricsF(selectLabelFont()).horizontalAdvance(shownLabel());
+    return QSize(int(std::ceil(selectSidePadding * 2 + text + arrowGap + arrowSize)), pillHeight);
 }
 
 QSize FilterSelect::minimumSizeHint() const
 {
-    return QSize(int(sidePadding * 2 + arrowSize), pillHeight);
+    return QSize(int(selectSidePadding * 2 + arrowSize), pillHeight);
 }
 
 void FilterSelect::paintEvent(QPaintEvent *)
@@ -122,13 +122,13 @@ void FilterSelect::paintEvent(QPaintEvent *)
     painter.setBrush(states().testFlag(InteractionState::hovered) ? palette::hoverFill : palette::white);
     painter.drawRoundedRect(body, body.height() / 2, body.height() / 2);
 
-    const QRectF arrow(width() - sidePadding - arrowSize, height() / 2.0 - arrowSize / 2, arrowSize, arrowSize);
+    const QRectF arrow(width() - selectSidePadding - arrowSize, height() / 2.0 - arrowSize / 2, arrowSize, arrowSize);
     paintAppIcon(painter, AppIcon::chevronDown, arrow, palette::muted);
-    const QRectF textRect(sidePadding, 0, std::max(0.0, arrow.left() - arrowGap - sidePadding), height());
-    painter.setFont(labelFont());
+    const QRectF textRect(selectSidePadding, 0, std::max(0.0, arrow.left() - arrowGap - selectSidePadding), height());
+    painter.setFont(selectLabelFont());
     painter.setPen(palette::ink);
     painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                     QFontMetricsF(labelFont()).elidedText(shownLabel(), Qt::ElideRight, textRect.width()));
+                     QFontMetricsF(selectLabelFont()).elidedText(shownLabel(), Qt::ElideRight, textRect.width()));
 }
 
 }  // namespace quoven

@@ -3,6 +3,7 @@
 #include "ui/PressScaleButton.h"
 
 #include <QList>
+#include <QMenu>
 #include <QPointer>
 #include <QString>
 #include <functional>

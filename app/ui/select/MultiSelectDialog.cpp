@@ -1,7 +1,7 @@
 #include "ui/select/MultiSelectDialog.h"
 
-#include "core/theme/Palette.h"
-#include "core/theme/TypeRamp.h"
+#include "ui/theme/Palette.h"
+#include "ui/theme/TypeRamp.h"
 #include "ui/AppDialog.h"
 #include "ui/SearchField.h"
 #include "ui/Buttons.h"

@@ -1,5 +1,5 @@
 #include "auth/AuthController.h"
-#include "auth/AuthControllerHooks.h"
+#include "core/session/AuthControllerHooks.h"
 #include "auth/SignOutListeners.h"
 #include "auth/SignOutReason.h"
 #include "core/net/NetTestKit.h"

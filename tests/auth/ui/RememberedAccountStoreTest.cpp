@@ -1,6 +1,6 @@
 #include "auth/ReferralCodeStore.h"
 #include "auth/RememberedAccountStore.h"
-#include "auth/SignedInUser.h"
+#include "core/session/SignedInUser.h"
 #include "support/TestRegistry.h"
 #include "support/VirtualClock.h"
 #include "support/fakes/FakePreferencesStore.h"

@@ -4,7 +4,7 @@
 // realtime socket: a container over fake platform services, the stand-in
 // server as the API, the virtual clock, and a way to watch a coroutine run.
 
-#include "auth/TokenStore.h"
+#include "core/session/TokenStore.h"
 #include "core/net/ApiBaseUrl.h"
 #include "core/net/ApiClientProvider.h"
 #include "core/net/HttpFailure.h"

@@ -1,4 +1,4 @@
-#include "auth/AuthControllerHooks.h"
+#include "core/session/AuthControllerHooks.h"
 #include "core/net/NetTestKit.h"
 #include "core/net/TokenRefresher.h"
 #include "support/TestRegistry.h"

@@ -1,6 +1,6 @@
-#include "core/router/AppRouter.h"
+#include "ui/router/AppRouter.h"
 #include "core/session/SessionHolder.h"
-#include "core/theme/Motion.h"
+#include "ui/theme/Motion.h"
 #include "support/TestRegistry.h"
 
 #include <QLabel>

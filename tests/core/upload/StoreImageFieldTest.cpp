@@ -1,7 +1,7 @@
 #include "ui/StoreImageField.h"
 
 #include "core/net/NetTestKit.h"
-#include "core/theme/Motion.h"
+#include "ui/theme/Motion.h"
 #include "core/upload/TestImages.h"
 #include "support/TestRegistry.h"
 #include "support/fakes/FakeFileSelector.h"

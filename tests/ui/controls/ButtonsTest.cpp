@@ -1,6 +1,6 @@
 #include "ControlsSupport.h"
-#include "core/theme/Motion.h"
-#include "core/theme/Palette.h"
+#include "ui/theme/Motion.h"
+#include "ui/theme/Palette.h"
 #include "support/TestRegistry.h"
 #include "support/VirtualClock.h"
 #include "ui/AppCheckbox.h"

@@ -1,5 +1,5 @@
 #include "ControlsSupport.h"
-#include "core/theme/Motion.h"
+#include "ui/theme/Motion.h"
 #include "support/TestRegistry.h"
 #include "support/fakes/FakePlatformServices.h"
 #include "ui/AppComboBox.h"
@@ -23,12 +23,12 @@ using namespace quoven;
 
 namespace {
 
-struct Host
+struct FieldHost
 {
     QWidget window;
     QLineEdit *other;
 
-    explicit Host(QWidget *control)
+    explicit FieldHost(QWidget *control)
     {
         auto *layout = new QVBoxLayout(&window);
         layout->addWidget(control);
@@ -97,7 +97,7 @@ private Q_SLOTS:
         settings.maxChars = 255;
         settings.container = &container;
         auto *field = new AppTextField(settings);
-        Host host(field);
+        FieldHost host(field);
         QVERIFY(test::showForInput(host.window));
         field->setText(QStringLiteral("  ") + QString(255, u'a') + QStringLiteral("  "));
         QVERIFY(!field->shownError());
@@ -123,7 +123,7 @@ private Q_SLOTS:
     void callerErrorIsPlainTextAndShakes()
     {
         auto *field = new AppTextField(AppTextField::Settings{});
-        Host host(field);
+        FieldHost host(field);
         QVERIFY(test::showForInput(host.window));
         const QString serverText = QStringLiteral("<b>Email</b> đã được dùng");
         field->setErrorText(serverText);
@@ -183,7 +183,7 @@ private Q_SLOTS:
         settings.label = QStringLiteral("Password");
         settings.container = &container;
         auto *field = new PasswordField(settings);
-        Host host(field);
+        FieldHost host(field);
         QVERIFY(test::showForInput(host.window));
         QCOMPARE(field->lineEdit()->echoMode(), QLineEdit::Password);
         PasswordRevealButton *reveal = field->revealButton();
@@ -213,7 +213,7 @@ private Q_SLOTS:
         settings.boxed = true;
         settings.fillColour = QColor(Qt::white);
         auto *field = new PasswordField(settings);
-        Host host(field);
+        FieldHost host(field);
         QVERIFY(test::showForInput(host.window));
         QVERIFY(field->box()->boxRect().height() >= 56);
         auto *boxed = qobject_cast<BoxedFieldBox *>(field->box());
@@ -232,7 +232,7 @@ private Q_SLOTS:
         settings.items = {{1, QStringLiteral("Ca sáng")}, {2, QStringLiteral("Ca chiều")}};
         settings.selected = 2;
         auto *combo = new AppComboBox(settings);
-        Host host(combo);
+        FieldHost host(combo);
         QVERIFY(test::showForInput(host.window));
         QVERIFY(!combo->comboBox()->isEnabled());
         QVERIFY(combo->box()->isDisabledLook());
@@ -274,7 +274,7 @@ private Q_SLOTS:
         QList<QVariant> chosen;
         settings.onChanged = [&](const QVariant &v) { chosen << v; };
         auto *select = new TypeAheadSelect(settings);
-        Host host(select);
+        FieldHost host(select);
         QVERIFY(test::showForInput(host.window));
         QLineEdit *edit = select->lineEdit();
         host.other->setFocus(Qt::TabFocusReason);

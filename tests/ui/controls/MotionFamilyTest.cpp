@@ -1,5 +1,5 @@
 #include "ControlsSupport.h"
-#include "core/theme/Motion.h"
+#include "ui/theme/Motion.h"
 #include "support/TestRegistry.h"
 #include "ui/EntranceReveal.h"
 #include "ui/FadeSwitcher.h"

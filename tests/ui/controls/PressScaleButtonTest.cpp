@@ -1,5 +1,5 @@
 #include "ControlsSupport.h"
-#include "core/theme/Motion.h"
+#include "ui/theme/Motion.h"
 #include "support/TestRegistry.h"
 #include "support/VirtualClock.h"
 #include "ui/PressScaleButton.h"

@@ -2,7 +2,7 @@
 
 #include "DateWidgetsSupport.h"
 #include "core/state/ProviderContainer.h"
-#include "core/theme/Motion.h"
+#include "ui/theme/Motion.h"
 #include "support/TestRegistry.h"
 #include "support/VirtualClock.h"
 #include "support/fakes/FakePlatformServices.h"
@@ -18,7 +18,7 @@
 using namespace quoven;
 using namespace quoven::test;
 
-Q_DECLARE_METATYPE(std::optional<int>)
+#include "support/MetaTypes.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "ui/dates/DateRangePickerDialog.h"
 
 #include "DateWidgetsSupport.h"
-#include "core/theme/Motion.h"
+#include "ui/theme/Motion.h"
 #include "support/TestRegistry.h"
 #include "ui/Buttons.h"
 

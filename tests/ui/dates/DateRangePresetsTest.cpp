@@ -12,7 +12,7 @@
 using namespace quoven;
 using namespace quoven::test;
 
-Q_DECLARE_METATYPE(std::optional<int>)
+#include "support/MetaTypes.h"
 Q_DECLARE_METATYPE(quoven::DateRange)
 
 class DateRangePresetsTest : public QObject

@@ -1,6 +1,6 @@
 #include "ui/select/FilterSelect.h"
 
-#include "core/theme/Motion.h"
+#include "ui/theme/Motion.h"
 #include "support/TestRegistry.h"
 #include "ui/dates/DateWidgetsSupport.h"
 

@@ -1,6 +1,6 @@
 #include "ui/select/MultiSelectDialog.h"
 
-#include "core/theme/Motion.h"
+#include "ui/theme/Motion.h"
 #include "support/TestRegistry.h"
 #include "ui/AppTextField.h"
 #include "ui/SearchField.h"

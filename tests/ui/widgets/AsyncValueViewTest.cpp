@@ -1,7 +1,7 @@
 #include "WidgetsSupport.h"
 #include "core/errors/FriendlyError.h"
 #include "core/net/HttpFailure.h"
-#include "core/theme/Motion.h"
+#include "ui/theme/Motion.h"
 #include "support/TestRegistry.h"
 #include "ui/AsyncValueView.h"
 #include "ui/ReportAsyncView.h"

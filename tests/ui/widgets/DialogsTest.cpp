@@ -1,7 +1,7 @@
 #include "WidgetsSupport.h"
 #include "core/errors/FriendlyError.h"
 #include "core/net/HttpFailure.h"
-#include "core/theme/Motion.h"
+#include "ui/theme/Motion.h"
 #include "support/TestRegistry.h"
 #include "support/VirtualClock.h"
 #include "ui/AppDialog.h"

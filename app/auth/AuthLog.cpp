@@ -1,3 +1,0 @@
-#include "auth/AuthLog.h"
-
-Q_LOGGING_CATEGORY(lcAuth, "quoven.auth")

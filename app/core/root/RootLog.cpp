@@ -1,3 +1,0 @@
-#include "core/root/RootLog.h"
-
-Q_LOGGING_CATEGORY(lcRoot, "quoven.root")

@@ -1,0 +1,3 @@
+#include "core/session/AuthLog.h"
+
+Q_LOGGING_CATEGORY(lcAuth, "quoven.auth")

@@ -1,3 +1,0 @@
-#include "core/shell/ShellLog.h"
-
-Q_LOGGING_CATEGORY(lcShell, "quoven.shell")

@@ -1,0 +1,310 @@
+#include "shell/home/HomeShell.h"
+
+#include "shell/root/PageHeaderHolders.h"
+#include "core/session/SessionHolder.h"
+#include "shell/home/AccountMenu.h"
+#include "shell/home/Attention.h"
+#include "shell/home/CompactNavBar.h"
+#include "shell/home/CompactShellHeader.h"
+#include "shell/home/ShellHeaderBar.h"
+#include "shell/home/ShellPopup.h"
+#include "shell/home/ShellSideRail.h"
+#include "shell/home/ShellSources.h"
+#include "shell/home/ShellWidgets.h"
+#include "shell/home/StoreOnboarding.h"
+#include "core/state/Watch.h"
+#include "core/texts/AppTexts.h"
+#include "ui/theme/Palette.h"
+#include "core/time/Clock.h"
+#include "ui/FieldFrame.h"
+#include "ui/Layout.h"
+#include "ui/PageRefresh.h"
+
+#include <QHBoxLayout>
+#include <QResizeEvent>
+#include <QVBoxLayout>
+
+namespace quoven {
+
+namespace {
+StoreSetupWizardFactory &wizardFactory()
+{
+    static StoreSetupWizardFactory factory;
+    return factory;
+}
+
+QWidget *setupNote(ProviderContainer &container)
+{
+    const AppLocalizations t = appTextsOf(container);
+    auto *note = new QWidget;
+    auto *column = new QVBoxLayout(note);
+    column->addStretch(1);
+    auto *title = plainLabel(pickText(t, QStringLiteral("Hoàn tất thiết lập cửa hàng"), QStringLiteral("Finish setting up your store")),
+                             20, 700, palette::ink, note);
+    title->setAlignment(Qt::AlignHCenter);
+    column->addWidget(title);
+    auto *text = plainLabel(pickText(t, QStringLiteral("Cửa hàng còn thiếu Wi-Fi, vị trí hoặc mạng chấm công."),
+                                     QStringLiteral("Your store still needs its Wi-Fi, location or attendance network.")),
+                            14, 400, palette::muted, note);
+    text->setAlignment(Qt::AlignHCenter);
+    text->setWordWrap(true);
+    column->addWidget(text);
+    column->addStretch(1);
+    return note;
+}
+}  // namespace
+
+void setStoreSetupWizardFactory(StoreSetupWizardFactory factory)
+{
+    wizardFactory() = std::move(factory);
+}
+
+HomeShell::HomeShell(ProviderContainer &container, AppRouter *router, QWidget *parent)
+    : QWidget(parent)
+    , m_container(container)
+    , m_router(router)
+{
+    setObjectName(QStringLiteral("homeShell"));
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, palette::pageBackground);
+    setPalette(pal);
+
+    auto *row = new QHBoxLayout(this);
+    row->setSizeConstraint(QLayout::SetNoConstraint);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    m_rail = new ShellSideRail(this);
+    row->addWidget(m_rail);
+    m_pageArea = new QWidget(this);
+    row->addWidget(m_pageArea, 1);
+    auto *column = new QVBoxLayout(m_pageArea);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    m_header = new ShellHeaderBar(container, m_pageArea);
+    column->addWidget(m_header);
+    m_compactHeader = new CompactShellHeader(container, m_pageArea);
+    column->addWidget(m_compactHeader);
+    m_body = new QWidget(m_pageArea);
+    m_body->setObjectName(QStringLiteral("shellBody"));
+    // Refreshers of pages below the body leave the refresh to the shell's
+    // refresh-all and register with the hub instead.
+    markShellPageBody(m_body);
+    m_bodyLayout = new QVBoxLayout(m_body);
+    m_bodyLayout->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(m_body, 1);
+    m_navBar = new CompactNavBar(m_pageArea);
+    column->addWidget(m_navBar);
+
+    const bool vi = appTextsOf(container).isVietnamese();
+    m_railButton = makeRailMenuButton(vi);
+    m_railButton->setOnPressed([this] { openRailSheet(); });
+    m_floatingRailButton = makeRailMenuButton(vi, m_pageArea);
+    m_floatingRailButton->setObjectName(QStringLiteral("floatingRailMenuButton"));
+    m_floatingRailButton->setOnPressed([this] { openRailSheet(); });
+    m_floatingRailButton->move(8, 8);
+    m_floatingRailButton->hide();
+
+    m_header->setNavigate([this](const QString &path) { navigate(path); });
+    m_header->setOnAccount([this] {
+        const ShellCallbacks cb = callbacks();
+        cb.openAccountFlyout(m_header->avatar(), false, Qt::AlignRight, {});
+    });
+
+    const auto again = [this](const auto &) { rebuild(); };
+    listenWhileAlive(this, container, signedInUserProvider, again);
+    listenWhileAlive(this, container, permissionSetProvider, again);
+    listenWhileAlive(this, container, appLocalizationsProvider, again);
+    listenWhileAlive(this, container, attentionRoutesProvider, again);
+    listenWhileAlive(this, container, storeOnboardingProvider, again);
+    listenWhileAlive(this, container, menuTitleProvider, again);
+    listenWhileAlive(this, container, employeesTitleProvider, again);
+    listenWhileAlive(this, container, ordersSubtitleProvider, again);
+    listenWhileAlive(this, container, menuSubtitleProvider, again);
+    listenWhileAlive(this, container, tablesSubtitleProvider, again);
+    listenWhileAlive(this, container, dashboardSummaryProvider, again);
+    rebuild();
+}
+
+HomeShell::~HomeShell() = default;
+
+void HomeShell::showPage(QWidget *page, const QString &location)
+{
+    if (m_page && m_page != page) {
+        m_bodyLayout->removeWidget(m_page);
+        m_page->hide();
+        m_page->deleteLater();
+    }
+    m_page = page;
+    m_location = location;
+    if (page) {
+        page->setParent(m_body);
+        m_bodyLayout->addWidget(page);
+    }
+    rebuild();
+}
+
+void HomeShell::navigate(const QString &path)
+{
+    if (path == m_location || !m_router)
+        return;
+    m_router->go(path);
+}
+
+ShellValues HomeShell::computeValues()
+{
+    ShellValues v;
+    const AppLocalizations t = appTextsOf(m_container);
+    v.vietnamese = t.isVietnamese();
+    v.location = m_location;
+    const SessionState session = m_container.read(signedInUserProvider);
+    const QStringList permissions = m_container.read(permissionSetProvider);
+    // The last user stays on show while a sign-out is under way.
+    if (session.user) {
+        m_rememberedUser = session.user;
+        m_rememberedPermissions = permissions;
+        v.user = session.user;
+        v.permissions = permissions;
+    } else if (m_rememberedUser) {
+        v.user = m_rememberedUser;
+        v.permissions = m_rememberedPermissions;
+    } else {
+        v.permissions = permissions;
+    }
+    v.role = v.user ? v.user->role : QString();
+    v.languageCode = currentLanguageCode(m_container);
+    v.attentionRoutes = m_container.read(attentionRoutesProvider);
+    v.allowedGroups = allowedNavGroups(v.role, v.permissions);
+
+    HeaderOverrides overrides;
+    overrides.menuTitle = m_container.read(menuTitleProvider);
+    overrides.employeesTitle = m_container.read(employeesTitleProvider);
+    overrides.ordersSubtitle = m_container.read(ordersSubtitleProvider);
+    overrides.menuSubtitle = m_container.read(menuSubtitleProvider);
+    overrides.tablesSubtitle = m_container.read(tablesSubtitleProvider);
+    const AsyncValue<DashboardSummary> dashboard = m_container.read(dashboardSummaryProvider);
+    if (dashboard.value)
+        overrides.currentShiftName = dashboard.value->currentShiftName;
+    v.title = shellTitleFor(m_location, t, overrides);
+    v.subtitle = shellSubtitleFor(m_location, dateLineFor(appClock().now().toLocalTime().date(), t), t, overrides);
+    v.gateOn = isStoreOnboardingDue(m_container.read(storeOnboardingProvider)) && !isSupportRoute(m_location);
+    v.width = shellWidthFor(screenWidthOf(this));
+    v.onTables = m_location.startsWith(QLatin1String("/tables"));
+    return v;
+}
+
+ShellCallbacks HomeShell::callbacks()
+{
+    ShellCallbacks cb;
+    QPointer<HomeShell> self(this);
+    cb.navigate = [self](const QString &path) {
+        if (self)
+            self->navigate(path);
+    };
+    ProviderContainer *c = &m_container;
+    QPointer<AppRouter> router = m_router;
+    const auto context = [c, router, self] { return ShellActionContext{c, router, self.data()}; };
+    const std::optional<SignedInUser> user = m_values.user;
+    cb.openAccountSheet = [context, user] { openAccountMenu(context(), user); };
+    cb.openAccountFlyout = [context, user](QWidget *anchor, bool above, Qt::Alignment alignment,
+                                           std::function<void(const QString &)> before) {
+        openAccountMenuFlyout(context(), user, anchor, above, alignment, std::move(before));
+    };
+    cb.signOut = [context] { confirmSignOut(context()); };
+    cb.accountAction = [context](const QString &key) { handleAccountMenuAction(context(), key); };
+    return cb;
+}
+
+void HomeShell::rebuild()
+{
+    if (m_building)
+        return;
+    m_building = true;
+    m_values = computeValues();
+    const ShellCallbacks cb = callbacks();
+    const ShellWidth width = m_values.width;
+    const bool compact = width == ShellWidth::compact;
+    const bool wide = width == ShellWidth::wide;
+
+    m_rail->setVisible(wide);
+    if (wide)
+        m_rail->setValues(m_values, cb);
+
+    const bool headerShown = !compact && !m_values.gateOn;
+    m_header->setVisible(headerShown);
+    m_header->setLeading(width == ShellWidth::medium ? m_railButton : nullptr);
+    m_railButton->setVisible(width == ShellWidth::medium);
+    m_railButton->setDot(!m_values.attentionRoutes.isEmpty());
+    if (headerShown)
+        m_header->setState(m_values.title, m_values.subtitle, m_location, wide, m_values.user);
+    m_floatingRailButton->setVisible(width == ShellWidth::medium && m_values.gateOn);
+    m_floatingRailButton->setDot(!m_values.attentionRoutes.isEmpty());
+    m_floatingRailButton->raise();
+
+    m_compactHeader->setVisible(compact);
+    m_navBar->setVisible(compact);
+    if (compact) {
+        const bool fewEntries = m_values.allowedEntries().size() <= 4;
+        std::function<void()> account;
+        if (fewEntries)
+            account = cb.openAccountSheet;
+        m_compactHeader->setState(m_values.title, m_values.gateOn ? QString() : m_values.subtitle,
+                                  !m_values.gateOn && m_location.startsWith(QLatin1String("/orders")),
+                                  !m_values.gateOn && m_location.startsWith(QLatin1String("/menu")), account);
+        m_navBar->setValues(m_values, cb);
+        m_navBar->setVisible(!m_values.allowedEntries().isEmpty());
+    }
+    placeBody();
+    m_building = false;
+}
+
+void HomeShell::placeBody()
+{
+    if (m_values.gateOn) {
+        if (!m_wizard) {
+            const StoreSetupWizardFactory &factory = wizardFactory();
+            m_wizard = factory ? factory(m_container) : setupNote(m_container);
+            m_wizard->setObjectName(m_wizard->objectName().isEmpty() ? QStringLiteral("storeSetupWizard")
+                                                                     : m_wizard->objectName());
+            m_wizard->setParent(m_body);
+            m_bodyLayout->addWidget(m_wizard);
+        }
+        m_wizard->show();
+        if (m_page)
+            m_page->hide();
+    } else {
+        if (m_wizard) {
+            m_bodyLayout->removeWidget(m_wizard);
+            m_wizard->hide();
+            m_wizard->deleteLater();
+            m_wizard = nullptr;
+        }
+        if (m_page)
+            m_page->show();
+    }
+}
+
+void HomeShell::openRailSheet()
+{
+    auto *sheetRail = new ShellSideRail;
+    sheetRail->setObjectName(QStringLiteral("railSheet"));
+    auto holder = std::make_shared<QPointer<ShellPopup>>();
+    sheetRail->setOnNavigated([holder] {
+        if (*holder)
+            (*holder)->finish(std::nullopt);
+    });
+    sheetRail->setValues(m_values, callbacks());
+    ShellPopup::Options options;
+    options.placement = ShellPopup::Placement::left;
+    options.barrierLabel = m_values.vietnamese ? QStringLiteral("Mở menu") : QStringLiteral("Open menu");
+    *holder = ShellPopup::open(this, sheetRail, options);
+}
+
+void HomeShell::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (shellWidthFor(screenWidthOf(this)) != m_values.width)
+        rebuild();
+}
+
+}  // namespace quoven

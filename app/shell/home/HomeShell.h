@@ -1,0 +1,87 @@
+#pragma once
+
+#include "ui/router/AppRouter.h"
+#include "shell/home/ShellValues.h"
+
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+
+class QVBoxLayout;
+
+namespace quoven {
+
+class CompactNavBar;
+class CompactShellHeader;
+class GlyphButton;
+class ProviderContainer;
+class ShellHeaderBar;
+class ShellSideRail;
+
+// The wizard the store settings subsystem shows while an owner's store set-up
+// is due; none gives a short note until that subsystem supplies it.
+using StoreSetupWizardFactory = std::function<QWidget *(ProviderContainer &)>;
+void setStoreSetupWizardFactory(StoreSetupWizardFactory factory);
+
+// The frame around every signed-in page: the side rail (wide), the header
+// with the "Open menu" button (medium), or the compact header and bottom bar
+// (narrow); the attention dots; the account menu; and the store set-up gate.
+class HomeShell : public QWidget, public ShellHost
+{
+    Q_OBJECT
+public:
+    HomeShell(ProviderContainer &container, AppRouter *router, QWidget *parent = nullptr);
+    ~HomeShell() override;
+
+    QWidget *shellWidget() override { return this; }
+    void showPage(QWidget *page, const QString &location) override;
+
+    const ShellValues &values() const { return m_values; }
+    ShellWidth widthClass() const { return m_values.width; }
+    QString location() const { return m_location; }
+    QWidget *page() const { return m_page; }
+    ShellSideRail *rail() const { return m_rail; }
+    ShellHeaderBar *header() const { return m_header; }
+    CompactShellHeader *compactHeader() const { return m_compactHeader; }
+    CompactNavBar *navBar() const { return m_navBar; }
+    GlyphButton *railMenuButton() const { return m_railButton; }
+    QWidget *setupWizard() const { return m_wizard; }
+    // Opens the rail as a sheet, as the "Open menu" button does.
+    void openRailSheet();
+    // Goes to a path unless it is the current location.
+    void navigate(const QString &path);
+
+    // The shell takes any window width: each width class lays itself out
+    // within it, so the window never has to stay wide enough for the rail.
+    QSize minimumSizeHint() const override { return {0, 0}; }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void rebuild();
+    ShellValues computeValues();
+    ShellCallbacks callbacks();
+    void placeBody();
+
+    ProviderContainer &m_container;
+    QPointer<AppRouter> m_router;
+    QString m_location;
+    QPointer<QWidget> m_page;
+    QPointer<QWidget> m_wizard;
+    std::optional<SignedInUser> m_rememberedUser;
+    QStringList m_rememberedPermissions;
+    ShellValues m_values;
+    ShellSideRail *m_rail = nullptr;
+    ShellHeaderBar *m_header = nullptr;
+    CompactShellHeader *m_compactHeader = nullptr;
+    CompactNavBar *m_navBar = nullptr;
+    GlyphButton *m_railButton = nullptr;
+    GlyphButton *m_floatingRailButton = nullptr;
+    QWidget *m_pageArea = nullptr;
+    QWidget *m_body = nullptr;
+    QVBoxLayout *m_bodyLayout = nullptr;
+    bool m_building = false;
+};
+
+}  // namespace quoven

@@ -1,0 +1,3 @@
+#include "shell/home/ShellLog.h"
+
+Q_LOGGING_CATEGORY(lcShell, "quoven.shell")

@@ -1,0 +1,132 @@
+#include "shell/home/ShellRecords.h"
+
+#include <QJsonArray>
+#include <QJsonValue>
+
+namespace quoven {
+
+namespace {
+
+QString textOf(const QJsonObject &json, const char *key)
+{
+    const QJsonValue v = json.value(QLatin1String(key));
+    if (v.isString())
+        return v.toString();
+    if (v.isDouble())
+        return QString::number(v.toDouble(), 'g', 15);
+    return {};
+}
+
+std::optional<double> numberOf(const QJsonObject &json, const char *key)
+{
+    const QJsonValue v = json.value(QLatin1String(key));
+    if (v.isDouble())
+        return v.toDouble();
+    if (v.isString()) {
+        bool ok = false;
+        const double d = v.toString().toDouble(&ok);
+        if (ok)
+            return d;
+    }
+    return std::nullopt;
+}
+
+int countOf(const QJsonObject &json, const char *key)
+{
+    return int(numberOf(json, key).value_or(0));
+}
+
+bool flagOf(const QJsonObject &json, const char *key, bool fallback)
+{
+    const QJsonValue v = json.value(QLatin1String(key));
+    return v.isBool() ? v.toBool() : fallback;
+}
+
+}  // namespace
+
+StoreProfile StoreProfile::fromJson(const QJsonObject &json)
+{
+    StoreProfile p;
+    p.storeName = textOf(json, "store_name");
+    p.acceptingOrders = flagOf(json, "accepting_orders", true);
+    p.wifiName = textOf(json, "wifi_name");
+    p.wifiPassword = textOf(json, "wifi_password");
+    p.storeLat = numberOf(json, "store_lat");
+    p.storeLng = numberOf(json, "store_lng");
+    return p;
+}
+
+AttendanceNetworkStatus AttendanceNetworkStatus::fromJson(const QJsonObject &json)
+{
+    return AttendanceNetworkStatus{flagOf(json, "gate_effective", false)};
+}
+
+DashboardSummary DashboardSummary::fromJson(const QJsonObject &json)
+{
+    return DashboardSummary{textOf(json, "current_shift_name")};
+}
+
+UnpaidOrdersSummary UnpaidOrdersSummary::fromJson(const QJsonObject &json)
+{
+    UnpaidOrdersSummary s;
+    for (const QJsonValue &v : json.value(QLatin1String("orders")).toArray()) {
+        if (v.isObject())
+            s.orders.append(v.toObject());
+    }
+    s.totalUnpaidAmount = numberOf(json, "total_unpaid_amount").value_or(0);
+    return s;
+}
+
+InventoryItem InventoryItem::fromJson(const QJsonObject &json)
+{
+    InventoryItem i;
+    i.id = textOf(json, "id");
+    i.name = textOf(json, "name");
+    const QString level = textOf(json, "stock_level");
+    if (!level.isEmpty())
+        i.stockLevel = level;
+    i.currentQuantity = numberOf(json, "current_quantity").value_or(0);
+    i.minQuantity = numberOf(json, "min_quantity").value_or(0);
+    return i;
+}
+
+bool isLowStock(const InventoryItem &item)
+{
+    if (item.stockLevel) {
+        const QString &level = *item.stockLevel;
+        return level == u"OUT" || level == u"CRITICAL" || level == u"LOW";
+    }
+    return item.currentQuantity <= item.minQuantity;
+}
+
+PendingRow PendingRow::fromJson(const QJsonObject &json)
+{
+    return PendingRow{textOf(json, "id"), textOf(json, "status")};
+}
+
+PayrollPeriod PayrollPeriod::fromJson(const QJsonObject &json)
+{
+    return PayrollPeriod{textOf(json, "id"), textOf(json, "status")};
+}
+
+SupportSummary SupportSummary::fromJson(const QJsonObject &json)
+{
+    return SupportSummary{countOf(json, "unread_chat"), countOf(json, "unread_notice")};
+}
+
+MenuItem MenuItem::fromJson(const QJsonObject &json)
+{
+    return MenuItem{textOf(json, "id"), textOf(json, "name")};
+}
+
+DiningTable DiningTable::fromJson(const QJsonObject &json)
+{
+    return DiningTable{textOf(json, "id"), textOf(json, "table_number")};
+}
+
+StaffAccount StaffAccount::fromJson(const QJsonObject &json)
+{
+    return StaffAccount{textOf(json, "id"), textOf(json, "full_name")};
+}
+
+}  // namespace quoven

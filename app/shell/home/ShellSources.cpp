@@ -1,0 +1,75 @@
+#include "shell/home/ShellSources.h"
+
+#include "auth/AppLockService.h"
+#include "core/refresh/AppResetList.h"
+
+namespace quoven {
+
+namespace {
+
+template<class T>
+QCoro::Task<T> nothingYet(Ref &)
+{
+    co_return T{};
+}
+
+template<class T>
+QCoro::Task<T> nothingYetKeyed(Ref &, const QString &)
+{
+    co_return T{};
+}
+
+template<class T>
+QCoro::Task<T> notLoaded(Ref &)
+{
+    throw SourceNotProvided(typeid(T).name());
+    co_return T{};
+}
+
+}  // namespace
+
+const AsyncProvider<QList<DiningTable>> diningTablesProvider("diningTables", nothingYet<QList<DiningTable>>);
+const AsyncProvider<QList<MenuItem>> menuItemsNotifierProvider("menuItems", nothingYet<QList<MenuItem>>);
+const AsyncProvider<QList<InventoryItem>> inventoryItemsProvider("inventoryItems",
+                                                                 nothingYet<QList<InventoryItem>>);
+const AsyncProvider<DashboardSummary> dashboardSummaryProvider("dashboardSummary", notLoaded<DashboardSummary>);
+const AsyncProvider<UnpaidOrdersSummary> unpaidOrdersSummaryProvider("unpaidOrdersSummary",
+                                                                     nothingYet<UnpaidOrdersSummary>);
+const AsyncFamily<QList<AccountDeletionRequest>> deletionRequestsProvider(
+    "deletionRequests", nothingYetKeyed<QList<AccountDeletionRequest>>);
+const AsyncProvider<int> expiringDocumentsCountProvider("expiringDocumentsCount", nothingYet<int>);
+const AsyncProvider<QList<StaffAccount>> staffAccountsProvider("staffAccounts", nothingYet<QList<StaffAccount>>);
+const AsyncFamily<QList<StaffTicket>> staffTicketsProvider("staffTickets", nothingYetKeyed<QList<StaffTicket>>);
+const AsyncProvider<AttendanceNetworkStatus> attendanceNetworksProvider("attendanceNetworks",
+                                                                        notLoaded<AttendanceNetworkStatus>);
+const AsyncFamily<QList<FlaggedClockIn>> flaggedClockInsProvider("flaggedClockIns",
+                                                                 nothingYetKeyed<QList<FlaggedClockIn>>);
+const AsyncFamily<QList<ClockOutClaim>> clockOutClaimsProvider("clockOutClaims",
+                                                               nothingYetKeyed<QList<ClockOutClaim>>);
+const AsyncFamily<QList<LeaveRequest>> leaveRequestsProvider("leaveRequests", nothingYetKeyed<QList<LeaveRequest>>);
+const AsyncProvider<QList<PayrollPeriod>> payrollPeriodsProvider("payrollPeriods", nothingYet<QList<PayrollPeriod>>);
+const AsyncProvider<StoreProfile> storeProfileProvider("storeProfile", notLoaded<StoreProfile>);
+const AsyncProvider<SupportSummary> supportSummaryProvider("supportSummary", nothingYet<SupportSummary>);
+
+const StateProvider<std::shared_ptr<DesktopShellHandle>> desktopShellProvider(
+    "desktopShell", [](Ref &) { return std::shared_ptr<DesktopShellHandle>(); });
+
+namespace {
+// Every source above is a data list an app-wide reload reloads.
+const AppResetListEntry shellSourceLists{
+    &diningTablesProvider,        &menuItemsNotifierProvider,      &inventoryItemsProvider,
+    &dashboardSummaryProvider,    &unpaidOrdersSummaryProvider,    &deletionRequestsProvider,
+    &expiringDocumentsCountProvider, &staffAccountsProvider,       &staffTicketsProvider,
+    &attendanceNetworksProvider,  &flaggedClockInsProvider,        &clockOutClaimsProvider,
+    &leaveRequestsProvider,       &payrollPeriodsProvider,         &storeProfileProvider,
+    &supportSummaryProvider,
+};
+}  // namespace
+
+bool biometricSupported(ProviderContainer &container)
+{
+    const auto service = container.read(appLockServiceProvider);
+    return service && service->isBiometricAvailable();
+}
+
+}  // namespace quoven

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "shell/home/ShellRecords.h"
+#include "core/state/Providers.h"
+
+#include <functional>
+#include <memory>
+#include <stdexcept>
+
+namespace quoven {
+
+// The data lists of other subsystems that the shell reads (attention, header
+// texts, quick search, store set-up). Each subsystem fills its own by
+// overriding the build at start-up; until then a pending-work list is empty
+// (no dot, no item, no error) and the store's own records are not loaded.
+
+// Raised by a source whose subsystem has not supplied it yet.
+class SourceNotProvided : public std::runtime_error
+{
+public:
+    explicit SourceNotProvided(const char *name)
+        : std::runtime_error(std::string("source not provided: ") + name)
+    {
+    }
+};
+
+// Orders and tables.
+extern const AsyncProvider<QList<DiningTable>> diningTablesProvider;
+// Menu and inventory.
+extern const AsyncProvider<QList<MenuItem>> menuItemsNotifierProvider;
+extern const AsyncProvider<QList<InventoryItem>> inventoryItemsProvider;
+// Reports and dashboard.
+extern const AsyncProvider<DashboardSummary> dashboardSummaryProvider;  // not loaded until supplied
+extern const AsyncProvider<UnpaidOrdersSummary> unpaidOrdersSummaryProvider;
+// Staff and organisation; families keyed by a status ("PENDING").
+extern const AsyncFamily<QList<AccountDeletionRequest>> deletionRequestsProvider;
+extern const AsyncProvider<int> expiringDocumentsCountProvider;
+extern const AsyncProvider<QList<StaffAccount>> staffAccountsProvider;
+extern const AsyncFamily<QList<StaffTicket>> staffTicketsProvider;
+// Attendance and scheduling; the clock lists are keyed "yyyy-MM-dd|yyyy-MM-dd".
+extern const AsyncProvider<AttendanceNetworkStatus> attendanceNetworksProvider;  // not loaded until supplied
+extern const AsyncFamily<QList<FlaggedClockIn>> flaggedClockInsProvider;
+extern const AsyncFamily<QList<ClockOutClaim>> clockOutClaimsProvider;
+extern const AsyncFamily<QList<LeaveRequest>> leaveRequestsProvider;
+// Payroll and performance.
+extern const AsyncProvider<QList<PayrollPeriod>> payrollPeriodsProvider;
+// Store settings (GET /stores/{id}/settings); not loaded until supplied, so
+// the store set-up gate and the tour wait for it.
+extern const AsyncProvider<StoreProfile> storeProfileProvider;
+// Support and marketing.
+extern const AsyncProvider<SupportSummary> supportSummaryProvider;
+
+// The process-wide desktop object of the store settings subsystem, as far as
+// the account menu needs it; none when the desktop set-up did not happen.
+struct DesktopShellHandle
+{
+    std::function<bool()> isFullScreen;
+    std::function<void()> toggleFullScreen;
+};
+extern const StateProvider<std::shared_ptr<DesktopShellHandle>> desktopShellProvider;
+
+// Whether this device offers biometric sign-in (never on the desktop).
+bool biometricSupported(ProviderContainer &container);
+
+}  // namespace quoven

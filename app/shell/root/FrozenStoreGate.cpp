@@ -1,0 +1,104 @@
+#include "shell/root/FrozenStoreGate.h"
+
+#include "shell/root/RootLog.h"
+#include "shell/root/StoreFrozenScreen.h"
+#include "core/session/SessionHolder.h"
+#include "core/state/Watch.h"
+
+#include <QStackedLayout>
+#include <QStackedWidget>
+
+namespace quoven {
+
+FrozenStoreGate::FrozenStoreGate(ProviderContainer &container, QWidget *parent)
+    : QWidget(parent)
+    , m_container(container)
+    , m_layout(new QStackedLayout(this))
+{
+    setObjectName(QStringLiteral("frozenStoreGate"));
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    watch(this, container, signedInUserProvider, [this](const SessionState &) { ownerChanged(); });
+}
+
+FrozenStoreGate::~FrozenStoreGate()
+{
+    m_deletionWatch.close();
+}
+
+bool FrozenStoreGate::isFrozen() const
+{
+    return !m_frozen.isNull();
+}
+
+QStackedWidget *FrozenStoreGate::frozenNavigator() const
+{
+    return m_frozen;
+}
+
+QWidget *FrozenStoreGate::setChild(QWidget *child)
+{
+    QWidget *previous = m_child;
+    if (previous == child)
+        return nullptr;
+    if (previous) {
+        m_layout->removeWidget(previous);
+        // A child that a new layer already took in stays where it is.
+        if (previous->parentWidget() == this)
+            previous->setParent(nullptr);
+    }
+    m_child = child;
+    if (child)
+        m_layout->insertWidget(0, child);
+    evaluate();
+    return previous;
+}
+
+void FrozenStoreGate::ownerChanged()
+{
+    const std::optional<SignedInUser> &user = m_container.read(signedInUserProvider).user;
+    const bool owner = user && user->role == u"OWNER";
+    if (owner == m_owner && (owner == m_deletionWatch.isActive()))
+        return;
+    m_owner = owner;
+    m_state.reset();
+    m_deletionWatch.close();
+    // Only an owner's view depends on the deletion state; watching it is
+    // what makes it load.
+    if (owner) {
+        QPointer<FrozenStoreGate> self(this);
+        m_deletionWatch = m_container.listen(
+            storeDeletionStateProvider,
+            [self](const AsyncValue<StoreDeletionState> &value) {
+                if (!self)
+                    return;
+                // While reloading or after a failed reload the last value holds.
+                if (value.value)
+                    self->m_state = value.value;
+                self->evaluate();
+            },
+            true);
+    }
+    evaluate();
+}
+
+void FrozenStoreGate::evaluate()
+{
+    const bool frozen = m_owner && m_state && m_state->pending;
+    if (frozen && !m_frozen) {
+        qCInfo(lcRoot).noquote() << "[root] quán đang chờ xoá, khoá ứng dụng";
+        m_frozen = new QStackedWidget(this);
+        m_frozen->setObjectName(QStringLiteral("store-frozen-navigator"));
+        m_frozen->addWidget(new StoreFrozenScreen(m_container, m_frozen));
+        m_layout->addWidget(m_frozen);
+    } else if (!frozen && m_frozen) {
+        m_layout->removeWidget(m_frozen);
+        m_frozen->deleteLater();
+        m_frozen = nullptr;
+    }
+    if (m_frozen)
+        m_layout->setCurrentWidget(m_frozen);
+    else if (m_child)
+        m_layout->setCurrentWidget(m_child);
+}
+
+}  // namespace quoven

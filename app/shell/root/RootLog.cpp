@@ -1,0 +1,3 @@
+#include "shell/root/RootLog.h"
+
+Q_LOGGING_CATEGORY(lcRoot, "quoven.root")

@@ -1,0 +1,3 @@
+#include "shell/startup/StartupLog.h"
+
+Q_LOGGING_CATEGORY(lcStartup, "quoven.startup")

@@ -1,0 +1,65 @@
+#include "store/StoreDeletionState.h"
+
+#include "core/net/ApiClient.h"
+#include "core/net/ApiClientProvider.h"
+#include "core/net/ApiPath.h"
+#include "core/refresh/AppResetList.h"
+#include "core/refresh/CacheRegistry.h"
+#include "core/session/SessionHolder.h"
+
+#include <cmath>
+
+namespace quoven {
+
+namespace {
+
+std::optional<QDateTime> localTimeOf(const QJsonValue &value)
+{
+    if (!value.isString() || value.toString().isEmpty())
+        return std::nullopt;
+    const QDateTime parsed = QDateTime::fromString(value.toString(), Qt::ISODateWithMs);
+    if (!parsed.isValid())
+        return std::nullopt;
+    return parsed.toLocalTime();
+}
+
+QCoro::Task<StoreDeletionState> fetchStoreDeletionState(std::shared_ptr<ApiClient> client, QString path)
+{
+    const ApiReply reply = co_await client->get(path);
+    co_return StoreDeletionState::fromJson(reply.object());
+}
+
+QCoro::Task<StoreDeletionState> emptyState()
+{
+    co_return StoreDeletionState{};
+}
+
+}  // namespace
+
+StoreDeletionState StoreDeletionState::fromJson(const QJsonObject &json)
+{
+    StoreDeletionState state;
+    state.pending = json.value(QStringLiteral("pending")) == QJsonValue(true);
+    state.purgeAfter = localTimeOf(json.value(QStringLiteral("purge_after")));
+    const QJsonValue days = json.value(QStringLiteral("days_left"));
+    state.daysLeft = days.isDouble() ? int(std::trunc(days.toDouble())) : 0;
+    state.requestedAt = localTimeOf(json.value(QStringLiteral("requested_at")));
+    const QJsonValue name = json.value(QStringLiteral("requested_by_name"));
+    state.requestedByName = name.isString() ? name.toString() : QString();
+    return state;
+}
+
+const AsyncProvider<StoreDeletionState> storeDeletionStateProvider(
+    "storeDeletionState", [](Ref &ref) -> QCoro::Task<StoreDeletionState> {
+        storeScopedKeepAlive(ref);
+        const QString storeId = ref.watch(currentStoreIdProvider);
+        if (storeId.isEmpty())
+            return emptyState();
+        return fetchStoreDeletionState(ref.read(apiClientProvider), apiPath({u"stores", storeId, u"deletion"}));
+    });
+
+namespace {
+const AppResetListEntry storeDeletionLists{&storeDeletionStateProvider};
+}
+
+}  // namespace quoven

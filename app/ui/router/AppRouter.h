@@ -1,0 +1,99 @@
+#pragma once
+
+#include "ui/router/PageTransition.h"
+#include "core/state/ProviderContainer.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+#include <QUrlQuery>
+#include <QVariant>
+
+#include <functional>
+#include <vector>
+
+class QStackedWidget;
+class QWidget;
+
+namespace quoven {
+
+// What a page is given when its location is opened.
+struct RouteMatch
+{
+    QString location;  // the matched path, without query
+    QUrlQuery query;
+    QVariant extra;    // e.g. a NavDirectionExtra from the section tabs
+};
+
+struct RouteDef
+{
+    QString path;  // exact path; a trailing "/*" also matches everything below it
+    bool inShell = false;
+    PageTransition transition = PageTransition::directional;
+    std::function<QWidget *(const RouteMatch &)> page;
+};
+
+// The frame that hosts every signed-in page (the home shell).
+class ShellHost
+{
+public:
+    virtual ~ShellHost() = default;
+    virtual QWidget *shellWidget() = 0;
+    // Takes ownership of `page` and shows it for `location`.
+    virtual void showPage(QWidget *page, const QString &location) = 0;
+};
+
+// The app's one router: a table of locations, the redirect that enforces the
+// sign-in, role and permission rules, and the page transitions.
+class AppRouter : public QObject
+{
+    Q_OBJECT
+public:
+    explicit AppRouter(ProviderContainer &container, QObject *parent = nullptr);
+    ~AppRouter() override;
+
+    void setRoutes(QList<RouteDef> routes);
+    void setShellFactory(std::function<ShellHost *()> factory);
+
+    // The widget the app root places in the window.
+    QWidget *view() const;
+
+    // Goes to a location ("/orders?status=PENDING"), after the redirect.
+    void go(const QString &location, const QVariant &extra = {});
+    // Returns to the previous location, if any, with the reverse transition.
+    bool back();
+
+    QString location() const { return m_location; }
+    QString fullLocation() const { return m_fullLocation; }
+    const QWidget *currentPage() const { return m_currentPage; }
+
+    // The transition of the page shown last, as it was run.
+    PageTransitionSpec lastTransition() const { return m_lastTransition; }
+
+    // Runs the redirect again for the current location (the router's refresh
+    // signal: sign-in status, user or permission set changed).
+    void refresh();
+
+Q_SIGNALS:
+    void locationChanged(const QString &location);
+
+private:
+    const RouteDef *match(const QString &path) const;
+    QString resolveRedirects(const QString &path) const;
+    void show(const QString &requested, const QVariant &extra, bool reverse, bool record);
+
+    ProviderContainer &m_container;
+    QPointer<QStackedWidget> m_stack;
+    QList<RouteDef> m_routes;
+    std::function<ShellHost *()> m_shellFactory;
+    ShellHost *m_shell = nullptr;
+    QPointer<QWidget> m_currentPage;
+    QString m_location;
+    QString m_fullLocation;
+    QStringList m_history;
+    PageTransitionSpec m_lastTransition;
+    std::vector<Subscription> m_refreshSubscriptions;
+    bool m_refreshing = false;
+};
+
+}  // namespace quoven

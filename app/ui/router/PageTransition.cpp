@@ -1,0 +1,93 @@
+#include "ui/router/PageTransition.h"
+
+#include "ui/theme/Curves.h"
+#include "ui/theme/Motion.h"
+
+#include <QGraphicsOpacityEffect>
+#include <QPointer>
+#include <QVariantAnimation>
+#include <QWidget>
+#include <cmath>
+
+namespace quoven {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr auto kPageDuration = 220ms;
+constexpr auto kScaleDuration = 320ms;
+constexpr double kScaleFrom = 0.92;
+constexpr int kSlideDistance = 30;
+
+}  // namespace
+
+std::chrono::milliseconds reverseDurationOf(std::chrono::milliseconds duration)
+{
+    return std::chrono::milliseconds(std::llround(double(duration.count()) * 0.65));
+}
+
+double pageFadeCurve(double t)
+{
+    return curves::pageFade(t);
+}
+
+double easeOutCubic(double t)
+{
+    return curves::easeOutCubic.transform(t);
+}
+
+PageTransitionSpec transitionSpecFor(PageTransition kind, bool reverse, const NavDirectionExtra *direction)
+{
+    PageTransitionSpec spec;
+    spec.kind = kind;
+    const auto base = kind == PageTransition::scale ? kScaleDuration : kPageDuration;
+    spec.duration = motionDuration(reverse ? reverseDurationOf(base) : base);
+    if (kind == PageTransition::scale)
+        spec.scaleFrom = kScaleFrom;
+    if (kind == PageTransition::directional && direction)
+        spec.slideFrom = direction->targetIsAfter ? kSlideDistance : -kSlideDistance;
+    if (kind == PageTransition::directional && !direction)
+        spec.kind = PageTransition::fade;
+    return spec;
+}
+
+void playPageTransition(QWidget *page, const PageTransitionSpec &spec)
+{
+    if (!page || spec.duration.count() <= 0)
+        return;
+    auto *effect = new QGraphicsOpacityEffect(page);
+    effect->setOpacity(0.0);
+    page->setGraphicsEffect(effect);
+    const QRect target = page->geometry();
+    auto *animation = new QVariantAnimation(page);
+    animation->setStartValue(0.0);
+    animation->setEndValue(1.0);
+    animation->setDuration(int(spec.duration.count()));
+    QPointer<QWidget> guard(page);
+    QObject::connect(animation, &QVariantAnimation::valueChanged, page, [guard, effect, spec, target](const QVariant &v) {
+        if (!guard)
+            return;
+        const double t = v.toDouble();
+        effect->setOpacity(pageFadeCurve(t));
+        const double moved = easeOutCubic(t);
+        if (spec.slideFrom != 0)
+            guard->move(target.topLeft() + QPoint(int(std::lround(spec.slideFrom * (1.0 - moved))), 0));
+        if (spec.scaleFrom < 1.0) {
+            const double scale = spec.scaleFrom + (1.0 - spec.scaleFrom) * moved;
+            const QSize size(int(target.width() * scale), int(target.height() * scale));
+            QRect r(QPoint(0, 0), size);
+            r.moveCenter(target.center());
+            guard->setGeometry(r);
+        }
+    });
+    QObject::connect(animation, &QVariantAnimation::finished, page, [guard, target] {
+        if (!guard)
+            return;
+        guard->setGraphicsEffect(nullptr);
+        guard->setGeometry(target);
+    });
+    animation->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+}  // namespace quoven

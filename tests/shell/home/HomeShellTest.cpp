@@ -1,0 +1,317 @@
+#include "ShellTestSupport.h"
+
+#include "shell/root/PageHeaderHolders.h"
+#include "ui/router/AppRouter.h"
+#include "shell/home/AccountMenu.h"
+#include "shell/home/CompactNavBar.h"
+#include "shell/home/CompactShellHeader.h"
+#include "shell/home/Attention.h"
+#include "shell/home/StoreOnboarding.h"
+#include "shell/home/HomeShell.h"
+#include "shell/home/ShellHeaderBar.h"
+#include "shell/home/ShellPopup.h"
+#include "shell/home/ShellSideRail.h"
+#include "shell/home/ShellSources.h"
+#include "shell/home/ShellWidgets.h"
+#include "support/TestRegistry.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+using namespace quoven;
+using namespace quoven::test;
+
+namespace {
+
+QList<RouteDef> shellRoutes()
+{
+    QList<RouteDef> routes;
+    const auto page = [](const RouteMatch &m) { return new QLabel(m.location); };
+    for (const NavEntry &e : navEntries())
+        routes << RouteDef{e.path + QStringLiteral("/*"), true, PageTransition::fade, page};
+    routes << RouteDef{QStringLiteral("/splash"), false, PageTransition::fade, page}
+           << RouteDef{QStringLiteral("/login"), false, PageTransition::fade, page};
+    return routes;
+}
+
+QList<ProviderOverride> pendingLeaveAndUnpaid()
+{
+    UnpaidOrdersSummary unpaid;
+    unpaid.orders = {QJsonObject{{QStringLiteral("id"), QStringLiteral("o-1")}}};
+    return {keyedSourceWith(leaveRequestsProvider, QStringLiteral("PENDING"),
+                            QList<PendingRow>{PendingRow{QStringLiteral("l-1"), QStringLiteral("PENDING")}}),
+            sourceWith(unpaidOrdersSummaryProvider, unpaid)};
+}
+
+}  // namespace
+
+class HomeShellTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<ShellFixture> f;
+    std::unique_ptr<AppRouter> router;
+    QPointer<HomeShell> shell;
+
+    void start(const QString &role, const QStringList &permissions, const QString &location, int width,
+               QList<ProviderOverride> overrides = {})
+    {
+        f = std::make_unique<ShellFixture>(std::move(overrides));
+        f->container->notifier(authStatusProvider).set(AuthStatus::unknown);
+        router = std::make_unique<AppRouter>(*f->container);
+        router->setRoutes(shellRoutes());
+        ProviderContainer *c = f->container.get();
+        AppRouter *r = router.get();
+        router->setShellFactory([this, c, r] {
+            shell = new HomeShell(*c, r);
+            return shell.data();
+        });
+        f->signIn(role, permissions);
+        router->view()->resize(width, 720);
+        router->view()->show();
+        router->go(location);
+        settle();
+        QVERIFY(shell);
+        QCOMPARE(shell->window()->width(), width);
+    }
+
+private Q_SLOTS:
+    void cleanup()
+    {
+        router.reset();
+        settle();
+        f.reset();
+    }
+
+    void framing_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("widthClass");
+        QTest::addColumn<bool>("rail");
+        QTest::addColumn<bool>("menuButton");
+        QTest::addColumn<bool>("bottomBar");
+        QTest::newRow("599 compact") << 599 << int(ShellWidth::compact) << false << false << true;
+        QTest::newRow("600 medium") << 600 << int(ShellWidth::medium) << false << true << false;
+        QTest::newRow("899 medium") << 899 << int(ShellWidth::medium) << false << true << false;
+        QTest::newRow("900 wide") << 900 << int(ShellWidth::wide) << true << false << false;
+    }
+
+    void framing()
+    {
+        QFETCH(int, width);
+        QFETCH(int, widthClass);
+        QFETCH(bool, rail);
+        QFETCH(bool, menuButton);
+        QFETCH(bool, bottomBar);
+        start(QStringLiteral("OWNER"), {}, QStringLiteral("/reports"), width);
+        QCOMPARE(int(shell->widthClass()), widthClass);
+        QCOMPARE(shell->rail()->isVisible(), rail);
+        QCOMPARE(shell->railMenuButton()->isVisible(), menuButton);
+        QCOMPARE(shell->navBar()->isVisible(), bottomBar);
+        QCOMPARE(shell->header()->isVisible(), !bottomBar);
+        QCOMPARE(shell->compactHeader()->isVisible(), bottomBar);
+        QCOMPARE(shell->page()->isVisible(), true);
+
+        // Crossing a boundary re-frames the same shell.
+        router->view()->resize(width < 600 ? 900 : 599, 720);
+        settle();
+        QCOMPARE(shell->navBar()->isVisible(), width >= 600);
+    }
+
+    void railTargetsAndSelection()
+    {
+        start(QStringLiteral("MANAGER"), {QStringLiteral("reports"), QStringLiteral("orders")},
+              QStringLiteral("/reports"), 1200);
+        RailItemButton *people = shell->rail()->itemFor(QStringLiteral("/hr/employees"));
+        RailItemButton *reports = shell->rail()->itemFor(QStringLiteral("/reports"));
+        QVERIFY(people && reports);
+        QCOMPARE(people->target(), QStringLiteral("/staff"));
+        QVERIFY(reports->isSelected());
+        QVERIFY(!people->isSelected());
+        QVERIFY(!shell->rail()->itemFor(QStringLiteral("/store-settings")));  // nothing of its area is open
+
+        QTest::mouseClick(people, Qt::LeftButton);
+        settle();
+        QCOMPARE(router->location(), QStringLiteral("/staff"));
+        people = shell->rail()->itemFor(QStringLiteral("/hr/employees"));
+        QVERIFY(people->isSelected());
+        // The selected item's own target does not navigate again.
+        QWidget *pageBefore = shell->page();
+        QTest::mouseClick(people, Qt::LeftButton);
+        settle();
+        QCOMPARE(router->location(), QStringLiteral("/staff"));
+        QCOMPARE(shell->page(), pageBefore);
+    }
+
+    void dotsAndBellAgree()
+    {
+        start(QStringLiteral("OWNER"), {}, QStringLiteral("/reports"), 1200, pendingLeaveAndUnpaid());
+        QVERIFY(shell->rail()->itemFor(QStringLiteral("/hr/employees"))->hasAttention());
+        QVERIFY(shell->rail()->itemFor(QStringLiteral("/orders"))->hasAttention());
+        QVERIFY(!shell->rail()->itemFor(QStringLiteral("/menu"))->hasAttention());
+        auto *bell = static_cast<GlyphButton *>(shell->header()->bell());
+        QVERIFY(bell->hasDot());
+
+        QTest::mouseClick(bell, Qt::LeftButton);
+        settle();
+        QWidget *flyout = shell->window()->findChild<QWidget *>(QStringLiteral("attentionFlyout"));
+        QVERIFY(flyout);
+        QStringList rows;
+        for (PressScaleButton *b : flyout->findChildren<PressScaleButton *>())
+            rows << b->objectName();
+        QCOMPARE(rows, (QStringList{"attentionRow-unpaidOrders", "attentionRow-pendingLeave"}));
+        QTest::mouseClick(flyout->findChild<PressScaleButton *>(QStringLiteral("attentionRow-pendingLeave")),
+                          Qt::LeftButton);
+        settle();
+        QCOMPARE(router->location(), QStringLiteral("/hr/leave"));
+    }
+
+    void noDotWhereTheUserMayNotGo()
+    {
+        // A manager without "hr.read": the pending leave shows neither dot nor item.
+        start(QStringLiteral("MANAGER"), {QStringLiteral("reports")}, QStringLiteral("/reports"), 700,
+              {keyedSourceWith(leaveRequestsProvider, QStringLiteral("PENDING"),
+                               QList<PendingRow>{PendingRow{QStringLiteral("l-1"), {}}})});
+        QVERIFY(!shell->railMenuButton()->hasDot());
+        shell->openRailSheet();
+        settle();
+        auto *sheet = shell->window()->findChild<ShellSideRail *>(QStringLiteral("railSheet"));
+        QVERIFY(sheet);
+        for (RailItemButton *item : sheet->items())
+            QVERIFY2(!item->hasAttention(), qPrintable(item->item().path));
+        QVERIFY(f->container->read(attentionItemsProvider).isEmpty());
+    }
+
+    void railSheetClosesOnNavigation()
+    {
+        start(QStringLiteral("OWNER"), {}, QStringLiteral("/reports"), 700, pendingLeaveAndUnpaid());
+        QVERIFY(shell->railMenuButton()->hasDot());
+        QTest::mouseClick(shell->railMenuButton(), Qt::LeftButton);
+        settle();
+        auto *sheet = shell->window()->findChild<ShellSideRail *>(QStringLiteral("railSheet"));
+        QVERIFY(sheet && sheet->isVisible());
+        QTest::mouseClick(sheet->itemFor(QStringLiteral("/menu")), Qt::LeftButton);
+        settle();
+        QCOMPARE(router->location(), QStringLiteral("/menu"));
+        QVERIFY(ShellPopup::openOn(shell->window()).isEmpty());
+    }
+
+    void pageSearchReachesProviderTrimmed()
+    {
+        start(QStringLiteral("OWNER"), {}, QStringLiteral("/orders"), 1200);
+        f->container->notifier(pageSearchActiveProvider).set(true);  // the orders page uses the box
+        QCOMPARE(shell->header()->searchBox(), HeaderSearchBox::page);
+        QLineEdit *box = shell->header()->pageSearchField();
+        QVERIFY(box->isVisible());
+        QTest::keyClicks(box, QStringLiteral("  pho bo "));
+        QCOMPARE(f->container->read(sharedSearchTextProvider), QStringLiteral("pho bo"));
+
+        // Leaving the search pages empties the box and, after the frame, the text.
+        router->go(QStringLiteral("/reports"));
+        QCOMPARE(box->text(), QString());
+        settle();
+        QCOMPARE(f->container->read(sharedSearchTextProvider), QString());
+        QCOMPARE(shell->header()->searchBox(), HeaderSearchBox::quick);
+    }
+
+    void compactSearchReachesProviderTrimmed()
+    {
+        start(QStringLiteral("OWNER"), {}, QStringLiteral("/orders"), 400);
+        CompactShellHeader *header = shell->compactHeader();
+        QVERIFY(!header->isSearchOpen());
+        QTest::mouseClick(header->searchEndButton(), Qt::LeftButton);
+        settle();
+        QVERIFY(header->isSearchOpen());
+        QTest::keyClicks(header->searchField(), QStringLiteral(" ca phe  "));
+        QCOMPARE(f->container->read(sharedSearchTextProvider), QStringLiteral("ca phe"));
+        QCOMPARE(header->searchEndButton()->glyph(), QStringLiteral("close"));
+        QTest::mouseClick(header->searchEndButton(), Qt::LeftButton);
+        QCOMPARE(f->container->read(sharedSearchTextProvider), QString());
+        QVERIFY(!header->isSearchOpen());
+    }
+
+    void accountMenuFromTheAvatar_data()
+    {
+        QTest::addColumn<QString>("role");
+        QTest::addColumn<bool>("storeRows");
+        QTest::newRow("owner") << "OWNER" << true;
+        QTest::newRow("manager") << "MANAGER" << false;
+    }
+
+    void accountMenuFromTheAvatar()
+    {
+        QFETCH(QString, role);
+        QFETCH(bool, storeRows);
+        start(role, {QStringLiteral("reports")}, QStringLiteral("/reports"), 1200);
+        QTest::mouseClick(shell->header()->avatar(), Qt::LeftButton);
+        settle();
+        auto *menu = shell->window()->findChild<AccountMenu *>(QStringLiteral("accountMenu"));
+        QVERIFY(menu);
+        QCOMPARE(menu->rowKeys().contains(QStringLiteral("store")), storeRows);
+        QCOMPARE(menu->rowKeys().contains(QStringLiteral("profile")), storeRows);
+        QVERIFY(!menu->rowKeys().contains(QStringLiteral("sinh-trac")));
+        QCOMPARE(menu->findChild<QLabel *>(QStringLiteral("accountMenuName"))->text(), QStringLiteral("Nguyễn Văn An"));
+
+        // A chosen row closes the flyout first, then runs its action.
+        QTest::mouseClick(menu->findChild<PressScaleButton *>(QStringLiteral("accountMenu-locale")), Qt::LeftButton);
+        settle();
+        QVERIFY(ShellPopup::openOn(shell->window()).isEmpty());
+        QTRY_COMPARE(currentLanguageCode(*f->container), QStringLiteral("en"));
+    }
+
+    void comingLaterRowsSayNotice()
+    {
+        start(QStringLiteral("OWNER"), {}, QStringLiteral("/reports"), 1200);
+        handleAccountMenuAction(ShellActionContext{f->container.get(), router.get(), shell.data()},
+                                QStringLiteral("password"));
+        settle();
+        QVERIFY(shell->window()->findChild<QWidget *>(QStringLiteral("shellNotice")));
+    }
+
+    void compactAccountButtonOnlyForFewEntries_data()
+    {
+        QTest::addColumn<QStringList>("permissions");
+        QTest::addColumn<bool>("button");
+        // With "/staff" and "/staff-activity" by role and "orders": 4 entries, then 5.
+        QTest::newRow("four entries") << QStringList{"orders", "menu", "tables"} << true;
+        QTest::newRow("five entries") << QStringList{"orders", "menu", "tables", "inventory"} << false;
+    }
+
+    void compactAccountButtonOnlyForFewEntries()
+    {
+        QFETCH(QStringList, permissions);
+        QFETCH(bool, button);
+        start(QStringLiteral("MANAGER"), permissions, QStringLiteral("/menu"), 400);
+        QCOMPARE(shell->compactHeader()->accountButton()->isVisible(), button);
+        QCOMPARE(shell->navBar()->current().overflowMode, !button);
+    }
+
+    void nothingFiresAfterDestruction()
+    {
+        start(QStringLiteral("OWNER"), {}, QStringLiteral("/orders"), 1200, pendingLeaveAndUnpaid());
+        f->container->notifier(pageSearchActiveProvider).set(true);
+        QTest::keyClicks(shell->header()->pageSearchField(), QStringLiteral("x"));
+        // Queue the shell's after-frame work, then drop the shell before it runs.
+        router->go(QStringLiteral("/reports"));
+        QTest::mouseClick(static_cast<QWidget *>(shell->header()->bell()), Qt::LeftButton);
+        f->container->notifier(sharedSearchTextProvider).set(QStringLiteral("kept"));
+        delete shell.data();
+        settle();
+        QVERIFY(!shell);
+        // Nothing of the shell listens any more, and changes reach no one.
+        for (const ProviderId &id : {attentionRoutesProvider.id(), storeOnboardingProvider.id()}) {
+            const ElementBase *element = f->container->find(id);
+            QVERIFY(!element || !element->hasListeners());
+        }
+        f->container->notifier(menuTitleProvider).set(QStringLiteral("Sau"));
+        f->container->invalidate(leaveRequestsProvider);
+        f->container->notifier(pageSearchActiveProvider).set(false);
+        settle();
+        QCOMPARE(f->container->read(sharedSearchTextProvider), QStringLiteral("kept"));
+    }
+};
+
+QUOVEN_TEST(HomeShellTest)
+
+#include "HomeShellTest.moc"

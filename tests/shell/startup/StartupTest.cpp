@@ -1,0 +1,192 @@
+#include "core/session/TokenStore.h"
+#include "core/net/ApiBaseUrl.h"
+#include "core/net/NetTestKit.h"
+#include "shell/root/AppRoot.h"
+#include "ui/router/AppRouter.h"
+#include "shell/startup/AppStartup.h"
+#include "core/texts/AppTexts.h"
+#include "ui/theme/Motion.h"
+#include "support/TestRegistry.h"
+#include "support/RunTask.h"
+#include "support/fakes/RecordingWindowManager.h"
+
+#include <QJsonArray>
+
+using namespace quoven;
+using namespace quoven::test;
+using namespace std::chrono_literals;
+using standin::Reply;
+
+namespace {
+
+QJsonObject meReply(const QString &role, const QJsonArray &permissions)
+{
+    return QJsonObject{{QStringLiteral("id"), QStringLiteral("u-1")},
+                       {QStringLiteral("store_id"), QStringLiteral("s-1")},
+                       {QStringLiteral("role"), role},
+                       {QStringLiteral("permissions"), permissions}};
+}
+
+}  // namespace
+
+class StartupTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<VirtualClock> clock;
+    std::unique_ptr<standin::StandInServer> server;
+    std::unique_ptr<FakePlatform> platform;
+    std::unique_ptr<StartedApp> app;
+
+    void start()
+    {
+        qputenv("QUOVEN_API_BASE_URL", server->baseUrl().toUtf8());
+        prepareStartup();
+        app = runTask(startApp({}, platform->services));
+        QVERIFY(app && app->root);
+    }
+    // Tokens of an earlier run of this installation.
+    void storeSession(bool withRefresh = true)
+    {
+        platform->preferences->setValue(TokenStore::installMarkerKey, QStringLiteral("1"));
+        platform->secureStore->seed(TokenStore::accessTokenKey, QStringLiteral("a"));
+        if (withRefresh)
+            platform->secureStore->seed(TokenStore::refreshTokenKey, QStringLiteral("r"));
+    }
+    QString location() const { return app->root->router().location(); }
+    QList<standin::RecordedRequest> meRequests() const { return server->requestsTo(QStringLiteral("GET"), QStringLiteral("/auth/me")); }
+
+private slots:
+    void init()
+    {
+        overrideAnimationsDisabled(true);
+        clock = std::make_unique<VirtualClock>();
+        clock->install();
+        server = std::make_unique<standin::StandInServer>();
+        server->listen();
+        platform = std::make_unique<FakePlatform>(makeFakePlatformServices());
+        TokenStore::setClockOffsetMs(0);
+    }
+    void cleanup()
+    {
+        app.reset();
+        platform.reset();
+        server.reset();
+        clock.reset();
+        setApiBaseUrl(QString());
+        qunsetenv("QUOVEN_API_BASE_URL");
+        overrideAnimationsDisabled(std::nullopt);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    void noTokenGoesToSignInAtOnce()
+    {
+        start();
+        // Settled before the first page was picked: the splash never came.
+        QVERIFY(!app->root->findChild<QWidget *>(QStringLiteral("page:/splash")));
+        QVERIFY(QTest::qWaitFor([&] { return location() == QStringLiteral("/login"); }));
+        QVERIFY(meRequests().isEmpty());
+        QVERIFY(platform->windowManager->visible);
+    }
+
+    // A restored session lands on the role's first page, chosen from the
+    // permission set that is already in place.
+    void restoredSessionLandsOnItsHome_data()
+    {
+        QTest::addColumn<QString>("role");
+        QTest::addColumn<QStringList>("permissions");
+        QTest::addColumn<QString>("home");
+        QTest::newRow("owner") << QStringLiteral("OWNER") << QStringList{} << QStringLiteral("/dashboard");
+        QTest::newRow("manager with the menu") << QStringLiteral("MANAGER") << QStringList{QStringLiteral("menu")}
+                                               << QStringLiteral("/menu");
+    }
+    void restoredSessionLandsOnItsHome()
+    {
+        QFETCH(QString, role);
+        QFETCH(QStringList, permissions);
+        QFETCH(QString, home);
+        storeSession();
+        server->on(QStringLiteral("GET"), QStringLiteral("/auth/me"), Reply::json(meReply(role, QJsonArray::fromStringList(permissions))));
+        QStringList visited;
+        start();
+        QObject::connect(&app->root->router(), &AppRouter::locationChanged, [&](const QString &l) { visited << l; });
+        QVERIFY(QTest::qWaitFor([&] { return location() == home; }));
+        QCOMPARE(visited, QStringList{home});
+    }
+
+    void refusedRoleClearsTheSessionAndEndsItOnTheServer()
+    {
+        storeSession();
+        server->on(QStringLiteral("GET"), QStringLiteral("/auth/me"), Reply::json(meReply(QStringLiteral("STAFF"), {})));
+        server->on(QStringLiteral("POST"), QStringLiteral("/auth/logout"), Reply::json(QJsonObject{}));
+        start();
+        QVERIFY(QTest::qWaitFor([&] { return location() == QStringLiteral("/login") && !platform->secureStore->stored(TokenStore::accessTokenKey); }));
+        QVERIFY(!platform->secureStore->stored(TokenStore::refreshTokenKey));
+        const auto logouts = server->requestsTo(QStringLiteral("POST"), QStringLiteral("/auth/logout"));
+        QCOMPARE(logouts.size(), 1);
+        QCOMPARE(logouts.first().jsonObject().value(QStringLiteral("refresh_token")).toString(), QStringLiteral("r"));
+    }
+
+    void slowServerGivesWayToSignInAfterEightSeconds()
+    {
+        storeSession(false);
+        server->on(QStringLiteral("GET"), QStringLiteral("/auth/me"), Reply::json(meReply(QStringLiteral("OWNER"), {})).withDelay(400));
+        start();
+        QVERIFY(QTest::qWaitFor([&] { return !meRequests().isEmpty(); }));
+        QCOMPARE(location(), QStringLiteral("/splash"));
+        clock->advance(7999ms);
+        QCOMPARE(location(), QStringLiteral("/splash"));
+        clock->advance(1ms);
+        QCOMPARE(location(), QStringLiteral("/login"));
+    }
+
+    void storedLanguagePicksTrayLabelsAndTitle_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("open");
+        QTest::addColumn<QString>("quit");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<bool>("initialLocaleSet");
+        QTest::newRow("english") << QStringLiteral("en") << QStringLiteral("Open") << QStringLiteral("Quit")
+                                 << QStringLiteral("Quoven Owner") << true;
+        QTest::newRow("nothing stored") << QString() << QStringLiteral("Mở") << QStringLiteral("Thoát hẳn")
+                                        << QStringLiteral("Quoven Chủ quán") << false;
+        QTest::newRow("unknown language") << QStringLiteral("fr") << QStringLiteral("Mở") << QStringLiteral("Thoát hẳn")
+                                          << QStringLiteral("Quoven Chủ quán") << false;
+    }
+    void storedLanguagePicksTrayLabelsAndTitle()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, open);
+        QFETCH(QString, quit);
+        QFETCH(QString, title);
+        QFETCH(bool, initialLocaleSet);
+        if (!stored.isEmpty())
+            platform->secureStore->seed(appLocaleKey, stored);
+        start();
+        QCOMPARE(app->trayLabels.open, open);
+        QCOMPARE(app->trayLabels.quit, quit);
+        QCOMPARE(app->root->title(), title);
+        QVERIFY(platform->windowManager->calls.contains(QStringLiteral("setTitle ") + title));
+        QCOMPARE(app->container->read(initialLocaleProvider).has_value(), initialLocaleSet);
+    }
+
+    // The message names the release build; development builds accept plain
+    // http only to this machine.
+    void releaseBuildRefusesPlainHttp()
+    {
+        QVERIFY(!isAcceptedBaseUrl(QStringLiteral("http://127.0.0.1:8080"), true));
+        QVERIFY(isAcceptedBaseUrl(QStringLiteral("https://api.quoven.vn"), true));
+        try {
+            requireSecureBaseUrl(QStringLiteral("http://api.quoven.vn"));
+            QFAIL("plain http to another machine was accepted");
+        } catch (const InsecureBaseUrl &error) {
+            QCOMPARE(error.message(), QStringLiteral("Bản phát hành phải dùng https:// — đang là http://api.quoven.vn"));
+        }
+        qputenv("QUOVEN_API_BASE_URL", "http://api.quoven.vn");
+        QVERIFY_THROWS_EXCEPTION(InsecureBaseUrl, prepareStartup());
+    }
+};
+
+QUOVEN_TEST(StartupTest)
+#include "StartupTest.moc"
