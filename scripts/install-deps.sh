@@ -11,7 +11,7 @@ packages=(
   qcoro-qt6-dev qtkeychain-qt6-dev libqrencode-dev
   libbenchmark-dev
   dbus dbus-x11 gnome-keyring libsecret-tools zbar-tools openssl
-  fonts-dejavu-core
+  fonts-dejavu-core time
 )
 
 missing=()
