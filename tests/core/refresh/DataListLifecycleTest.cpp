@@ -44,7 +44,7 @@ const AsyncFamily<QStringList> storeFamilyProvider(
 
 const AppResetListEntry testLists{&storeListProvider, &storeFamilyProvider};
 
-SignedInUser owner(const QString &storeId)
+SignedInUser ownerOfStore(const QString &storeId)
 {
     SignedInUser user;
     user.id = QStringLiteral("u1");
@@ -73,7 +73,7 @@ private:
 
     void signIn(ProviderContainer &container, const QString &storeId = QStringLiteral("s1"))
     {
-        container.notifier(signedInUserProvider).setSignedInUser(owner(storeId));
+        container.notifier(signedInUserProvider).setSignedInUser(ownerOfStore(storeId));
     }
 
 private slots:

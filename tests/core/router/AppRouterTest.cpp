@@ -49,7 +49,7 @@ SignedInUser user(const QString &role)
     return u;
 }
 
-void settle()
+void settleRouter()
 {
     QCoreApplication::sendPostedEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -95,7 +95,7 @@ private Q_SLOTS:
     {
         m_router.reset();
         m_container.reset();
-        settle();
+        settleRouter();
         overrideAnimationsDisabled(std::nullopt);
     }
 
@@ -105,12 +105,12 @@ private Q_SLOTS:
         QCOMPARE(m_router->location(), QStringLiteral("/splash"));
 
         m_container->notifier(authStatusProvider).set(AuthStatus::unauthenticated);
-        settle();
+        settleRouter();
         QCOMPARE(m_router->location(), QStringLiteral("/login"));
 
         m_container->notifier(permissionSetProvider).set({QStringLiteral("menu")});
         m_container->notifier(signedInUserProvider).setSignedInUser(user(QStringLiteral("MANAGER")));
-        settle();
+        settleRouter();
         QCOMPARE(m_router->location(), QStringLiteral("/menu"));
         QCOMPARE(m_shellsMade, 1);
         QCOMPARE(m_shell->shownLocations, QStringList{QStringLiteral("/menu")});
@@ -118,7 +118,7 @@ private Q_SLOTS:
         // Sign-out: back to the sign-in page and the shell is gone.
         QPointer<QWidget> shellWidget = m_shell->shellWidget();
         m_container->notifier(signedInUserProvider).setSignedInUser(std::nullopt);
-        settle();
+        settleRouter();
         QCOMPARE(m_router->location(), QStringLiteral("/login"));
         QVERIFY(shellWidget.isNull());
     }
@@ -140,7 +140,7 @@ private Q_SLOTS:
         m_router->go(QStringLiteral("/hr/payroll"));
         QCOMPARE(m_router->location(), QStringLiteral("/hr/payroll"));
         m_container->notifier(permissionSetProvider).set({QStringLiteral("menu")});
-        settle();
+        settleRouter();
         QCOMPARE(m_router->location(), QStringLiteral("/menu"));
         QCOMPARE(m_shellsMade, 1);  // the shell stays while moving between its pages
     }

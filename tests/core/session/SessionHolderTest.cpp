@@ -10,7 +10,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-SignedInUser owner(const QString &id, const QString &storeId)
+SignedInUser ownerUser(const QString &id, const QString &storeId)
 {
     SignedInUser user;
     user.id = id;
@@ -63,7 +63,7 @@ private slots:
         QCOMPARE(container.read(authStatusProvider), AuthStatus::unknown);
         QCOMPARE(container.read(currentStoreIdProvider), QString());
 
-        session.setSignedInUser(owner(QStringLiteral("u1"), QStringLiteral("s1")));
+        session.setSignedInUser(ownerUser(QStringLiteral("u1"), QStringLiteral("s1")));
         QCOMPARE(session.generation(), 1u);
         QCOMPARE(container.read(authStatusProvider), AuthStatus::authenticated);
         QCOMPARE(container.read(currentStoreIdProvider), QStringLiteral("s1"));
@@ -74,10 +74,10 @@ private slots:
         QCOMPARE(container.read(currentStoreIdProvider), QString());
 
         // The same user again is still a new session.
-        session.setSignedInUser(owner(QStringLiteral("u1"), QStringLiteral("s1")));
-        session.setSignedInUser(owner(QStringLiteral("u1"), QStringLiteral("s1")));
+        session.setSignedInUser(ownerUser(QStringLiteral("u1"), QStringLiteral("s1")));
+        session.setSignedInUser(ownerUser(QStringLiteral("u1"), QStringLiteral("s1")));
         QCOMPARE(session.generation(), 4u);
-        session.setSignedInUser(owner(QStringLiteral("u2"), QString()));
+        session.setSignedInUser(ownerUser(QStringLiteral("u2"), QString()));
         QCOMPARE(container.read(currentStoreIdProvider), QString());
     }
 
@@ -91,7 +91,7 @@ private slots:
         });
         int storeIdChanges = 0;
         const Subscription store = container.listen(currentStoreIdProvider, [&](const QString &) { ++storeIdChanges; });
-        container.notifier(signedInUserProvider).setSignedInUser(owner(QStringLiteral("u1"), QStringLiteral("s1")));
+        container.notifier(signedInUserProvider).setSignedInUser(ownerUser(QStringLiteral("u1"), QStringLiteral("s1")));
         container.notifier(signedInUserProvider).setSignedInUser(std::nullopt);
         QCOMPARE(consistent, QList<bool>({true, true}));
         QCOMPARE(storeIdChanges, 2);
@@ -125,13 +125,13 @@ private slots:
         QFETCH(QStringList, expected);
         ProviderContainer container;
         SessionHolder &session = container.notifier(signedInUserProvider);
-        session.setSignedInUser(owner(QStringLiteral("u1"), QStringLiteral("s1")));
+        session.setSignedInUser(ownerUser(QStringLiteral("u1"), QStringLiteral("s1")));
         container.notifier(permissionSetProvider).set({QStringLiteral("orders")});
 
         auto reload = reloadPermissions(container, slowFetch({"orders", "reports"}, 500ms));
         m_clock->advance(200ms);
         if (meanwhile == u"sign-in") {
-            session.setSignedInUser(owner(QStringLiteral("u2"), QStringLiteral("s2")));
+            session.setSignedInUser(ownerUser(QStringLiteral("u2"), QStringLiteral("s2")));
             QVERIFY(applyPermissionAnswer(container, session.generation(), {QStringLiteral("hr.read")}));
         } else if (meanwhile == u"sign-out") {
             session.setSignedInUser(std::nullopt);
@@ -150,7 +150,7 @@ private slots:
         QVERIFY(signedOut.isReady());
         QCOMPARE(calls, 0);
 
-        container.notifier(signedInUserProvider).setSignedInUser(owner(QStringLiteral("u1"), QStringLiteral("s1")));
+        container.notifier(signedInUserProvider).setSignedInUser(ownerUser(QStringLiteral("u1"), QStringLiteral("s1")));
         container.notifier(permissionSetProvider).set({QStringLiteral("orders")});
         auto failing = reloadPermissions(container, []() -> QCoro::Task<QStringList> {
             return []() -> QCoro::Task<QStringList> {

@@ -63,7 +63,7 @@ const Provider<QString> disposableProvider("disposable", [](Ref &ref) {
 
 const StateProvider<QString> keptProvider("kept", [](Ref &) { return QStringLiteral("start"); });
 
-void settle()
+void runMicrotasks()
 {
     // Runs the container's queued microtasks.
     QCoreApplication::sendPostedEvents();
@@ -89,7 +89,7 @@ private Q_SLOTS:
     }
     void cleanup()
     {
-        settle();
+        runMicrotasks();
         delete m_clock;
         m_clock = nullptr;
     }
@@ -206,15 +206,15 @@ private Q_SLOTS:
         ProviderContainer c;
         QCOMPARE(c.read(disposableProvider), QStringLiteral("here"));
         QVERIFY(c.exists(disposableProvider));
-        settle();
+        runMicrotasks();
         QVERIFY(!c.exists(disposableProvider));
         QCOMPARE(g_disposed, 1);
 
         auto sub = c.listen(disposableProvider, [](const QString &) {});
-        settle();
+        runMicrotasks();
         QVERIFY(c.exists(disposableProvider));
         sub.close();
-        settle();
+        runMicrotasks();
         QVERIFY(!c.exists(disposableProvider));
         QCOMPARE(g_disposed, 2);
     }
@@ -226,11 +226,11 @@ private Q_SLOTS:
         auto *element = c.find(slowProvider.id());
         QVERIFY(element);
         auto kept = c.keepSubscribed(element);
-        settle();
+        runMicrotasks();
         m_clock->advance(100ms);
         QCOMPARE(*c.read(slowProvider).value, 10);
         kept.close();
-        settle();
+        runMicrotasks();
         QVERIFY(!c.exists(slowProvider));
         QCOMPARE(g_disposed, 1);
     }
@@ -250,7 +250,7 @@ private Q_SLOTS:
     {
         ProviderContainer c;
         c.notifier(keptProvider).set(QStringLiteral("changed"));
-        settle();
+        runMicrotasks();
         QCOMPARE(c.read(keptProvider), QStringLiteral("changed"));
     }
 
@@ -261,11 +261,11 @@ private Q_SLOTS:
             ProviderContainer c;
             c.scheduleMicrotask([&] { ++ran; });
             QCOMPARE(ran, 0);
-            settle();
+            runMicrotasks();
             QCOMPARE(ran, 1);
             c.scheduleMicrotask([&] { ++ran; });
         }
-        settle();
+        runMicrotasks();
         QCOMPARE(ran, 1);
     }
 
@@ -279,7 +279,7 @@ private Q_SLOTS:
         delete widget;
         c.notifier(counterProvider).set(3);
         QCOMPARE(seen, (QList<int>{2, 4}));
-        settle();
+        runMicrotasks();
         QVERIFY(!c.exists(doubledProvider));
     }
 

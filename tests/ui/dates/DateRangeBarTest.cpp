@@ -100,7 +100,7 @@ private Q_SLOTS:
     void presetChipReportsItsRangeAfterClosing()
     {
         Bar b(range(today, today));
-        QVERIFY(showWindow(b.window));
+        QVERIFY(showWindow(b.window, QSize(520, 640)));
         DateRangePresetMenu *menu = b.open();
         QVERIFY(menu);
         QVERIFY(b.bar->isOpen());
@@ -133,7 +133,7 @@ private Q_SLOTS:
         QFETCH(std::optional<int>, maxSpan);
         QFETCH(int, chips);
         Bar b(range(today, today, maxSpan));
-        QVERIFY(showWindow(b.window));
+        QVERIFY(showWindow(b.window, QSize(520, 640)));
         DateRangePresetMenu *menu = b.open();
         QVERIFY(menu);
         QCOMPARE(menu->presetChips().size(), chips);
@@ -145,7 +145,7 @@ private Q_SLOTS:
     void calendarRangeIsClampedToTheSpan()
     {
         Bar b(range(QStringLiteral("2023-01-01"), QStringLiteral("2024-12-31"), 365));
-        QVERIFY(showWindow(b.window));
+        QVERIFY(showWindow(b.window, QSize(520, 640)));
         DateRangePresetMenu *menu = b.open();
         QVERIFY(menu);
         QCOMPARE(menu->calendar()->shownMonth(), QDate(2023, 1, 1));
@@ -157,7 +157,7 @@ private Q_SLOTS:
     void calendarPicksAndResets()
     {
         Bar b(range(QStringLiteral("2026-12-01"), today));
-        QVERIFY(showWindow(b.window));
+        QVERIFY(showWindow(b.window, QSize(520, 640)));
         DateRangePresetMenu *menu = b.open();
         QVERIFY(menu);
         // Days after today cannot be picked in the bar's calendar.
@@ -178,7 +178,7 @@ private Q_SLOTS:
     void tapWhileOpenCloses()
     {
         Bar b(range(today, today));
-        QVERIFY(showWindow(b.window));
+        QVERIFY(showWindow(b.window, QSize(520, 640)));
         QVERIFY(b.open());
         click(b.bar);
         QVERIFY(b.waitClosed());
@@ -193,7 +193,7 @@ private Q_SLOTS:
         s.onTap = [&taps] { ++taps; };
         s.active = true;
         Bar b(std::move(s));
-        QVERIFY(showWindow(b.window));
+        QVERIFY(showWindow(b.window, QSize(520, 640)));
         click(b.bar);
         QCOMPARE(taps, 1);
         QVERIFY(!b.bar->flyout());

@@ -66,7 +66,7 @@ private Q_SLOTS:
         QFETCH(int, doneFrom);
         QFETCH(int, doneTo);
         Calendar c(QDate(2024, 5, 1), QDate(2024, 5, 31), QDate(2024, 12, 31));
-        QVERIFY(showWindow(c.window));
+        QVERIFY(showWindow(c.window, QSize(520, 640)));
         for (int day : taps)
             c.tap(day);
         QCOMPARE(c.calendar->startDay(), QDate(2024, 5, start));
@@ -80,7 +80,7 @@ private Q_SLOTS:
     void dayLooksFollowTheRange()
     {
         Calendar c(QDate(2024, 5, 3), QDate(2024, 5, 6), QDate(2024, 5, 20));
-        QVERIFY(showWindow(c.window));
+        QVERIFY(showWindow(c.window, QSize(520, 640)));
         const auto *startDay = c.calendar->dayButton(3);
         QCOMPARE(startDay->shownFill(), QColor(0x0F211D));
         QCOMPARE(startDay->shownNumberColour(), QColor(Qt::white));
@@ -98,7 +98,7 @@ private Q_SLOTS:
     void daysOutsideTheBoundsIgnoreTaps()
     {
         Calendar c(QDate(2024, 5, 10), QDate(2024, 5, 12), QDate(2024, 5, 15));
-        QVERIFY(showWindow(c.window));
+        QVERIFY(showWindow(c.window, QSize(520, 640)));
         QVERIFY(!c.calendar->dayButton(16)->isDayEnabled());
         c.tap(16);
         QCOMPARE(c.calendar->startDay(), QDate(2024, 5, 10));
@@ -109,7 +109,7 @@ private Q_SLOTS:
         QVERIFY(!c.calendar->dayButton(1)->isDayEnabled());
 
         Calendar early(QDate(2020, 1, 5), QDate(2020, 1, 5), QDate(2024, 5, 15));
-        QVERIFY(showWindow(early.window));
+        QVERIFY(showWindow(early.window, QSize(520, 640)));
         click(early.calendar->previousButton());
         QCOMPARE(early.calendar->shownMonth(), QDate(2019, 12, 1));
         QVERIFY(!early.calendar->dayButton(31)->isDayEnabled());
@@ -135,7 +135,7 @@ private Q_SLOTS:
         QFETCH(int, blanks);
         QFETCH(int, days);
         Calendar c(month, month, QDate(2030, 1, 1));
-        QVERIFY(showWindow(c.window));
+        QVERIFY(showWindow(c.window, QSize(520, 640)));
         QCOMPARE(DateRangePickerDialog::leadingBlankCells(month), blanks);
         QCOMPARE(c.calendar->dayButtons().size(), days);
         QCOMPARE(c.calendar->cellOf(1), QPoint(blanks, 0));
@@ -147,7 +147,7 @@ private Q_SLOTS:
     void keyboardPicksAFocusedDay()
     {
         Calendar c(QDate(2024, 5, 1), QDate(2024, 5, 31), QDate(2024, 12, 31));
-        QVERIFY(showWindow(c.window));
+        QVERIFY(showWindow(c.window, QSize(520, 640)));
         c.calendar->dayButton(8)->setFocus(Qt::TabFocusReason);
         QTest::keyClick(c.calendar->dayButton(8), Qt::Key_Space);
         c.calendar->dayButton(14)->setFocus(Qt::TabFocusReason);
@@ -159,7 +159,7 @@ private Q_SLOTS:
     void resetOnlyTellsTheCaller()
     {
         Calendar c(QDate(2024, 5, 3), QDate(2024, 5, 6), QDate(2024, 5, 20));
-        QVERIFY(showWindow(c.window));
+        QVERIFY(showWindow(c.window, QSize(520, 640)));
         c.tap(9);
         click(c.calendar->resetButton());
         QCOMPARE(c.resets, 1);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/texts/AppTexts.h"
+#include "support/WidgetTestKit.h"
 #include "ui/DialogRoute.h"
 
 #include <QApplication>
@@ -12,21 +13,6 @@
 #include <optional>
 
 namespace quoven::test {
-
-// Shows a widget in its own window and waits until pointer events reach it.
-inline bool showWindow(QWidget &window, QSize size = QSize(520, 640))
-{
-    QCursor::setPos(QPoint(-1000, -1000));
-    window.move(0, 0);
-    window.resize(size);
-    window.show();
-    return QTest::qWaitForWindowExposed(&window);
-}
-
-inline void click(QWidget *widget, QPoint at = {})
-{
-    QTest::mouseClick(widget, Qt::LeftButton, {}, at.isNull() ? widget->rect().center() : at);
-}
 
 // The dialog layer that is open now (not closing), if any.
 inline DialogRoute *openRoute()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/WidgetTestKit.h"
 #include "ui/DialogRoute.h"
 
 #include <QCoro/QCoroTask>
@@ -10,16 +11,6 @@
 #include <optional>
 
 namespace quoven::test {
-
-// A shown, exposed window for the control under test.
-inline bool showWindow(QWidget &window, QSize size = QSize(800, 600))
-{
-    QCursor::setPos(QPoint(-1000, -1000));
-    window.move(0, 0);
-    window.resize(size);
-    window.show();
-    return QTest::qWaitForWindowExposed(&window);
-}
 
 // The dialogs over `window` that are still up (not closing), oldest first.
 inline QList<DialogRoute *> openRoutes(const QWidget &window)
@@ -37,11 +28,6 @@ inline QString labelText(const QWidget *root, const char *name)
 {
     const auto *label = root ? root->findChild<QLabel *>(QString::fromLatin1(name)) : nullptr;
     return label ? label->text() : QString();
-}
-
-inline void click(QWidget *w)
-{
-    QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
 }
 
 // Keeps the result of an awaited task where the test can read it.
