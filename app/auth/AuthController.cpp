@@ -4,6 +4,9 @@
 #include "core/session/AuthControllerHooks.h"
 #include "core/session/AuthLog.h"
 #include "auth/AuthRepository.h"
+#include "auth/ReauthProof.h"
+#include "core/errors/ApiErrorBody.h"
+#include "core/net/HttpFailure.h"
 #include "auth/RoleNotAllowedFailure.h"
 #include "auth/SignOutListeners.h"
 #include "auth/SignOutReason.h"
@@ -413,6 +416,33 @@ QCoro::Task<> AuthController::signOutForServerReason()
             reason.set(std::nullopt);
     }
     co_await clearLocalSession();
+}
+
+QCoro::Task<> AuthController::changePassword(QString currentPassword, QString newPassword)
+{
+    const auto self = shared_from_this();
+    const std::weak_ptr<bool> alive = m_containerAlive;
+    ProviderContainer *c = m_container;
+    const std::optional<ChosenReauthProof> proof =
+        pickChangePasswordProof(currentPassword, c->read(changePasswordProofProvider));
+    const std::shared_ptr<AuthRepository> repository = c->read(authRepositoryProvider);
+    std::optional<TokenPair> tokens;
+    try {
+        tokens = co_await repository->changePassword(currentPassword, newPassword, proof ? proof->method : QString(),
+                                                     proof ? proof->secret : QString());
+    } catch (const HttpFailure &failure) {
+        const std::optional<QString> code = failure.hasResponse() ? apiErrorCode(failure.json) : std::nullopt;
+        if (!alive.expired()
+            && (code == u"REAUTH_IDENTITY_MISMATCH" || code == u"REAUTH_TOKEN_INVALID" || code == u"REAUTH_TOKEN_STALE"))
+            c->notifier(changePasswordProofProvider).clearReauthProof();
+        throw;
+    }
+    if (alive.expired())
+        co_return;
+    c->notifier(changePasswordProofProvider).clearReauthProof();
+    if (tokens)
+        co_await c->read(tokenStoreProvider)->saveTokens(tokens->accessToken, tokens->refreshToken);
+    qCInfo(lcAuth).noquote() << "[auth] đã đổi mật khẩu";
 }
 
 QCoro::Task<> AuthController::clearLocalSession()

@@ -63,6 +63,12 @@ public:
     QCoro::Task<> refreshPermissions();
     void primeBiometricService();
 
+    // The password change: the current password, or a held identity proof
+    // when none is typed. An accepted change clears the held proof and keeps
+    // the session (a new token pair, when sent, replaces the stored one); a
+    // refused proof is cleared too. Fails with the request's failure.
+    QCoro::Task<> changePassword(QString currentPassword, QString newPassword);
+
     QCoro::Task<> signOut();
     QCoro::Task<> signOutEverywhere();
     QCoro::Task<> signOutForServerReason();

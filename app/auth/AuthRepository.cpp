@@ -5,6 +5,10 @@
 #include "core/net/ApiClient.h"
 #include "core/net/ApiClientProvider.h"
 
+#include "auth/GoogleDesktopFailures.h"
+#include "auth/WaitTime.h"
+#include "core/net/HttpFailure.h"
+
 #include <QJsonArray>
 
 namespace quoven {
@@ -18,6 +22,12 @@ const QString googlePath = QStringLiteral("/auth/google");
 const QString logoutPath = QStringLiteral("/auth/logout");
 const QString logoutAllPath = QStringLiteral("/auth/logout-all");
 const QString termsAcceptPath = QStringLiteral("/me/terms/accept");
+const QString googleDesktopPath = QStringLiteral("/auth/google/desktop");
+const QString googleDesktopTokenPath = QStringLiteral("/auth/google/desktop/token");
+const QString changePasswordPath = QStringLiteral("/auth/change-password");
+const QString forgotPasswordPath = QStringLiteral("/auth/forgot-password");
+const QString resetPasswordPath = QStringLiteral("/auth/reset-password");
+const QString reauthOtpPath = QStringLiteral("/auth/reauth-otp");
 const QString emailKey = QStringLiteral("email");
 const QString passwordKey = QStringLiteral("password");
 const QString idTokenKey = QStringLiteral("id_token");
@@ -113,6 +123,90 @@ QCoro::Task<LoginReply> AuthRepository::postTermsAcceptance(bool acceptedTerms, 
     body.insert(QStringLiteral("accepted_privacy"), acceptedPrivacy);
     const ApiReply reply = co_await client->post(termsAcceptPath, body);
     co_return LoginReply::fromJson(objectOf(reply));
+}
+
+QCoro::Task<std::optional<QString>> AuthRepository::fetchGoogleDesktopClientId()
+{
+    const auto client = m_client;
+    ApiReply reply;
+    try {
+        reply = co_await client->get(googleDesktopPath);
+    } catch (const HttpFailure &failure) {
+        // The server's way of saying that the browser sign-in is not set up.
+        if (failure.status == 503)
+            co_return std::nullopt;
+        throw;
+    }
+    if (!reply.json.isObject())
+        co_return std::nullopt;
+    const QJsonValue clientId = reply.object().value(QStringLiteral("client_id"));
+    if (!clientId.isString() || clientId.toString().isEmpty())
+        co_return std::nullopt;
+    co_return clientId.toString();
+}
+
+QCoro::Task<QString> AuthRepository::exchangeGoogleDesktopCode(QString code, QString codeVerifier, QString redirectUri)
+{
+    const auto client = m_client;
+    QJsonObject body;
+    body.insert(QStringLiteral("code"), code);
+    body.insert(QStringLiteral("code_verifier"), codeVerifier);
+    body.insert(QStringLiteral("redirect_uri"), redirectUri);
+    const ApiReply reply = co_await client->post(googleDesktopTokenPath, body);
+    const QJsonValue idToken = reply.json.isObject() ? reply.object().value(idTokenKey) : QJsonValue();
+    if (!idToken.isString() || idToken.toString().isEmpty())
+        throw GoogleDesktopLoi(QStringLiteral("missing_id_token"));
+    co_return idToken.toString();
+}
+
+QCoro::Task<std::optional<TokenPair>> AuthRepository::changePassword(QString currentPassword, QString newPassword,
+                                                                     QString proofMethod, QString proofSecret)
+{
+    const auto client = m_client;
+    QJsonObject body;
+    if (proofMethod.isEmpty()) {
+        body.insert(QStringLiteral("old_password"), currentPassword);
+        body.insert(QStringLiteral("new_password"), newPassword);
+    } else {
+        body.insert(QStringLiteral("new_password"), newPassword);
+        body.insert(QStringLiteral("reauth_method"), proofMethod);
+        body.insert(QStringLiteral("reauth_secret"), proofSecret);
+    }
+    const ApiReply reply = co_await client->post(changePasswordPath, body);
+    if (!reply.json.isObject())
+        co_return std::nullopt;
+    const QJsonObject answer = reply.object();
+    const QJsonValue access = answer.value(QStringLiteral("access_token"));
+    if (!access.isString() || access.toString().isEmpty())
+        co_return std::nullopt;
+    co_return TokenPair{access.toString(), answer.value(refreshTokenKey).toString()};
+}
+
+QCoro::Task<> AuthRepository::requestPasswordResetCode(QString email)
+{
+    const auto client = m_client;
+    QJsonObject body;
+    body.insert(emailKey, email.trimmed());
+    co_await client->post(forgotPasswordPath, body);
+}
+
+QCoro::Task<> AuthRepository::resetPassword(QString email, QString code, QString newPassword)
+{
+    const auto client = m_client;
+    QJsonObject body;
+    body.insert(emailKey, email.trimmed());
+    body.insert(QStringLiteral("code"), code.trimmed());
+    body.insert(QStringLiteral("new_password"), newPassword);
+    co_await client->post(resetPasswordPath, body);
+}
+
+QCoro::Task<int> AuthRepository::requestReauthCode()
+{
+    const auto client = m_client;
+    RequestOptions options;
+    options.extras.insert(extra::business401, true);
+    const ApiReply reply = co_await client->post(reauthOtpPath, RequestBody{}, options);
+    co_return retryAfterSeconds(reply.json);
 }
 
 }  // namespace quoven

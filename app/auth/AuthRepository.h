@@ -5,10 +5,19 @@
 
 #include <QCoro/QCoroTask>
 #include <memory>
+#include <optional>
 
 namespace quoven {
 
 class ApiClient;
+
+// The token pair a password change may hand back.
+struct TokenPair
+{
+    QString accessToken;
+    QString refreshToken;
+    bool operator==(const TokenPair &) const = default;
+};
 
 // The session requests of the sign-in area, over the app's HTTP client (so
 // they carry the token and the session stamp, and get its retry and
@@ -30,6 +39,23 @@ public:
     QCoro::Task<> sendLogoutAll();
     // POST "/me/terms/accept"; the reply is a new sign-in reply.
     QCoro::Task<LoginReply> postTermsAcceptance(bool acceptedTerms, bool acceptedPrivacy);
+
+    // The client id of the browser sign-in; none when the server does not
+    // offer it (a 503, or no usable "client_id"). Other failures pass on.
+    QCoro::Task<std::optional<QString>> fetchGoogleDesktopClientId();
+    // The server redeems the browser's one-time code; the answer's id token.
+    // A reply without one fails with GoogleDesktopLoi("missing_id_token").
+    QCoro::Task<QString> exchangeGoogleDesktopCode(QString code, QString codeVerifier, QString redirectUri);
+
+    // With a proof method the proof goes in place of the old password. The
+    // new token pair when the server sent one.
+    QCoro::Task<std::optional<TokenPair>> changePassword(QString currentPassword, QString newPassword,
+                                                         QString proofMethod, QString proofSecret);
+    QCoro::Task<> requestPasswordResetCode(QString email);
+    QCoro::Task<> resetPassword(QString email, QString code, QString newPassword);
+    // Asks for an e-mailed re-authentication code; the seconds to wait
+    // before asking again. A 401 is a refused request, not a dead session.
+    QCoro::Task<int> requestReauthCode();
 
     const std::shared_ptr<ApiClient> &client() const { return m_client; }
 

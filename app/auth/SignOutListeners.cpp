@@ -1,5 +1,6 @@
 #include "auth/SignOutListeners.h"
 
+#include "auth/ReauthProof.h"
 #include "core/session/AuthLog.h"
 #include "core/platform/CrashReportingService.h"
 #include "core/platform/PlatformServices.h"
@@ -25,7 +26,17 @@ QCoro::Task<> setCrashUser(CrashReportingService *service, QString userId)
 }  // namespace
 
 const Provider<std::shared_ptr<SignOutListenerList>> signOutListenersProvider(
-    "signOutListeners", [](Ref &) { return std::make_shared<SignOutListenerList>(); }, ProviderLifetime::keepAlive);
+    "signOutListeners",
+    [](Ref &) {
+        auto list = std::make_shared<SignOutListenerList>();
+        // A proof of identity belongs to the person who gave it.
+        list->listeners.push_back([](ProviderContainer &container) {
+            container.notifier(changePasswordProofProvider).clearReauthProof();
+            container.notifier(storeDeletionProofProvider).clearReauthProof();
+        });
+        return list;
+    },
+    ProviderLifetime::keepAlive);
 
 const Provider<std::shared_ptr<SessionServiceHooks>> sessionServiceHooksProvider(
     "sessionServiceHooks",

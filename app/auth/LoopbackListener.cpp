@@ -1,0 +1,146 @@
+#include "auth/LoopbackListener.h"
+
+#include "core/session/AuthLog.h"
+
+#include <QHostAddress>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <optional>
+
+namespace quoven {
+
+namespace {
+
+// A browser's request head is a few hundred bytes; anything far larger is
+// not a browser redirect and is dropped instead of being buffered.
+constexpr qsizetype loopbackHeadLimit = 16 * 1024;
+
+QByteArray loopbackReasonPhrase(int status)
+{
+    switch (status) {
+    case 200: return QByteArrayLiteral("OK");
+    case 400: return QByteArrayLiteral("Bad Request");
+    case 404: return QByteArrayLiteral("Not Found");
+    default: return QByteArrayLiteral("Status");
+    }
+}
+
+}  // namespace
+
+QString LoopbackRequest::queryValue(const QString &key) const
+{
+    return query.queryItemValue(key, QUrl::FullyDecoded);
+}
+
+LoopbackListener::LoopbackListener(QObject *parent)
+    : QObject(parent)
+    , m_server(new QTcpServer(this))
+{
+    connect(m_server, &QTcpServer::newConnection, this, &LoopbackListener::acceptPending);
+}
+
+LoopbackListener::~LoopbackListener()
+{
+    close();
+}
+
+bool LoopbackListener::listen()
+{
+    if (m_server->listen(QHostAddress(QHostAddress::LocalHost), 0))
+        return true;
+    m_error = m_server->errorString();
+    return false;
+}
+
+quint16 LoopbackListener::port() const
+{
+    return m_server->serverPort();
+}
+
+bool LoopbackListener::isListening() const
+{
+    return m_server->isListening();
+}
+
+void LoopbackListener::close()
+{
+    m_handler = {};
+    m_server->close();
+    m_buffers.clear();
+    const QList<QTcpSocket *> sockets = findChildren<QTcpSocket *>(Qt::FindDirectChildrenOnly);
+    for (QTcpSocket *socket : sockets) {
+        socket->disconnect(this);
+        socket->abort();
+        socket->deleteLater();
+    }
+}
+
+std::optional<LoopbackRequest> LoopbackListener::parseRequest(const QByteArray &head)
+{
+    const qsizetype end = head.indexOf("\r\n\r\n");
+    if (end < 0)
+        return std::nullopt;
+    const qsizetype lineEnd = head.indexOf("\r\n");
+    const QList<QByteArray> parts = head.left(lineEnd).split(' ');
+    LoopbackRequest request;
+    if (parts.size() != 3 || !parts.at(2).startsWith("HTTP/"))
+        return request;  // method left empty: answered 404
+    request.method = QString::fromLatin1(parts.at(0));
+    const QByteArray target = parts.at(1);
+    const qsizetype mark = target.indexOf('?');
+    request.path = QUrl::fromPercentEncoding(mark < 0 ? target : target.left(mark));
+    if (mark >= 0)
+        request.query = QUrlQuery(QString::fromLatin1(target.mid(mark + 1)));
+    return request;
+}
+
+void LoopbackListener::acceptPending()
+{
+    while (QTcpSocket *socket = m_server->nextPendingConnection()) {
+        socket->setParent(this);
+        m_buffers.insert(socket, {});
+        connect(socket, &QTcpSocket::readyRead, this, [this, socket] { readFrom(socket); });
+        connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
+            m_buffers.remove(socket);
+            socket->deleteLater();
+        });
+    }
+}
+
+void LoopbackListener::readFrom(QTcpSocket *socket)
+{
+    auto buffer = m_buffers.find(socket);
+    if (buffer == m_buffers.end())
+        return;
+    buffer->append(socket->readAll());
+    if (buffer->size() > loopbackHeadLimit) {
+        m_buffers.erase(buffer);
+        socket->abort();
+        socket->deleteLater();
+        return;
+    }
+    const std::optional<LoopbackRequest> request = parseRequest(*buffer);
+    if (!request)
+        return;
+    m_buffers.erase(buffer);
+    LoopbackAnswer reply;
+    if (!request->method.isEmpty() && m_handler) {
+        // A copy: the handler may end the run and clear the handler.
+        const Handler handler = m_handler;
+        reply = handler(*request);
+    }
+    answer(socket, reply);
+}
+
+void LoopbackListener::answer(QTcpSocket *socket, const LoopbackAnswer &reply)
+{
+    QByteArray head = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + loopbackReasonPhrase(reply.status) + "\r\n";
+    if (!reply.contentType.isEmpty())
+        head += "Content-Type: " + reply.contentType + "\r\n";
+    head += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
+    head += "Cache-Control: no-store\r\nConnection: close\r\n\r\n";
+    socket->write(head + reply.body);
+    socket->disconnectFromHost();
+}
+
+}  // namespace quoven
