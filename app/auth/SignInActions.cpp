@@ -1,5 +1,7 @@
 #include "auth/SignInActions.h"
 
+#include "core/errors/SignInFailures.h"
+
 #include "auth/AppLockService.h"
 #include "auth/AuthController.h"
 #include "core/session/AuthLog.h"
@@ -18,13 +20,6 @@ QString noAccessMessage(const AppLocalizations &texts)
                                    "nhân viên khác vui lòng dùng app Nhân viên."),
                     QStringLiteral("You don't have access. This app is for the owner, managers and HR; other staff "
                                    "should use the Staff app."));
-}
-
-QString googleSignInComesLaterText(const AppLocalizations &texts)
-{
-    return pickText(texts,
-                    QStringLiteral("Đăng nhập bằng Google sẽ có trong bản sau. Hãy đăng nhập bằng email và mật khẩu."),
-                    QStringLiteral("Google sign-in comes in a later version. Sign in with your email and password."));
 }
 
 namespace {
@@ -49,7 +44,9 @@ QCoro::Task<> googleSignInAction(ProviderContainer &container, SignInScreenHooks
     ProviderContainer *c = &container;
     const AppLocalizations texts = appTextsOf(container);
     if (idToken.isEmpty()) {
-        setError(screen, googleSignInComesLaterText(texts));
+        // Nothing to sign in with: said as a failed sign-in, never sent.
+        const auto error = std::make_exception_ptr(GoogleDesktopLoi(QStringLiteral("missing_id_token")));
+        setError(screen, screen.googleErrorText ? screen.googleErrorText(error) : friendlyError(error, texts));
         co_return;
     }
     setBusy(screen, true);

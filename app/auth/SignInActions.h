@@ -41,13 +41,9 @@ struct SignInScreenHooks
 
 // "Bạn không có quyền truy cập…" / "You don't have access…".
 QString noAccessMessage(const AppLocalizations &texts);
-// The notice of the Google button while the desktop Google sign-in is not
-// part of this build.
-QString googleSignInComesLaterText(const AppLocalizations &texts);
-
-// The Google button delivered an id token (an empty one: the desktop Google
-// sign-in is not available yet, and the page says so). Never fails: every
-// failure ends in the page's error line.
+// The Google button delivered an id token (an empty one is refused as a
+// failed sign-in without a request). Never fails: every failure ends in the
+// page's error line.
 QCoro::Task<> googleSignInAction(ProviderContainer &container, SignInScreenHooks screen, QString idToken);
 
 // "Use another account": signs a stored session out, forgets the remembered

@@ -145,6 +145,11 @@ GoogleSignInButton::~GoogleSignInButton()
         m_waiting->dismiss();
 }
 
+DialogRoute *GoogleSignInButton::waitingDialog() const
+{
+    return m_waiting;
+}
+
 void GoogleSignInButton::setButtonEnabled(bool enabled)
 {
     m_settings.enabled = enabled;

@@ -40,7 +40,7 @@ public:
     bool isBusy() const { return m_busy; }
     std::optional<QString> clientId() const { return m_clientId; }
     // The waiting dialog while a run is in progress.
-    DialogRoute *waitingDialog() const { return m_waiting; }
+    DialogRoute *waitingDialog() const;
 
     void checkGoogleDesktopAvailable();
     void startGoogleDesktopSignIn();

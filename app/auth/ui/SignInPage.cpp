@@ -6,6 +6,8 @@
 #include "auth/SignOutReason.h"
 #include "core/session/TokenStore.h"
 #include "auth/WaitTime.h"
+#include "auth/ui/ForgotPasswordDialog.h"
+#include "auth/ui/GoogleSignInButton.h"
 #include "auth/ui/LoginErrorMessage.h"
 #include "auth/ui/SignInFailureDialog.h"
 #include "auth/ui/SignInFeatureLine.h"
@@ -489,13 +491,16 @@ QWidget *SignInPage::buildForm()
     // 10. Other ways in: only Google here.
     auto *social = new QWidget(form);
     social->setObjectName(QStringLiteral("hang-nut-mang-xa-hoi"));
+    m_social = social;
     auto *socialColumn = new QVBoxLayout(social);
     socialColumn->setContentsMargins(0, 16, 0, 0);
     socialColumn->setSpacing(16);
-    if (wide && m_googleAvailable) {
-        auto *divider = new QHBoxLayout;
-        auto line = [social] {
-            auto *l = new QFrame(social);
+    if (wide) {
+        m_socialDivider = new QWidget(social);
+        auto *divider = new QHBoxLayout(m_socialDivider);
+        divider->setContentsMargins(0, 0, 0, 0);
+        auto line = [this] {
+            auto *l = new QFrame(m_socialDivider);
             l->setFrameShape(QFrame::HLine);
             l->setFixedHeight(1);
             l->setStyleSheet(QStringLiteral("background:#E4ECEA;border:none;"));
@@ -503,17 +508,33 @@ QWidget *SignInPage::buildForm()
         };
         divider->addWidget(line(), 1);
         divider->addWidget(wrappedLabel(pickText(texts, QStringLiteral("hoặc"), QStringLiteral("or")), appFont(13, 500),
-                                        palette::muted, social));
+                                        palette::muted, m_socialDivider));
         divider->addWidget(line(), 1);
-        socialColumn->addLayout(divider);
+        socialColumn->addWidget(m_socialDivider);
+    } else {
+        m_socialDivider = nullptr;
     }
-    // The desktop Google flow (system browser and loopback) is its own
-    // piece; until it is wired in, the button only says it comes later.
-    m_google = new SecondaryButton(QStringLiteral("Google"), {}, social);
-    m_google->setObjectName(QStringLiteral("login-google"));
-    m_google->setMinimumWidth(180);
+    // The button draws nothing until the server offers the browser sign-in.
+    GoogleSignInButton::Settings google;
+    ProviderContainer *container = &m_container;
+    QPointer<SignInPage> page(this);
+    google.onIdToken = [container, page](QString idToken) -> QCoro::Task<> {
+        if (!page)
+            return []() -> QCoro::Task<> { co_return; }();
+        return quoven::googleSignInAction(*container, page->screenHooks(), std::move(idToken));
+    };
+    google.onError = [page](std::exception_ptr failure) {
+        if (page)
+            page->showGoogleFailure(failure);
+    };
+    google.onAvailabilityChanged = [page](bool available) {
+        if (page)
+            page->setGoogleAvailable(available);
+    };
+    google.enabled = !m_busy;
+    m_google = new GoogleSignInButton(m_container, google, social);
     socialColumn->addWidget(m_google, 0, Qt::AlignHCenter);
-    social->setVisible(m_googleAvailable);
+    setGoogleAvailable(m_googleAvailable);
     column->addWidget(social);
 
     // 11. The biometric buttons never show on this platform (no biometric
@@ -546,9 +567,7 @@ void SignInPage::refreshState()
                                   : nullptr);
     m_forgot->setOnPressed(idle ? std::function<void()>([this] { openForgotPassword(); }) : nullptr);
     m_signUp->setOnPressed(idle ? std::function<void()>([this] { goToSignUp(); }) : nullptr);
-    // Without the desktop Google flow the button hands over no id token,
-    // and the action says that Google sign-in comes later.
-    m_google->setOnPressed(idle ? std::function<void()>([this] { googleSignInAction(QString()); }) : nullptr);
+    m_google->setButtonEnabled(idle);
     m_reasonHolder->setVisible(!m_errorText);
     refreshGreeting();
     refreshSubmitArea();
@@ -633,15 +652,6 @@ void SignInPage::refreshFailureArea()
         boxLayout->addWidget(reset, 0, Qt::AlignLeft);
         layout->addWidget(box);
     }
-    if (m_comingLater) {
-        any = true;
-        auto *box = new QWidget(m_failureArea);
-        auto *boxLayout = new QVBoxLayout(box);
-        boxLayout->setContentsMargins(0, 12, 0, 0);
-        boxLayout->addWidget(
-            new AppNoticeBanner(noticeSettings(*m_comingLater, AppNoticeTone::info, QStringLiteral("login-sap-co")), box));
-        layout->addWidget(box);
-    }
     m_failureArea->setVisible(any);
 }
 
@@ -657,7 +667,6 @@ void SignInPage::startAction()
     m_busy = true;
     setErrorText(std::nullopt);
     m_throttleSeconds.reset();
-    m_comingLater.reset();
     refreshState();
 }
 
@@ -818,10 +827,20 @@ void SignInPage::showNoAccessDialog(const QString &message)
 
 void SignInPage::openForgotPassword()
 {
-    // The forgot-password dialog is its own piece; until it is wired in the
-    // page says that it comes later.
-    showComingLater(QStringLiteral("Đặt lại mật khẩu sẽ có trong bản sau."),
-                    QStringLiteral("Password reset comes in a later version."));
+    if (m_busy)
+        return;
+    // The page goes on as it was; a successful reset asks for a sign-in
+    // with the new password, which is what this page is for.
+    openForgotPasswordDialog(this, m_container, m_email->text().trimmed());
+}
+
+void SignInPage::setGoogleAvailable(bool available)
+{
+    m_googleAvailable = available;
+    if (m_socialDivider)
+        m_socialDivider->setVisible(available);
+    if (m_social)
+        m_social->setVisible(available);
 }
 
 void SignInPage::goToSignUp()
@@ -830,10 +849,5 @@ void SignInPage::goToSignUp()
         m_navigate(QStringLiteral("/register"), QVariant::fromValue(NavDirectionExtra{true}));
 }
 
-void SignInPage::showComingLater(const QString &vi, const QString &en)
-{
-    m_comingLater = pickText(appTextsOf(m_container), vi, en);
-    refreshFailureArea();
-}
 
 }  // namespace quoven

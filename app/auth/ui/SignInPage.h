@@ -17,6 +17,7 @@ namespace quoven {
 
 class AppCheckbox;
 class AppTextField;
+class GoogleSignInButton;
 class LinkButton;
 class PasswordField;
 class PrimaryButton;
@@ -67,6 +68,8 @@ public:
     AppTextField *emailField() const { return m_email; }
     PasswordField *passwordField() const { return m_password; }
     PrimaryButton *submitButton() const { return m_submit; }
+    GoogleSignInButton *googleButton() const { return m_google; }
+    bool isGoogleAvailable() const { return m_googleAvailable; }
 
     // Both fields filled and nothing running.
     bool canSubmit() const;
@@ -74,8 +77,7 @@ public:
     // The password sign-in (the submit button and Enter in the password
     // field). Ignored while another action runs.
     void passwordSignInAction();
-    // The Google sign-in once the Google button has an id token (an empty
-    // one while the desktop Google flow is not part of the build).
+    // The Google sign-in once the Google button has an id token.
     void googleSignInAction(const QString &idToken);
     // A failure of the Google button before any id token existed.
     void showGoogleFailure(const std::exception_ptr &failure);
@@ -113,7 +115,7 @@ private:
     SignInScreenHooks screenHooks();
     void openForgotPassword();
     void goToSignUp();
-    void showComingLater(const QString &vi, const QString &en);
+    void setGoogleAvailable(bool available);
     void loadRememberedAccount();
 
     ProviderContainer &m_container;
@@ -122,14 +124,13 @@ private:
     std::shared_ptr<RememberedAccountStore> m_store;
 
     // Screen state.
-    bool m_googleAvailable = true;
+    bool m_googleAvailable = false;
     int m_shakeCount = 0;
     bool m_busy = false;
     std::optional<QString> m_errorText;
     bool m_rememberAccount = true;
     std::optional<RememberedAccount> m_rememberedAccount;
     std::optional<int> m_throttleSeconds;
-    std::optional<QString> m_comingLater;
 
     Arrangement m_arrangement = Arrangement::card;
     bool m_tallPane = true;
@@ -153,7 +154,9 @@ private:
     QWidget *m_failureArea = nullptr;
     QWidget *m_reasonHolder = nullptr;
     QWidget *m_noticeArea = nullptr;
-    SecondaryButton *m_google = nullptr;
+    QWidget *m_social = nullptr;
+    QWidget *m_socialDivider = nullptr;
+    GoogleSignInButton *m_google = nullptr;
 };
 
 }  // namespace quoven

@@ -1,6 +1,7 @@
 #include "shell/home/AccountMenu.h"
 
 #include "auth/AuthController.h"
+#include "auth/ui/ChangePasswordDialog.h"
 #include "core/errors/ApiErrorBody.h"
 #include "core/net/HttpFailure.h"
 #include "core/platform/PlatformServices.h"
@@ -304,8 +305,7 @@ void handleAccountMenuAction(const ShellActionContext &context, const QString &k
         ProviderContainer *c = &container;
         runDetached([c, next] { return setAppLocale(*c, AppLocale(next)); }, QStringLiteral("[shell] đổi ngôn ngữ"));
     } else if (key == u"password") {
-        showComingLater(context, QStringLiteral("Đổi mật khẩu sẽ có ở bản cập nhật tới."),
-                        QStringLiteral("Changing your password arrives in a coming update."));
+        openChangePasswordDialog(context.from, container, false);
     } else if (key == u"web-push") {
         showComingLater(context, QStringLiteral("Thông báo trình duyệt sẽ có ở bản cập nhật tới."),
                         QStringLiteral("Browser notifications arrive in a coming update."));

@@ -1,18 +1,40 @@
 #include "shell/root/ForcedPasswordGate.h"
 
-#include "shell/root/RootLog.h"
-#include "ui/router/AppRouter.h"
+#include "auth/ui/ChangePasswordDialog.h"
+#include "core/refresh/AppResetList.h"
 #include "core/session/SessionHolder.h"
 #include "core/state/Watch.h"
-#include "core/texts/AppTexts.h"
 #include "core/time/Clock.h"
+#include "shell/root/RootLog.h"
+#include "ui/DialogRoute.h"
+#include "ui/router/AppRouter.h"
 
-#include <QDialog>
-#include <QDialogButtonBox>
-#include <QLabel>
-#include <QVBoxLayout>
+#include <QCoro/QCoroSignal>
 
 namespace quoven {
+
+struct ForcedPasswordGateSteps
+{
+    static QCoro::Task<> awaitDialog(QPointer<ForcedPasswordGate> gate, ProviderContainer *container,
+                               std::shared_ptr<DialogOutcome> outcome)
+    {
+        if (!outcome->isSettled())
+            co_await qCoro(outcome.get(), &DialogOutcome::settled);
+        if (!gate)
+            co_return;
+        gate->m_dialogOpen = false;
+        gate->m_dialog = nullptr;
+        const QVariant value = outcome->value();
+        if (value.isValid() && value.toBool()) {
+            container->notifier(mustChangePasswordProvider).set(false);
+            // With the terms still to accept, their gate reloads after it.
+            if (!container->read(termsRequiredProvider))
+                invalidateAllDataProviders(*container);
+            co_return;
+        }
+        gate->scheduleCheck();
+    }
+};
 
 ForcedPasswordGate::ForcedPasswordGate(ProviderContainer &container, AppRouter &router, QWidget *dialogParent)
     : QObject(dialogParent)
@@ -47,31 +69,11 @@ void ForcedPasswordGate::check()
     }
     if (!m_dialogParent)
         return;
-    const AppLocalizations texts = appTextsOf(m_container);
-    auto *dialog = new QDialog(m_dialogParent);
-    dialog->setObjectName(QStringLiteral("forcedPasswordDialog"));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setModal(true);
-    dialog->setWindowTitle(pickText(texts, QStringLiteral("Đổi mật khẩu"), QStringLiteral("Change password")));
-    auto *layout = new QVBoxLayout(dialog);
-    auto *label = new QLabel(pickText(texts, QStringLiteral("Bạn cần đổi mật khẩu. Màn hình đổi mật khẩu sẽ có sau."),
-                                      QStringLiteral("You need to change your password. The password change comes later.")),
-                             dialog);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    layout->addWidget(label);
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, dialog);
-    connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
-    layout->addWidget(buttons);
     m_dialogOpen = true;
-    m_dialog = dialog;
-    // Closing without a change brings the dialog back on the next check.
-    connect(dialog, &QDialog::finished, this, [this] {
-        m_dialogOpen = false;
-        scheduleCheck();
-    });
+    DialogRoute *route = openChangePasswordDialog(m_dialogParent, m_container, true);
+    m_dialog = route;
     qCInfo(lcRoot).noquote() << "[root] cần đổi mật khẩu";
-    dialog->open();
+    ForcedPasswordGateSteps::awaitDialog(QPointer<ForcedPasswordGate>(this), &m_container, route->outcome());
 }
 
 }  // namespace quoven

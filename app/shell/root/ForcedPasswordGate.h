@@ -5,16 +5,17 @@
 #include <QObject>
 #include <QPointer>
 
-class QDialog;
+class QWidget;
 
 namespace quoven {
 
 class AppRouter;
+class DialogRoute;
 
-// Keeps the forced password change in front while the password gate is up.
-// Checks after every route change and whenever the gate rises. The change
-// form itself comes with the account screens; until then the dialog only
-// says so and returns after it is closed, as the forced form does.
+// Keeps the forced password change in front while the password gate is up:
+// checks after every route change and whenever the gate rises. The dialog
+// cannot be dismissed; it ends with a changed password or a sign-out, and
+// if it closes any other way it comes back after the next check.
 class ForcedPasswordGate : public QObject
 {
     Q_OBJECT
@@ -22,7 +23,7 @@ public:
     ForcedPasswordGate(ProviderContainer &container, AppRouter &router, QWidget *dialogParent);
 
     bool isDialogOpen() const { return m_dialogOpen; }
-    QDialog *dialog() const { return m_dialog; }
+    DialogRoute *dialog() const { return m_dialog; }
 
     // Runs the check on the next turn of the event loop, once however often
     // it is asked before then.
@@ -30,9 +31,11 @@ public:
     void check();
 
 private:
+    friend struct ForcedPasswordGateSteps;
+
     ProviderContainer &m_container;
     QPointer<QWidget> m_dialogParent;
-    QPointer<QDialog> m_dialog;
+    QPointer<DialogRoute> m_dialog;
     bool m_dialogOpen = false;
     bool m_checkScheduled = false;
 };

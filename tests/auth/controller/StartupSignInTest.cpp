@@ -166,7 +166,7 @@ private slots:
         QTest::newRow("manager with the menu") << QStringLiteral("google-1") << 200 << QStringLiteral("MANAGER") << QStringLiteral("/menu") << false << false;
         QTest::newRow("staff") << QStringLiteral("google-1") << 200 << QStringLiteral("STAFF") << QString() << true << false;
         QTest::newRow("refused identity") << QStringLiteral("google-1") << 401 << QString() << QString() << false << true;
-        QTest::newRow("no Google sign-in yet") << QString() << 0 << QString() << QString() << false << true;
+        QTest::newRow("empty id token") << QString() << 0 << QString() << QString() << false << true;
     }
     void googleSignInAction()
     {
@@ -207,8 +207,11 @@ private slots:
         QVERIFY(!busyNow);
         QCOMPARE(remembered.size(), wentTo.isEmpty() ? 0 : 1);
         QCOMPARE(f->secure().stored(TokenStore::accessTokenKey).has_value(), !wentTo.isEmpty());
-        if (idToken.isEmpty())
-            QCOMPARE(*error, googleSignInComesLaterText(appTextsOf(*f->container)));
+        if (idToken.isEmpty()) {
+            // Nothing to sign in with: a failed sign-in, and no request.
+            for (const standin::RecordedRequest &request : f->server.requests())
+                QVERIFY(request.path != u"/auth/google");
+        }
     }
 
     // A stored session is signed out on the server before the remembered
