@@ -7,6 +7,7 @@ void installSampleAreas(SampleStore &store)
     installSupportArea(store);
     installUploadArea(store);
     installSystemArea(store);
+    installAuthArea(store);
 }
 
 }  // namespace quoven::standin

@@ -10,6 +10,7 @@ class SampleStore;
 void installSupportArea(SampleStore &store);
 void installUploadArea(SampleStore &store);
 void installSystemArea(SampleStore &store);
+void installAuthArea(SampleStore &store);
 
 void installSampleAreas(SampleStore &store);
 

@@ -170,6 +170,26 @@ void SampleStore::addAccount(const Account &account, const QString &password)
     m_accounts.append(stored);
 }
 
+bool SampleStore::passwordMatches(const QString &email, const QString &password) const
+{
+    const StoredAccount *stored = storedAccount(email);
+    const QByteArray salt = stored ? stored->salt : QByteArray(16, '\0');
+    const QByteArray digest = digestOf(password, salt);
+    return stored && TokenSigner::sameBytes(digest, stored->digest);
+}
+
+bool SampleStore::setPassword(const QString &email, const QString &password)
+{
+    for (StoredAccount &stored : m_accounts) {
+        if (stored.account.email.compare(email, Qt::CaseInsensitive) == 0) {
+            stored.salt = TokenSigner::randomBytes(16);
+            stored.digest = digestOf(password, stored.salt);
+            return true;
+        }
+    }
+    return false;
+}
+
 const SampleStore::StoredAccount *SampleStore::storedAccount(const QString &email) const
 {
     for (const StoredAccount &stored : m_accounts) {

@@ -60,6 +60,10 @@ public:
             std::function<Reply(const RecordedRequest &)> handler);
 
     void addAccount(const Account &account, const QString &password);
+    // Whether `password` is the account's (worked out the same way for an
+    // unknown address); and a new one for it, kept as a digest.
+    bool passwordMatches(const QString &email, const QString &password) const;
+    bool setPassword(const QString &email, const QString &password);
     // For tests that change an account (flags, permissions) between requests.
     Account *account(const QString &email);
 
