@@ -354,12 +354,12 @@ private Q_SLOTS:
                      Reply::raw(json, QByteArrayLiteral("application/json"), status));
         Pending<std::optional<QString>> check(f->container->read(authRepositoryProvider)->fetchGoogleDesktopClientId());
         // A 5xx is retried like any GET first; the waits run on the clock.
-        for (int i = 0; i < 20 && !check.isDone(); ++i) {
-            QTest::qWait(10);
-            f->clock.advance(std::chrono::seconds(30));
-        }
+        // Each answer arrives in real time; only the waits between tries
+        // are moved on.
+        for (int i = 0; i < 20 && !check.waitDone(300); ++i)
+            f->clock.advance(std::chrono::seconds(5));
         QVERIFY(check.waitDone());
-        QCOMPARE(bool(check.error()), fails);
+        QVERIFY2(bool(check.error()) == fails, qPrintable(check.describeError()));
         if (!fails)
             QCOMPARE(check.value().has_value(), offered);
     }
