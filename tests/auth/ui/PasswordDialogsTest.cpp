@@ -1,0 +1,345 @@
+#include "auth/GoogleDesktopFlow.h"
+#include "auth/StandInBrowser.h"
+#include "auth/ui/ChangePasswordDialog.h"
+#include "auth/ui/ForgotPasswordDialog.h"
+#include "auth/ui/GoogleSignInButton.h"
+#include "auth/ui/SignInPage.h"
+#include "shell/root/ForcedPasswordGate.h"
+#include "shell/root/RootTestKit.h"
+#include "support/TestRegistry.h"
+#include "support/standin/SampleAuthArea.h"
+#include "support/standin/SampleStore.h"
+#include "ui/AppTextField.h"
+#include "ui/Buttons.h"
+#include "ui/DialogRoute.h"
+#include "ui/PasswordField.h"
+
+#include <QApplication>
+#include <QLineEdit>
+
+using namespace quoven;
+using namespace quoven::test;
+using standin::Reply;
+using standin::SampleStore;
+
+namespace {
+
+const QString dialogsOwnerPassword = QStringLiteral("mat-khau-tam-1");
+
+void clickOn(QWidget *w)
+{
+    QVERIFY(w);
+    QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+}
+
+void typeInto(PasswordField *field, const QString &text)
+{
+    QTest::keyClicks(field->lineEdit(), text);
+}
+
+// The open dialog routes of the app, newest last.
+QList<DialogRoute *> openRoutes()
+{
+    QList<DialogRoute *> routes;
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        if (auto *route = qobject_cast<DialogRoute *>(top); route && route->isVisible() && !route->isClosing())
+            routes.append(route);
+    }
+    return routes;
+}
+
+}  // namespace
+
+// The password dialogs, the forced gate and the sign-in page's Google
+// button, driven by real events against the sample store.
+class PasswordDialogsTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<RootFixture> f;
+    std::unique_ptr<SampleStore> store;
+    std::shared_ptr<QUrl> endpoint;
+    std::unique_ptr<QWidget> host;
+
+    ProviderContainer &container() { return f->container(); }
+    void signInOwner(bool mustChange)
+    {
+        store->account(SampleStore::ownerEmail())->mustChangePassword = mustChange;
+        const SampleStore::TokenPair tokens = store->issueTokens(SampleStore::ownerEmail());
+        f->net->storeTokens(tokens.accessToken, tokens.refreshToken);
+        SignedInUser user = owner();
+        user.email = SampleStore::ownerEmail();
+        user.storeId = SampleStore::storeId();
+        f->net->signIn(user);
+        if (mustChange)
+            container().notifier(mustChangePasswordProvider).set(true);
+    }
+    QWidget &hostWidget()
+    {
+        if (!host) {
+            host = std::make_unique<QWidget>();
+            host->resize(900, 700);
+            host->show();
+            QTest::qWaitForWindowExposed(host.get());
+        }
+        return *host;
+    }
+    // The gate checks after the next frame, on the app clock.
+    bool waitForGate(const std::function<bool()> &done)
+    {
+        for (int i = 0; i < 100; ++i) {
+            f->net->clock.advance(std::chrono::milliseconds(1));
+            if (done())
+                return true;
+            QTest::qWait(20);
+        }
+        return done();
+    }
+    ChangePasswordDialog *gateForm()
+    {
+        DialogRoute *route = f->root->passwordGate()->dialog();
+        return route ? route->findChild<ChangePasswordDialog *>() : nullptr;
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        f = std::make_unique<RootFixture>();
+        endpoint = std::make_shared<QUrl>();
+        store = std::make_unique<SampleStore>(f->net->server, dialogsOwnerPassword);
+        store->installAll();
+    }
+    void cleanup()
+    {
+        for (DialogRoute *route : openRoutes())
+            delete route;
+        host.reset();
+        store.reset();
+        f.reset();
+        QCoreApplication::processEvents();
+    }
+
+    void changeChecks_data()
+    {
+        QTest::addColumn<QString>("current");
+        QTest::addColumn<QString>("next");
+        QTest::addColumn<QString>("confirm");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("no current password") << "" << "mat-khau-moi-2" << "mat-khau-moi-2" << "Vui lòng nhập mật khẩu";
+        QTest::newRow("short, confirm empty") << dialogsOwnerPassword << "ngan" << "" << "Mật khẩu phải có ít nhất 8 ký tự";
+        QTest::newRow("mismatch") << dialogsOwnerPassword << "mat-khau-moi-2" << "mat-khau-moi-3" << "Mật khẩu xác nhận không khớp";
+        QTest::newRow("wrong current") << "sai-mat-khau" << "mat-khau-moi-2" << "mat-khau-moi-2" << "Mật khẩu không đúng.";
+    }
+    void changeChecks()
+    {
+        QFETCH(QString, current);
+        QFETCH(QString, next);
+        QFETCH(QString, confirm);
+        QFETCH(QString, error);
+        signInOwner(false);
+        DialogRoute *route = openChangePasswordDialog(&hostWidget(), container(), false);
+        auto *form = route->findChild<ChangePasswordDialog *>();
+        QVERIFY(form);
+        typeInto(form->currentField(), current);
+        typeInto(form->newField(), next);
+        typeInto(form->confirmField(), confirm);
+        const int sentBefore = f->net->server.requestsTo(QStringLiteral("POST"), QStringLiteral("/auth/change-password")).size();
+        clickOn(form->submitButton());
+        QTRY_COMPARE(form->errorText().value_or(QString()), error);
+        QVERIFY(!form->isBusy());
+        QVERIFY(!route->isClosing());
+        const bool asksServer = current == u"sai-mat-khau";
+        QCOMPARE(f->net->server.requestsTo(QStringLiteral("POST"), QStringLiteral("/auth/change-password")).size(),
+                 sentBefore + (asksServer ? 1 : 0));
+    }
+
+    void changeFromTheMenuKeepsTheSession()
+    {
+        signInOwner(false);
+        DialogRoute *route = openChangePasswordDialog(&hostWidget(), container(), false);
+        auto *form = route->findChild<ChangePasswordDialog *>();
+        typeInto(form->currentField(), dialogsOwnerPassword);
+        typeInto(form->newField(), QStringLiteral("mat-khau-moi-2"));
+        typeInto(form->confirmField(), QStringLiteral("mat-khau-moi-2"));
+        const QString oldAccess = f->net->secure().stored(TokenStore::accessTokenKey).value_or(QString());
+        QTest::keyClick(form->confirmField()->lineEdit(), Qt::Key_Return);  // Enter submits
+        QTRY_VERIFY(route->outcome()->isSettled());
+        QCOMPARE(route->outcome()->value(), QVariant(true));
+        QVERIFY(store->passwordMatches(SampleStore::ownerEmail(), QStringLiteral("mat-khau-moi-2")));
+        // The server sent a new pair: it replaced the stored one.
+        QTRY_VERIFY(f->net->secure().stored(TokenStore::accessTokenKey).value_or(QString()) != oldAccess);
+        QVERIFY(container().read(signedInUserProvider).user.has_value());
+    }
+
+    void forcedChangeClearsTheGate()
+    {
+        f->start();
+        signInOwner(true);
+        QVERIFY(waitForGate([this] { return gateForm() != nullptr; }));
+        ChangePasswordDialog *form = gateForm();
+        QVERIFY(form->isForced());
+        QVERIFY(!form->cancelButton());
+        QTest::keyClick(form->newField()->lineEdit(), Qt::Key_Escape);
+        QTest::qWait(50);
+        QVERIFY(gateForm() == form);
+
+        typeInto(form->currentField(), dialogsOwnerPassword);
+        typeInto(form->newField(), QStringLiteral("mat-khau-rieng-9"));
+        typeInto(form->confirmField(), QStringLiteral("mat-khau-rieng-9"));
+        clickOn(form->submitButton());
+        QTRY_VERIFY(!container().read(mustChangePasswordProvider));
+        QTRY_VERIFY(!f->root->passwordGate()->isDialogOpen());
+        QVERIFY(store->passwordMatches(SampleStore::ownerEmail(), QStringLiteral("mat-khau-rieng-9")));
+        QVERIFY(!store->account(SampleStore::ownerEmail())->mustChangePassword);
+        QVERIFY(container().read(signedInUserProvider).user.has_value());
+        waitForGate([] { return false; });  // later checks find nothing to do
+        QVERIFY(!f->root->passwordGate()->isDialogOpen());
+    }
+
+    // Nobody is stuck behind the gate: signing out ends it for good.
+    void signOutFromTheForcedDialog()
+    {
+        f->start();
+        signInOwner(true);
+        QVERIFY(waitForGate([this] { return gateForm() != nullptr; }));
+        clickOn(gateForm()->signOutLink());
+        QTRY_VERIFY(!container().read(signedInUserProvider).user.has_value());
+        QTRY_VERIFY(!f->root->passwordGate()->isDialogOpen());
+        QVERIFY(!container().read(mustChangePasswordProvider));
+        QVERIFY(!f->net->secure().stored(TokenStore::accessTokenKey).has_value());
+        QCOMPARE(f->net->server.requestsTo(QStringLiteral("POST"), QStringLiteral("/auth/logout")).size(), 1);
+        waitForGate([] { return false; });  // later checks find nothing to do
+        QVERIFY(!f->root->passwordGate()->isDialogOpen());
+    }
+
+    void gateWithNobodySignedInIsCleared()
+    {
+        f->start();
+        container().notifier(mustChangePasswordProvider).set(true);
+        QVERIFY(waitForGate([this] { return !container().read(mustChangePasswordProvider); }));
+        QVERIFY(!f->root->passwordGate()->isDialogOpen());
+    }
+
+    void forgotStepsAndCountdown()
+    {
+        DialogRoute *route = openForgotPasswordDialog(&hostWidget(), container(), QStringLiteral("  "));
+        QPointer<ForgotPasswordDialog> form = route->findChild<ForgotPasswordDialog *>();
+        QVERIFY(form);
+        clickOn(form->primaryButton());
+        QCOMPARE(form->errorText().value_or(QString()), QStringLiteral("Vui lòng nhập email"));
+
+        form->emailField()->lineEdit()->clear();
+        QTest::keyClicks(form->emailField()->lineEdit(), QStringLiteral(" ") + SampleStore::ownerEmail());
+        QTest::keyClick(form->emailField()->lineEdit(), Qt::Key_Return);
+        QTRY_COMPARE(form->step(), 1);
+        QVERIFY(form->infoText().has_value());
+        QCOMPARE(form->resendSeconds(), 60);
+        QVERIFY(!form->resendLink());
+        QVERIFY(form->emailField()->lineEdit()->isReadOnly());
+        f->net->clock.advance(std::chrono::seconds(25));
+        QCOMPARE(form->resendSeconds(), 35);
+        f->net->clock.advance(std::chrono::seconds(35));
+        QCOMPARE(form->resendSeconds(), 0);
+        QVERIFY(!form->isCountdownRunning());
+
+        // Sending again starts over at 60 and stays on the code step.
+        const QString firstCode = standin::lastPasswordResetCode(*store, SampleStore::ownerEmail());
+        QTRY_VERIFY(form->resendLink());
+        clickOn(form->resendLink());
+        QTRY_COMPARE(form->resendSeconds(), 60);
+        QCOMPARE(form->step(), 1);
+        QCOMPARE(f->net->server.requestsTo(QStringLiteral("POST"), QStringLiteral("/auth/forgot-password")).size(), 2);
+        const QString code = standin::lastPasswordResetCode(*store, SampleStore::ownerEmail());
+        QVERIFY(!code.isEmpty());
+        Q_UNUSED(firstCode)
+
+        QTest::keyClicks(form->codeField()->lineEdit(), QStringLiteral("12ab"));
+        QCOMPARE(form->codeField()->text(), QStringLiteral("12"));  // digits only
+        form->codeField()->lineEdit()->clear();
+        QTest::keyClicks(form->codeField()->lineEdit(), code);
+        typeInto(form->newField(), QStringLiteral("ngan"));
+        clickOn(form->primaryButton());
+        QCOMPARE(form->errorText().value_or(QString()), QStringLiteral("Mật khẩu phải có ít nhất 8 ký tự"));
+        typeInto(form->newField(), QStringLiteral("-mat-khau"));
+        typeInto(form->confirmField(), QStringLiteral("ngan-mat-khau"));
+        QTest::keyClick(form->confirmField()->lineEdit(), Qt::Key_Return);
+        QTRY_VERIFY(route->outcome()->isSettled());
+        QCOMPARE(route->outcome()->value(), QVariant(true));
+        QVERIFY(store->passwordMatches(SampleStore::ownerEmail(), QStringLiteral("ngan-mat-khau")));
+    }
+
+    void closingTheForgotDialogStopsTheCountdown()
+    {
+        DialogRoute *route = openForgotPasswordDialog(&hostWidget(), container(), SampleStore::ownerEmail());
+        QPointer<ForgotPasswordDialog> form = route->findChild<ForgotPasswordDialog *>();
+        clickOn(form->primaryButton());
+        QTRY_VERIFY(form->isCountdownRunning());
+        QTest::keyClick(form->emailField()->lineEdit(), Qt::Key_Escape);
+        QTRY_VERIFY(route->outcome()->isSettled());
+        QCOMPARE(route->outcome()->value(), QVariant());
+        QTRY_VERIFY(!form);
+        f->net->clock.advance(std::chrono::seconds(5));  // nothing left to tick
+    }
+
+    void googleButtonHiddenWhenNotOffered()
+    {
+        f->net->server.on(QStringLiteral("GET"), QStringLiteral("/auth/google/desktop"),
+                          Reply::error(503, QStringLiteral("GOOGLE_NOT_CONFIGURED")));
+        QList<bool> reports;
+        GoogleSignInButton::Settings settings;
+        settings.onAvailabilityChanged = [&reports](bool available) { reports.append(available); };
+        GoogleSignInButton button(container(), settings, &hostWidget());
+        for (int i = 0; i < 20 && reports.isEmpty(); ++i) {
+            QTest::qWait(300);
+            f->net->clock.advance(std::chrono::seconds(5));  // the GET's own retries
+        }
+        QTRY_COMPARE(reports, QList<bool>{false});
+        QTest::qWait(50);
+        QCOMPARE(reports, QList<bool>{false});
+        QVERIFY(!button.isVisible());
+        QVERIFY(!button.isAvailable());
+        clickOn(&button);
+        QVERIFY(openRoutes().isEmpty());
+    }
+
+    // The page's Google button, pressed: the waiting dialog, the browser on
+    // the stand-in's page, the click, and the owner signed in.
+    void googleSignInFromThePage()
+    {
+        auto browser = std::make_unique<StandInBrowser>();
+        StandInBrowser *seen = browser.get();
+        f->net->platform->services.setUrlLauncher(std::move(browser));
+        f->net->container = std::make_unique<ProviderContainer>(QList<ProviderOverride>{
+            overrideProvider(platformServicesProvider, [this](Ref &) { return &f->net->platform->services; }),
+            overrideProvider(googleAuthorizationEndpointProvider,
+                             [this](Ref &) { return f->net->server.url(QStringLiteral("/o/oauth2/v2/auth")); })});
+        container().notifier(authStatusProvider).set(AuthStatus::unauthenticated);
+        QList<QString> went;
+        SignInPage page(container(), [&went](const QString &location, const QVariant &) { went.append(location); });
+        page.resize(1100, 860);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QTRY_VERIFY(page.googleButton() && page.googleButton()->isVisible());
+        QVERIFY(page.isGoogleAvailable());
+        seen->action = StandInBrowser::Action::stayOnPage;
+        clickOn(page.googleButton());
+        QTRY_VERIFY(page.googleButton()->waitingDialog());
+        DialogRoute *waiting = page.googleButton()->waitingDialog();
+        QVERIFY(waiting->findChild<QWidget *>(QStringLiteral("google-desktop-hop")));
+        // Closed by the person: nothing is said, the button is free again.
+        clickOn(waiting->findChild<QWidget *>(QStringLiteral("google-desktop-huy")));
+        QTRY_VERIFY(!page.googleButton()->isBusy());
+        QVERIFY(!page.errorText());
+
+        seen->action = StandInBrowser::Action::chooseAccount;
+        clickOn(page.googleButton());
+        QTRY_VERIFY(container().read(signedInUserProvider).user.has_value());
+        QCOMPARE(container().read(signedInUserProvider).user->email, SampleStore::ownerEmail());
+        QTRY_VERIFY(!went.isEmpty());
+        QTRY_VERIFY(!page.googleButton()->waitingDialog());
+        QCOMPARE(seen->opened.size(), 2);
+    }
+};
+
+QUOVEN_TEST(PasswordDialogsTest)
+#include "PasswordDialogsTest.moc"
