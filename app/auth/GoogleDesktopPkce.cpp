@@ -1,5 +1,7 @@
 #include "auth/GoogleDesktopPkce.h"
 
+#include "core/net/ApiBaseUrl.h"
+
 #include <QByteArray>
 #include <QCryptographicHash>
 #include <QRandomGenerator>
@@ -76,6 +78,14 @@ QUrl googleAuthorizationUrl(const QUrl &endpoint, const GoogleAuthorizationReque
 
 QUrl googleAuthorizationEndpoint()
 {
+#ifndef QUOVEN_RELEASE_BUILD
+    // Like the API address: a development build may be pointed elsewhere at
+    // run time (scripts/demo does, for the stand-in's port), but only at an
+    // https address or a loopback one.
+    const QString fromEnvironment = qEnvironmentVariable("QUOVEN_GOOGLE_AUTH_ENDPOINT");
+    if (!fromEnvironment.isEmpty() && isAcceptedBaseUrl(fromEnvironment, false))
+        return QUrl(fromEnvironment);
+#endif
     return QUrl(QStringLiteral(QUOVEN_GOOGLE_AUTH_ENDPOINT));
 }
 

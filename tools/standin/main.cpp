@@ -34,8 +34,12 @@ int main(int argc, char **argv)
     const QCommandLineOption settingsOption(
         QStringLiteral("settings"), QStringLiteral("Settings file (default: standin.ini next to the program)."),
         QStringLiteral("FILE"));
+    const QCommandLineOption mustChangeOption(
+        QStringLiteral("must-change-password"),
+        QStringLiteral("The demo owner must choose a new password after signing in."));
     parser.addOption(portOption);
     parser.addOption(passwordOption);
+    parser.addOption(mustChangeOption);
     parser.addOption(settingsOption);
     parser.process(app);
 
@@ -68,6 +72,8 @@ int main(int argc, char **argv)
     StandInServer server;
     SampleStore store(server, password);
     store.installAll();
+    if (parser.isSet(mustChangeOption))
+        store.account(SampleStore::ownerEmail())->mustChangePassword = true;
 
     if (!server.listen(quint16(port))) {
         std::fprintf(stderr, "standin: cannot listen on 127.0.0.1:%u\n", port);
@@ -76,6 +82,9 @@ int main(int argc, char **argv)
     const QuitOnSignal quitOnSignal;
     std::printf("standin listening on %s\n", qPrintable(server.baseUrl()));
     std::printf("demo owner: %s\n", qPrintable(SampleStore::ownerEmail()));
+    // The app's build setting QUOVEN_GOOGLE_AUTH_ENDPOINT points here (port
+    // 8787 unless changed); codes "mailed" by the store appear in this log.
+    std::printf("Google sign-in page: %s/o/oauth2/v2/auth\n", qPrintable(server.baseUrl()));
     std::fflush(stdout);
     return app.exec();
 }

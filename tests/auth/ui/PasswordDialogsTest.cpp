@@ -281,6 +281,22 @@ private Q_SLOTS:
         f->net->clock.advance(std::chrono::seconds(5));  // nothing left to tick
     }
 
+    void forgotLinkOfTheSignInPage()
+    {
+        container().notifier(authStatusProvider).set(AuthStatus::unauthenticated);
+        SignInPage page(container());
+        page.resize(1100, 860);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QTest::keyClicks(page.emailField()->lineEdit(), QStringLiteral("  ") + SampleStore::ownerEmail() + u' ');
+        clickOn(page.findChild<QWidget *>(QStringLiteral("login-quen-mat-khau")));
+        QTRY_COMPARE(openRoutes().size(), 1);
+        auto *form = openRoutes().first()->findChild<ForgotPasswordDialog *>();
+        QVERIFY(form);
+        QCOMPARE(form->emailField()->text(), SampleStore::ownerEmail());
+        QCOMPARE(form->step(), 0);
+    }
+
     void googleButtonHiddenWhenNotOffered()
     {
         f->net->server.on(QStringLiteral("GET"), QStringLiteral("/auth/google/desktop"),
