@@ -423,13 +423,14 @@ QCoro::Task<> AuthController::changePassword(QString currentPassword, QString ne
     const auto self = shared_from_this();
     const std::weak_ptr<bool> alive = m_containerAlive;
     ProviderContainer *c = m_container;
-    const std::optional<ChosenReauthProof> proof =
-        pickChangePasswordProof(currentPassword, c->read(changePasswordProofProvider));
+    const ReauthProof held = c->read(changePasswordProofProvider);
+    const std::optional<ChosenReauthProof> proof = pickChangePasswordProof(currentPassword, held);
+    const QString proofMethod = proof ? proof->method : QString();
+    const QString proofSecret = proof ? proof->secret : QString();
     const std::shared_ptr<AuthRepository> repository = c->read(authRepositoryProvider);
     std::optional<TokenPair> tokens;
     try {
-        tokens = co_await repository->changePassword(currentPassword, newPassword, proof ? proof->method : QString(),
-                                                     proof ? proof->secret : QString());
+        tokens = co_await repository->changePassword(currentPassword, newPassword, proofMethod, proofSecret);
     } catch (const HttpFailure &failure) {
         const std::optional<QString> code = failure.hasResponse() ? apiErrorCode(failure.json) : std::nullopt;
         if (!alive.expired()

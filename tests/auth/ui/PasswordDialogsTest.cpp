@@ -157,14 +157,16 @@ private Q_SLOTS:
     {
         signInOwner(false);
         DialogRoute *route = openChangePasswordDialog(&hostWidget(), container(), false);
+        // The route deletes itself once closed; its outcome stays.
+        const std::shared_ptr<DialogOutcome> outcome = route->outcome();
         auto *form = route->findChild<ChangePasswordDialog *>();
         typeInto(form->currentField(), dialogsOwnerPassword);
         typeInto(form->newField(), QStringLiteral("mat-khau-moi-2"));
         typeInto(form->confirmField(), QStringLiteral("mat-khau-moi-2"));
         const QString oldAccess = f->net->secure().stored(TokenStore::accessTokenKey).value_or(QString());
         QTest::keyClick(form->confirmField()->lineEdit(), Qt::Key_Return);  // Enter submits
-        QTRY_VERIFY(route->outcome()->isSettled());
-        QCOMPARE(route->outcome()->value(), QVariant(true));
+        QTRY_VERIFY(outcome->isSettled());
+        QCOMPARE(outcome->value(), QVariant(true));
         QVERIFY(store->passwordMatches(SampleStore::ownerEmail(), QStringLiteral("mat-khau-moi-2")));
         // The server sent a new pair: it replaced the stored one.
         QTRY_VERIFY(f->net->secure().stored(TokenStore::accessTokenKey).value_or(QString()) != oldAccess);
@@ -223,6 +225,7 @@ private Q_SLOTS:
     void forgotStepsAndCountdown()
     {
         DialogRoute *route = openForgotPasswordDialog(&hostWidget(), container(), QStringLiteral("  "));
+        const std::shared_ptr<DialogOutcome> outcome = route->outcome();
         QPointer<ForgotPasswordDialog> form = route->findChild<ForgotPasswordDialog *>();
         QVERIFY(form);
         clickOn(form->primaryButton());
@@ -263,20 +266,21 @@ private Q_SLOTS:
         typeInto(form->newField(), QStringLiteral("-mat-khau"));
         typeInto(form->confirmField(), QStringLiteral("ngan-mat-khau"));
         QTest::keyClick(form->confirmField()->lineEdit(), Qt::Key_Return);
-        QTRY_VERIFY(route->outcome()->isSettled());
-        QCOMPARE(route->outcome()->value(), QVariant(true));
+        QTRY_VERIFY(outcome->isSettled());
+        QCOMPARE(outcome->value(), QVariant(true));
         QVERIFY(store->passwordMatches(SampleStore::ownerEmail(), QStringLiteral("ngan-mat-khau")));
     }
 
     void closingTheForgotDialogStopsTheCountdown()
     {
         DialogRoute *route = openForgotPasswordDialog(&hostWidget(), container(), SampleStore::ownerEmail());
+        const std::shared_ptr<DialogOutcome> outcome = route->outcome();
         QPointer<ForgotPasswordDialog> form = route->findChild<ForgotPasswordDialog *>();
         clickOn(form->primaryButton());
         QTRY_VERIFY(form->isCountdownRunning());
         QTest::keyClick(form->emailField()->lineEdit(), Qt::Key_Escape);
-        QTRY_VERIFY(route->outcome()->isSettled());
-        QCOMPARE(route->outcome()->value(), QVariant());
+        QTRY_VERIFY(outcome->isSettled());
+        QCOMPARE(outcome->value(), QVariant());
         QTRY_VERIFY(!form);
         f->net->clock.advance(std::chrono::seconds(5));  // nothing left to tick
     }
