@@ -264,7 +264,7 @@ private Q_SLOTS:
     {
         start(QStringLiteral("OWNER"), {}, QStringLiteral("/reports"), 1200);
         handleAccountMenuAction(ShellActionContext{f->container.get(), router.get(), shell.data()},
-                                QStringLiteral("password"));
+                                QStringLiteral("profile"));
         settle();
         QVERIFY(shell->window()->findChild<QWidget *>(QStringLiteral("shellNotice")));
     }
