@@ -56,7 +56,8 @@ inline BrowserPage fetchPage(const QUrl &url)
         result = std::move(page);
         done = true;
     });
-    QTest::qWaitFor([&] { return done; }, 5000);
+    if (!QTest::qWaitFor([&] { return done; }, 5000))
+        qWarning("no answer from %s", qPrintable(url.toString()));
     return result;
 }
 

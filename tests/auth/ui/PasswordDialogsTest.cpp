@@ -80,7 +80,8 @@ class PasswordDialogsTest : public QObject
             host = std::make_unique<QWidget>();
             host->resize(900, 700);
             host->show();
-            QTest::qWaitForWindowExposed(host.get());
+            if (!QTest::qWaitForWindowExposed(host.get()))
+                qWarning("host window not exposed");
         }
         return *host;
     }
