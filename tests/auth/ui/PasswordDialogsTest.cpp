@@ -96,6 +96,14 @@ class PasswordDialogsTest : public QObject
         }
         return done();
     }
+    ForgotPasswordDialog *shownForgotForm()
+    {
+        for (DialogRoute *route : openRoutes()) {
+            if (auto *form = route->findChild<ForgotPasswordDialog *>())
+                return form;
+        }
+        return nullptr;
+    }
     ChangePasswordDialog *gateForm()
     {
         DialogRoute *route = f->root->passwordGate()->dialog();
@@ -212,6 +220,30 @@ private Q_SLOTS:
         QVERIFY(!f->net->secure().stored(TokenStore::accessTokenKey).has_value());
         QCOMPARE(f->net->server.requestsTo(QStringLiteral("POST"), QStringLiteral("/auth/logout")).size(), 1);
         waitForGate([] { return false; });  // later checks find nothing to do
+        QVERIFY(!f->root->passwordGate()->isDialogOpen());
+    }
+
+    // A reset from the forced dialog signs the person out, to sign in again
+    // with the new password.
+    void forgotFromTheForcedDialogSignsOut()
+    {
+        f->start();
+        signInOwner(true);
+        QVERIFY(waitForGate([this] { return gateForm() != nullptr; }));
+        clickOn(gateForm()->forgotLink());
+        QTRY_VERIFY(shownForgotForm());
+        ForgotPasswordDialog *forgot = shownForgotForm();
+        QCOMPARE(forgot->emailField()->text(), SampleStore::ownerEmail());
+        clickOn(forgot->primaryButton());
+        QTRY_COMPARE(forgot->step(), 1);
+        QTest::keyClicks(forgot->codeField()->lineEdit(), standin::lastPasswordResetCode(*store, SampleStore::ownerEmail()));
+        typeInto(forgot->newField(), QStringLiteral("mat-khau-moi-7"));
+        typeInto(forgot->confirmField(), QStringLiteral("mat-khau-moi-7"));
+        clickOn(forgot->primaryButton());
+        QTRY_VERIFY(!container().read(signedInUserProvider).user.has_value());
+        QVERIFY(store->passwordMatches(SampleStore::ownerEmail(), QStringLiteral("mat-khau-moi-7")));
+        QTRY_VERIFY(!f->root->passwordGate()->isDialogOpen());
+        waitForGate([] { return false; });
         QVERIFY(!f->root->passwordGate()->isDialogOpen());
     }
 
