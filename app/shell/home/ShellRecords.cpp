@@ -66,17 +66,6 @@ DashboardSummary DashboardSummary::fromJson(const QJsonObject &json)
     return DashboardSummary{textOf(json, "current_shift_name")};
 }
 
-UnpaidOrdersSummary UnpaidOrdersSummary::fromJson(const QJsonObject &json)
-{
-    UnpaidOrdersSummary s;
-    for (const QJsonValue &v : json.value(QLatin1String("orders")).toArray()) {
-        if (v.isObject())
-            s.orders.append(v.toObject());
-    }
-    s.totalUnpaidAmount = numberOf(json, "total_unpaid_amount").value_or(0);
-    return s;
-}
-
 InventoryItem InventoryItem::fromJson(const QJsonObject &json)
 {
     InventoryItem i;
@@ -117,16 +106,6 @@ SupportSummary SupportSummary::fromJson(const QJsonObject &json)
 MenuItem MenuItem::fromJson(const QJsonObject &json)
 {
     return MenuItem{textOf(json, "id"), textOf(json, "name")};
-}
-
-DiningTable DiningTable::fromJson(const QJsonObject &json)
-{
-    return DiningTable{textOf(json, "id"), textOf(json, "table_number")};
-}
-
-StaffAccount StaffAccount::fromJson(const QJsonObject &json)
-{
-    return StaffAccount{textOf(json, "id"), textOf(json, "full_name")};
 }
 
 }  // namespace quoven

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "orders/DiningTable.h"
+#include "reports/UnpaidOrders.h"
+#include "staff/StaffAccount.h"
+
 #include <QJsonObject>
 #include <QList>
 #include <QString>
@@ -35,14 +39,6 @@ struct DashboardSummary
     QString currentShiftName;  // "" when absent
     static DashboardSummary fromJson(const QJsonObject &json);
     bool operator==(const DashboardSummary &) const = default;
-};
-
-struct UnpaidOrdersSummary
-{
-    QList<QJsonObject> orders;
-    double totalUnpaidAmount = 0;
-    static UnpaidOrdersSummary fromJson(const QJsonObject &json);
-    bool operator==(const UnpaidOrdersSummary &) const = default;
 };
 
 struct InventoryItem
@@ -97,22 +93,6 @@ struct MenuItem
     QString name;
     static MenuItem fromJson(const QJsonObject &json);
     bool operator==(const MenuItem &) const = default;
-};
-
-struct DiningTable
-{
-    QString id;
-    QString tableNumber;
-    static DiningTable fromJson(const QJsonObject &json);
-    bool operator==(const DiningTable &) const = default;
-};
-
-struct StaffAccount
-{
-    QString id;
-    QString fullName;
-    static StaffAccount fromJson(const QJsonObject &json);
-    bool operator==(const StaffAccount &) const = default;
 };
 
 }  // namespace quoven

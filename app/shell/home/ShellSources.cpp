@@ -28,17 +28,13 @@ QCoro::Task<T> notLoaded(Ref &)
 
 }  // namespace
 
-const AsyncProvider<QList<DiningTable>> diningTablesProvider("diningTables", nothingYet<QList<DiningTable>>);
 const AsyncProvider<QList<MenuItem>> menuItemsNotifierProvider("menuItems", nothingYet<QList<MenuItem>>);
 const AsyncProvider<QList<InventoryItem>> inventoryItemsProvider("inventoryItems",
                                                                  nothingYet<QList<InventoryItem>>);
 const AsyncProvider<DashboardSummary> dashboardSummaryProvider("dashboardSummary", notLoaded<DashboardSummary>);
-const AsyncProvider<UnpaidOrdersSummary> unpaidOrdersSummaryProvider("unpaidOrdersSummary",
-                                                                     nothingYet<UnpaidOrdersSummary>);
 const AsyncFamily<QList<AccountDeletionRequest>> deletionRequestsProvider(
     "deletionRequests", nothingYetKeyed<QList<AccountDeletionRequest>>);
 const AsyncProvider<int> expiringDocumentsCountProvider("expiringDocumentsCount", nothingYet<int>);
-const AsyncProvider<QList<StaffAccount>> staffAccountsProvider("staffAccounts", nothingYet<QList<StaffAccount>>);
 const AsyncFamily<QList<StaffTicket>> staffTicketsProvider("staffTickets", nothingYetKeyed<QList<StaffTicket>>);
 const AsyncProvider<AttendanceNetworkStatus> attendanceNetworksProvider("attendanceNetworks",
                                                                         notLoaded<AttendanceNetworkStatus>);
@@ -57,9 +53,9 @@ const StateProvider<std::shared_ptr<DesktopShellHandle>> desktopShellProvider(
 namespace {
 // Every source above is a data list an app-wide reload reloads.
 const AppResetListEntry shellSourceLists{
-    &diningTablesProvider,        &menuItemsNotifierProvider,      &inventoryItemsProvider,
-    &dashboardSummaryProvider,    &unpaidOrdersSummaryProvider,    &deletionRequestsProvider,
-    &expiringDocumentsCountProvider, &staffAccountsProvider,       &staffTicketsProvider,
+    &menuItemsNotifierProvider,      &inventoryItemsProvider,
+    &dashboardSummaryProvider,    &deletionRequestsProvider,
+    &expiringDocumentsCountProvider, &staffTicketsProvider,
     &attendanceNetworksProvider,  &flaggedClockInsProvider,        &clockOutClaimsProvider,
     &leaveRequestsProvider,       &payrollPeriodsProvider,         &storeProfileProvider,
     &supportSummaryProvider,

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "shell/home/ShellRecords.h"
+#include "orders/TablesRepository.h"
+#include "reports/UnpaidOrdersProvider.h"
+#include "staff/StaffRepository.h"
 #include "core/state/Providers.h"
 
 #include <functional>
@@ -24,18 +27,18 @@ public:
     }
 };
 
-// Orders and tables.
-extern const AsyncProvider<QList<DiningTable>> diningTablesProvider;
+// Orders and tables: diningTablesProvider (orders/TablesRepository.h).
 // Menu and inventory.
 extern const AsyncProvider<QList<MenuItem>> menuItemsNotifierProvider;
 extern const AsyncProvider<QList<InventoryItem>> inventoryItemsProvider;
 // Reports and dashboard.
 extern const AsyncProvider<DashboardSummary> dashboardSummaryProvider;  // not loaded until supplied
-extern const AsyncProvider<UnpaidOrdersSummary> unpaidOrdersSummaryProvider;
+// The unpaid-orders report behind the attention bell's orders item.
+inline const AsyncProvider<UnpaidOrdersSummary> &unpaidOrdersSummaryProvider = unpaidOrdersProvider;
 // Staff and organisation; families keyed by a status ("PENDING").
 extern const AsyncFamily<QList<AccountDeletionRequest>> deletionRequestsProvider;
 extern const AsyncProvider<int> expiringDocumentsCountProvider;
-extern const AsyncProvider<QList<StaffAccount>> staffAccountsProvider;
+// staffAccountsProvider: staff/StaffRepository.h.
 extern const AsyncFamily<QList<StaffTicket>> staffTicketsProvider;
 // Attendance and scheduling; the clock lists are keyed "yyyy-MM-dd|yyyy-MM-dd".
 extern const AsyncProvider<AttendanceNetworkStatus> attendanceNetworksProvider;  // not loaded until supplied

@@ -38,7 +38,7 @@ QList<RouteDef> shellRoutes()
 QList<ProviderOverride> pendingLeaveAndUnpaid()
 {
     UnpaidOrdersSummary unpaid;
-    unpaid.orders = {QJsonObject{{QStringLiteral("id"), QStringLiteral("o-1")}}};
+    unpaid.orders = {UnpaidOrder{QStringLiteral("o-1"), std::nullopt, 0, {}}};
     return {keyedSourceWith(leaveRequestsProvider, QStringLiteral("PENDING"),
                             QList<PendingRow>{PendingRow{QStringLiteral("l-1"), QStringLiteral("PENDING")}}),
             sourceWith(unpaidOrdersSummaryProvider, unpaid)};

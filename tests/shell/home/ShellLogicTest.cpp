@@ -31,7 +31,7 @@ const RailItem &railItem(const QString &path)
 QList<ProviderOverride> pendingEverywhere()
 {
     UnpaidOrdersSummary unpaid;
-    unpaid.orders = {QJsonObject{{QStringLiteral("id"), QStringLiteral("o-1")}}};
+    unpaid.orders = {UnpaidOrder{QStringLiteral("o-1"), std::nullopt, 0, {}}};
     InventoryItem out;
     out.stockLevel = QStringLiteral("OUT");
     InventoryItem underMin;  // no level code: at or below its minimum

@@ -11,6 +11,7 @@ void installSupportArea(SampleStore &store);
 void installUploadArea(SampleStore &store);
 void installSystemArea(SampleStore &store);
 void installAuthArea(SampleStore &store);
+void installOrdersArea(SampleStore &store);
 
 void installSampleAreas(SampleStore &store);
 

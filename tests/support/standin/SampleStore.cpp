@@ -39,22 +39,6 @@ Reply validationError(const QString &message)
     return Reply::error(400, QStringLiteral("VALIDATION_ERROR"), message);
 }
 
-// The summary keys of an order; the list carries no lines or discounts.
-const QStringList &summaryKeys()
-{
-    static const QStringList keys{
-        QStringLiteral("id"),           QStringLiteral("order_number"),
-        QStringLiteral("status"),       QStringLiteral("payment_status"),
-        QStringLiteral("total_amount"), QStringLiteral("table_number"),
-        QStringLiteral("is_remote"),    QStringLiteral("customer_name"),
-        QStringLiteral("created_at"),   QStringLiteral("cancel_reason_code"),
-        QStringLiteral("cancel_reason"), QStringLiteral("source"),
-        QStringLiteral("price_mismatch"), QStringLiteral("stock_deducted"),
-        QStringLiteral("delivery_staff_name"), QStringLiteral("delivered_at"),
-    };
-    return keys;
-}
-
 }  // namespace
 
 QString SampleStore::ownerEmail()
@@ -115,8 +99,7 @@ void SampleStore::installAuth()
 
 void SampleStore::installOrders()
 {
-    route(QStringLiteral("GET"), QStringLiteral("/stores/{storeId}/orders"), &SampleStore::orders);
-    route(QStringLiteral("GET"), QStringLiteral("/orders/{orderId}"), &SampleStore::orderDetail);
+    installOrdersArea(*this);
 }
 
 void SampleStore::route(const QString &method, const QString &pattern, Member member)
@@ -413,47 +396,6 @@ Reply SampleStore::logoutAll(const RecordedRequest &request)
         }
     }
     return Reply::json(QJsonObject{{QStringLiteral("ok"), true}});
-}
-
-Reply SampleStore::orders(const RecordedRequest &request)
-{
-    const std::optional<Account> account = accountOf(request);
-    if (!account)
-        return unauthorized();
-    if (request.param(QStringLiteral("storeId")) != account->storeId)
-        return Reply::error(403, QStringLiteral("FORBIDDEN"), QStringLiteral("Not your store"));
-    const QString status = request.queryValue(QStringLiteral("status"));
-    QJsonArray list;
-    const QJsonArray all = fixture(QStringLiteral("orders")).toObject().value(QStringLiteral("orders")).toArray();
-    for (const QJsonValue &value : all) {
-        const QJsonObject order = value.toObject();
-        if (!status.isEmpty() && order.value(QStringLiteral("status")).toString() != status)
-            continue;
-        QJsonObject summary;
-        for (const QString &key : summaryKeys()) {
-            if (order.contains(key))
-                summary.insert(key, order.value(key));
-        }
-        list.append(summary);
-    }
-    return Reply::json(QJsonObject{{QStringLiteral("orders"), list}});
-}
-
-Reply SampleStore::orderDetail(const RecordedRequest &request)
-{
-    const std::optional<Account> account = accountOf(request);
-    if (!account)
-        return unauthorized();
-    const QString id = request.param(QStringLiteral("orderId"));
-    const QJsonArray all = fixture(QStringLiteral("orders")).toObject().value(QStringLiteral("orders")).toArray();
-    for (const QJsonValue &value : all) {
-        QJsonObject order = value.toObject();
-        if (order.value(QStringLiteral("id")).toString() == id) {
-            order.remove(QStringLiteral("id"));
-            return Reply::json(order);
-        }
-    }
-    return Reply::error(404, QStringLiteral("ORDER_NOT_FOUND"), QStringLiteral("No such order"));
 }
 
 }  // namespace quoven::standin

@@ -99,8 +99,6 @@ protected:
     Reply refresh(const RecordedRequest &request);
     Reply logout(const RecordedRequest &request);
     Reply logoutAll(const RecordedRequest &request);
-    Reply orders(const RecordedRequest &request);
-    Reply orderDetail(const RecordedRequest &request);
 
 private:
     struct StoredAccount {

@@ -1,0 +1,44 @@
+#include "orders/OrdersProviders.h"
+
+#include "orders/RecordFields.h"
+#include "reports/ReportListsRepository.h"
+#include "core/refresh/AppResetList.h"
+#include "core/refresh/CacheRegistry.h"
+#include "core/session/SessionHolder.h"
+
+namespace quoven {
+
+OrdersListKey OrdersListKey::parse(const QString &key)
+{
+    const QStringList parts = key.split(u'|');
+    OrdersListKey k;
+    k.from = parts.value(0);
+    k.to = parts.value(1);
+    k.status = parts.value(2);
+    return k;
+}
+
+const AsyncFamily<QList<OrderSummary>> ordersListProvider(
+    "ordersList", [](Ref &ref, const QString &key) -> QCoro::Task<QList<OrderSummary>> {
+        storeScopedKeepAlive(ref);
+        const QString storeId = ref.watch(currentStoreIdProvider);
+        if (storeId.isEmpty())
+            co_await UntilStoreChosen{};
+        const OrdersListKey parts = OrdersListKey::parse(key);
+        const std::shared_ptr<ReportListsRepository> repository = ref.read(reportListsRepositoryProvider);
+        co_return co_await repository->fetchOrders(storeId, parts.from, parts.to, parts.status);
+    });
+
+const AsyncFamily<OrderDetail> orderDetailProvider(
+    "orderDetail",
+    [](Ref &ref, const QString &orderId) -> QCoro::Task<OrderDetail> {
+        const std::shared_ptr<ReportListsRepository> repository = ref.read(reportListsRepositoryProvider);
+        co_return co_await repository->fetchOrderDetail(orderId);
+    },
+    ProviderLifetime::keepAlive);
+
+namespace {
+const AppResetListEntry ordersResetEntry{&ordersListProvider, &orderDetailProvider};
+}  // namespace
+
+}  // namespace quoven

@@ -1,0 +1,74 @@
+#include "reports/ReportListsRepository.h"
+
+#include "core/net/ApiClient.h"
+#include "core/net/ApiClientProvider.h"
+#include "core/net/ApiPath.h"
+#include "core/session/SignedInUser.h"
+
+namespace quoven {
+
+const Provider<std::shared_ptr<ReportListsRepository>> reportListsRepositoryProvider(
+    "reportListsRepository",
+    [](Ref &ref) { return std::make_shared<ReportListsRepository>(ref.watch(apiClientProvider)); },
+    ProviderLifetime::keepAlive);
+
+QString ordersStorePath(const QString &storeId)
+{
+    return apiPath({u"stores", storeId, u"orders"});
+}
+
+QString orderPath(const QString &orderId)
+{
+    return apiPath({u"orders", orderId});
+}
+
+namespace {
+// Built outside the coroutine: GCC 12 cannot keep an initializer list of
+// string literals in a coroutine frame.
+QString unpaidOrdersPath(const QString &storeId)
+{
+    return apiPath({u"stores", storeId, u"reports", u"unpaid-orders"});
+}
+}  // namespace
+
+ReportListsRepository::ReportListsRepository(std::shared_ptr<ApiClient> client)
+    : m_client(std::move(client))
+{
+}
+
+QCoro::Task<QList<OrderSummary>> ReportListsRepository::fetchOrders(QString storeId, QString from, QString to,
+                                                                     QString status)
+{
+    const std::shared_ptr<ApiClient> client = m_client;
+    QueryItems query;
+    if (!from.isEmpty())
+        query.append({QStringLiteral("from"), from});
+    if (!to.isEmpty())
+        query.append({QStringLiteral("to"), to});
+    if (!status.isEmpty())
+        query.append({QStringLiteral("status"), status});
+    const ApiReply reply = co_await client->get(ordersStorePath(storeId), query);
+    if (!reply.json.isObject())
+        throw RecordParseFailure("order list: reply is not an object");
+    co_return orderSummariesFromReply(reply.object());
+}
+
+QCoro::Task<OrderDetail> ReportListsRepository::fetchOrderDetail(QString orderId)
+{
+    const std::shared_ptr<ApiClient> client = m_client;
+    const ApiReply reply = co_await client->get(orderPath(orderId));
+    if (!reply.json.isObject())
+        throw RecordParseFailure("order detail: reply is not an object");
+    co_return OrderDetail::fromJson(reply.object());
+}
+
+QCoro::Task<UnpaidOrdersSummary> ReportListsRepository::fetchUnpaidOrders(QString storeId)
+{
+    const std::shared_ptr<ApiClient> client = m_client;
+    const ApiReply reply = co_await client->get(unpaidOrdersPath(storeId));
+    if (!reply.json.isObject())
+        throw RecordParseFailure("unpaid orders: reply is not an object");
+    co_return UnpaidOrdersSummary::fromJson(reply.object());
+}
+
+}  // namespace quoven
