@@ -1,6 +1,8 @@
 #include "shell/root/AppRoutes.h"
 
 #include "auth/ui/SignInPage.h"
+#include "orders/ui/OrdersScreen.h"
+#include "shell/root/PageHeaderHolders.h"
 #include "shell/root/PlaceholderPages.h"
 #include "shell/root/RootLog.h"
 #include "shell/root/SplashGate.h"
@@ -48,6 +50,18 @@ QList<RouteDef> appRoutes(ProviderContainer &container, AppRouter &router)
     routes << RouteDef{QStringLiteral("/register"), false, PageTransition::directional,
                        placeholder(QStringLiteral("Đăng ký sẽ có sau"), QStringLiteral("Sign-up comes later"))};
     QStringList seen{QStringLiteral("/splash"), QStringLiteral("/login"), QStringLiteral("/register")};
+    routes << RouteDef{QStringLiteral("/orders"), true, PageTransition::directional, [c, r](const RouteMatch &) {
+                           OrdersScreen::Settings orders;
+                           orders.searchText = &sharedSearchTextProvider;
+                           orders.headerSubtitle = &ordersSubtitleProvider;
+                           QPointer<AppRouter> router(r);
+                           orders.openCreateOrder = [router] {
+                               if (router)
+                                   router->go(QStringLiteral("/orders/new"));
+                           };
+                           return new OrdersScreen(*c, std::move(orders));
+                       }};
+    seen << QStringLiteral("/orders");
     const auto comingLater = placeholder(QStringLiteral("Trang này sẽ có sau"), QStringLiteral("This page comes later"));
     for (const NavEntry &entry : navEntries()) {
         if (seen.contains(entry.path))

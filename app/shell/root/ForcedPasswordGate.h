@@ -2,6 +2,7 @@
 
 #include "core/state/ProviderContainer.h"
 
+#include <QDialog>
 #include <QObject>
 #include <QPointer>
 
