@@ -432,8 +432,10 @@ void OrdersScreen::buildFilterBar()
     const bool narrow = m_band == 0;
     const AppLocalizations t = appTextsOf(m_container);
     while (QLayoutItem *item = m_filterLine->takeAt(0)) {
-        if (QWidget *w = item->widget())
+        if (QWidget *w = item->widget()) {
+            w->hide();
             w->deleteLater();
+        }
         delete item;
     }
     m_pills.clear();

@@ -1,0 +1,429 @@
+#include "core/net/NetTestKit.h"
+#include "orders/OrdersProviders.h"
+#include "orders/ui/OrderDetailDialog.h"
+#include "orders/ui/OrdersListArea.h"
+#include "orders/ui/OrdersScreen.h"
+#include "orders/ui/ReassignDeliveryButton.h"
+#include "orders/ui/UnpaidOrdersDialog.h"
+#include "support/TestRegistry.h"
+#include "support/standin/SampleOrdersArea.h"
+#include "support/standin/SampleStore.h"
+#include "ui/Buttons.h"
+#include "ui/ChoicePill.h"
+#include "ui/Format.h"
+#include "ui/DialogRoute.h"
+#include "ui/StatusChip.h"
+#include "ui/theme/Motion.h"
+
+#include <QApplication>
+#include <QJsonArray>
+#include <QLabel>
+#include <QVBoxLayout>
+
+using namespace quoven;
+using namespace quoven::test;
+using namespace std::chrono_literals;
+using standin::Reply;
+using standin::SampleStore;
+
+namespace {
+
+// The shell's holders, as the shell hands them to the page.
+const StateProvider<QString> ordersTestSearch("ordersTestSearch", [](Ref &) { return QString(); });
+const StateProvider<std::optional<QString>> ordersTestSubtitle(
+    "ordersTestSubtitle", [](Ref &) { return std::optional<QString>(); });
+
+QList<QWidget *> openDialogCards()
+{
+    QList<QWidget *> cards;
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        if (auto *route = qobject_cast<DialogRoute *>(top)) {
+            if (route->isVisible() && !route->isClosing() && route->card())
+                cards << route->card();
+        }
+    }
+    return cards;
+}
+
+template<class T = QWidget>
+T *inDialogs(const QString &name)
+{
+    for (QWidget *card : openDialogCards()) {
+        if (card->objectName() == name)
+            if (auto *self = qobject_cast<T *>(card))
+                return self;
+        if (T *found = card->findChild<T *>(name))
+            return found;
+    }
+    return nullptr;
+}
+
+void click(QWidget *widget)
+{
+    QVERIFY(widget);
+    QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+}
+
+QJsonObject detailJson(const QString &status, const QString &payment, bool remote)
+{
+    return QJsonObject{{QStringLiteral("order_number"), 4242},
+                       {QStringLiteral("status"), status},
+                       {QStringLiteral("payment_status"), payment},
+                       {QStringLiteral("total_amount"), 73000},
+                       {QStringLiteral("subtotal"), 58000},
+                       {QStringLiteral("table_number"), remote ? QString() : QStringLiteral("7")},
+                       {QStringLiteral("is_remote"), remote},
+                       {QStringLiteral("customer_name"), QStringLiteral("Chị Lan")},
+                       {QStringLiteral("customer_phone"), QStringLiteral("0901234567")},
+                       {QStringLiteral("created_at"), QStringLiteral("2026-12-16T09:05:00+07:00")},
+                       {QStringLiteral("payment_method"), QStringLiteral("cash")},
+                       {QStringLiteral("items"),
+                        QJsonArray{QJsonObject{{QStringLiteral("item_name"), QStringLiteral("Bạc xỉu")},
+                                               {QStringLiteral("item_price"), 29000},
+                                               {QStringLiteral("quantity"), 2},
+                                               {QStringLiteral("note"), QStringLiteral("Ít đá")}}}}};
+}
+
+}  // namespace
+
+// The orders page, its list views, the detail, unpaid and reassignment
+// dialogs, driven with real events over the stand-in's sample store.
+class OrdersScreenTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<NetFixture> f;
+    std::unique_ptr<SampleStore> store;
+    std::unique_ptr<QWidget> window;
+
+    void signInOwner()
+    {
+        const SampleStore::TokenPair tokens = store->issueTokens(SampleStore::ownerEmail());
+        f->storeTokens(tokens.accessToken, tokens.refreshToken);
+        f->signIn(owner(QStringLiteral("acc-owner-1"), SampleStore::storeId()));
+    }
+
+    OrdersScreen *showScreen(int width, int height)
+    {
+        window = std::make_unique<QWidget>();
+        auto *box = new QVBoxLayout(window.get());
+        box->setContentsMargins(0, 0, 0, 0);
+        OrdersScreen::Settings settings;
+        settings.searchText = &ordersTestSearch;
+        settings.headerSubtitle = &ordersTestSubtitle;
+        auto *screen = new OrdersScreen(*f->container, settings);
+        box->addWidget(screen);
+        window->resize(width, height);
+        window->show();
+        if (!QTest::qWaitForWindowExposed(window.get()))
+            qWarning("window not exposed");
+        return screen;
+    }
+
+    static OrdersDataFace *dataFaceOf(OrdersScreen *screen)
+    {
+        OrdersDataFace *face = nullptr;
+        QTest::qWaitFor([&] { return (face = screen->listArea()->dataFace()) != nullptr; }, 5000);
+        return face;
+    }
+
+    QString remotePreparingOrder(bool carried)
+    {
+        for (const QJsonObject &o : standin::sampleOrdersOf(*store)->orders) {
+            if (o.value(QStringLiteral("is_remote")).toBool() && o.value(QStringLiteral("status")).toString() == u"PREPARING"
+                && !o.contains(QStringLiteral("delivered_at"))
+                && o.value(QStringLiteral("delivery_staff_id")).toString().isEmpty() != carried)
+                return o.value(QStringLiteral("id")).toString();
+        }
+        return {};
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        overrideAnimationsDisabled(true);
+        f = std::make_unique<NetFixture>();
+        f->clock.setNow(QDateTime::currentDateTimeUtc());
+        store = std::make_unique<SampleStore>(f->server, QStringLiteral("pw"));
+        store->installAll();
+        signInOwner();
+    }
+    void cleanup()
+    {
+        QList<QPointer<QWidget>> routes;
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            if (qobject_cast<DialogRoute *>(top))
+                routes << top;
+        }
+        for (const QPointer<QWidget> &route : routes)
+            delete route.data();
+        window.reset();
+        store.reset();
+        f.reset();
+        QCoreApplication::processEvents();
+        overrideAnimationsDisabled(std::nullopt);
+    }
+
+    void listsTodayNarrowsAndSummarises()
+    {
+        OrdersScreen *screen = showScreen(1100, 800);
+        OrdersDataFace *face = dataFaceOf(screen);
+        QVERIFY(face);
+        QCOMPARE(face->mode(), OrdersDataFace::Mode::wideTable);
+        const int total = int(face->orders().size());
+        QVERIFY(total >= 100);
+        int running = 0;
+        for (const OrderSummary &o : face->orders())
+            running += isRunningOrder(o.status) ? 1 : 0;
+        const QString summary = QStringLiteral("%1 đơn hôm nay · %2 đang chạy").arg(total).arg(running);
+        QTRY_COMPARE(f->container->read(ordersTestSubtitle), std::optional<QString>(summary));
+
+        // A status pill narrows the list; the summary keeps counting the day.
+        click(screen->findChild<ChoicePill *>(QStringLiteral("status-pill-PENDING")));
+        QCOMPARE(screen->statusFilter(), QStringLiteral("PENDING"));
+        QTRY_VERIFY((face = screen->listArea()->dataFace()) && face->orders().size() < total);
+        for (const OrderSummary &o : face->orders())
+            QCOMPARE(o.status, QStringLiteral("PENDING"));
+        QTest::qWait(20);
+        QCOMPARE(f->container->read(ordersTestSubtitle), std::optional<QString>(summary));
+        click(screen->findChild<ChoicePill *>(QStringLiteral("status-pill-all")));
+
+        // The page search folds accents: "nguyen" finds Nguyễn.
+        f->container->notifier(ordersTestSearch).set(QStringLiteral("  NGUYEN "));
+        QTRY_VERIFY((face = screen->listArea()->dataFace()) && face->orders().size() == total);
+        QVERIFY(!face->kept().isEmpty());
+        for (qsizetype i : face->kept())
+            QVERIFY(face->orders().at(i).customerName.startsWith(QStringLiteral("Nguyễn")));
+
+        // The table filter keeps only dine-in orders of that table.
+        f->container->notifier(ordersTestSearch).set(QString());
+        screen->setTableFilter(QStringLiteral("5"));
+        face = screen->listArea()->dataFace();
+        QVERIFY(!face->kept().isEmpty());
+        for (qsizetype i : face->kept()) {
+            QCOMPARE(face->orders().at(i).tableNumber, QStringLiteral("5"));
+            QVERIFY(!face->orders().at(i).isRemote);
+        }
+    }
+
+    void tablePanelNeverOffersTheCurrentChoice()
+    {
+        OrdersScreen *screen = showScreen(1000, 700);
+        QVERIFY(dataFaceOf(screen));
+        QTRY_VERIFY(f->container->read(diningTablesProvider).hasValue());
+        click(screen->findChild<QWidget *>(QStringLiteral("orders-table-button")));
+        QTRY_VERIFY(screen->tablePanel());
+        QVERIFY(screen->isTablePanelOpen());
+        QVERIFY(!screen->tablePanel()->findChild<QWidget *>(QStringLiteral("table-choice-all")));
+        click(screen->tablePanel()->findChild<QWidget *>(QStringLiteral("table-choice-REMOTE")));
+        QCOMPARE(screen->tableFilter(), QStringLiteral("REMOTE"));
+        QTRY_VERIFY(!screen->isTablePanelOpen());
+        for (qsizetype i : screen->listArea()->dataFace()->kept())
+            QVERIFY(screen->listArea()->dataFace()->orders().at(i).isRemote);
+
+        click(screen->findChild<QWidget *>(QStringLiteral("orders-table-button")));
+        QTRY_VERIFY(screen->tablePanel());
+        QVERIFY(!screen->tablePanel()->findChild<QWidget *>(QStringLiteral("table-choice-REMOTE")));
+        QVERIFY(screen->tablePanel()->findChild<QWidget *>(QStringLiteral("table-choice-all")));
+        QVERIFY(screen->tablePanel()->findChild<QWidget *>(QStringLiteral("table-choice-12")));
+        screen->tablePanel()->close();
+        QTRY_VERIFY(!screen->isTablePanelOpen());
+
+        // The filter keeps applying on a narrow page without its button.
+        window->resize(480, 700);
+        QTRY_COMPARE(screen->listArea()->dataFace()->mode(), OrdersDataFace::Mode::cards);
+        QTRY_VERIFY(!screen->findChild<QWidget *>(QStringLiteral("orders-table-button")));
+        for (qsizetype i : screen->listArea()->dataFace()->kept())
+            QVERIFY(screen->listArea()->dataFace()->orders().at(i).isRemote);
+    }
+
+    void pagesByHeight()
+    {
+        OrdersScreen *screen = showScreen(760, 640);
+        OrdersDataFace *face = dataFaceOf(screen);
+        QVERIFY(face);
+        QCOMPARE(face->mode(), OrdersDataFace::Mode::table);
+        const QWidget *card = face->findChild<QWidget *>(QStringLiteral("orders-table-card"));
+        QVERIFY(card);
+        QTRY_COMPARE(face->tableLayout().rowsPerPage, OrdersTableLayout::forHeight(card->height(), false).rowsPerPage);
+        const int rows = face->tableLayout().rowsPerPage;
+        QCOMPARE(face->findChildren<QWidget *>(QRegularExpression(QStringLiteral("^order-row-"))).size(), rows);
+        // The narrower table has no "Showing" text once there are pages.
+        QVERIFY(!face->findChild<QLabel *>(QStringLiteral("orders-showing")));
+        click(face->findChild<QWidget *>(QStringLiteral("orders-page-2")));
+        QCOMPARE(screen->pageIndex(), 1);
+        QCOMPARE(face->shownPage().page, 1);
+        const QString firstOnSecond = face->orders().at(face->kept().at(rows)).id;
+        QTRY_VERIFY(face->findChild<QWidget *>(QStringLiteral("order-row-") + firstOnSecond));
+        // A filter change goes back to the first page.
+        click(screen->findChild<ChoicePill *>(QStringLiteral("status-pill-COMPLETED")));
+        QCOMPARE(screen->pageIndex(), 0);
+    }
+
+    void detailLabelsAndChips_data()
+    {
+        QTest::addColumn<QJsonObject>("order");
+        QTest::addColumn<QStringList>("chips");
+        QTest::addColumn<QString>("shipping");  // "" when no shipping line
+        QTest::addColumn<bool>("reassign");
+        QJsonObject cancelled = detailJson(QStringLiteral("CANCELLED"), QStringLiteral("REFUNDED"), false);
+        cancelled.insert(QStringLiteral("cancel_reason_code"), QStringLiteral("OUT_OF_STOCK"));
+        cancelled.insert(QStringLiteral("cancel_reason"), QStringLiteral("out_of_stock"));
+        QTest::newRow("cancelled dine-in") << cancelled << QStringList{"status:CANCELLED", "pay:REFUNDED"} << "" << false;
+        QJsonObject offline = detailJson(QStringLiteral("COMPLETED"), QStringLiteral("PAID"), false);
+        offline.insert(QStringLiteral("source"), QStringLiteral("OFFLINE"));
+        offline.insert(QStringLiteral("price_mismatch"), true);
+        offline.insert(QStringLiteral("stock_deducted"), false);
+        QTest::newRow("offline with both warnings")
+            << offline << QStringList{"status:COMPLETED", "pay:PAID", "offline", "offline-price", "offline-stock"} << ""
+            << false;
+        QJsonObject unpriced = detailJson(QStringLiteral("PREPARING"), QStringLiteral("PENDING"), true);
+        QTest::newRow("delivery, fee not set") << unpriced << QStringList{"status:PREPARING", "pay:PENDING"}
+                                               << "Chưa có phí" << true;
+        QJsonObject free = detailJson(QStringLiteral("PENDING"), QStringLiteral("PENDING"), true);
+        free.insert(QStringLiteral("customer_lat"), 10.77);
+        QTest::newRow("pending delivery, free") << free << QStringList{"status:PENDING", "pay:PENDING"} << "Miễn phí" << false;
+    }
+    void detailLabelsAndChips()
+    {
+        QFETCH(QJsonObject, order);
+        QFETCH(QStringList, chips);
+        QFETCH(QString, shipping);
+        QFETCH(bool, reassign);
+        f->server.on(QStringLiteral("GET"), QStringLiteral("/orders/o-test"), Reply::json(order));
+        showScreen(900, 700);
+        openOrderDetailDialog(window.get(), *f->container, QStringLiteral("o-test"));
+        QTRY_VERIFY(inDialogs(QStringLiteral("order-detail")));
+        QWidget *detail = inDialogs(QStringLiteral("order-detail"));
+        QCOMPARE(detail->findChild<QLabel *>(QStringLiteral("order-number"))->text(), QStringLiteral("#4242"));
+        QStringList shown;
+        for (StatusChip *chip : detail->findChildren<StatusChip *>()) {
+            if (chip->objectName() != u"cancel")
+                shown << chip->objectName();
+        }
+        QCOMPARE(shown, chips);
+        QCOMPARE(detail->findChild<QWidget *>(QStringLiteral("order-payment-method"))->findChild<QLabel *>("value")->text(),
+                 QStringLiteral("Tiền mặt"));
+        QWidget *shippingRow = detail->findChild<QWidget *>(QStringLiteral("order-shipping"));
+        QCOMPARE(shippingRow ? shippingRow->findChild<QLabel *>("value")->text() : QString(), shipping);
+        QCOMPARE(bool(detail->findChild<ReassignDeliveryButton *>()), reassign);
+        if (order.value(QStringLiteral("status")).toString() == u"CANCELLED") {
+            auto *cancel = detail->findChild<StatusChip *>(QStringLiteral("cancel"));
+            QVERIFY(cancel);
+            QCOMPARE(cancel->text(), QStringLiteral("Hết hàng"));
+            QVERIFY(!detail->findChild<QLabel *>(QStringLiteral("order-cancel-note")));
+        }
+        // A dine-in order without discount or shipping shows the total alone.
+        QCOMPARE(bool(detail->findChild<QWidget *>(QStringLiteral("order-subtotal"))), !shipping.isEmpty());
+    }
+
+    void unpaidPickOpensTheDetail()
+    {
+        OrdersScreen *screen = showScreen(1000, 700);
+        QVERIFY(dataFaceOf(screen));
+        QWidget *link = screen->findChild<QWidget *>(QStringLiteral("orders-unpaid-link"));
+        QTRY_VERIFY(link && link->isVisible());
+        click(link);
+        QTRY_VERIFY(inDialogs(QStringLiteral("unpaid-total")));
+        const UnpaidOrdersSummary unpaid = *f->container->read(unpaidOrdersProvider).value;
+        QCOMPARE(inDialogs<QLabel>(QStringLiteral("unpaid-total"))->text(),
+                 QStringLiteral("Tổng chưa thu: ") + formatMoney(unpaid.totalUnpaidAmount));
+        const QString picked = unpaid.orders.first().orderId;
+        click(inDialogs(QStringLiteral("unpaid-") + picked));
+        QTRY_VERIFY(inDialogs(QStringLiteral("order-detail")));
+        QVERIFY(!inDialogs(QStringLiteral("unpaid-dialog")));
+        QVERIFY(f->container->exists(orderDetailProvider(picked)));
+    }
+
+    void unpaidBackOpensNothing()
+    {
+        showScreen(800, 600);
+        Pending<std::optional<QString>> pending(showUnpaidOrdersDialog(window.get(), *f->container));
+        QTRY_VERIFY(inDialogs(QStringLiteral("unpaid-back")));
+        // A click outside does not close it.
+        DialogRoute *route = DialogRoute::enclosing(inDialogs(QStringLiteral("unpaid-back")));
+        QTest::mouseClick(route, Qt::LeftButton, {}, QPoint(3, 3));
+        QVERIFY(!pending.isDone());
+        click(inDialogs(QStringLiteral("unpaid-back")));
+        QVERIFY(pending.waitDone());
+        QVERIFY(!pending.value());
+    }
+
+    void reassignmentShowsLoadingThenSends()
+    {
+        const QString orderId = remotePreparingOrder(true);
+        QVERIFY(!orderId.isEmpty());
+        const QString carrier = [&] {
+            for (const QJsonObject &o : standin::sampleOrdersOf(*store)->orders)
+                if (o.value(QStringLiteral("id")).toString() == orderId)
+                    return o.value(QStringLiteral("delivery_staff_id")).toString();
+            return QString();
+        }();
+        // A slow staff list: the dialog shows its loading face meanwhile.
+        QJsonArray staff;
+        for (const QJsonObject &a : standin::sampleOrdersOf(*store)->staff)
+            staff.append(a);
+        f->server.on(QStringLiteral("GET"), QStringLiteral("/stores/{id}/staff"),
+                     Reply::json(QJsonObject{{QStringLiteral("staff"), staff}}).withDelay(300));
+        showScreen(900, 700);
+        openOrderDetailDialog(window.get(), *f->container, orderId);
+        QTRY_VERIFY(inDialogs<ReassignDeliveryButton>(QStringLiteral("reassign-delivery")));
+        click(inDialogs(QStringLiteral("reassign-delivery")));
+        QTRY_VERIFY(inDialogs(QStringLiteral("reassign-staff")));
+        QWidget *list = inDialogs(QStringLiteral("reassign-staff"));
+        QVERIFY(list->findChild<QWidget *>(QStringLiteral("loadingFace")));
+        QVERIFY(!list->findChild<QWidget *>(QStringLiteral("retryingFace")));
+        QVERIFY(inDialogs(QStringLiteral("reassign-unassign")));
+        QTRY_VERIFY(inDialogs(QStringLiteral("reassign-to-acc-staff-4")));
+        // Neither the carrier nor an inactive account is offered.
+        QVERIFY(!inDialogs(QStringLiteral("reassign-to-") + carrier));
+        QVERIFY(!inDialogs(QStringLiteral("reassign-to-acc-staff-2")));
+        click(inDialogs(QStringLiteral("reassign-to-acc-staff-4")));
+        const QString path = QStringLiteral("/stores/%1/deliveries/%2/assign").arg(SampleStore::storeId(), orderId);
+        QTRY_COMPARE(f->server.requestsTo(QStringLiteral("POST"), path).size(), 1);
+        QCOMPARE(f->server.requestsTo(QStringLiteral("POST"), path).first().jsonObject(),
+                 (QJsonObject{{QStringLiteral("staff_id"), QStringLiteral("acc-staff-4")}}));
+        // The order reloads and shows its new carrier.
+        QTRY_VERIFY(inDialogs<QLabel>(QStringLiteral("order-delivery")) == nullptr
+                    || inDialogs(QStringLiteral("order-delivery")));
+        QTRY_VERIFY(f->server.requestsTo(QStringLiteral("GET"), QStringLiteral("/orders/") + orderId).size() >= 2);
+    }
+
+    void reassignmentStaffFailureOffersRetry()
+    {
+        const QString orderId = remotePreparingOrder(false);
+        QVERIFY(!orderId.isEmpty());
+        f->server.on(QStringLiteral("GET"), QStringLiteral("/stores/{id}/staff"),
+                     Reply::error(403, QStringLiteral("FORBIDDEN")));
+        showScreen(900, 700);
+        openOrderDetailDialog(window.get(), *f->container, orderId);
+        QTRY_VERIFY(inDialogs(QStringLiteral("reassign-delivery")));
+        click(inDialogs(QStringLiteral("reassign-delivery")));
+        QTRY_VERIFY(inDialogs(QStringLiteral("reassign-staff")));
+        QTRY_VERIFY(inDialogs(QStringLiteral("reassign-staff"))->findChild<QWidget *>(QStringLiteral("failedFace")));
+        // Nobody carries it: no unassign button.
+        QVERIFY(!inDialogs(QStringLiteral("reassign-unassign")));
+        QWidget *retry = inDialogs(QStringLiteral("reassign-staff"))
+                             ->findChild<QWidget *>(QStringLiteral("failedFace"))
+                             ->findChild<SecondaryButton *>();
+        QVERIFY(retry);
+        const int before = int(f->server.requestsTo(QStringLiteral("GET"), QStringLiteral("/stores/{id}/staff")).size());
+        QJsonArray staff;
+        for (const QJsonObject &a : standin::sampleOrdersOf(*store)->staff)
+            staff.append(a);
+        f->server.on(QStringLiteral("GET"), QStringLiteral("/stores/{id}/staff"),
+                     Reply::json(QJsonObject{{QStringLiteral("staff"), staff}}));
+        click(retry);
+        QTRY_VERIFY(inDialogs(QStringLiteral("reassign-to-acc-staff-1")));
+        QVERIFY(f->server.requestsTo(QStringLiteral("GET"), QStringLiteral("/stores/{id}/staff")).size() > before);
+        // Cancelling sends nothing.
+        click(inDialogs(QStringLiteral("reassign-cancel")));
+        QTest::qWait(50);
+        QVERIFY(f->server.requestsTo(QStringLiteral("POST"),
+                                     QStringLiteral("/stores/%1/deliveries/%2/assign").arg(SampleStore::storeId(), orderId))
+                    .isEmpty());
+    }
+};
+
+QUOVEN_TEST(OrdersScreenTest)
+#include "OrdersScreenTest.moc"
