@@ -120,10 +120,76 @@ QList<QJsonObject> objectList(const QJsonObject &json, QLatin1StringView key)
     return out;
 }
 
+namespace {
+
+// The server's usual form, "2026-12-16T09:05:00+07:00" (optionally with a
+// fraction of a second, "Z" or no zone), read without the general parser:
+// a list of thousands of orders spends most of its reading time here.
+// Anything else goes to QDateTime's own reader.
+std::optional<QDateTime> parseCommonIsoTime(QStringView t)
+{
+    const auto digits = [&t](qsizetype at, qsizetype count, int &out) {
+        if (at + count > t.size())
+            return false;
+        int v = 0;
+        for (qsizetype i = at; i < at + count; ++i) {
+            const char16_t c = t[i].unicode();
+            if (c < u'0' || c > u'9')
+                return false;
+            v = v * 10 + (c - u'0');
+        }
+        out = v;
+        return true;
+    };
+    int year, month, day, hour, minute, second;
+    if (t.size() < 19 || t[4] != u'-' || t[7] != u'-' || (t[10] != u'T' && t[10] != u' ') || t[13] != u':'
+        || t[16] != u':')
+        return std::nullopt;
+    if (!digits(0, 4, year) || !digits(5, 2, month) || !digits(8, 2, day) || !digits(11, 2, hour)
+        || !digits(14, 2, minute) || !digits(17, 2, second))
+        return std::nullopt;
+    qsizetype at = 19;
+    int ms = 0;
+    if (at < t.size() && t[at] == u'.') {
+        ++at;
+        int scale = 100;
+        const qsizetype start = at;
+        while (at < t.size() && t[at] >= u'0' && t[at] <= u'9') {
+            if (scale > 0) {
+                ms += (t[at].unicode() - u'0') * scale;
+                scale /= 10;
+            }
+            ++at;
+        }
+        if (at == start)
+            return std::nullopt;
+    }
+    const QDate date(year, month, day);
+    const QTime time(hour, minute, second, ms);
+    if (!date.isValid() || !time.isValid())
+        return std::nullopt;
+    if (at == t.size())
+        return QDateTime(date, time, Qt::LocalTime);
+    if (t[at] == u'Z' && at + 1 == t.size())
+        return QDateTime(date, time, Qt::UTC);
+    if ((t[at] == u'+' || t[at] == u'-') && at + 6 == t.size() && t[at + 3] == u':') {
+        int oh, om;
+        if (!digits(at + 1, 2, oh) || !digits(at + 4, 2, om) || oh > 23 || om > 59)
+            return std::nullopt;
+        const int offset = (oh * 3600 + om * 60) * (t[at] == u'-' ? -1 : 1);
+        return QDateTime(date, time, Qt::UTC).addSecs(-offset);
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
 std::optional<QDateTime> parseIsoTime(const QString &text)
 {
     if (text.isEmpty())
         return std::nullopt;
+    if (std::optional<QDateTime> quick = parseCommonIsoTime(text))
+        return quick;
     QDateTime parsed = QDateTime::fromString(text, Qt::ISODateWithMs);
     if (!parsed.isValid())
         return std::nullopt;

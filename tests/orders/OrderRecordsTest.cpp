@@ -3,6 +3,7 @@
 #include "orders/OrderListLogic.h"
 #include "orders/OrderRecords.h"
 #include "orders/OrdersProviders.h"
+#include "orders/RecordFields.h"
 #include "reports/UnpaidOrders.h"
 #include "staff/StaffAccount.h"
 #include "core/session/SignedInUser.h"
@@ -102,6 +103,29 @@ private Q_SLOTS:
             return;
         }
         QCOMPARE(orderSummariesFromReply(reply).size(), count);
+    }
+
+    void isoTimes_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("store offset") << "2026-12-16T09:05:00+07:00";
+        QTest::newRow("utc") << "2026-12-16T02:05:00Z";
+        QTest::newRow("fraction") << "2026-12-16T09:05:00.250+07:00";
+        QTest::newRow("negative offset") << "2026-12-16T09:05:00-05:30";
+        QTest::newRow("no zone") << "2026-12-16T09:05:00";
+        QTest::newRow("short fraction") << "2026-12-16T09:05:00.5Z";
+        QTest::newRow("no such day") << "2026-02-30T09:05:00Z";
+        QTest::newRow("not a time") << "yesterday";
+    }
+    void isoTimes()
+    {
+        // The quick reader agrees with Qt's own on every form it takes.
+        QFETCH(QString, text);
+        const QDateTime qt = QDateTime::fromString(text, Qt::ISODateWithMs);
+        const std::optional<QDateTime> ours = recordfields::parseIsoTime(text);
+        QCOMPARE(bool(ours), qt.isValid());
+        if (ours)
+            QCOMPARE(ours->toMSecsSinceEpoch(), qt.toMSecsSinceEpoch());
     }
 
     void detailDefaultsAndLines()

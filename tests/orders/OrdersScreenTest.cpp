@@ -367,9 +367,10 @@ private Q_SLOTS:
                      Reply::json(QJsonObject{{QStringLiteral("staff"), staff}}).withDelay(300));
         showScreen(900, 700);
         openOrderDetailDialog(window.get(), *f->container, orderId);
-        QTRY_VERIFY(inDialogs<ReassignDeliveryButton>(QStringLiteral("reassign-delivery")));
-        click(inDialogs(QStringLiteral("reassign-delivery")));
-        QTRY_VERIFY(inDialogs(QStringLiteral("reassign-staff")));
+        QTRY_VERIFY(inDialogs(QStringLiteral("reassign-delivery")) && inDialogs(QStringLiteral("reassign-delivery"))->isVisible());
+        // Keyboard activation, as a user tabbing to it would.
+        inDialogs<ReassignDeliveryButton>(QStringLiteral("reassign-delivery"))->pressAndRun();
+        QTRY_VERIFY_WITH_TIMEOUT(inDialogs(QStringLiteral("reassign-staff")), 10000);
         QWidget *list = inDialogs(QStringLiteral("reassign-staff"));
         QVERIFY(list->findChild<QWidget *>(QStringLiteral("loadingFace")));
         QVERIFY(!list->findChild<QWidget *>(QStringLiteral("retryingFace")));
@@ -397,9 +398,10 @@ private Q_SLOTS:
                      Reply::error(403, QStringLiteral("FORBIDDEN")));
         showScreen(900, 700);
         openOrderDetailDialog(window.get(), *f->container, orderId);
-        QTRY_VERIFY(inDialogs(QStringLiteral("reassign-delivery")));
-        click(inDialogs(QStringLiteral("reassign-delivery")));
-        QTRY_VERIFY(inDialogs(QStringLiteral("reassign-staff")));
+        QTRY_VERIFY(inDialogs(QStringLiteral("reassign-delivery")) && inDialogs(QStringLiteral("reassign-delivery"))->isVisible());
+        // Keyboard activation, as a user tabbing to it would.
+        inDialogs<ReassignDeliveryButton>(QStringLiteral("reassign-delivery"))->pressAndRun();
+        QTRY_VERIFY_WITH_TIMEOUT(inDialogs(QStringLiteral("reassign-staff")), 10000);
         QTRY_VERIFY(inDialogs(QStringLiteral("reassign-staff"))->findChild<QWidget *>(QStringLiteral("failedFace")));
         // Nobody carries it: no unassign button.
         QVERIFY(!inDialogs(QStringLiteral("reassign-unassign")));

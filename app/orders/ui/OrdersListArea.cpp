@@ -22,6 +22,7 @@
 #include <QPainterPath>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace quoven {
@@ -243,7 +244,6 @@ void OrdersListArea::setInputs(const OrdersListInputs &inputs)
 OrdersDataFace::OrdersDataFace(OrdersListArea *area, std::shared_ptr<const QList<OrderSummary>> orders, bool stale)
     : m_area(area)
     , m_orders(std::move(orders))
-    , m_index(*m_orders)
     , m_stale(stale)
 {
     setObjectName(QStringLiteral("orders-data"));
@@ -258,9 +258,25 @@ OrdersDataFace::OrdersDataFace(OrdersListArea *area, std::shared_ptr<const QList
     m_staleLine->setContentsMargins(16, 8, 16, 0);
     m_staleLine->setVisible(false);
     column->addWidget(m_staleLine);
-    m_kept = narrowOrders(*m_orders, m_index, area->m_inputs.tableFilter, area->m_inputs.query);
+    narrow();
     m_mode = modeFor(area->width());
     rebuild();
+    // The folded search texts are made once the list is on screen, so the
+    // first keystroke does not pay for folding every order.
+    QPointer<OrdersDataFace> self(this);
+    QTimer::singleShot(0, this, [self] {
+        if (self && !self->m_index)
+            self->m_index.emplace(*self->m_orders);
+    });
+}
+
+void OrdersDataFace::narrow()
+{
+    const OrdersListInputs &in = m_area->m_inputs;
+    if (!in.query.isEmpty() && !m_index)
+        m_index.emplace(*m_orders);
+    static const OrderSearchIndex noIndex;
+    m_kept = narrowOrders(*m_orders, m_index ? *m_index : noIndex, in.tableFilter, in.query);
 }
 
 OrdersDataFace::Mode OrdersDataFace::modeFor(int width) const
@@ -274,8 +290,7 @@ OrdersDataFace::Mode OrdersDataFace::modeFor(int width) const
 
 void OrdersDataFace::applyFilters()
 {
-    const OrdersListInputs &in = m_area->m_inputs;
-    m_kept = narrowOrders(*m_orders, m_index, in.tableFilter, in.query);
+    narrow();
     const Mode next = modeFor(width() > 0 ? width() : m_area->width());
     if (next != m_mode || m_mode == Mode::cards || m_mode == Mode::empty) {
         m_mode = next;

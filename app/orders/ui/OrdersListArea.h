@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace quoven {
 
@@ -90,11 +91,13 @@ private:
     void fillTableRows();
     QWidget *makePager();
     QString rowsScopeKey() const;
+    void narrow();
     void saveRowsState(NewRowsTracker *tracker);
 
     OrdersListArea *m_area;
     std::shared_ptr<const QList<OrderSummary>> m_orders;
-    OrderSearchIndex m_index;
+    // Folded texts, made at the first search of this list.
+    std::optional<OrderSearchIndex> m_index;
     bool m_stale;
     QList<qsizetype> m_kept;
     Mode m_mode = Mode::empty;
