@@ -237,6 +237,42 @@ private Q_SLOTS:
             QVERIFY(screen->listArea()->dataFace()->orders().at(i).isRemote);
     }
 
+    void createOrderButtonFollowsTheRights_data()
+    {
+        QTest::addColumn<QString>("role");
+        QTest::addColumn<QStringList>("permissions");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("owner") << "OWNER" << QStringList{} << true;
+        QTest::newRow("manager with orders") << "MANAGER" << QStringList{"orders"} << true;
+        QTest::newRow("manager without orders") << "MANAGER" << QStringList{"orders.history"} << false;
+    }
+    void createOrderButtonFollowsTheRights()
+    {
+        QFETCH(QString, role);
+        QFETCH(QStringList, permissions);
+        QFETCH(bool, shown);
+        SignedInUser user = owner(QStringLiteral("acc-owner-1"), SampleStore::storeId());
+        user.role = role;
+        f->container->notifier(permissionSetProvider).set(permissions);
+        f->signIn(user);
+        bool opened = false;
+        window = std::make_unique<QWidget>();
+        auto *box = new QVBoxLayout(window.get());
+        OrdersScreen::Settings settings;
+        settings.openCreateOrder = [&opened] { opened = true; };
+        auto *screen = new OrdersScreen(*f->container, settings);
+        box->addWidget(screen);
+        window->resize(1000, 600);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QWidget *button = screen->findChild<QWidget *>(QStringLiteral("nut-tao-don"));
+        QCOMPARE(bool(button), shown);
+        if (button) {
+            click(button);
+            QVERIFY(opened);
+        }
+    }
+
     void pagesByHeight()
     {
         OrdersScreen *screen = showScreen(760, 640);

@@ -210,7 +210,6 @@ OrdersScreen::OrdersScreen(ProviderContainer &container, Settings settings, QWid
     , m_to(m_from)
 {
     setObjectName(QStringLiteral("orders-screen"));
-    const AppLocalizations t = appTextsOf(container);
 
     auto *body = new QWidget;
     auto *column = new QVBoxLayout(body);
@@ -263,7 +262,6 @@ OrdersScreen::OrdersScreen(ProviderContainer &container, Settings settings, QWid
     box->setContentsMargins(0, 0, 0, 0);
     box->addWidget(refresh);
 
-    Q_UNUSED(t);
     buildFilterBar();
     subscribeLists();
 
