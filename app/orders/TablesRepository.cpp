@@ -44,11 +44,11 @@ namespace {
 // string literals in a coroutine frame.
 QString tableBulkPath(const QString &storeId)
 {
-    return tableBulkPath(storeId);
+    return apiPath({u"stores", storeId, u"tables", u"bulk"});
 }
 QString tablePricingPath(const QString &storeId, const QString &tableId)
 {
-    return tablePricingPath(storeId, tableId);
+    return apiPath({u"stores", storeId, u"tables", tableId, u"pricing"});
 }
 QString tableItemPath(const QString &storeId, const QString &tableId)
 {

@@ -123,7 +123,8 @@ class OrdersScreenTest : public QObject
     static OrdersDataFace *dataFaceOf(OrdersScreen *screen)
     {
         OrdersDataFace *face = nullptr;
-        QTest::qWaitFor([&] { return (face = screen->listArea()->dataFace()) != nullptr; }, 5000);
+        if (!QTest::qWaitFor([&] { return (face = screen->listArea()->dataFace()) != nullptr; }, 5000))
+            qWarning("the orders list never showed its data");
         return face;
     }
 
