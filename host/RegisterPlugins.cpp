@@ -1,5 +1,7 @@
 #include "host/RegisterPlugins.h"
 
+#include "host/SystemAutostart.h"
+
 #include "core/platform/BiometricPrompt.h"
 #include "core/platform/DesktopPrintService.h"
 #include "core/platform/DesktopShareService.h"
@@ -7,6 +9,7 @@
 #include "core/platform/FileSaveImageService.h"
 #include "core/platform/IniPreferencesStore.h"
 #include "core/platform/KeychainSecureStore.h"
+#include "core/platform/LocalCrashReportService.h"
 #include "core/platform/LocationService.h"
 #include "core/platform/NullServices.h"
 #include "core/platform/PlatformServices.h"
@@ -17,6 +20,7 @@
 #include "core/platform/QtTrayService.h"
 #include "core/platform/QtWindowManager.h"
 
+#include <QCoreApplication>
 #include <QMainWindow>
 
 namespace quoven {
@@ -42,8 +46,12 @@ void registerPlugins(PlatformServices &services, QMainWindow &window)
     // stand-ins are the real answers here.
     services.setBiometricPrompt(makeNullBiometricPrompt());
     services.setPush(makeNullPush());
-    // Toasts, autostart and crash reporting come later; until then the
-    // registry's stand-ins answer for them.
+    services.setAutostart(makeSystemAutostart());
+    // No outside crash service is configured: reports stay in small files
+    // in the app's data folder.
+    services.setCrashReporting(std::make_unique<LocalCrashReportService>(
+        LocalCrashReportService::defaultFolder(), QCoreApplication::applicationVersion()));
+    // Toasts are not registered here yet: the registry's stand-in answers.
 }
 
 }  // namespace quoven

@@ -1,29 +1,45 @@
+#include "host/HostPlatform.h"
+#include "host/HostWindow.h"
 #include "host/RegisterPlugins.h"
+#include "host/SingleInstance.h"
 
 #include "core/platform/AppMain.h"
 #include "core/platform/PlatformServices.h"
+#include "core/platform/WindowManager.h"
 
 #include <QApplication>
 #include <QMainWindow>
 
 int main(int argc, char **argv)
 {
+    quoven::attachHostConsole();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quoven Owner"));
     QApplication::setOrganizationName(QStringLiteral("Yelmar"));
+    QApplication::setApplicationVersion(QStringLiteral("1.0.4+5"));
 
-    // Logical units: Qt scales them for the monitor's DPI.
+    // One instance per user: a later start brings the running one forward
+    // (unless it is itself a hidden start, as from the start-with-the-OS
+    // entry) and ends with 0 without starting the app.
+    quoven::SingleInstance instance(quoven::SingleInstance::defaultName(), quoven::SingleInstance::defaultFolder());
+    if (!instance.claim()) {
+        if (!quoven::commandLineMentionsHidden(quoven::hostCommandLine()))
+            instance.requestShow();
+        return 0;
+    }
+
+    // Logical units: Qt scales them for the monitor's DPI. The window stays
+    // hidden until start-up shows it (never by itself on a hidden start).
     QMainWindow window;
     window.setWindowTitle(QStringLiteral("Quoven Owner"));
     window.move(10, 10);
     window.resize(1280, 720);
+    quoven::followTitleBarTheme(window);
 
     // Declared after the window, so the services go first.
     quoven::PlatformServices services;
     quoven::registerPlugins(services, window);
+    quoven::answerLaterStarts(instance, services.windowManager());
 
-    QStringList args = QApplication::arguments();
-    if (!args.isEmpty())
-        args.removeFirst();  // the program path
-    return quoven::appMain(args, services);
+    return quoven::appMain(quoven::hostArguments(), services);
 }

@@ -2,6 +2,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QString>
+#include <optional>
 
 namespace quoven {
 
@@ -20,7 +21,12 @@ public:
 
     virtual QCoro::Task<bool> isEnabled(QString name) = 0;
     virtual QCoro::Task<> enable(AutostartEntry entry) = 0;
+    // Removing a missing entry succeeds without touching anything.
     virtual QCoro::Task<> disable(QString name) = 0;
+    // The command the entry of that name holds; none when there is no entry
+    // or it holds no text. Callers compare it with the command they expect,
+    // so an entry for another program path counts as off.
+    virtual QCoro::Task<std::optional<QString>> readCommand(QString name) = 0;
 };
 
 }  // namespace quoven

@@ -340,6 +340,11 @@ public:
         m_log.note("disable");
         co_return;
     }
+    QCoro::Task<std::optional<QString>> readCommand(QString) override
+    {
+        m_log.note("readCommand");
+        co_return std::nullopt;
+    }
 
 private:
     FirstUseLog m_log{"autostart"};

@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QMainWindow>
 
 namespace quoven {
@@ -97,6 +98,9 @@ bool QtWindowManager::isFullScreen() const
 void QtWindowManager::setPreventClose(bool on)
 {
     m_preventClose = on;
+    // While the close button only hides the window, closing some other
+    // window (a dialog) while this one is hidden must not end the program.
+    QGuiApplication::setQuitOnLastWindowClosed(!on);
 }
 
 bool QtWindowManager::isPreventClose() const

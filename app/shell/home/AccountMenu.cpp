@@ -5,6 +5,7 @@
 #include "core/errors/ApiErrorBody.h"
 #include "core/net/HttpFailure.h"
 #include "core/platform/PlatformServices.h"
+#include "desktop/ui/DesktopSettingsDialog.h"
 #include "core/platform/UrlLauncher.h"
 #include "core/refresh/DetachedTask.h"
 #include "ui/router/AppRouter.h"
@@ -317,8 +318,7 @@ void handleAccountMenuAction(const ShellActionContext &context, const QString &k
         if (desktop && desktop->toggleFullScreen)
             desktop->toggleFullScreen();
     } else if (key == u"desktop") {
-        showComingLater(context, QStringLiteral("Cài đặt ứng dụng máy tính sẽ có ở bản cập nhật tới."),
-                        QStringLiteral("Desktop app settings arrive in a coming update."));
+        showDesktopSettingsDialog(context.from, appTextsOf(container), container.read(platformServicesProvider)->autostart());
     } else if (key == u"tour") {
         showWelcomeTour(container, context.from);
     } else if (key == u"privacy") {

@@ -11,7 +11,12 @@
 #include "shell/startup/SessionStartup.h"
 #include "shell/startup/StartupLog.h"
 #include "core/texts/AppTexts.h"
+#include "core/refresh/DetachedTask.h"
+#include "desktop/DesktopShell.h"
+#include "shell/home/ShellSources.h"
+#include "support/CrashReporting.h"
 
+#include <QCoreApplication>
 #include <QMainWindow>
 
 namespace quoven {
@@ -26,29 +31,30 @@ QCoro::Task<> initPushBackend()
     co_return;
 }
 
-// Crash reporting is switched on by its own subsystem; this step marks where.
-QCoro::Task<> setUpCrashReporting()
+// The account menu's view of the desktop shell.
+void publishDesktopShellHandle(ProviderContainer &container)
 {
-    qCDebug(lcStartup).noquote() << "[startup] báo lỗi: chưa dựng ở bước này";
-    co_return;
-}
-
-// The tray and window integration of the desktop is built by its own
-// subsystem; this step marks where it runs and gets the tray labels.
-QCoro::Task<> setUpDesktopShell(const QStringList &args, const TrayLabels &labels)
-{
-    Q_UNUSED(args)
-    qCDebug(lcStartup).noquote() << "[startup] khay / cửa sổ: chưa dựng ở bước này (" + labels.open + " / " +
-                                        labels.quit + ")";
-    co_return;
+    if (!DesktopShell::instance())
+        return;
+    auto handle = std::make_shared<DesktopShellHandle>();
+    handle->isFullScreen = [] { return DesktopShell::instance() && DesktopShell::instance()->isFullScreen(); };
+    handle->toggleFullScreen = [] {
+        if (DesktopShell *shell = DesktopShell::instance())
+            shell->toggleFullScreen();
+    };
+    container.notifier(desktopShellProvider).set(handle);
 }
 
 }  // namespace
 
 StartedApp::~StartedApp()
 {
+    crashUserTag.close();
     delete root.data();
     container.reset();
+    // The shell's window and tray services belong to the host, which ends
+    // after this; the shell must not outlive the run.
+    publishDesktopShell(nullptr);
 }
 
 void prepareStartup()
@@ -67,7 +73,7 @@ QCoro::Task<std::unique_ptr<StartedApp>> startApp(QStringList args, PlatformServ
     QCoro::Task<std::optional<AppLocale>> storedLocale = loadStoredLocale(registry->secureStore());
 
     co_await std::move(pushBackend);
-    co_await setUpCrashReporting();
+    co_await setUpCrashReporting(registry->crashReporting());
     const std::optional<AppLocale> locale = co_await std::move(storedLocale);
     co_await std::move(migration);
 
@@ -75,7 +81,9 @@ QCoro::Task<std::unique_ptr<StartedApp>> startApp(QStringList args, PlatformServ
     const AppLocalizations texts = loadAppLocalizations(locale.value_or(AppLocale(u"vi")));
     started->trayLabels = trayLabelsFor(texts);
     try {
-        co_await setUpDesktopShell(args, started->trayLabels);
+        co_await setUpDesktopShell(args, started->trayLabels.open, started->trayLabels.quit,
+                                   registry->windowManager(), registry->tray(),
+                                   QCoreApplication::applicationFilePath());
     } catch (const std::exception &error) {
         qCDebug(lcStartup).noquote() << QStringLiteral("[desktop] không dựng được khay / cửa sổ: ") +
                                             QString::fromUtf8(error.what());
@@ -87,6 +95,12 @@ QCoro::Task<std::unique_ptr<StartedApp>> startApp(QStringList args, PlatformServ
     started->container = std::make_unique<ProviderContainer>(overrides);
     ProviderContainer &container = *started->container;
     container.notifier(authStatusProvider).set(AuthStatus::unknown);
+    publishDesktopShellHandle(container);
+    // Reports carry the signed-in user; a sign-out clears the tag ("").
+    started->crashUserTag = container.listen(signedInUserProvider, [](const SessionState &session) {
+        runDetached([id = session.user ? session.user->id : QString()] { return attachCrashReportUser(id); },
+                    QStringLiteral("[bao-loi] gắn người dùng"));
+    });
     // Started before the first page is picked: without a stored session the
     // status is often settled by then, and the window opens on the sign-in
     // page instead of passing through the splash.
@@ -101,7 +115,12 @@ QCoro::Task<std::unique_ptr<StartedApp>> startApp(QStringList args, PlatformServ
     QObject::connect(root, &AppRoot::titleChanged, root, [registry](const QString &title) {
         registry->windowManager().setTitle(title);
     });
-    window.show();
+    // Shown maximised once it has its content, unless this is a hidden start
+    // (the desktop shell then keeps the app in the tray).
+    if (!isHiddenStartArgs(args)) {
+        window.maximize();
+        window.show();
+    }
     co_return started;
 }
 

@@ -26,6 +26,8 @@ struct StartedApp
     std::unique_ptr<ProviderContainer> container;
     QPointer<AppRoot> root;
     TrayLabels trayLabels;
+    // Tags crash reports with whoever is signed in.
+    Subscription crashUserTag;
 };
 
 // The synchronous first steps: the UI binding's settings and the base URL

@@ -30,6 +30,13 @@ public:
         entries.remove(name);
         co_return;
     }
+    QCoro::Task<std::optional<QString>> readCommand(QString name) override
+    {
+        record(QStringLiteral("readCommand ") + name);
+        if (!entries.contains(name))
+            co_return std::nullopt;
+        co_return entries.value(name);
+    }
 
     bool failing = false;
     QHash<QString, QString> entries;

@@ -1,0 +1,22 @@
+#include "host/HostWindow.h"
+
+#include "core/platform/WindowManager.h"
+#include "host/SingleInstance.h"
+
+namespace quoven {
+
+void bringMainWindowForward(WindowManager &window)
+{
+    if (window.isMinimized())
+        window.restore();
+    window.show();
+    window.focus();
+}
+
+void answerLaterStarts(SingleInstance &instance, WindowManager &window)
+{
+    WindowManager *target = &window;
+    QObject::connect(&instance, &SingleInstance::showRequested, &instance, [target] { bringMainWindowForward(*target); });
+}
+
+}  // namespace quoven

@@ -1,0 +1,149 @@
+#include "host/HostWindow.h"
+#include "host/SingleInstance.h"
+#include "support/TestRegistry.h"
+#include "support/fakes/RecordingWindowManager.h"
+
+#include <QFile>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QLockFile>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <unistd.h>
+
+using namespace quoven;
+using namespace quoven::test;
+
+class SingleInstanceTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> folder;
+
+private slots:
+    void init() { folder = std::make_unique<QTemporaryDir>(); }
+    void cleanup() { folder.reset(); }
+
+    void secondStartAsksTheFirstToComeForward()
+    {
+        SingleInstance first(QStringLiteral("guard"), folder->path());
+        QVERIFY(first.claim());
+        RecordingWindowManager window;
+        window.minimized = true;
+        answerLaterStarts(first, window);
+        QSignalSpy asked(&first, &SingleInstance::showRequested);
+
+        SingleInstance second(QStringLiteral("guard"), folder->path());
+        QVERIFY(!second.claim());
+        QVERIFY(second.requestShow());
+        QVERIFY(asked.wait(2000));
+        QCOMPARE(asked.count(), 1);
+        QCOMPARE(window.calls, (QStringList{QStringLiteral("restore"), QStringLiteral("show"), QStringLiteral("focus")}));
+    }
+
+    void aGuardOfAnotherNameIsNotShared()
+    {
+        SingleInstance first(QStringLiteral("guard"), folder->path());
+        SingleInstance other(QStringLiteral("guard-other-user"), folder->path());
+        QVERIFY(first.claim());
+        QVERIFY(other.claim());
+    }
+
+    // A first instance that crashed left its socket (and lock file) behind:
+    // the next start is a first start and answers later ones.
+    void leftoversOfACrashedRunDoNotBlock()
+    {
+        const QString base = folder->path() + QStringLiteral("/guard");
+        {
+            QFile stale(base + QStringLiteral(".socket"));
+            QVERIFY(stale.open(QIODevice::WriteOnly));
+        }
+        {
+            // A lock of a process that no longer exists.
+            QFile lock(base + QStringLiteral(".lock"));
+            QVERIFY(lock.open(QIODevice::WriteOnly));
+            lock.write("2147483000\nquoven_owner_app\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+        }
+        SingleInstance first(QStringLiteral("guard"), folder->path());
+        QVERIFY(first.claim());
+        QSignalSpy asked(&first, &SingleInstance::showRequested);
+        SingleInstance second(QStringLiteral("guard"), folder->path());
+        QVERIFY(!second.claim());
+        QVERIFY(second.requestShow());
+        QVERIFY(asked.wait(2000));
+    }
+
+    void anUnknownMessageIsIgnored()
+    {
+        SingleInstance first(QStringLiteral("guard"), folder->path());
+        QVERIFY(first.claim());
+        QSignalSpy asked(&first, &SingleInstance::showRequested);
+        QLocalSocket socket;
+        socket.connectToServer(first.socketName());
+        QVERIFY(socket.waitForConnected(1000));
+        socket.write("quit\n");
+        QVERIFY(socket.waitForBytesWritten(1000));
+        QTest::qWait(50);
+        QCOMPARE(asked.count(), 0);
+    }
+
+    void secondStartLooksForTheSwitchAnywhere_data()
+    {
+        QTest::addColumn<QString>("commandLine");
+        QTest::addColumn<bool>("hidden");
+        QTest::newRow("empty") << QString() << false;
+        QTest::newRow("exact") << QStringLiteral("--hidden") << true;
+        QTest::newRow("inside another") << QStringLiteral("--hidden-x") << true;
+        QTest::newRow("capitals") << QStringLiteral("--HIDDEN") << false;
+        QTest::newRow("short") << QStringLiteral("-hidden") << false;
+    }
+    void secondStartLooksForTheSwitchAnywhere()
+    {
+        QFETCH(QString, commandLine);
+        QFETCH(bool, hidden);
+        QCOMPARE(commandLineMentionsHidden(commandLine), hidden);
+    }
+
+    // The real program as the second start: it finds this test holding the
+    // guard, asks it to come forward (not when started hidden) and exits 0
+    // without starting the app.
+    void theProgramStartedAgainExitsAndAsksForTheWindow_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("requests");
+        QTest::newRow("plain") << QStringList{} << 1;
+        QTest::newRow("hidden") << QStringList{QStringLiteral("--hidden")} << 0;
+    }
+    void theProgramStartedAgainExitsAndAsksForTheWindow()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(int, requests);
+        QVERIFY(QFile::setPermissions(folder->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        const QString name = QStringLiteral("Yelmar.QuovenOwner.SingleInstance-") + QString::number(::getuid());
+        SingleInstance first(name, folder->path());
+        QVERIFY(first.claim());
+        QSignalSpy asked(&first, &SingleInstance::showRequested);
+
+        QProcess program;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), folder->path());
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        program.setProcessEnvironment(env);
+        program.start(QStringLiteral(QUOVEN_HOST_PROGRAM), args);
+        QVERIFY(program.waitForStarted(5000));
+        // The answer needs this event loop, so wait on it rather than block.
+        QVERIFY(QTest::qWaitFor([&] { return program.state() == QProcess::NotRunning; }, 20000));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 0);
+        if (requests)
+            QVERIFY(QTest::qWaitFor([&] { return asked.count() == requests; }, 2000));
+        else
+            QTest::qWait(50);
+        QCOMPARE(asked.count(), requests);
+    }
+};
+
+QUOVEN_TEST(SingleInstanceTest)
+#include "SingleInstanceTest.moc"

@@ -1,0 +1,104 @@
+#include "ui/HoverLiftCard.h"
+#include "ui/theme/Motion.h"
+#include "support/TestRegistry.h"
+
+#include <QEnterEvent>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVariantAnimation>
+
+using namespace quoven;
+
+namespace {
+
+void hoverIn(QWidget *widget)
+{
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+    QApplication::sendEvent(widget, &enter);
+}
+
+void hoverOut(QWidget *widget)
+{
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(widget, &leave);
+}
+
+}  // namespace
+
+class HoverLiftCardTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup() { overrideAnimationsDisabled(std::nullopt); }
+
+    void hoverLiftsAndShadesTheCard()
+    {
+        overrideAnimationsDisabled(false);
+        auto *card = new QPushButton(QStringLiteral("card"));
+        HoverLiftCard lift(card, 16);
+        lift.resize(200, 102);
+        lift.show();
+        QCOMPARE(card->geometry(), QRect(0, 2, 200, 100));
+        hoverIn(&lift);
+        QVERIFY(lift.isHovered());
+        QVariantAnimation *rise = lift.animation();
+        QVERIFY(rise);
+        QCOMPARE(rise->duration(), 140);
+        QCOMPARE(rise->endValue().toDouble(), 1.0);
+        rise->setCurrentTime(140);
+        QCOMPARE(lift.liftValue(), 1.0);
+        QCOMPARE(card->y(), 0);
+        QCOMPARE(lift.shadowOpacity(), 1.0);
+    }
+
+    void leavingHalfWayTurnsBackFromTheValueReached()
+    {
+        overrideAnimationsDisabled(false);
+        HoverLiftCard lift(new QWidget, 12);
+        lift.resize(100, 52);
+        hoverIn(&lift);
+        lift.animation()->setCurrentTime(40);
+        const double reached = lift.liftValue();
+        QVERIFY(reached > 0.0 && reached < 1.0);
+        hoverOut(&lift);
+        QVariantAnimation *back = lift.animation();
+        QCOMPARE(back->startValue().toDouble(), reached);
+        QCOMPARE(back->endValue().toDouble(), 0.0);
+        // Ease-in back down: slow at first.
+        back->setCurrentTime(70);
+        QVERIFY(lift.liftValue() > reached / 2);
+        back->setCurrentTime(140);
+        QCOMPARE(lift.liftValue(), 0.0);
+        QCOMPARE(lift.shadowOpacity(), 0.0);
+    }
+
+    void withAnimationsDisabledHoverChangesNothing()
+    {
+        overrideAnimationsDisabled(true);
+        auto *card = new QWidget;
+        HoverLiftCard lift(card, 12);
+        lift.resize(100, 52);
+        hoverIn(&lift);
+        QVERIFY(!lift.animation());
+        QCOMPARE(lift.liftValue(), 0.0);
+        QCOMPARE(card->y(), 2);
+    }
+
+    void aClickReachesTheCardItself()
+    {
+        overrideAnimationsDisabled(false);
+        auto *card = new QPushButton(QStringLiteral("card"));
+        HoverLiftCard lift(card, 16);
+        lift.resize(200, 102);
+        lift.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&lift));
+        QSignalSpy clicked(card, &QPushButton::clicked);
+        QTest::mouseClick(card, Qt::LeftButton);
+        QCOMPARE(clicked.count(), 1);
+    }
+};
+
+QUOVEN_TEST(HoverLiftCardTest)
+#include "HoverLiftCardTest.moc"
