@@ -12,13 +12,13 @@ using namespace quoven;
 
 namespace {
 
-void hoverIn(QWidget *widget)
+void hoverLiftEnter(QWidget *widget)
 {
     QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
     QApplication::sendEvent(widget, &enter);
 }
 
-void hoverOut(QWidget *widget)
+void hoverLiftLeave(QWidget *widget)
 {
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(widget, &leave);
@@ -41,7 +41,7 @@ private slots:
         lift.resize(200, 102);
         lift.show();
         QCOMPARE(card->geometry(), QRect(0, 2, 200, 100));
-        hoverIn(&lift);
+        hoverLiftEnter(&lift);
         QVERIFY(lift.isHovered());
         QVariantAnimation *rise = lift.animation();
         QVERIFY(rise);
@@ -58,11 +58,11 @@ private slots:
         overrideAnimationsDisabled(false);
         HoverLiftCard lift(new QWidget, 12);
         lift.resize(100, 52);
-        hoverIn(&lift);
+        hoverLiftEnter(&lift);
         lift.animation()->setCurrentTime(40);
         const double reached = lift.liftValue();
         QVERIFY(reached > 0.0 && reached < 1.0);
-        hoverOut(&lift);
+        hoverLiftLeave(&lift);
         QVariantAnimation *back = lift.animation();
         QCOMPARE(back->startValue().toDouble(), reached);
         QCOMPARE(back->endValue().toDouble(), 0.0);
@@ -80,7 +80,7 @@ private slots:
         auto *card = new QWidget;
         HoverLiftCard lift(card, 12);
         lift.resize(100, 52);
-        hoverIn(&lift);
+        hoverLiftEnter(&lift);
         QVERIFY(!lift.animation());
         QCOMPARE(lift.liftValue(), 0.0);
         QCOMPARE(card->y(), 2);

@@ -3,7 +3,6 @@
 #include "core/net/ApiBaseUrl.h"
 #include "shell/startup/AppStartup.h"
 #include "shell/startup/StartupLog.h"
-#include "support/CrashReporting.h"
 
 #include <QApplication>
 
@@ -38,8 +37,6 @@ int appMain(const QStringList &args, PlatformServices &services)
     startInto(started, args, &services);
     const int code = QApplication::exec();
     started.reset();
-    // The crash service belongs to the host and ends after this.
-    tearDownCrashReporting();
     return code;
 }
 

@@ -52,9 +52,10 @@ StartedApp::~StartedApp()
     crashUserTag.close();
     delete root.data();
     container.reset();
-    // The shell's window and tray services belong to the host, which ends
-    // after this; the shell must not outlive the run.
+    // The shell's window and tray services and the crash service belong to
+    // the host, which ends after this; nothing may reach them afterwards.
     publishDesktopShell(nullptr);
+    tearDownCrashReporting();
 }
 
 void prepareStartup()
