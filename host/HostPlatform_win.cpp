@@ -5,7 +5,10 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <QByteArray>
+
 #include <cstdio>
+#include <iostream>
 #include <dwmapi.h>
 #include <io.h>
 #include <shellapi.h>
