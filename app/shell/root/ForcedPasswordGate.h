@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/state/ProviderContainer.h"
+#include "ui/DialogRoute.h"
 
 #include <QDialog>
 #include <QObject>
@@ -11,7 +12,7 @@ class QWidget;
 namespace quoven {
 
 class AppRouter;
-class DialogRoute;
+
 
 // Keeps the forced password change in front while the password gate is up:
 // checks after every route change and whenever the gate rises. The dialog
