@@ -2,6 +2,7 @@
 
 #include "core/platform/BiometricPrompt.h"
 #include "core/platform/DesktopPrintService.h"
+#include "core/platform/DesktopReducedMotion.h"
 #include "core/platform/DesktopShareService.h"
 #include "core/platform/DesktopUrlLauncher.h"
 #include "core/platform/FileSaveImageService.h"
@@ -17,7 +18,10 @@
 #include "core/platform/QtTrayService.h"
 #include "core/platform/QtWindowManager.h"
 
+#include "ui/theme/Motion.h"
+
 #include <QMainWindow>
+#include <QPointer>
 
 namespace quoven {
 
@@ -44,6 +48,11 @@ void registerPlugins(PlatformServices &services, QMainWindow &window)
     services.setPush(makeNullPush());
     // Toasts, autostart and crash reporting come later; until then the
     // registry's stand-ins answer for them.
+
+    // The system's wish for reduced motion, asked by every animation.
+    auto *motion = new DesktopReducedMotion(&window);
+    QPointer<DesktopReducedMotion> motionReader(motion);
+    setReducedMotionSource([motionReader] { return motionReader && motionReader->animationsDisabled(); });
 }
 
 }  // namespace quoven
