@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QPointer>
+#include <QScrollArea>
 #include <QWidget>
 #include <functional>
 #include <optional>
@@ -33,6 +34,9 @@ public:
     // Closes with a result (none: dismissed). Only the first call counts.
     void finish(std::optional<QString> result);
     QWidget *content() const { return m_content; }
+    // The frame that holds the content: it scrolls when the content is
+    // taller than the window leaves room for.
+    QScrollArea *frame() const { return m_frame; }
 
     // The open layers over a window, topmost last.
     static QList<ShellPopup *> openOn(const QWidget *window);
@@ -49,6 +53,7 @@ private:
 
     QPointer<QWidget> m_from;
     QWidget *m_content;
+    QScrollArea *m_frame = nullptr;
     Options m_options;
     Closed m_onClosed;
     bool m_finished = false;

@@ -17,6 +17,8 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 using namespace quoven;
@@ -258,6 +260,50 @@ private Q_SLOTS:
         settle();
         QVERIFY(ShellPopup::openOn(shell->window()).isEmpty());
         QTRY_COMPARE(currentLanguageCode(*f->container), QStringLiteral("en"));
+    }
+
+    void flyoutsStayInsideTheWindow_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<bool>("bell");
+        for (const QSize size : {QSize(1600, 900), QSize(1280, 720), QSize(750, 720), QSize(750, 380)}) {
+            const QString name = QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
+            QTest::newRow(qPrintable(name + QStringLiteral(" account"))) << size.width() << size.height() << false;
+            if (size.width() >= 900)
+                QTest::newRow(qPrintable(name + QStringLiteral(" bell"))) << size.width() << size.height() << true;
+        }
+    }
+    void flyoutsStayInsideTheWindow()
+    {
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QFETCH(bool, bell);
+        start(QStringLiteral("OWNER"), {}, QStringLiteral("/reports"), width);
+        router->view()->resize(width, height);
+        settle();
+        QWidget *anchor = bell ? shell->header()->bell() : shell->header()->avatar();
+        QTest::mouseClick(anchor, Qt::LeftButton);
+        settle();
+        const QList<ShellPopup *> open = ShellPopup::openOn(shell->window());
+        QCOMPARE(open.size(), 1);
+        QScrollArea *frame = open.first()->frame();
+        const QRect inWindow(frame->mapTo(shell->window(), QPoint(0, 0)), frame->size());
+        QVERIFY2(shell->window()->rect().contains(inWindow), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                     .arg(inWindow.x()).arg(inWindow.y()).arg(inWindow.width()).arg(inWindow.height())));
+        // The whole panel is reachable: shown at full width, and scrolling
+        // when the window is too short for every row.
+        QWidget *content = open.first()->content();
+        QVERIFY(frame->viewport()->width() >= content->minimumSizeHint().width());
+        if (!bell) {
+            auto *last = content->findChild<PressScaleButton *>(QStringLiteral("accountMenu-delete-account"));
+            QVERIFY(last);
+            frame->verticalScrollBar()->setValue(frame->verticalScrollBar()->maximum());
+            const QRect shown(last->mapTo(frame->viewport(), QPoint(0, 0)), last->size());
+            QVERIFY(frame->viewport()->rect().contains(shown));
+            if (height < 500)
+                QVERIFY(frame->verticalScrollBar()->maximum() > 0);
+        }
     }
 
     void comingLaterRowsSayNotice()
