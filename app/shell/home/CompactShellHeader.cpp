@@ -101,6 +101,17 @@ CompactShellHeader::CompactShellHeader(ProviderContainer &container, QWidget *pa
     m_field->setText(current);
     setOpen(!current.isEmpty());
     listenWhileAlive(this, container, pageAddActionProvider, [this](const PageAddAction &) { refreshAdd(); });
+    // A language switch renames every text of the header at once.
+    listenWhileAlive(this, container, appLocalizationsProvider, [this](const AppLocalizations &texts) {
+        m_vietnamese = texts.isVietnamese();
+        m_field->setPlaceholderText(pickText(texts, QStringLiteral("Tìm kiếm..."), QStringLiteral("Search...")));
+        m_add->setToolTip(pickText(texts, QStringLiteral("Thêm"), QStringLiteral("Add")));
+        m_account->setToolTip(pickText(texts, QStringLiteral("Tài khoản"), QStringLiteral("Account")));
+        m_refresh->setVietnamese(m_vietnamese);
+        const bool hasText = !m_field->text().isEmpty();
+        m_endButton->setToolTip(hasText ? (m_vietnamese ? QStringLiteral("Đóng") : QStringLiteral("Close"))
+                                        : (m_vietnamese ? QStringLiteral("Tìm kiếm...") : QStringLiteral("Search...")));
+    });
 }
 
 void CompactShellHeader::setState(const QString &title, const QString &subtitle, bool showSearch, bool showAdd,

@@ -326,6 +326,19 @@ ShellHeaderBar::ShellHeaderBar(ProviderContainer &container, QWidget *parent)
     m_refreshWide = new RefreshAllButton(container, true, 20, t.isVietnamese(), this);
     m_refreshNarrow = new RefreshAllButton(container, false, 18, t.isVietnamese(), this);
     m_avatar = new HeaderAvatar(this);
+    // A language switch renames the boxes and buttons at once; the quick
+    // search's group names are read again on its next use.
+    listenWhileAlive(this, container, appLocalizationsProvider, [this](const AppLocalizations &texts) {
+        m_pageSearch->setPlaceholderText(pickText(texts, QStringLiteral("Tìm kiếm..."), QStringLiteral("Search...")));
+        m_quickSearch->setPlaceholderText(
+            pickText(texts, QStringLiteral("Đi tới món, bàn, nhân viên…"), QStringLiteral("Go to a dish, table, staff…")));
+        m_refreshWide->setVietnamese(texts.isVietnamese());
+        m_refreshNarrow->setVietnamese(texts.isVietnamese());
+        if (!m_loading)
+            m_entries.reset();
+        if (m_suggestions)
+            m_suggestions->hide();
+    });
 
     // Order of the row; hidden parts take no room.
     m_row->addWidget(titleBlock, 1);

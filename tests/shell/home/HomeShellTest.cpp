@@ -13,6 +13,8 @@
 #include "shell/home/ShellSideRail.h"
 #include "shell/home/ShellSources.h"
 #include "shell/home/ShellWidgets.h"
+#include "core/texts/AppTexts.h"
+#include "support/RunTask.h"
 #include "support/TestRegistry.h"
 
 #include <QLabel>
@@ -304,6 +306,21 @@ private Q_SLOTS:
             if (height < 500)
                 QVERIFY(frame->verticalScrollBar()->maximum() > 0);
         }
+    }
+
+    void languageSwitchRenamesTheHeaderAtOnce()
+    {
+        start(QStringLiteral("OWNER"), {}, QStringLiteral("/reports"), 1200);
+        auto *quick = shell->header()->findChild<QLineEdit *>(QStringLiteral("quickSearchBox"));
+        auto *page = shell->header()->findChild<QLineEdit *>(QStringLiteral("pageSearchBox"));
+        auto *compact = shell->compactHeader()->findChild<QLineEdit *>();
+        QVERIFY(quick && page && compact);
+        QCOMPARE(quick->placeholderText(), QStringLiteral("Đi tới món, bàn, nhân viên…"));
+        runTask(setAppLocale(*f->container, AppLocale(u"en")));
+        QCOMPARE(quick->placeholderText(), QStringLiteral("Go to a dish, table, staff…"));
+        QCOMPARE(page->placeholderText(), QStringLiteral("Search..."));
+        QCOMPARE(compact->placeholderText(), QStringLiteral("Search..."));
+        QCOMPARE(shell->header()->findChild<QWidget *>(QStringLiteral("refreshAll"))->toolTip(), QStringLiteral("Refresh"));
     }
 
     void comingLaterRowsSayNotice()
