@@ -11,8 +11,14 @@
 #include "shell/startup/SessionStartup.h"
 #include "shell/startup/StartupLog.h"
 #include "core/texts/AppTexts.h"
+#include "core/time/Clock.h"
 
+#include <QCoreApplication>
 #include <QMainWindow>
+#include <QTimer>
+#include <coroutine>
+#include <functional>
+#include <memory>
 
 namespace quoven {
 
@@ -58,27 +64,92 @@ void prepareStartup()
     configureApiBaseUrl();
 }
 
+namespace {
+
+// The start-up reads of the secure store: the stored language and the token
+// migration. A locked system keyring can hold them for as long as its unlock
+// prompt stays open.
+struct StartupReads : std::enable_shared_from_this<StartupReads>
+{
+    std::optional<AppLocale> locale;
+    bool done = false;
+    std::coroutine_handle<> waiter;
+    std::function<void()> onDone;  // set when the window went up first
+};
+
+QCoro::Task<> runStartupReads(std::shared_ptr<StartupReads> reads, QCoro::Task<std::optional<AppLocale>> storedLocale,
+                              QCoro::Task<> migration)
+{
+    try {
+        reads->locale = co_await std::move(storedLocale);
+    } catch (...) {
+        reads->locale.reset();  // never fails; anything else counts as nothing stored
+    }
+    try {
+        co_await std::move(migration);
+    } catch (const std::exception &error) {
+        qCWarning(lcStartup).noquote() << QStringLiteral("[startup] chuyển token cũ hỏng: ") + QString::fromUtf8(error.what());
+    }
+    reads->done = true;
+    if (auto waiter = std::exchange(reads->waiter, {}))
+        waiter.resume();
+    if (auto onDone = std::exchange(reads->onDone, {}))
+        onDone();
+}
+
+// Waits for the reads, at most `grace`: a store that answers in time starts
+// the app as before; a slower one lets the window go up first.
+struct StartupReadsAwaiter
+{
+    StartupReads *reads;
+    std::chrono::milliseconds grace;
+    bool await_ready() const noexcept { return reads->done; }
+    void await_suspend(std::coroutine_handle<> handle)
+    {
+        reads->waiter = handle;
+        QTimer::singleShot(grace, QCoreApplication::instance(), [weak = reads->weak_from_this(), handle] {
+            const std::shared_ptr<StartupReads> r = weak.lock();
+            if (r && r->waiter == handle) {
+                r->waiter = {};
+                handle.resume();
+            }
+        });
+    }
+    void await_resume() const noexcept {}
+};
+
+constexpr std::chrono::milliseconds startupReadsGrace{300};
+
+}  // namespace
+
 QCoro::Task<std::unique_ptr<StartedApp>> startApp(QStringList args, PlatformServices &services)
 {
     PlatformServices *registry = &services;
     auto migrationStore = std::make_shared<TokenStore>(&registry->secureStore(), &registry->preferences());
-    QCoro::Task<> migration = migrationStore->migrateLegacyTokens();
+    QCoro::Task<> migration = [](std::shared_ptr<TokenStore> store) -> QCoro::Task<> {
+        co_await store->migrateLegacyTokens();
+    }(migrationStore);
     QCoro::Task<> pushBackend = initPushBackend();
-    QCoro::Task<std::optional<AppLocale>> storedLocale = loadStoredLocale(registry->secureStore());
+    auto reads = std::make_shared<StartupReads>();
+    [[maybe_unused]] auto readsTask =
+        runStartupReads(reads, loadStoredLocale(registry->secureStore()), std::move(migration));
 
     co_await std::move(pushBackend);
     co_await setUpCrashReporting();
-    const std::optional<AppLocale> locale = co_await std::move(storedLocale);
-    co_await std::move(migration);
+    co_await StartupReadsAwaiter{reads.get(), startupReadsGrace};
+    const bool readsInTime = reads->done;
+    const std::optional<AppLocale> locale = readsInTime ? reads->locale : std::nullopt;
 
     auto started = std::make_unique<StartedApp>();
     const AppLocalizations texts = loadAppLocalizations(locale.value_or(AppLocale(u"vi")));
     started->trayLabels = trayLabelsFor(texts);
-    try {
-        co_await setUpDesktopShell(args, started->trayLabels);
-    } catch (const std::exception &error) {
-        qCDebug(lcStartup).noquote() << QStringLiteral("[desktop] không dựng được khay / cửa sổ: ") +
-                                            QString::fromUtf8(error.what());
+    if (readsInTime) {
+        try {
+            co_await setUpDesktopShell(args, started->trayLabels);
+        } catch (const std::exception &error) {
+            qCDebug(lcStartup).noquote() << QStringLiteral("[desktop] không dựng được khay / cửa sổ: ") +
+                                                QString::fromUtf8(error.what());
+        }
     }
 
     QList<ProviderOverride> overrides;
@@ -87,10 +158,39 @@ QCoro::Task<std::unique_ptr<StartedApp>> startApp(QStringList args, PlatformServ
     started->container = std::make_unique<ProviderContainer>(overrides);
     ProviderContainer &container = *started->container;
     container.notifier(authStatusProvider).set(AuthStatus::unknown);
-    // Started before the first page is picked: without a stored session the
-    // status is often settled by then, and the window opens on the sign-in
-    // page instead of passing through the splash.
-    startSessionRestore(container.read(authControllerProvider));
+    ProviderContainer *c = &container;
+    const std::weak_ptr<bool> alive = container.aliveToken();
+    if (readsInTime) {
+        // Started before the first page is picked: without a stored session
+        // the status is often settled by then, and the window opens on the
+        // sign-in page instead of passing through the splash.
+        startSessionRestore(container.read(authControllerProvider));
+    } else {
+        qCInfo(lcStartup).noquote() << "[startup] kho bảo mật chưa trả lời: mở cửa sổ trước";
+        // The splash waits at most as long as the restore's own watchdog,
+        // also while the store holds up the steps before the restore.
+        auto *startupWatchdog = appClock().createTimer();
+        startupWatchdog->setSingleShot(true);
+        QObject::connect(startupWatchdog, &ClockTimer::timeout, startupWatchdog, [c, alive, startupWatchdog] {
+            if (!alive.expired() && c->read(authStatusProvider) == AuthStatus::unknown) {
+                qCInfo(lcStartup).noquote() << "[startup] kho bảo mật chưa trả lời sau 8 giây: sang trang đăng nhập";
+                c->notifier(authStatusProvider).set(AuthStatus::unauthenticated);
+            }
+            startupWatchdog->deleteLater();
+        });
+        startupWatchdog->start(AuthController::restoreWatchdog);
+        StartedApp *app = started.get();
+        reads->onDone = [reads = reads.get(), app, c, alive, args] {
+            if (alive.expired())
+                return;
+            // The stored language, applied when it arrives (unless the user
+            // chose one meanwhile), and the restore once the migration ran.
+            c->notifier(appLocaleProvider).applyStoredLocale(reads->locale);
+            app->trayLabels = trayLabelsFor(appTextsOf(*c));
+            [[maybe_unused]] auto tray = setUpDesktopShell(args, app->trayLabels);
+            startSessionRestore(c->read(authControllerProvider));
+        };
+    }
 
     auto *root = new AppRoot(container);
     started->root = root;
