@@ -308,6 +308,37 @@ private Q_SLOTS:
         }
     }
 
+    void compactSearchBoxWidthMovesUnlessMotionIsReduced_data()
+    {
+        QTest::addColumn<bool>("reduced");
+        QTest::newRow("animated") << false;
+        QTest::newRow("reduced motion") << true;
+    }
+    void compactSearchBoxWidthMovesUnlessMotionIsReduced()
+    {
+        QFETCH(bool, reduced);
+        start(QStringLiteral("OWNER"), {}, QStringLiteral("/orders"), 400);
+        ScopedAnimationsDisabled motion(reduced);
+        CompactShellHeader *header = shell->compactHeader();
+        QCOMPARE(header->searchBoxWidth(), 46);
+        QTest::mouseClick(header->findChild<QWidget *>(QStringLiteral("compactSearchEnd")), Qt::LeftButton);
+        if (reduced) {
+            QCOMPARE(header->searchBoxWidth(), 260);
+        } else {
+            QVERIFY(header->searchBoxWidth() < 260);
+            QTRY_COMPARE(header->searchBoxWidth(), 260);
+        }
+    }
+
+    void menuPageWithoutAddActionLeavesNoGap()
+    {
+        start(QStringLiteral("OWNER"), {}, QStringLiteral("/menu"), 400);
+        QVERIFY(!shell->compactHeader()->isAddShown());
+        ProviderContainer &c = *f->container;
+        c.notifier(pageAddActionProvider).set(std::make_shared<const std::function<void()>>([] {}));
+        QVERIFY(shell->compactHeader()->isAddShown());
+    }
+
     void languageSwitchRenamesTheHeaderAtOnce()
     {
         start(QStringLiteral("OWNER"), {}, QStringLiteral("/reports"), 1200);
