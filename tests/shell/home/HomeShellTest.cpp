@@ -330,6 +330,31 @@ private Q_SLOTS:
         }
     }
 
+    void compactBarPillSlidesUnlessMotionIsReduced_data()
+    {
+        QTest::addColumn<bool>("reduced");
+        QTest::newRow("animated") << false;
+        QTest::newRow("reduced motion") << true;
+    }
+    void compactBarPillSlidesUnlessMotionIsReduced()
+    {
+        QFETCH(bool, reduced);
+        start(QStringLiteral("OWNER"), {}, QStringLiteral("/dashboard"), 400);
+        CompactNavBar *bar = shell->navBar();
+        QCOMPARE(bar->pillPosition(), 0.0);
+        QCOMPARE(bar->pillOpacity(), 1.0);
+        ScopedAnimationsDisabled motion(reduced);
+        QTest::mouseClick(bar->findChild<QWidget *>(QStringLiteral("navTab-/orders")), Qt::LeftButton);
+        settle();
+        if (reduced) {
+            QCOMPARE(bar->pillPosition(), 1.0);
+        } else {
+            QVERIFY(bar->pillPosition() < 1.0);
+            QTRY_COMPARE(bar->pillPosition(), 1.0);
+        }
+        QCOMPARE(bar->pillOpacity(), 1.0);
+    }
+
     void menuPageWithoutAddActionLeavesNoGap()
     {
         start(QStringLiteral("OWNER"), {}, QStringLiteral("/menu"), 400);
