@@ -397,6 +397,7 @@ void CompactNavBar::openMoreSheet()
 
     ShellPopup::Options options;
     options.placement = ShellPopup::Placement::bottom;
+    options.slideIn = std::chrono::milliseconds(220);
     options.barrierLabel = vi ? QStringLiteral("Đóng") : QStringLiteral("Close");
     const ShellCallbacks callbacks = m_callbacks;
     *holder = ShellPopup::open(this, sheet, options, [callbacks](const std::optional<QString> &result) {

@@ -1,8 +1,11 @@
 #include "shell/home/ShellPopup.h"
 
+#include "ui/theme/Motion.h"
+
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QVariantAnimation>
 
 namespace quoven {
 
@@ -116,6 +119,26 @@ void ShellPopup::place()
     }
     }
     m_frame->setGeometry(r);
+    if (m_slid || m_options.placement != Placement::bottom || m_options.slideIn.count() <= 0)
+        return;
+    m_slid = true;
+    const auto duration = motionDuration(m_options.slideIn);
+    if (duration.count() == 0)
+        return;
+    auto *slide = new QVariantAnimation(this);
+    slide->setStartValue(r.top() + r.height());
+    slide->setEndValue(r.top());
+    slide->setDuration(int(duration.count()));
+    QEasingCurve outCubic(QEasingCurve::BezierSpline);
+    outCubic.addCubicBezierSegment(QPointF(0.215, 0.61), QPointF(0.355, 1.0), QPointF(1.0, 1.0));
+    slide->setEasingCurve(outCubic);
+    QPointer<QScrollArea> frame(m_frame);
+    connect(slide, &QVariantAnimation::valueChanged, this, [frame](const QVariant &v) {
+        if (frame)
+            frame->move(frame->x(), v.toInt());
+    });
+    m_frame->move(r.left(), r.top() + r.height());
+    slide->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
 void ShellPopup::mousePressEvent(QMouseEvent *event)

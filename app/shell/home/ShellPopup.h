@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QPointer>
+#include <chrono>
 #include <QScrollArea>
 #include <QWidget>
 #include <functional>
@@ -26,6 +27,9 @@ public:
         QString barrierLabel;
         QPointer<QWidget> anchor;                // for the anchored placements
         Qt::Alignment anchorAlignment = Qt::AlignLeft;
+        // A bottom sheet slides up from one sheet height below over this
+        // time (through motionDuration: at once when motion is reduced).
+        std::chrono::milliseconds slideIn{0};
     };
     using Closed = std::function<void(const std::optional<QString> &result)>;
 
@@ -54,6 +58,7 @@ private:
     QPointer<QWidget> m_from;
     QWidget *m_content;
     QScrollArea *m_frame = nullptr;
+    bool m_slid = false;
     Options m_options;
     Closed m_onClosed;
     bool m_finished = false;

@@ -355,6 +355,30 @@ private Q_SLOTS:
         QCOMPARE(bar->pillOpacity(), 1.0);
     }
 
+    void moreSheetSlidesInUnlessMotionIsReduced_data()
+    {
+        QTest::addColumn<bool>("reduced");
+        QTest::newRow("animated") << false;
+        QTest::newRow("reduced motion") << true;
+    }
+    void moreSheetSlidesInUnlessMotionIsReduced()
+    {
+        QFETCH(bool, reduced);
+        start(QStringLiteral("OWNER"), {}, QStringLiteral("/dashboard"), 400);
+        ScopedAnimationsDisabled motion(reduced);
+        QTest::mouseClick(shell->navBar()->findChild<QWidget *>(QStringLiteral("navTabMore")), Qt::LeftButton);
+        const QList<ShellPopup *> open = ShellPopup::openOn(shell->window());
+        QCOMPARE(open.size(), 1);
+        QScrollArea *frame = open.first()->frame();
+        const int restingTop = open.first()->height() - frame->height();
+        if (reduced) {
+            QCOMPARE(frame->y(), restingTop);
+        } else {
+            QVERIFY(frame->y() > restingTop);
+            QTRY_COMPARE(frame->y(), restingTop);
+        }
+    }
+
     void menuPageWithoutAddActionLeavesNoGap()
     {
         start(QStringLiteral("OWNER"), {}, QStringLiteral("/menu"), 400);
