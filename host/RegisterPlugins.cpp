@@ -4,6 +4,7 @@
 
 #include "core/platform/BiometricPrompt.h"
 #include "core/platform/DesktopPrintService.h"
+#include "core/platform/DesktopReducedMotion.h"
 #include "core/platform/DesktopShareService.h"
 #include "core/platform/DesktopUrlLauncher.h"
 #include "core/platform/FileSaveImageService.h"
@@ -20,8 +21,11 @@
 #include "core/platform/QtTrayService.h"
 #include "core/platform/QtWindowManager.h"
 
+#include "ui/theme/Motion.h"
+
 #include <QCoreApplication>
 #include <QMainWindow>
+#include <QPointer>
 
 namespace quoven {
 
@@ -52,6 +56,11 @@ void registerPlugins(PlatformServices &services, QMainWindow &window)
     services.setCrashReporting(std::make_unique<LocalCrashReportService>(
         LocalCrashReportService::defaultFolder(), QCoreApplication::applicationVersion()));
     // Toasts are not registered here yet: the registry's stand-in answers.
+
+    // The system's wish for reduced motion, asked by every animation.
+    auto *motion = new DesktopReducedMotion(&window);
+    QPointer<DesktopReducedMotion> motionReader(motion);
+    setReducedMotionSource([motionReader] { return motionReader && motionReader->animationsDisabled(); });
 }
 
 }  // namespace quoven

@@ -21,4 +21,14 @@ const AsyncProvider<SupportContact> supportContactProvider(
     },
     ProviderLifetime::keepAlive);
 
+void askSupportContactAgainIfMissing(ProviderContainer &container)
+{
+    const AsyncValue<SupportContact> current = container.read(supportContactProvider);
+    if (current.isLoading && !current.value && !current.error)
+        return;  // a load is under way (or none has started): its answer counts
+    if (current.value && current.value->isPresent())
+        return;
+    container.invalidate(supportContactProvider);
+}
+
 }  // namespace quoven

@@ -11,4 +11,9 @@ namespace quoven {
 // which shows nothing, so it is neither shown nor logged.
 extern const AsyncProvider<SupportContact> supportContactProvider;
 
+// A load that gave no contact (the server was down, or answered nothing
+// usable) is not kept as the answer: the next showing of a contact card
+// calls this and the contact is asked for again. A loaded contact stays.
+void askSupportContactAgainIfMissing(ProviderContainer &container);
+
 }  // namespace quoven

@@ -6,6 +6,12 @@
 #include "core/refresh/DetachedTask.h"
 #include "support/SupportLog.h"
 #include "core/time/Clock.h"
+#include "core/platform/PlatformServices.h"
+#include "core/platform/PreferencesStore.h"
+#include "core/session/ServiceProviders.h"
+
+#include <QJsonDocument>
+#include <QStringList>
 
 #include <QJsonObject>
 
@@ -21,33 +27,27 @@ const QString publicStatusPath = QStringLiteral("/system/status");
 
 bool outlivesSignInChange(const SystemNotice &notice)
 {
-    return notice.kind == u"BAO_TRI" || notice.kind == u"SU_CO";
+    return isMaintenanceOrIncident(notice);
 }
 
-// The notices the answer carries; an element without an id, kind or title
-// is skipped.
-std::optional<QList<SystemNotice>> noticesOf(const QJsonValue &answer)
+PreferencesStore *noticePreferencesOf(ProviderContainer &container)
 {
-    const QJsonValue list = answer.toObject().value(QStringLiteral("notices"));
-    if (!list.isArray())
-        return std::nullopt;
-    QList<SystemNotice> notices;
-    for (const QJsonValue &item : list.toArray()) {
-        const QJsonObject o = item.toObject();
-        SystemNotice notice{o.value(QStringLiteral("id")).toString(), o.value(QStringLiteral("loai")).toString(),
-                            o.value(QStringLiteral("tieu_de")).toString(),
-                            o.value(QStringLiteral("noi_dung")).toString()};
-        if (notice.id.isEmpty() || notice.kind.isEmpty() || !o.value(QStringLiteral("tieu_de")).isString())
-            continue;
-        notices << notice;
+    PlatformServices *services = container.read(platformServicesProvider);
+    return services ? &services->preferences() : nullptr;
+}
+
+void saveSystemStatusCache(ProviderContainer &container, const QList<SystemNotice> &notices,
+                           std::chrono::microseconds skew)
+{
+    try {
+        PreferencesStore *prefs = noticePreferencesOf(container);
+        if (!prefs)
+            return;
+        const QJsonObject cache = systemStatusCacheJson(notices, skew, appClock().now());
+        prefs->setValue(systemStatusCacheKey, QString::fromUtf8(QJsonDocument(cache).toJson(QJsonDocument::Compact)));
+    } catch (const std::exception &error) {
+        qCDebug(lcSupport).noquote() << "[thong-bao-he-thong] ghi đệm lỗi: " + errorTypeName(error);
     }
-    return notices;
-}
-
-bool orderingPausedIn(const QJsonValue &answer)
-{
-    const QJsonValue pause = answer.toObject().value(QStringLiteral("ordering_pause"));
-    return pause.isObject() && pause.toObject().value(QStringLiteral("paused")) == QJsonValue(true);
 }
 
 }  // namespace
@@ -106,6 +106,7 @@ QCoro::Task<> SystemStatusNotifier::startSystemStatus()
                 },
                 QStringLiteral("[thong-bao-he-thong] làm mới"));
         };
+        loadSystemStatusCache();
         m_timer.reset(appClock().createTimer());
         m_timer->setSingleShot(false);
         QObject::connect(m_timer.get(), &ClockTimer::timeout, refreshLater);
@@ -120,6 +121,55 @@ QCoro::Task<> SystemStatusNotifier::startSystemStatus()
         }
     }
     co_await refreshSystemStatus();
+}
+
+void SystemStatusNotifier::loadSystemStatusCache()
+{
+    try {
+        PreferencesStore *prefs = noticePreferencesOf(*m_container);
+        if (!prefs)
+            return;
+        const auto cache = parseSystemStatusCache(prefs->value(systemStatusCacheKey).toString(), appClock().now());
+        const QStringList hidden = prefs->value(systemStatusHiddenKey).toStringList();
+        SystemStatus next = state();
+        next.hiddenKeys = QSet<QString>(hidden.begin(), hidden.end());
+        // Notices a refresh already delivered are never replaced by cached ones.
+        if (cache && next.notices.isEmpty()) {
+            next.notices = cache->notices;
+            next.clockSkew = cache->skew;
+        }
+        setState(next);
+    } catch (const std::exception &error) {
+        qCDebug(lcSupport).noquote() << "[thong-bao-he-thong] đọc đệm lỗi: " + errorTypeName(error);
+    }
+}
+
+void SystemStatusNotifier::hideSystemNotice(const SystemNotice &notice)
+{
+    const QDateTime now = serverNow(state(), appClock().now());
+    SystemStatus next = state();
+    QSet<QString> ids;
+    for (const SystemNotice &n : next.notices)
+        ids.insert(n.id);
+    QSet<QString> keys;
+    // Keys of notices the server no longer sends are dropped here.
+    for (const QString &key : std::as_const(next.hiddenKeys)) {
+        if (ids.contains(key.section(u':', 0, 0)))
+            keys.insert(key);
+    }
+    keys.insert(noticeHideKey(notice, now));
+    next.hiddenKeys = keys;
+    setState(next);
+    try {
+        if (PreferencesStore *prefs = noticePreferencesOf(*m_container)) {
+            QStringList list(keys.begin(), keys.end());
+            list.sort();
+            prefs->setValue(systemStatusHiddenKey, list);
+            prefs->sync();
+        }
+    } catch (const std::exception &error) {
+        qCDebug(lcSupport).noquote() << "[thong-bao-he-thong] ghi tập ẩn lỗi: " + errorTypeName(error);
+    }
 }
 
 QCoro::Task<> SystemStatusNotifier::refreshSystemStatus()
@@ -137,7 +187,7 @@ QCoro::Task<> SystemStatusNotifier::refreshSystemStatus()
             try {
                 answer = (co_await client->get(noticesPath)).json;
             } catch (const std::exception &error) {
-                qCInfo(lcSupport).noquote()
+                qCDebug(lcSupport).noquote()
                     << "[thong-bao-he-thong] /system/notices lỗi, lùi về công khai: " + errorTypeName(error);
                 usePublic = true;
             }
@@ -146,14 +196,19 @@ QCoro::Task<> SystemStatusNotifier::refreshSystemStatus()
             answer = (co_await client->get(publicStatusPath)).json;
         if (alive.expired() || containerAlive.expired() || self->m_generation != generation)
             co_return;
-        if (const auto notices = noticesOf(answer)) {
+        const QJsonObject body = answer.toObject();
+        if (body.value(QStringLiteral("notices")).isArray()) {
             SystemStatus next = self->state();
-            next.notices = *notices;
-            next.orderingPaused = orderingPausedIn(answer);
+            next.notices = systemNoticesFromJson(body.value(QStringLiteral("notices")));
+            const QDateTime serverClock = parseNoticeInstant(body.value(QStringLiteral("bay_gio")));
+            if (serverClock.isValid())
+                next.clockSkew = std::chrono::milliseconds(appClock().now().msecsTo(serverClock));
+            next.orderingPause = orderingPauseFromJson(answer);
             self->setState(next);
+            saveSystemStatusCache(*self->m_container, next.notices, next.clockSkew);
         }
     } catch (const std::exception &error) {
-        qCInfo(lcSupport).noquote() << "[thong-bao-he-thong] đọc máy chủ lỗi: " + errorTypeName(error);
+        qCDebug(lcSupport).noquote() << "[thong-bao-he-thong] đọc máy chủ lỗi: " + errorTypeName(error);
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/state/Providers.h"
+#include "support/SystemNotices.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>
@@ -11,27 +12,10 @@ namespace quoven {
 
 class ClockTimer;
 
-// One platform notice, as far as the app root needs it: maintenance
-// ("BAO_TRI") and incident ("SU_CO") notices outlive a sign-in change.
-struct SystemNotice
-{
-    QString id;
-    QString kind;  // "loai"
-    QString title;
-    QString body;
-    bool operator==(const SystemNotice &) const = default;
-};
-
-struct SystemStatus
-{
-    QList<SystemNotice> notices;
-    bool orderingPaused = false;
-    bool operator==(const SystemStatus &) const = default;
-};
-
-// The app-wide copy of the platform's notices and ordering pause. The app
-// root forwards every sign-in change and starts it once after the first
-// frame; the notice banners read it.
+// The app-wide copy of the platform's notices and ordering pause, with the
+// server's clock skew and the notices the user hid. The app root forwards
+// every sign-in change and starts it once after the first frame; the notice
+// banners read it. The notices are cached between runs (at most 14 days).
 class SystemStatusNotifier : public Notifier<SystemStatus>
 {
 public:
@@ -52,6 +36,12 @@ public:
     // GET "/system/notices" when signed in (the public "/system/status" when
     // that fails or nobody is signed in). Never fails.
     QCoro::Task<> refreshSystemStatus();
+    // Hides one notice for good (this version, started or upcoming as it is
+    // now); the set of hidden notices is kept between runs.
+    void hideSystemNotice(const SystemNotice &notice);
+    // The cached notices of an earlier run (unless a refresh came first) and
+    // the hidden set; run once by the first startSystemStatus.
+    void loadSystemStatusCache();
 
     static constexpr std::chrono::minutes refreshInterval{5};
 

@@ -1,5 +1,7 @@
 #include "ui/AppNoticeBanner.h"
 
+#include "ui/NamedIcons.h"
+
 #include "ui/theme/Palette.h"
 #include "ui/FieldFrame.h"
 
@@ -15,9 +17,10 @@ namespace {
 class IconDisc final : public QWidget
 {
 public:
-    IconDisc(const QColor &accent, AppIcon icon)
+    IconDisc(const QColor &accent, AppIcon icon, QString named)
         : m_accent(accent)
         , m_icon(icon)
+        , m_named(std::move(named))
     {
         setFixedSize(20, 20);
     }
@@ -30,12 +33,14 @@ protected:
         painter.setPen(Qt::NoPen);
         painter.setBrush(m_accent);
         painter.drawEllipse(QRectF(0, 0, 20, 20));
-        paintAppIcon(painter, m_icon, QRectF(4, 4, 12, 12), Qt::white);
+        if (m_named.isEmpty() || !paintNamedIcon(painter, m_named, QRectF(4, 4, 12, 12), Qt::white))
+            paintAppIcon(painter, m_icon, QRectF(4, 4, 12, 12), Qt::white);
     }
 
 private:
     QColor m_accent;
     AppIcon m_icon;
+    QString m_named;
 };
 
 }  // namespace
@@ -65,7 +70,7 @@ AppNoticeBanner::AppNoticeBanner(Settings settings, QWidget *parent)
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(14, 12, 14, 12);
     row->setSpacing(0);
-    row->addWidget(new IconDisc(colours.accent, m_settings.icon.value_or(colours.icon)), 0, Qt::AlignTop);
+    row->addWidget(new IconDisc(colours.accent, m_settings.icon.value_or(colours.icon), m_settings.namedIcon), 0, Qt::AlignTop);
     row->addSpacing(12);
 
     auto *column = new QVBoxLayout;

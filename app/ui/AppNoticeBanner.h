@@ -34,6 +34,7 @@ public:
         AppNoticeTone tone = AppNoticeTone::info;
         QString title;
         std::optional<AppIcon> icon;
+        QString namedIcon;  // an icon of the named set, drawn instead of `icon` when it exists
         QWidget *below = nullptr;
         QWidget *trailing = nullptr;
         QString key;

@@ -1,9 +1,11 @@
 #include "ui/ComingSoonPage.h"
 
 #include "core/state/ProviderContainer.h"
+#include "core/state/Watch.h"
 #include "core/texts/AppTexts.h"
-#include "ui/theme/Palette.h"
 #include "ui/FieldFrame.h"
+#include "ui/NamedIcons.h"
+#include "ui/theme/Palette.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -13,11 +15,11 @@ namespace quoven {
 
 namespace {
 
-class IconView final : public QWidget
+class ComingSoonIcon final : public QWidget
 {
 public:
-    explicit IconView(AppIcon icon)
-        : m_icon(icon)
+    explicit ComingSoonIcon(QString icon)
+        : m_icon(std::move(icon))
     {
         setFixedSize(64, 64);
     }
@@ -26,19 +28,28 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter p(this);
-        paintAppIcon(p, m_icon, QRectF(rect()), palette::muted);
+        p.setRenderHint(QPainter::Antialiasing);
+        if (!paintNamedIcon(p, m_icon, QRectF(rect()), palette::muted)) {
+            // An entry without a bundled icon still shows a calm tile.
+            p.setPen(QPen(palette::muted, 3));
+            p.drawRoundedRect(QRectF(rect()).adjusted(12, 12, -12, -12), 8, 8);
+        }
     }
 
 private:
-    AppIcon m_icon;
+    QString m_icon;
 };
 
 }  // namespace
 
-ComingSoonPage::ComingSoonPage(ProviderContainer &container, AppIcon icon, QString title, QWidget *parent)
+ComingSoonPage::ComingSoonPage(ProviderContainer &container, QString icon, QString titleVi, QString titleEn,
+                               QWidget *parent)
     : QScrollArea(parent)
+    , m_container(container)
+    , m_titleVi(std::move(titleVi))
+    , m_titleEn(std::move(titleEn))
 {
-    const AppLocalizations texts = appTextsOf(container);
+    setObjectName(QStringLiteral("comingSoonPage"));
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -48,28 +59,43 @@ ComingSoonPage::ComingSoonPage(ProviderContainer &container, AppIcon icon, QStri
     outer->setContentsMargins(32, 32, 32, 32);
     outer->setSpacing(0);
     outer->addStretch(1);
-    outer->addWidget(new IconView(icon), 0, Qt::AlignHCenter);
+    outer->addWidget(new ComingSoonIcon(std::move(icon)), 0, Qt::AlignHCenter);
     outer->addSpacing(16);
-    auto *heading = plainLabel(title, 20, 700, palette::ink);
-    heading->setAlignment(Qt::AlignCenter);
-    heading->setWordWrap(true);
-    outer->addWidget(heading);
+    m_title = plainLabel(QString(), 20, 700, palette::ink);
+    m_title->setObjectName(QStringLiteral("comingSoonTitle"));
+    m_title->setAlignment(Qt::AlignCenter);
+    m_title->setWordWrap(true);
+    outer->addWidget(m_title);
     outer->addSpacing(8);
-    auto *pill = plainLabel(pickText(texts, QStringLiteral("Sắp ra mắt"), QStringLiteral("Coming soon")), 12, 500,
-                            palette::muted);
-    pill->setObjectName(QStringLiteral("comingSoonPill"));
-    pill->setStyleSheet(QStringLiteral("QLabel#comingSoonPill { background: #EEF3F1; border: 1px solid #E4ECEA;"
-                                       " border-radius: 11px; padding: 4px 10px; }"));
-    outer->addWidget(pill, 0, Qt::AlignHCenter);
+    m_pill = plainLabel(QString(), 12, 500, palette::muted);
+    m_pill->setObjectName(QStringLiteral("comingSoonPill"));
+    m_pill->setStyleSheet(QStringLiteral("QLabel#comingSoonPill { background: #EEF3F1; border: 1px solid #E4ECEA;"
+                                         " border-radius: 11px; padding: 4px 10px; }"));
+    outer->addWidget(m_pill, 0, Qt::AlignHCenter);
     outer->addSpacing(8);
-    auto *line = plainLabel(pickText(texts, QStringLiteral("Mục này đang được chuyển lên ứng dụng."),
-                                     QStringLiteral("This section is being migrated to the app.")),
-                            14, 400, palette::muted);
-    line->setAlignment(Qt::AlignCenter);
-    line->setWordWrap(true);
-    outer->addWidget(line);
+    m_line = plainLabel(QString(), 14, 400, palette::muted);
+    m_line->setObjectName(QStringLiteral("comingSoonLine"));
+    m_line->setAlignment(Qt::AlignCenter);
+    m_line->setWordWrap(true);
+    outer->addWidget(m_line);
     outer->addStretch(1);
     setWidget(content);
+    applyTexts();
+    listenWhileAlive(this, container, appLocalizationsProvider, [this](const auto &) { applyTexts(); });
+}
+
+QString ComingSoonPage::titleText() const
+{
+    return m_title->text();
+}
+
+void ComingSoonPage::applyTexts()
+{
+    const AppLocalizations texts = appTextsOf(m_container);
+    m_title->setText(pickText(texts, m_titleVi, m_titleEn));
+    m_pill->setText(pickText(texts, QStringLiteral("Sắp ra mắt"), QStringLiteral("Coming soon")));
+    m_line->setText(pickText(texts, QStringLiteral("Mục này đang được chuyển lên ứng dụng."),
+                             QStringLiteral("This section is being migrated to the app.")));
 }
 
 }  // namespace quoven

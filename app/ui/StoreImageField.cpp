@@ -470,7 +470,7 @@ QCoro::Task<> StoreImageField::pickAndUploadImage()
 
         const int separator = std::max(picked->lastIndexOf(QLatin1Char('\\')), picked->lastIndexOf(QLatin1Char('/')));
         const QString extension = imageFileExtension(picked->mid(separator + 1));
-        const EncodedImage image = co_await reencodeImageInBackground(std::move(bytes), extension, maxSide);
+        const EncodedImage image = co_await shrinkPickedImageInBackground(std::move(bytes), extension, maxSide);
         const UploadRepository service = container->read(uploadRepositoryProvider);
         const QString url = co_await uploadStoreImage(service, image.bytes, image.extension, kind, storeId);
         if (self) {

@@ -112,6 +112,36 @@ private Q_SLOTS:
         QVERIFY(!strip->isVisible());
     }
 
+    // Started while the server was down: the next showing of the card asks
+    // again instead of keeping the failure for the whole run.
+    void cardAsksAgainAfterAFailedLoad()
+    {
+        f->server.on(QStringLiteral("GET"), QStringLiteral("/support/contact"),
+                     Reply::error(503, QStringLiteral("UNAVAILABLE")));
+        {
+            QWidget window;
+            auto *layout = new QVBoxLayout(&window);
+            auto *card = new SupportContactCard(*f->container, false);
+            layout->addWidget(card);
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            QVERIFY(!settledContact().isPresent());
+            QVERIFY(!card->isVisible());
+        }
+        standin::SampleStore store(f->server, QStringLiteral("pw"));
+        store.installAll();
+        const int asked = int(f->server.requestsTo(QStringLiteral("GET"), QStringLiteral("/support/contact")).size());
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        auto *card = new SupportContactCard(*f->container, false);
+        layout->addWidget(card);
+        window.resize(420, 300);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_VERIFY(card->isVisible());
+        QVERIFY(f->server.requestsTo(QStringLiteral("GET"), QStringLiteral("/support/contact")).size() > asked);
+    }
+
     void readsMissingAndNullFieldsAsEmpty()
     {
         const SupportContact contact = SupportContact::fromJson(

@@ -97,6 +97,13 @@ public:
     {
     }
     ProviderContainer &container() const { return *m_container; }
+    // The stored choice read at start-up, arriving after the window is up:
+    // applied unless a language was chosen meanwhile. Writes nothing.
+    void applyStoredLocale(const std::optional<AppLocale> &stored)
+    {
+        if (stored && !state())
+            setState(stored);
+    }
 
 private:
     friend QCoro::Task<> setAppLocale(AppLocaleNotifier &notifier, AppLocale locale);

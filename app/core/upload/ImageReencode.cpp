@@ -122,6 +122,42 @@ EncodedImage reencodeImageForUpload(const ImageReencodeRequest &request)
     return result;
 }
 
+EncodedImage scalePickedImage(const ImageReencodeRequest &request)
+{
+    EncodedImage result{request.bytes, request.extension};
+    const std::optional<QString> detected = detectImageExtension(request.bytes);
+    if (detected)
+        result.extension = *detected;
+    // An animation would lose its frames; an image the reader cannot take
+    // goes on unchanged (the upload decides about it).
+    if (request.maxWidth <= 0 || (detected && *detected == u".gif"))
+        return result;
+    try {
+        QByteArray bytes = request.bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        QImageReader reader(&buffer);
+        reader.setAutoTransform(true);
+        const QSize size = reader.size();
+        if (size.isValid() && std::max(size.width(), size.height()) <= request.maxWidth)
+            return result;
+        const QImage decoded = reader.read();
+        if (decoded.isNull() || std::max(decoded.width(), decoded.height()) <= request.maxWidth)
+            return result;
+        const QImage scaled = toEightBit(decoded).scaled(request.maxWidth, request.maxWidth, Qt::KeepAspectRatio,
+                                                         Qt::SmoothTransformation);
+        const bool keepPng = (detected && *detected == u".png") || scaled.hasAlphaChannel();
+        const auto encoded = keepPng ? encodePng(scaled) : encodeJpeg(scaled);
+        if (!encoded)
+            return result;
+        return {*encoded, keepPng ? QStringLiteral(".png") : QStringLiteral(".jpg")};
+    } catch (const std::exception &e) {
+        qCWarning(lcUpload).noquote() << QStringLiteral("[upload] thu nhỏ ảnh hỏng, gửi nguyên bản: ")
+                + QString::fromUtf8(e.what());
+    }
+    return result;
+}
+
 namespace {
 
 // The worker's answer, handed to the UI thread by a queued call. The
@@ -150,12 +186,24 @@ struct BackgroundResultAwaiter
 
 QCoro::Task<EncodedImage> reencodeImageInBackground(QByteArray bytes, QString extension, int maxWidth)
 {
-    ImageReencodeRequest request{std::move(bytes), std::move(extension), maxWidth};
+    return runImageWork(ImageReencodeRequest{std::move(bytes), std::move(extension), maxWidth}, &reencodeImageForUpload);
+}
+
+QCoro::Task<EncodedImage> shrinkPickedImageInBackground(QByteArray bytes, QString extension, int maxSide)
+{
+    return runImageWork(ImageReencodeRequest{std::move(bytes), std::move(extension), maxSide}, [](const ImageReencodeRequest &r) {
+        const EncodedImage picked = scalePickedImage(r);
+        return reencodeImageForUpload(ImageReencodeRequest{picked.bytes, picked.extension, r.maxWidth});
+    });
+}
+
+QCoro::Task<EncodedImage> runImageWork(ImageReencodeRequest request, EncodedImage (*work)(const ImageReencodeRequest &))
+{
     auto state = std::make_shared<BackgroundResult>();
     // The worker owns its copy of the request and touches nothing shared;
     // its result reaches the UI thread by value.
-    [[maybe_unused]] const QFuture<void> running = QtConcurrent::run([request = std::move(request), state] {
-        EncodedImage image = reencodeImageForUpload(request);
+    [[maybe_unused]] const QFuture<void> running = QtConcurrent::run([request = std::move(request), state, work] {
+        EncodedImage image = work(request);
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
             [state, image = std::move(image)]() mutable {

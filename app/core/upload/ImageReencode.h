@@ -48,6 +48,16 @@ EncodedImage reencodeImageForUpload(const ImageReencodeRequest &request);
 // never holds up the UI thread.
 QCoro::Task<EncodedImage> reencodeImageInBackground(QByteArray bytes, QString extension, int maxWidth);
 
+// What a picker asked for a maximum side and quality 85 gives: an image
+// whose longest side exceeds `maxWidth` is scaled down to it and encoded
+// again (JPEG at quality 85, PNG for PNG or transparent images); smaller
+// images, animations and undecodable files come back unchanged. The
+// desktop file dialog does not do this itself.
+EncodedImage scalePickedImage(const ImageReencodeRequest &request);
+// scalePickedImage, then reencodeImageForUpload, on a background worker.
+QCoro::Task<EncodedImage> shrinkPickedImageInBackground(QByteArray bytes, QString extension, int maxSide);
+QCoro::Task<EncodedImage> runImageWork(ImageReencodeRequest request, EncodedImage (*work)(const ImageReencodeRequest &));
+
 ImageColourStats imageColourStats(const QImage &image);
 
 // The candidate when it is smaller than `current`, else `current`.

@@ -24,6 +24,7 @@
 #include "ui/Initials.h"
 #include "ui/InitialsAvatar.h"
 
+#include <QHash>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QPainter>
@@ -46,6 +47,26 @@ QString privacyPolicyUrl()
 QString termsOfServiceUrl()
 {
     return QStringLiteral(QUOVEN_TERMS_URL);
+}
+
+QString accountMenuIconOf(const QString &key)
+{
+    static const QHash<QString, QString> icons{
+        {QStringLiteral("profile"), QStringLiteral("account_circle")},
+        {QStringLiteral("store"), QStringLiteral("storefront")},
+        {QStringLiteral("locale"), QStringLiteral("translate")},
+        {QStringLiteral("password"), QStringLiteral("key")},
+        {QStringLiteral("sinh-trac"), QStringLiteral("fingerprint")},
+        {QStringLiteral("fullscreen"), QStringLiteral("fullscreen")},
+        {QStringLiteral("desktop"), QStringLiteral("desktop_windows")},
+        {QStringLiteral("tour"), QStringLiteral("explore")},
+        {QStringLiteral("privacy"), QStringLiteral("privacy_tip")},
+        {QStringLiteral("terms"), QStringLiteral("description")},
+        {QStringLiteral("logout"), QStringLiteral("logout")},
+        {QStringLiteral("logout-all"), QStringLiteral("exit_to_app")},
+        {QStringLiteral("delete-account"), QStringLiteral("delete_forever")},
+    };
+    return icons.value(key, key);
 }
 
 QList<AccountMenuRow> accountMenuRows(const QString &role, const QString &languageCode, bool biometric,
@@ -119,7 +140,7 @@ protected:
             p.drawRoundedRect(QRectF(rect()).adjusted(6, 2, -6, -2), 10, 10);
         }
         const QColor colour = m_row.danger ? palette::errorText : palette::ink;
-        paintShellGlyph(p, m_row.key, QRectF(20, (height() - 18) / 2.0, 18, 18), colour);
+        paintShellGlyph(p, accountMenuIconOf(m_row.key), QRectF(20, (height() - 18) / 2.0, 18, 18), colour);
         p.setPen(colour);
         p.setFont(appFont(14, m_row.key == u"logout" ? 600 : 500));
         p.drawText(QRectF(50, 0, width() - 66, height()), Qt::AlignVCenter | Qt::AlignLeft,

@@ -26,6 +26,9 @@ struct AccountMenuRow
 };
 
 // The rows for a user, in their fixed order.
+// The icon of an account-menu row, by the row's key.
+QString accountMenuIconOf(const QString &key);
+
 QList<AccountMenuRow> accountMenuRows(const QString &role, const QString &languageCode, bool biometricSupported,
                                       bool fullScreen, const AppLocalizations &texts);
 // The role label, with " · " and the store name when a store with a name is chosen.

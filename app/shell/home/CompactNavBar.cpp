@@ -1,5 +1,7 @@
 #include "shell/home/CompactNavBar.h"
 
+#include "ui/theme/Motion.h"
+
 #include "shell/home/RailItems.h"
 #include "shell/home/ShellPopup.h"
 #include "shell/home/ShellWidgets.h"
@@ -11,6 +13,7 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QVariantAnimation>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -121,10 +124,8 @@ void CompactNavTab::paintEvent(QPaintEvent *)
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF face = QRectF(rect()).adjusted(2, 0, -2, 0);
     p.setPen(Qt::NoPen);
-    if (m_active) {
-        p.setBrush(brandGradient(face));
-        p.drawRoundedRect(face, 26, 26);
-    } else if (states() & (InteractionState::hovered | InteractionState::pressed)) {
+    // The active fill is the bar's sliding pill, drawn beneath the tabs.
+    if (!m_active && states() & (InteractionState::hovered | InteractionState::pressed)) {
         p.setBrush(palette::hoverFill);
         p.drawRoundedRect(face, 26, 26);
     }
@@ -193,6 +194,55 @@ void CompactNavBar::setValues(const ShellValues &values, const ShellCallbacks &c
         });
         m_row->addWidget(more, 1);
     }
+    movePill(m_tabs.activeIndex);
+}
+
+void CompactNavBar::movePill(int activeIndex)
+{
+    const double targetPosition = activeIndex >= 0 ? activeIndex : 0;
+    const double targetOpacity = activeIndex >= 0 ? 1.0 : 0.0;
+    if (m_pillMove)
+        m_pillMove->stop();
+    if (m_pillFade)
+        m_pillFade->stop();
+    const auto slide = motionDuration(std::chrono::milliseconds(260));
+    const auto fade = motionDuration(std::chrono::milliseconds(220));
+    const bool jump = m_pillPosition < 0 || !isVisible();
+    if (jump || slide.count() == 0 || m_pillPosition == targetPosition) {
+        m_pillPosition = targetPosition;
+    } else {
+        auto *move = new QVariantAnimation(this);
+        move->setStartValue(m_pillPosition);
+        move->setEndValue(targetPosition);
+        move->setDuration(int(slide.count()));
+        QEasingCurve outCubic(QEasingCurve::BezierSpline);
+        outCubic.addCubicBezierSegment(QPointF(0.215, 0.61), QPointF(0.355, 1.0), QPointF(1.0, 1.0));
+        move->setEasingCurve(outCubic);
+        connect(move, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) {
+            m_pillPosition = v.toDouble();
+            update();
+        });
+        m_pillMove = move;
+        move->start(QAbstractAnimation::DeleteWhenStopped);
+    }
+    if (jump || fade.count() == 0 || m_pillOpacity == targetOpacity) {
+        m_pillOpacity = targetOpacity;
+    } else {
+        auto *opacity = new QVariantAnimation(this);
+        opacity->setStartValue(m_pillOpacity);
+        opacity->setEndValue(targetOpacity);
+        opacity->setDuration(int(fade.count()));
+        QEasingCurve inCubic(QEasingCurve::BezierSpline);
+        inCubic.addCubicBezierSegment(QPointF(0.55, 0.055), QPointF(0.675, 0.19), QPointF(1.0, 1.0));
+        opacity->setEasingCurve(inCubic);
+        connect(opacity, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) {
+            m_pillOpacity = v.toDouble();
+            update();
+        });
+        m_pillFade = opacity;
+        opacity->start(QAbstractAnimation::DeleteWhenStopped);
+    }
+    update();
 }
 
 QList<CompactNavTab *> CompactNavBar::tabs() const
@@ -215,6 +265,16 @@ void CompactNavBar::paintEvent(QPaintEvent *)
     p.drawRoundedRect(bar.translated(0, 2), 40, 40);
     p.setBrush(palette::white);
     p.drawRoundedRect(bar, 40, 40);
+    const int count = m_row->count();
+    if (count > 0 && m_pillOpacity > 0 && m_pillPosition >= 0) {
+        const QRectF row = QRectF(m_row->contentsRect());
+        const double w = row.width() / count;
+        const QRectF pill(row.left() + m_pillPosition * w + 2, row.top(), w - 4, 56);
+        p.setOpacity(m_pillOpacity);
+        p.setBrush(brandGradient(pill));
+        p.drawRoundedRect(pill, 26, 26);
+        p.setOpacity(1.0);
+    }
 }
 
 namespace {
@@ -337,6 +397,7 @@ void CompactNavBar::openMoreSheet()
 
     ShellPopup::Options options;
     options.placement = ShellPopup::Placement::bottom;
+    options.slideIn = std::chrono::milliseconds(220);
     options.barrierLabel = vi ? QStringLiteral("Đóng") : QStringLiteral("Close");
     const ShellCallbacks callbacks = m_callbacks;
     *holder = ShellPopup::open(this, sheet, options, [callbacks](const std::optional<QString> &result) {

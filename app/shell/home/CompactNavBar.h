@@ -3,9 +3,12 @@
 #include "shell/home/ShellValues.h"
 #include "ui/PressScaleButton.h"
 
+#include <QPointer>
 #include <QWidget>
 
 class QHBoxLayout;
+
+class QVariantAnimation;
 
 namespace quoven {
 
@@ -67,6 +70,10 @@ public:
     const CompactNavTabs &current() const { return m_tabs; }
     // Opens the "More" sheet as its tab does.
     void openMoreSheet();
+    // The active pill under the tabs: its place in tab widths and its opacity,
+    // as drawn now (they move over 260 and 220 ms unless motion is reduced).
+    double pillPosition() const { return m_pillPosition; }
+    double pillOpacity() const { return m_pillOpacity; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -76,6 +83,11 @@ private:
     CompactNavTabs m_tabs;
     ShellValues m_values;
     ShellCallbacks m_callbacks;
+    void movePill(int activeIndex);
+    double m_pillPosition = -1;  // none yet: the first active tab takes the pill at once
+    double m_pillOpacity = 0;
+    QPointer<QVariantAnimation> m_pillMove;
+    QPointer<QVariantAnimation> m_pillFade;
 };
 
 }  // namespace quoven

@@ -4,6 +4,7 @@
 #include "shell/home/RefreshAllButton.h"
 #include "shell/home/ShellWidgets.h"
 #include "core/state/Watch.h"
+#include "ui/theme/Motion.h"
 #include "core/texts/AppTexts.h"
 #include "ui/theme/Palette.h"
 #include "ui/FieldFrame.h"
@@ -11,6 +12,7 @@
 
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QVariantAnimation>
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
@@ -51,8 +53,13 @@ CompactShellHeader::CompactShellHeader(ProviderContainer &container, QWidget *pa
         if (const PageAddAction action = c->read(pageAddActionProvider); action && *action)
             (*action)();
     });
-    row->addWidget(m_add);
-    row->addSpacing(4);
+    m_addSlot = new QWidget(this);
+    auto *addRow = new QHBoxLayout(m_addSlot);
+    addRow->setContentsMargins(0, 0, 4, 0);
+    addRow->setSpacing(0);
+    m_add->setParent(m_addSlot);
+    addRow->addWidget(m_add);
+    row->addWidget(m_addSlot);
 
     m_searchBox = new QWidget(this);
     m_searchBox->setObjectName(QStringLiteral("compactSearchBox"));
@@ -101,6 +108,17 @@ CompactShellHeader::CompactShellHeader(ProviderContainer &container, QWidget *pa
     m_field->setText(current);
     setOpen(!current.isEmpty());
     listenWhileAlive(this, container, pageAddActionProvider, [this](const PageAddAction &) { refreshAdd(); });
+    // A language switch renames every text of the header at once.
+    listenWhileAlive(this, container, appLocalizationsProvider, [this](const AppLocalizations &texts) {
+        m_vietnamese = texts.isVietnamese();
+        m_field->setPlaceholderText(pickText(texts, QStringLiteral("Tìm kiếm..."), QStringLiteral("Search...")));
+        m_add->setToolTip(pickText(texts, QStringLiteral("Thêm"), QStringLiteral("Add")));
+        m_account->setToolTip(pickText(texts, QStringLiteral("Tài khoản"), QStringLiteral("Account")));
+        m_refresh->setVietnamese(m_vietnamese);
+        const bool hasText = !m_field->text().isEmpty();
+        m_endButton->setToolTip(hasText ? (m_vietnamese ? QStringLiteral("Đóng") : QStringLiteral("Close"))
+                                        : (m_vietnamese ? QStringLiteral("Tìm kiếm...") : QStringLiteral("Search...")));
+    });
 }
 
 void CompactShellHeader::setState(const QString &title, const QString &subtitle, bool showSearch, bool showAdd,
@@ -128,14 +146,43 @@ void CompactShellHeader::setState(const QString &title, const QString &subtitle,
 void CompactShellHeader::refreshAdd()
 {
     const PageAddAction action = m_container.read(pageAddActionProvider);
-    m_add->setVisible(m_showAdd && action && *action);
+    // The slot goes with its gap, so no space is left when there is no action.
+    m_addSlot->setVisible(m_showAdd && action && *action);
+}
+
+int CompactShellHeader::searchBoxWidth() const
+{
+    return m_searchBox->maximumWidth();
+}
+
+bool CompactShellHeader::isAddShown() const
+{
+    return m_addSlot->isVisibleTo(const_cast<CompactShellHeader *>(this));
 }
 
 void CompactShellHeader::setOpen(bool open)
 {
     m_open = open;
     m_field->setVisible(open);
-    m_searchBox->setFixedWidth(open ? openSearchWidth(screenWidthOf(this)) : 46);
+    const int target = open ? openSearchWidth(screenWidthOf(this)) : 46;
+    if (m_widthAnimation)
+        m_widthAnimation->stop();
+    const auto duration = motionDuration(std::chrono::milliseconds(200));
+    if (duration.count() == 0 || !isVisible() || m_searchBox->maximumWidth() == target) {
+        m_searchBox->setFixedWidth(target);
+    } else {
+        auto *animation = new QVariantAnimation(this);
+        animation->setStartValue(m_searchBox->maximumWidth());
+        animation->setEndValue(target);
+        animation->setDuration(int(duration.count()));
+        QEasingCurve curve(QEasingCurve::BezierSpline);
+        curve.addCubicBezierSegment(QPointF(0.215, 0.61), QPointF(0.355, 1.0), QPointF(1.0, 1.0));
+        animation->setEasingCurve(curve);
+        QWidget *box = m_searchBox;
+        connect(animation, &QVariantAnimation::valueChanged, box, [box](const QVariant &v) { box->setFixedWidth(v.toInt()); });
+        m_widthAnimation = animation;
+        animation->start(QAbstractAnimation::DeleteWhenStopped);
+    }
     const bool hasText = !m_field->text().isEmpty();
     m_endButton->setGlyph(hasText ? QStringLiteral("close") : QStringLiteral("search"));
 }

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 #include <functional>
 
 class QLabel;
 class QLineEdit;
+
+class QVariantAnimation;
 
 namespace quoven {
 
@@ -36,6 +39,11 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
+public:
+    // The search box's width now (it moves over 200 ms unless motion is reduced).
+    int searchBoxWidth() const;
+    bool isAddShown() const;
+
 private:
     void setOpen(bool open);
     void pressEnd();
@@ -48,6 +56,8 @@ private:
     QLineEdit *m_field = nullptr;
     GlyphButton *m_endButton = nullptr;
     GlyphButton *m_add = nullptr;
+    QWidget *m_addSlot = nullptr;  // the Add button with its 4 px gap: hidden together
+    QPointer<QVariantAnimation> m_widthAnimation;
     GlyphButton *m_account = nullptr;
     RefreshAllButton *m_refresh = nullptr;
     bool m_open = false;

@@ -6,7 +6,10 @@
 #include "shell/home/Attention.h"
 #include "shell/home/CompactNavBar.h"
 #include "shell/home/CompactShellHeader.h"
+#include "shell/home/ShellAttentionArea.h"
 #include "shell/home/ShellHeaderBar.h"
+#include "core/refresh/AppResetList.h"
+#include "core/refresh/DetachedTask.h"
 #include "shell/home/ShellPopup.h"
 #include "shell/home/ShellSideRail.h"
 #include "shell/home/ShellSources.h"
@@ -21,6 +24,7 @@
 #include "ui/PageRefresh.h"
 
 #include <QHBoxLayout>
+#include <QShortcut>
 #include <QResizeEvent>
 #include <QVBoxLayout>
 
@@ -92,7 +96,15 @@ HomeShell::HomeShell(ProviderContainer &container, AppRouter *router, QWidget *p
     markShellPageBody(m_body);
     m_bodyLayout = new QVBoxLayout(m_body);
     m_bodyLayout->setContentsMargins(0, 0, 0, 0);
+    m_bodyLayout->setSpacing(0);
+    m_attention = new ShellAttentionArea(container, m_body);
+    m_bodyLayout->addWidget(m_attention);
     column->addWidget(m_body, 1);
+    // F5 anywhere under the shell reloads the page's lists, as the header's
+    // refresh button does.
+    auto *refreshKey = new QShortcut(QKeySequence(Qt::Key_F5), this);
+    refreshKey->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(refreshKey, &QShortcut::activated, this, [this] { refreshAll(); });
     m_navBar = new CompactNavBar(m_pageArea);
     column->addWidget(m_navBar);
 
@@ -139,7 +151,7 @@ void HomeShell::showPage(QWidget *page, const QString &location)
     m_location = location;
     if (page) {
         page->setParent(m_body);
-        m_bodyLayout->addWidget(page);
+        m_bodyLayout->addWidget(page, 1);
     }
     rebuild();
 }
@@ -254,6 +266,7 @@ void HomeShell::rebuild()
         m_navBar->setValues(m_values, cb);
         m_navBar->setVisible(!m_values.allowedEntries().isEmpty());
     }
+    m_attention->setOnTables(m_values.onTables);
     placeBody();
     m_building = false;
 }
@@ -267,7 +280,7 @@ void HomeShell::placeBody()
             m_wizard->setObjectName(m_wizard->objectName().isEmpty() ? QStringLiteral("storeSetupWizard")
                                                                      : m_wizard->objectName());
             m_wizard->setParent(m_body);
-            m_bodyLayout->addWidget(m_wizard);
+            m_bodyLayout->addWidget(m_wizard, 1);
         }
         m_wizard->show();
         if (m_page)
@@ -282,6 +295,29 @@ void HomeShell::placeBody()
         if (m_page)
             m_page->show();
     }
+}
+
+void HomeShell::refreshAll()
+{
+    if (m_refreshingAll)
+        return;
+    m_refreshingAll = true;
+    QPointer<HomeShell> self(this);
+    ProviderContainer *container = &m_container;
+    runDetached(
+        [self, container]() -> QCoro::Task<> {
+            std::exception_ptr failure;
+            try {
+                co_await refreshAllProviders(*container);
+            } catch (...) {
+                failure = std::current_exception();
+            }
+            if (self)
+                self->m_refreshingAll = false;
+            if (failure)
+                std::rethrow_exception(failure);
+        },
+        QStringLiteral("[refresh] làm mới tất cả (F5)"));
 }
 
 void HomeShell::openRailSheet()

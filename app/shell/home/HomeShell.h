@@ -15,6 +15,7 @@ class CompactNavBar;
 class CompactShellHeader;
 class GlyphButton;
 class ProviderContainer;
+class ShellAttentionArea;
 class ShellHeaderBar;
 class ShellSideRail;
 
@@ -48,6 +49,11 @@ public:
     QWidget *setupWizard() const { return m_wizard; }
     // Opens the rail as a sheet, as the "Open menu" button does.
     void openRailSheet();
+    ShellAttentionArea *attentionArea() const { return m_attention; }
+    // Reloads every data list and the refreshers of the pages on screen (F5);
+    // a second call while one runs does nothing.
+    void refreshAll();
+    bool isRefreshingAll() const { return m_refreshingAll; }
     // Goes to a path unless it is the current location.
     void navigate(const QString &path);
 
@@ -81,7 +87,9 @@ private:
     QWidget *m_pageArea = nullptr;
     QWidget *m_body = nullptr;
     QVBoxLayout *m_bodyLayout = nullptr;
+    ShellAttentionArea *m_attention = nullptr;
     bool m_building = false;
+    bool m_refreshingAll = false;
 };
 
 }  // namespace quoven

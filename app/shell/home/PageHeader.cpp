@@ -4,7 +4,8 @@
 #include "core/texts/AppTexts.h"
 #include "ui/theme/Palette.h"
 #include "ui/theme/TypeRamp.h"
-#include "ui/PressScaleButton.h"
+#include "ui/ChipBar.h"
+#include "ui/ChoicePill.h"
 
 #include <QBoxLayout>
 #include <QPainter>
@@ -24,45 +25,6 @@ QString settingsSectionLabel(SettingsSection section, bool vietnamese)
     return vietnamese ? QStringLiteral("Hỗ trợ") : QStringLiteral("Support");
 }
 
-namespace {
-
-class SectionPill final : public PressScaleButton
-{
-public:
-    SectionPill(const QString &label, bool selected, QWidget *parent)
-        : PressScaleButton(parent)
-        , m_label(label)
-        , m_selected(selected)
-    {
-        setSemanticLabel(label);
-        const QFontMetrics fm(appFont(13, 600));
-        setFixedSize(fm.horizontalAdvance(label) + 32, 40);
-        connect(this, &PressScaleButton::statesChanged, this, qOverload<>(&QWidget::update));
-    }
-    bool isSelected() const { return m_selected; }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        const QRectF r = QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75);
-        p.setPen(m_selected ? Qt::NoPen : QPen(palette::border, 1.5));
-        p.setBrush(m_selected ? palette::brandTeal
-                              : (states().testFlag(InteractionState::hovered) ? palette::hoverFill : palette::white));
-        p.drawRoundedRect(r, r.height() / 2, r.height() / 2);
-        p.setPen(m_selected ? palette::white : palette::ink);
-        p.setFont(appFont(13, 600));
-        p.drawText(r, Qt::AlignCenter, m_label);
-    }
-
-private:
-    QString m_label;
-    bool m_selected;
-};
-
-}  // namespace
-
 PageHeader::PageHeader(ProviderContainer &container, AppRouter *router, SettingsSection section, QWidget *trailing,
                        QWidget *parent)
     : QWidget(parent)
@@ -72,26 +34,30 @@ PageHeader::PageHeader(ProviderContainer &container, AppRouter *router, Settings
 {
     setObjectName(QStringLiteral("settingsPageHeader"));
     const bool vi = appTextsOf(container).isVietnamese();
-    m_bar = new QWidget(this);
-    auto *pills = new QHBoxLayout(m_bar);
+    auto *row = new QWidget;
+    auto *pills = new QHBoxLayout(row);
     pills->setContentsMargins(0, 0, 0, 0);
     pills->setSpacing(8);
     const QList<SettingsSection> order{SettingsSection::store, SettingsSection::support};
     for (SettingsSection s : order) {
-        auto *pill = new SectionPill(settingsSectionLabel(s, vi), s == section, m_bar);
-        pill->setObjectName(QStringLiteral("sectionPill-") + enumName(s));
+        // The selected pill has no action; another goes to its section, with
+        // the side it slides in from.
+        std::function<void()> onTap;
         if (s != section) {
             QPointer<AppRouter> r = router;
             const bool forward = order.indexOf(section) < order.indexOf(s);
             const QString route = settingsSectionRoute(s);
-            pill->setOnPressed([r, forward, route] {
+            onTap = [r, forward, route] {
                 if (r)
                     r->go(route, QVariant::fromValue(NavDirectionExtra{forward}));
-            });
+            };
         }
+        auto *pill = new ChoicePill(settingsSectionLabel(s, vi), s == section, std::move(onTap), false, row);
+        pill->setObjectName(QStringLiteral("sectionPill-") + enumName(s));
         pills->addWidget(pill);
     }
-    pills->addStretch(1);
+    m_bar = new ChipBar(row);
+    m_bar->setParent(this);
     m_layout = new QBoxLayout(QBoxLayout::LeftToRight, this);
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->addWidget(m_bar, 1);

@@ -19,10 +19,15 @@ RefreshAllButton::RefreshAllButton(ProviderContainer &container, bool circular, 
     } else {
         setFill(Qt::transparent, palette::hoverFill);
     }
+    setVietnamese(vietnamese);
+    setBusy(false);
+}
+
+void RefreshAllButton::setVietnamese(bool vietnamese)
+{
     const QString label = vietnamese ? QStringLiteral("Làm mới") : QStringLiteral("Refresh");
     setToolTip(label);
     setSemanticLabel(label);
-    setBusy(false);
 }
 
 void RefreshAllButton::setBusy(bool busy)

@@ -16,6 +16,8 @@ public:
     RefreshAllButton(ProviderContainer &container, bool circular, double iconSize, bool vietnamese,
                      QWidget *parent = nullptr);
     bool isBusy() const { return m_busy; }
+    // The tooltip and spoken label in the language in force.
+    void setVietnamese(bool vietnamese);
 
 private:
     void start();

@@ -16,6 +16,7 @@
 #include "ui/FieldFrame.h"
 #include "ui/Initials.h"
 
+#include <QStyledItemDelegate>
 #include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -140,6 +141,46 @@ protected:
 
 private:
     QString m_name;
+};
+
+constexpr int quickSearchGroupRole = Qt::UserRole + 1;
+constexpr int quickSearchIconRole = Qt::UserRole + 2;
+
+// A suggestion row: the source's icon, the title taking the free width and
+// the source's name at the right.
+class QuickSearchRowDelegate final : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter *p, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        p->save();
+        p->setRenderHint(QPainter::Antialiasing);
+        const QRectF r = QRectF(option.rect).adjusted(4, 1, -4, -1);
+        if (option.state & (QStyle::State_MouseOver | QStyle::State_Selected)) {
+            p->setPen(Qt::NoPen);
+            p->setBrush(palette::hoverFill);
+            p->drawRoundedRect(r, 8, 8);
+        }
+        const QRectF icon(r.left() + 10, r.center().y() - 8, 16, 16);
+        paintShellGlyph(*p, index.data(quickSearchIconRole).toString(), icon, palette::muted);
+        const QString group = index.data(quickSearchGroupRole).toString();
+        p->setFont(appFont(11, 500));
+        const int groupWidth = p->fontMetrics().horizontalAdvance(group);
+        const QRectF groupBox(r.right() - 10 - groupWidth, r.top(), groupWidth, r.height());
+        p->setPen(palette::muted);
+        p->drawText(groupBox, Qt::AlignVCenter | Qt::AlignRight, group);
+        p->setFont(appFont(13, 500));
+        p->setPen(palette::ink);
+        const QRectF titleBox(icon.right() + 10, r.top(), groupBox.left() - 8 - icon.right() - 10, r.height());
+        p->drawText(titleBox, Qt::AlignVCenter | Qt::AlignLeft,
+                    p->fontMetrics().elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight,
+                                                int(titleBox.width())));
+        p->restore();
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const override { return {0, 36}; }
 };
 
 struct AttentionLook
@@ -285,6 +326,19 @@ ShellHeaderBar::ShellHeaderBar(ProviderContainer &container, QWidget *parent)
     m_refreshWide = new RefreshAllButton(container, true, 20, t.isVietnamese(), this);
     m_refreshNarrow = new RefreshAllButton(container, false, 18, t.isVietnamese(), this);
     m_avatar = new HeaderAvatar(this);
+    // A language switch renames the boxes and buttons at once; the quick
+    // search's group names are read again on its next use.
+    listenWhileAlive(this, container, appLocalizationsProvider, [this](const AppLocalizations &texts) {
+        m_pageSearch->setPlaceholderText(pickText(texts, QStringLiteral("Tìm kiếm..."), QStringLiteral("Search...")));
+        m_quickSearch->setPlaceholderText(
+            pickText(texts, QStringLiteral("Đi tới món, bàn, nhân viên…"), QStringLiteral("Go to a dish, table, staff…")));
+        m_refreshWide->setVietnamese(texts.isVietnamese());
+        m_refreshNarrow->setVietnamese(texts.isVietnamese());
+        if (!m_loading)
+            m_entries.reset();
+        if (m_suggestions)
+            m_suggestions->hide();
+    });
 
     // Order of the row; hidden parts take no room.
     m_row->addWidget(titleBlock, 1);
@@ -539,7 +593,7 @@ QCoro::Task<> ShellHeaderBar::loadEntries(QPointer<ShellHeaderBar> self, Provide
             const auto tables = co_await futureOf(*container, diningTablesProvider);
             const QString group = pickText(t, QStringLiteral("Bàn & QR"), QStringLiteral("Tables & QR"));
             for (const DiningTable &d : tables)
-                entries.append({group + u' ' + d.tableNumber, group, QStringLiteral("/tables"), QStringLiteral("cart")});
+                entries.append({group + u' ' + d.tableNumber, group, QStringLiteral("/tables"), QStringLiteral("shopping_cart")});
         }
     } catch (const std::exception &e) {
         qCDebug(lcShell).noquote() << "[shell] tìm nhanh bỏ nguồn bàn:" << e.what();
@@ -568,7 +622,7 @@ QCoro::Task<> ShellHeaderBar::loadEntries(QPointer<ShellHeaderBar> self, Provide
             const auto accounts = co_await futureOf(*container, staffAccountsProvider);
             for (const StaffAccount &a : accounts)
                 entries.append({a.fullName, pickText(t, QStringLiteral("Nhân viên"), QStringLiteral("Staff")), staffRoute,
-                                QStringLiteral("person")});
+                                QStringLiteral("person_outline")});
         }
     } catch (const std::exception &e) {
         qCDebug(lcShell).noquote() << "[shell] tìm nhanh bỏ nguồn nhân viên:" << e.what();
@@ -590,6 +644,7 @@ void ShellHeaderBar::showSuggestions()
         m_suggestions = new QListWidget(window());
         m_suggestions->setObjectName(QStringLiteral("quickSearchSuggestions"));
         m_suggestions->setFocusPolicy(Qt::NoFocus);
+        m_suggestions->setItemDelegate(new QuickSearchRowDelegate(m_suggestions));
         m_suggestions->setStyleSheet(QStringLiteral("QListWidget{background:white;border:1.5px solid #E4ECEA;"
                                                     "border-radius:12px;font-size:13px;}"));
         QPointer<ShellHeaderBar> self(this);
@@ -603,8 +658,11 @@ void ShellHeaderBar::showSuggestions()
     }
     m_suggestions->clear();
     for (const QuickSearchEntry &e : matches) {
-        auto *row = new QListWidgetItem(e.title + QStringLiteral("    ") + e.group, m_suggestions);
+        auto *row = new QListWidgetItem(e.title, m_suggestions);
         row->setData(Qt::UserRole, int(m_entries->indexOf(e)));
+        row->setData(quickSearchGroupRole, e.group);
+        row->setData(quickSearchIconRole, e.icon);
+        row->setSizeHint(QSize(0, 36));
     }
     const QPoint at = m_quickSearch->mapTo(window(), QPoint(0, m_quickSearch->height() + 4));
     m_suggestions->setGeometry(at.x(), at.y(), m_quickSearch->width(), std::min(380, 8 + 36 * int(matches.size())));

@@ -1,7 +1,11 @@
 #include "shell/home/ShellPopup.h"
 
+#include "ui/theme/Motion.h"
+
 #include <QKeyEvent>
 #include <QPainter>
+#include <QScrollBar>
+#include <QVariantAnimation>
 
 namespace quoven {
 
@@ -25,7 +29,15 @@ ShellPopup::ShellPopup(QWidget *window, QWidget *from, QWidget *content, Options
     setObjectName(QStringLiteral("shellPopup"));
     setAccessibleName(m_options.barrierLabel);
     setFocusPolicy(Qt::StrongFocus);
-    content->setParent(this);
+    m_frame = new QScrollArea(this);
+    m_frame->setObjectName(QStringLiteral("shellPopupFrame"));
+    m_frame->setFrameShape(QFrame::NoFrame);
+    m_frame->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_frame->setWidgetResizable(true);
+    m_frame->setStyleSheet(QStringLiteral("QScrollArea#shellPopupFrame, QScrollArea#shellPopupFrame > QWidget > QWidget"
+                                          " { background: transparent; }"));
+    m_frame->viewport()->setAutoFillBackground(false);
+    m_frame->setWidget(content);
     content->show();
     window->installEventFilter(this);
     place();
@@ -58,7 +70,16 @@ void ShellPopup::place()
 {
     QWidget *window = parentWidget();
     setGeometry(window->rect());
-    const QSize hint = m_content->sizeHint().boundedTo(QSize(width(), height() - 24));
+    // A flyout stays inside the window: 8 px from its sides, 12 from the top
+    // and bottom, scrolling when it is taller than that leaves.
+    constexpr int sideMargin = 8;
+    QSize hint = m_content->sizeHint().expandedTo(m_content->minimumSizeHint());
+    if (m_content->minimumWidth() > 0)
+        hint.setWidth(std::max(hint.width(), m_content->minimumWidth()));
+    const bool tooTall = hint.height() > height() - 24;
+    if (tooTall)
+        hint.setWidth(hint.width() + m_frame->verticalScrollBar()->sizeHint().width());
+    hint = hint.boundedTo(QSize(std::max(0, width() - 2 * sideMargin), std::max(0, height() - 24)));
     QRect r(QPoint(0, 0), hint);
     switch (m_options.placement) {
     case Placement::centre:
@@ -86,16 +107,43 @@ void ShellPopup::place()
         else if (m_options.anchorAlignment & Qt::AlignHCenter)
             x = a.center().x() - r.width() / 2;
         const int y = m_options.placement == Placement::belowAnchor ? a.bottom() + 4 : a.top() - r.height() - 4;
-        r.moveTo(std::clamp(x, 0, std::max(0, width() - r.width())), std::clamp(y, 12, std::max(12, height() - r.height() - 12)));
+        int top = y;
+        // No room below (or above): flip to the other side, else shift.
+        if (m_options.placement == Placement::belowAnchor && y + r.height() > height() - 12 && a.top() - r.height() - 4 >= 12)
+            top = a.top() - r.height() - 4;
+        else if (m_options.placement == Placement::aboveAnchor && y < 12 && a.bottom() + 4 + r.height() <= height() - 12)
+            top = a.bottom() + 4;
+        r.moveTo(std::clamp(x, sideMargin, std::max(sideMargin, width() - r.width() - sideMargin)),
+                 std::clamp(top, 12, std::max(12, height() - r.height() - 12)));
         break;
     }
     }
-    m_content->setGeometry(r);
+    m_frame->setGeometry(r);
+    if (m_slid || m_options.placement != Placement::bottom || m_options.slideIn.count() <= 0)
+        return;
+    m_slid = true;
+    const auto duration = motionDuration(m_options.slideIn);
+    if (duration.count() == 0)
+        return;
+    auto *slide = new QVariantAnimation(this);
+    slide->setStartValue(r.top() + r.height());
+    slide->setEndValue(r.top());
+    slide->setDuration(int(duration.count()));
+    QEasingCurve outCubic(QEasingCurve::BezierSpline);
+    outCubic.addCubicBezierSegment(QPointF(0.215, 0.61), QPointF(0.355, 1.0), QPointF(1.0, 1.0));
+    slide->setEasingCurve(outCubic);
+    QPointer<QScrollArea> frame(m_frame);
+    connect(slide, &QVariantAnimation::valueChanged, this, [frame](const QVariant &v) {
+        if (frame)
+            frame->move(frame->x(), v.toInt());
+    });
+    m_frame->move(r.left(), r.top() + r.height());
+    slide->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
 void ShellPopup::mousePressEvent(QMouseEvent *event)
 {
-    if (!m_content->geometry().contains(event->position().toPoint()))
+    if (!m_frame->geometry().contains(event->position().toPoint()))
         finish(std::nullopt);
 }
 

@@ -2,6 +2,8 @@
 
 #include <QColor>
 #include <QPointer>
+#include <chrono>
+#include <QScrollArea>
 #include <QWidget>
 #include <functional>
 #include <optional>
@@ -25,6 +27,9 @@ public:
         QString barrierLabel;
         QPointer<QWidget> anchor;                // for the anchored placements
         Qt::Alignment anchorAlignment = Qt::AlignLeft;
+        // A bottom sheet slides up from one sheet height below over this
+        // time (through motionDuration: at once when motion is reduced).
+        std::chrono::milliseconds slideIn{0};
     };
     using Closed = std::function<void(const std::optional<QString> &result)>;
 
@@ -33,6 +38,9 @@ public:
     // Closes with a result (none: dismissed). Only the first call counts.
     void finish(std::optional<QString> result);
     QWidget *content() const { return m_content; }
+    // The frame that holds the content: it scrolls when the content is
+    // taller than the window leaves room for.
+    QScrollArea *frame() const { return m_frame; }
 
     // The open layers over a window, topmost last.
     static QList<ShellPopup *> openOn(const QWidget *window);
@@ -49,6 +57,8 @@ private:
 
     QPointer<QWidget> m_from;
     QWidget *m_content;
+    QScrollArea *m_frame = nullptr;
+    bool m_slid = false;
     Options m_options;
     Closed m_onClosed;
     bool m_finished = false;

@@ -3,6 +3,7 @@
 #include "ui/theme/Palette.h"
 #include "ui/theme/TypeRamp.h"
 #include "ui/Icons.h"
+#include "ui/NamedIcons.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -11,6 +12,8 @@ namespace quoven {
 
 void paintShellGlyph(QPainter &p, const QString &name, const QRectF &r, const QColor &colour)
 {
+    if (paintNamedIcon(p, name, r, colour))
+        return;
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     QPen pen(colour, std::max(1.5, r.width() / 11));

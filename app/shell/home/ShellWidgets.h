@@ -9,8 +9,9 @@
 
 namespace quoven {
 
-// Glyphs the shell draws itself, for the icons the kit's set lacks. Any name
-// it does not know is drawn as a small rounded square.
+// Draws a named icon of the kit's set; the few line drawings below stand in
+// only for a name the set lacks (a test keeps every name the shell uses in
+// the set).
 void paintShellGlyph(QPainter &painter, const QString &name, const QRectF &rect, const QColor &colour);
 
 // A white card with a border, rounded corners and a soft shadow.

@@ -3,7 +3,7 @@
 #include "auth/ui/SignInPage.h"
 #include "orders/ui/OrdersScreen.h"
 #include "shell/root/PageHeaderHolders.h"
-#include "shell/root/PlaceholderPages.h"
+#include "ui/ComingSoonPage.h"
 #include "shell/root/RootLog.h"
 #include "shell/root/SplashGate.h"
 #include "core/router/NavCatalogue.h"
@@ -12,6 +12,7 @@
 #include "shell/home/WelcomeTour.h"
 #include "support/ui/SupportContactCard.h"
 
+#include <QHash>
 #include <QPointer>
 
 namespace quoven {
@@ -33,14 +34,70 @@ QWidget *signInPage(ProviderContainer &container, AppRouter &router)
         nullptr, std::move(support));
 }
 
+// A location of the app that is not a catalogue entry, with what its
+// coming-soon page shows until its screen is in place.
+struct FixedRoute
+{
+    const char *path;
+    PageTransition transition;
+    const char *icon;
+    const char *vi;
+    const char *en;
+};
+
+const FixedRoute fixedShellRoutes[] = {
+    {"/store-settings/delete", PageTransition::scale, "delete_forever", "Xoá cửa hàng", "Delete store"},
+    {"/account/delete", PageTransition::scale, "delete_forever", "Xoá tài khoản", "Delete account"},
+    {"/orders/new", PageTransition::scale, "receipt_long", "Tạo đơn tại quầy", "New counter order"},
+    {"/reports/analytics", PageTransition::directional, "bar_chart", "Phân tích", "Analytics"},
+    {"/reports/inventory-runway", PageTransition::directional, "inventory_2", "Dự báo tồn kho", "Stock forecast"},
+};
+
+// The transition of a catalogue entry's page: the dashboard fades, every
+// other entry takes the directional one.
+PageTransition transitionOfEntry(const QString &path)
+{
+    return path == u"/dashboard" ? PageTransition::fade : PageTransition::directional;
+}
+
+using PageBuilder = std::function<QWidget *(const RouteMatch &)>;
+
+PageBuilder comingSoon(ProviderContainer *c, QString icon, QString vi, QString en)
+{
+    return [c, icon, vi, en](const RouteMatch &) {
+        return new ComingSoonPage(*c, icon, vi, en);
+    };
+}
+
+// The screens that exist, by location; every other location of the table
+// shows its coming-soon page.
+QHash<QString, PageBuilder> routeScreens(ProviderContainer &container, AppRouter &router)
+{
+    ProviderContainer *c = &container;
+    QPointer<AppRouter> r(&router);
+    QHash<QString, PageBuilder> screens;
+    screens.insert(QStringLiteral("/orders"), [c, r](const RouteMatch &) {
+        OrdersScreen::Settings orders;
+        orders.searchText = &sharedSearchTextProvider;
+        orders.headerSubtitle = &ordersSubtitleProvider;
+        orders.openCreateOrder = [r] {
+            if (r)
+                r->go(QStringLiteral("/orders/new"));
+        };
+        return new OrdersScreen(*c, std::move(orders));
+    });
+    return screens;
+}
+
 }  // namespace
 
 QList<RouteDef> appRoutes(ProviderContainer &container, AppRouter &router)
 {
     AppRouter *r = &router;
     ProviderContainer *c = &container;
-    auto placeholder = [c](const QString &vi, const QString &en) {
-        return [c, vi, en](const RouteMatch &m) { return makePlaceholderPage(vi, en, m.location, *c); };
+    const QHash<QString, PageBuilder> screens = routeScreens(container, router);
+    const auto pageFor = [&](const QString &path, PageBuilder fallback) {
+        return screens.value(path, std::move(fallback));
     };
     QList<RouteDef> routes;
     routes << RouteDef{QStringLiteral("/splash"), false, PageTransition::fade,
@@ -48,32 +105,27 @@ QList<RouteDef> appRoutes(ProviderContainer &container, AppRouter &router)
     routes << RouteDef{QStringLiteral("/login"), false, PageTransition::directional,
                        [c, r](const RouteMatch &) { return new SplashGate(*c, signInPage(*c, *r)); }};
     routes << RouteDef{QStringLiteral("/register"), false, PageTransition::directional,
-                       placeholder(QStringLiteral("Đăng ký sẽ có sau"), QStringLiteral("Sign-up comes later"))};
+                       pageFor(QStringLiteral("/register"),
+                               comingSoon(c, QStringLiteral("person"), QStringLiteral("Đăng ký"),
+                                          QStringLiteral("Sign up")))};
     QStringList seen{QStringLiteral("/splash"), QStringLiteral("/login"), QStringLiteral("/register")};
-    routes << RouteDef{QStringLiteral("/orders"), true, PageTransition::directional, [c, r](const RouteMatch &) {
-                           OrdersScreen::Settings orders;
-                           orders.searchText = &sharedSearchTextProvider;
-                           orders.headerSubtitle = &ordersSubtitleProvider;
-                           QPointer<AppRouter> router(r);
-                           orders.openCreateOrder = [router] {
-                               if (router)
-                                   router->go(QStringLiteral("/orders/new"));
-                           };
-                           return new OrdersScreen(*c, std::move(orders));
-                       }};
-    seen << QStringLiteral("/orders");
-    const auto comingLater = placeholder(QStringLiteral("Trang này sẽ có sau"), QStringLiteral("This page comes later"));
+    for (const FixedRoute &fixed : fixedShellRoutes) {
+        const QString path = QString::fromUtf8(fixed.path);
+        seen << path;
+        routes << RouteDef{path, true, fixed.transition,
+                           pageFor(path, comingSoon(c, QString::fromUtf8(fixed.icon), QString::fromUtf8(fixed.vi),
+                                                    QString::fromUtf8(fixed.en)))};
+    }
     for (const NavEntry &entry : navEntries()) {
         if (seen.contains(entry.path))
             continue;
         seen << entry.path;
-        routes << RouteDef{entry.path, true, PageTransition::directional, comingLater};
+        routes << RouteDef{entry.path, true, transitionOfEntry(entry.path),
+                           pageFor(entry.path, comingSoon(c, entry.icon, entry.labelVi, entry.labelEn))};
     }
     for (const QString &path : appOwnedLocations()) {
-        if (seen.contains(path))
-            continue;
-        seen << path;
-        routes << RouteDef{path, true, PageTransition::directional, comingLater};
+        if (!seen.contains(path))
+            qCWarning(lcRoot).noquote() << "[root] vị trí không có trang:" << path;
     }
     qCDebug(lcRoot).noquote() << "[root]" << routes.size() << "tuyến đường";
     return routes;

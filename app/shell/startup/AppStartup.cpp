@@ -12,12 +12,17 @@
 #include "shell/startup/StartupLog.h"
 #include "core/texts/AppTexts.h"
 #include "core/refresh/DetachedTask.h"
+#include "core/time/Clock.h"
 #include "desktop/DesktopShell.h"
 #include "shell/home/ShellSources.h"
 #include "support/CrashReporting.h"
 
 #include <QCoreApplication>
 #include <QMainWindow>
+#include <QTimer>
+#include <coroutine>
+#include <functional>
+#include <memory>
 
 namespace quoven {
 
@@ -65,29 +70,105 @@ void prepareStartup()
     configureApiBaseUrl();
 }
 
+namespace {
+
+// The start-up reads of the secure store: the stored language and the token
+// migration. A locked system keyring can hold them for as long as its unlock
+// prompt stays open.
+struct StartupReads : std::enable_shared_from_this<StartupReads>
+{
+    std::optional<AppLocale> locale;
+    bool done = false;
+    std::coroutine_handle<> waiter;
+    std::function<void()> onDone;  // set when the window went up first
+};
+
+QCoro::Task<> runStartupReads(std::shared_ptr<StartupReads> reads, QCoro::Task<std::optional<AppLocale>> storedLocale,
+                              QCoro::Task<> migration)
+{
+    try {
+        reads->locale = co_await std::move(storedLocale);
+    } catch (...) {
+        reads->locale.reset();  // never fails; anything else counts as nothing stored
+    }
+    try {
+        co_await std::move(migration);
+    } catch (const std::exception &error) {
+        qCWarning(lcStartup).noquote() << QStringLiteral("[startup] chuyển token cũ hỏng: ") + QString::fromUtf8(error.what());
+    }
+    reads->done = true;
+    if (auto waiter = std::exchange(reads->waiter, {}))
+        waiter.resume();
+    if (auto onDone = std::exchange(reads->onDone, {}))
+        onDone();
+}
+
+// The tray and window set-up of a start whose secure store answered late:
+// run once the language is known, then handed to the account menu.
+QCoro::Task<> setUpDesktopShellLate(QStringList args, TrayLabels labels, PlatformServices *registry,
+                                    ProviderContainer *container, std::weak_ptr<bool> alive)
+{
+    co_await setUpDesktopShell(args, labels.open, labels.quit, registry->windowManager(), registry->tray(),
+                               QCoreApplication::applicationFilePath());
+    if (!alive.expired())
+        publishDesktopShellHandle(*container);
+}
+
+// Waits for the reads, at most `grace`: a store that answers in time starts
+// the app as before; a slower one lets the window go up first.
+struct StartupReadsAwaiter
+{
+    StartupReads *reads;
+    std::chrono::milliseconds grace;
+    bool await_ready() const noexcept { return reads->done; }
+    void await_suspend(std::coroutine_handle<> handle)
+    {
+        reads->waiter = handle;
+        QTimer::singleShot(grace, QCoreApplication::instance(), [weak = reads->weak_from_this(), handle] {
+            const std::shared_ptr<StartupReads> r = weak.lock();
+            if (r && r->waiter == handle) {
+                r->waiter = {};
+                handle.resume();
+            }
+        });
+    }
+    void await_resume() const noexcept {}
+};
+
+constexpr std::chrono::milliseconds startupReadsGrace{300};
+
+}  // namespace
+
 QCoro::Task<std::unique_ptr<StartedApp>> startApp(QStringList args, PlatformServices &services)
 {
     PlatformServices *registry = &services;
     auto migrationStore = std::make_shared<TokenStore>(&registry->secureStore(), &registry->preferences());
-    QCoro::Task<> migration = migrationStore->migrateLegacyTokens();
+    QCoro::Task<> migration = [](std::shared_ptr<TokenStore> store) -> QCoro::Task<> {
+        co_await store->migrateLegacyTokens();
+    }(migrationStore);
     QCoro::Task<> pushBackend = initPushBackend();
-    QCoro::Task<std::optional<AppLocale>> storedLocale = loadStoredLocale(registry->secureStore());
+    auto reads = std::make_shared<StartupReads>();
+    [[maybe_unused]] auto readsTask =
+        runStartupReads(reads, loadStoredLocale(registry->secureStore()), std::move(migration));
 
     co_await std::move(pushBackend);
     co_await setUpCrashReporting(registry->crashReporting());
-    const std::optional<AppLocale> locale = co_await std::move(storedLocale);
-    co_await std::move(migration);
+    co_await StartupReadsAwaiter{reads.get(), startupReadsGrace};
+    const bool readsInTime = reads->done;
+    const std::optional<AppLocale> locale = readsInTime ? reads->locale : std::nullopt;
 
     auto started = std::make_unique<StartedApp>();
     const AppLocalizations texts = loadAppLocalizations(locale.value_or(AppLocale(u"vi")));
     started->trayLabels = trayLabelsFor(texts);
-    try {
-        co_await setUpDesktopShell(args, started->trayLabels.open, started->trayLabels.quit,
-                                   registry->windowManager(), registry->tray(),
-                                   QCoreApplication::applicationFilePath());
-    } catch (const std::exception &error) {
-        qCDebug(lcStartup).noquote() << QStringLiteral("[desktop] không dựng được khay / cửa sổ: ") +
-                                            QString::fromUtf8(error.what());
+    if (readsInTime) {
+        try {
+            co_await setUpDesktopShell(args, started->trayLabels.open, started->trayLabels.quit,
+                                       registry->windowManager(), registry->tray(),
+                                       QCoreApplication::applicationFilePath());
+        } catch (const std::exception &error) {
+            qCDebug(lcStartup).noquote() << QStringLiteral("[desktop] không dựng được khay / cửa sổ: ") +
+                                                QString::fromUtf8(error.what());
+        }
     }
 
     QList<ProviderOverride> overrides;
@@ -102,10 +183,41 @@ QCoro::Task<std::unique_ptr<StartedApp>> startApp(QStringList args, PlatformServ
         runDetached([id = session.user ? session.user->id : QString()] { return attachCrashReportUser(id); },
                     QStringLiteral("[bao-loi] gắn người dùng"));
     });
-    // Started before the first page is picked: without a stored session the
-    // status is often settled by then, and the window opens on the sign-in
-    // page instead of passing through the splash.
-    startSessionRestore(container.read(authControllerProvider));
+    ProviderContainer *c = &container;
+    const std::weak_ptr<bool> alive = container.aliveToken();
+    if (readsInTime) {
+        // Started before the first page is picked: without a stored session
+        // the status is often settled by then, and the window opens on the
+        // sign-in page instead of passing through the splash.
+        startSessionRestore(container.read(authControllerProvider));
+    } else {
+        qCInfo(lcStartup).noquote() << "[startup] kho bảo mật chưa trả lời: mở cửa sổ trước";
+        // The splash waits at most as long as the restore's own watchdog,
+        // also while the store holds up the steps before the restore.
+        auto *startupWatchdog = appClock().createTimer();
+        startupWatchdog->setSingleShot(true);
+        QObject::connect(startupWatchdog, &ClockTimer::timeout, startupWatchdog, [c, alive, startupWatchdog] {
+            if (!alive.expired() && c->read(authStatusProvider) == AuthStatus::unknown) {
+                qCInfo(lcStartup).noquote() << "[startup] kho bảo mật chưa trả lời sau 8 giây: sang trang đăng nhập";
+                c->notifier(authStatusProvider).set(AuthStatus::unauthenticated);
+            }
+            startupWatchdog->deleteLater();
+        });
+        startupWatchdog->start(AuthController::restoreWatchdog);
+        StartedApp *app = started.get();
+        reads->onDone = [reads = reads.get(), app, c, alive, args, registry] {
+            if (alive.expired())
+                return;
+            // The stored language, applied when it arrives (unless the user
+            // chose one meanwhile), and the restore once the migration ran.
+            c->notifier(appLocaleProvider).applyStoredLocale(reads->locale);
+            app->trayLabels = trayLabelsFor(appTextsOf(*c));
+            runDetached([args, labels = app->trayLabels, registry, c,
+                         alive] { return setUpDesktopShellLate(args, labels, registry, c, alive); },
+                        QStringLiteral("[desktop] không dựng được khay / cửa sổ"));
+            startSessionRestore(c->read(authControllerProvider));
+        };
+    }
 
     auto *root = new AppRoot(container);
     started->root = root;

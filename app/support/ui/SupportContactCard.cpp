@@ -39,6 +39,7 @@ SupportContactCard::SupportContactCard(ProviderContainer &container, bool onDark
     setObjectName(QStringLiteral("support-contact-card"));
     m_layout->setContentsMargins(0, 0, 0, 0);
     setVisible(false);
+    askSupportContactAgainIfMissing(container);
     watch(this, container, supportContactProvider, [this](const AsyncValue<SupportContact> &value) {
         const SupportContact *contact = loadedContact(value);
         render(contact ? *contact : SupportContact{});
@@ -97,6 +98,7 @@ SupportContactStrip::SupportContactStrip(ProviderContainer &container, QWidget *
     setObjectName(QStringLiteral("support-contact-strip"));
     m_layout->setContentsMargins(0, 0, 0, 0);
     setVisible(false);
+    askSupportContactAgainIfMissing(container);
     watch(this, container, supportContactProvider, [this](const AsyncValue<SupportContact> &value) {
         const SupportContact *contact = loadedContact(value);
         render(contact ? *contact : SupportContact{});

@@ -152,6 +152,40 @@ private Q_SLOTS:
         QCOMPARE(loader.requested.last(), QUrl(storedUrl));
     }
 
+    // A 12-megapixel camera photo of more than 5 MB: the desktop file dialog
+    // hands it over whole, so the field scales it down to its longest side
+    // at quality 85, and it uploads instead of being refused as too large.
+    void largeCameraJpegUploadsScaledToTheLongestSide()
+    {
+        QImage photo(4000, 3000, QImage::Format_RGB32);
+        quint32 seed = 12345;
+        for (int y = 0; y < photo.height(); ++y) {
+            auto *line = reinterpret_cast<QRgb *>(photo.scanLine(y));
+            for (int x = 0; x < photo.width(); ++x) {
+                seed = seed * 1664525u + 1013904223u;
+                line[x] = qRgb(int(seed >> 24), int((seed >> 16) & 0xFF), (x + y) & 0xFF);
+            }
+        }
+        const QByteArray jpeg = encoded(photo, "jpeg", 100);
+        QVERIFY2(jpeg.size() > 5 * 1024 * 1024, qPrintable(QString::number(jpeg.size())));
+        f->server.on(QStringLiteral("POST"), menuUploads, Reply::json(imageUrl(storedUrl)));
+        StoreImageField::Settings settings;
+        settings.maxSide = 1600;
+        makeField(settings);
+        pick(writeFile(QStringLiteral("IMG_2041.JPG"), jpeg));
+        QVERIFY(waitIdle());
+
+        QVERIFY2(!field->errorText(), qPrintable(field->errorText().value_or(QString())));
+        QCOMPARE(changes, QStringList{storedUrl});
+        const auto requests = f->server.requestsTo(QStringLiteral("POST"), menuUploads);
+        QCOMPARE(requests.size(), 1);
+        const auto part = requests[0].part(QStringLiteral("file"));
+        QCOMPARE(part->fileName, QStringLiteral("anh.jpg"));
+        QVERIFY(part->data.size() < 5 * 1024 * 1024);
+        const QImage sent = QImage::fromData(part->data);
+        QCOMPARE(sent.size(), QSize(1600, 1200));
+    }
+
     void failuresShowTheirSentence_data()
     {
         QTest::addColumn<int>("size");

@@ -13,10 +13,14 @@
 #include "shell/home/ShellSideRail.h"
 #include "shell/home/ShellSources.h"
 #include "shell/home/ShellWidgets.h"
+#include "core/texts/AppTexts.h"
+#include "support/RunTask.h"
 #include "support/TestRegistry.h"
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 using namespace quoven;
@@ -258,6 +262,145 @@ private Q_SLOTS:
         settle();
         QVERIFY(ShellPopup::openOn(shell->window()).isEmpty());
         QTRY_COMPARE(currentLanguageCode(*f->container), QStringLiteral("en"));
+    }
+
+    void flyoutsStayInsideTheWindow_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<bool>("bell");
+        for (const QSize size : {QSize(1600, 900), QSize(1280, 720), QSize(750, 720), QSize(750, 380)}) {
+            const QString name = QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
+            QTest::newRow(qPrintable(name + QStringLiteral(" account"))) << size.width() << size.height() << false;
+            if (size.width() >= 900)
+                QTest::newRow(qPrintable(name + QStringLiteral(" bell"))) << size.width() << size.height() << true;
+        }
+    }
+    void flyoutsStayInsideTheWindow()
+    {
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QFETCH(bool, bell);
+        start(QStringLiteral("OWNER"), {}, QStringLiteral("/reports"), width);
+        router->view()->resize(width, height);
+        settle();
+        QWidget *anchor = bell ? shell->header()->bell() : shell->header()->avatar();
+        QTest::mouseClick(anchor, Qt::LeftButton);
+        settle();
+        const QList<ShellPopup *> open = ShellPopup::openOn(shell->window());
+        QCOMPARE(open.size(), 1);
+        QScrollArea *frame = open.first()->frame();
+        const QRect inWindow(frame->mapTo(shell->window(), QPoint(0, 0)), frame->size());
+        QVERIFY2(shell->window()->rect().contains(inWindow), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                     .arg(inWindow.x()).arg(inWindow.y()).arg(inWindow.width()).arg(inWindow.height())));
+        // The whole panel is reachable: shown at full width, and scrolling
+        // when the window is too short for every row.
+        QWidget *content = open.first()->content();
+        QVERIFY(frame->viewport()->width() >= content->minimumSizeHint().width());
+        if (!bell) {
+            auto *last = content->findChild<PressScaleButton *>(QStringLiteral("accountMenu-delete-account"));
+            QVERIFY(last);
+            frame->verticalScrollBar()->setValue(frame->verticalScrollBar()->maximum());
+            const QRect shown(last->mapTo(frame->viewport(), QPoint(0, 0)), last->size());
+            QVERIFY(frame->viewport()->rect().contains(shown));
+            if (height < 500)
+                QVERIFY(frame->verticalScrollBar()->maximum() > 0);
+        }
+    }
+
+    void compactSearchBoxWidthMovesUnlessMotionIsReduced_data()
+    {
+        QTest::addColumn<bool>("reduced");
+        QTest::newRow("animated") << false;
+        QTest::newRow("reduced motion") << true;
+    }
+    void compactSearchBoxWidthMovesUnlessMotionIsReduced()
+    {
+        QFETCH(bool, reduced);
+        start(QStringLiteral("OWNER"), {}, QStringLiteral("/orders"), 400);
+        ScopedAnimationsDisabled motion(reduced);
+        CompactShellHeader *header = shell->compactHeader();
+        QCOMPARE(header->searchBoxWidth(), 46);
+        QTest::mouseClick(header->findChild<QWidget *>(QStringLiteral("compactSearchEnd")), Qt::LeftButton);
+        if (reduced) {
+            QCOMPARE(header->searchBoxWidth(), 260);
+        } else {
+            QVERIFY(header->searchBoxWidth() < 260);
+            QTRY_COMPARE(header->searchBoxWidth(), 260);
+        }
+    }
+
+    void compactBarPillSlidesUnlessMotionIsReduced_data()
+    {
+        QTest::addColumn<bool>("reduced");
+        QTest::newRow("animated") << false;
+        QTest::newRow("reduced motion") << true;
+    }
+    void compactBarPillSlidesUnlessMotionIsReduced()
+    {
+        QFETCH(bool, reduced);
+        start(QStringLiteral("OWNER"), {}, QStringLiteral("/dashboard"), 400);
+        CompactNavBar *bar = shell->navBar();
+        QCOMPARE(bar->pillPosition(), 0.0);
+        QCOMPARE(bar->pillOpacity(), 1.0);
+        ScopedAnimationsDisabled motion(reduced);
+        QTest::mouseClick(bar->findChild<QWidget *>(QStringLiteral("navTab-/orders")), Qt::LeftButton);
+        settle();
+        if (reduced) {
+            QCOMPARE(bar->pillPosition(), 1.0);
+        } else {
+            QVERIFY(bar->pillPosition() < 1.0);
+            QTRY_COMPARE(bar->pillPosition(), 1.0);
+        }
+        QCOMPARE(bar->pillOpacity(), 1.0);
+    }
+
+    void moreSheetSlidesInUnlessMotionIsReduced_data()
+    {
+        QTest::addColumn<bool>("reduced");
+        QTest::newRow("animated") << false;
+        QTest::newRow("reduced motion") << true;
+    }
+    void moreSheetSlidesInUnlessMotionIsReduced()
+    {
+        QFETCH(bool, reduced);
+        start(QStringLiteral("OWNER"), {}, QStringLiteral("/dashboard"), 400);
+        ScopedAnimationsDisabled motion(reduced);
+        QTest::mouseClick(shell->navBar()->findChild<QWidget *>(QStringLiteral("navTabMore")), Qt::LeftButton);
+        const QList<ShellPopup *> open = ShellPopup::openOn(shell->window());
+        QCOMPARE(open.size(), 1);
+        QScrollArea *frame = open.first()->frame();
+        const int restingTop = open.first()->height() - frame->height();
+        if (reduced) {
+            QCOMPARE(frame->y(), restingTop);
+        } else {
+            QVERIFY(frame->y() > restingTop);
+            QTRY_COMPARE(frame->y(), restingTop);
+        }
+    }
+
+    void menuPageWithoutAddActionLeavesNoGap()
+    {
+        start(QStringLiteral("OWNER"), {}, QStringLiteral("/menu"), 400);
+        QVERIFY(!shell->compactHeader()->isAddShown());
+        ProviderContainer &c = *f->container;
+        c.notifier(pageAddActionProvider).set(std::make_shared<const std::function<void()>>([] {}));
+        QVERIFY(shell->compactHeader()->isAddShown());
+    }
+
+    void languageSwitchRenamesTheHeaderAtOnce()
+    {
+        start(QStringLiteral("OWNER"), {}, QStringLiteral("/reports"), 1200);
+        auto *quick = shell->header()->findChild<QLineEdit *>(QStringLiteral("quickSearchBox"));
+        auto *page = shell->header()->findChild<QLineEdit *>(QStringLiteral("pageSearchBox"));
+        auto *compact = shell->compactHeader()->findChild<QLineEdit *>();
+        QVERIFY(quick && page && compact);
+        QCOMPARE(quick->placeholderText(), QStringLiteral("Đi tới món, bàn, nhân viên…"));
+        runTask(setAppLocale(*f->container, AppLocale(u"en")));
+        QCOMPARE(quick->placeholderText(), QStringLiteral("Go to a dish, table, staff…"));
+        QCOMPARE(page->placeholderText(), QStringLiteral("Search..."));
+        QCOMPARE(compact->placeholderText(), QStringLiteral("Search..."));
+        QCOMPARE(shell->header()->findChild<QWidget *>(QStringLiteral("refreshAll"))->toolTip(), QStringLiteral("Refresh"));
     }
 
     void comingLaterRowsSayNotice()

@@ -183,10 +183,12 @@ private slots:
                           Reply::json(QJsonObject{{QStringLiteral("notices"),
                                                    QJsonArray{QJsonObject{{QStringLiteral("id"), QStringLiteral("n1")},
                                                                           {QStringLiteral("loai"), QStringLiteral("BAO_TRI")},
-                                                                          {QStringLiteral("tieu_de"), QStringLiteral("Bảo trì")}},
+                                                                          {QStringLiteral("tieu_de"), QStringLiteral("Bảo trì")},
+                                                                          {QStringLiteral("bat_dau"), QStringLiteral("2026-01-01T00:00:00Z")}},
                                                               QJsonObject{{QStringLiteral("id"), QStringLiteral("n2")},
                                                                           {QStringLiteral("loai"), QStringLiteral("MEO")},
-                                                                          {QStringLiteral("tieu_de"), QStringLiteral("Mẹo")}}}}}));
+                                                                          {QStringLiteral("tieu_de"), QStringLiteral("Mẹo")},
+                                                                          {QStringLiteral("bat_dau"), QStringLiteral("2026-01-01T00:00:00Z")}}}}}));
         f->net->signIn();
         f->start();
         SystemStatusNotifier &status = f->container().notifier(systemStatusProvider);

@@ -8,6 +8,10 @@
 #include "ui/theme/Motion.h"
 #include "support/TestRegistry.h"
 #include "support/RunTask.h"
+
+#include <QCoroSignal>
+#include <QHash>
+#include <QTest>
 #include "support/fakes/RecordingWindowManager.h"
 
 #include <QJsonArray>
@@ -26,6 +30,44 @@ QJsonObject meReply(const QString &role, const QJsonArray &permissions)
                        {QStringLiteral("role"), role},
                        {QStringLiteral("permissions"), permissions}};
 }
+
+// A store behind a locked system keyring: nothing answers until unlocked.
+class LockedSecureStore final : public QObject, public SecureStore
+{
+    Q_OBJECT
+public:
+    QHash<QString, QString> values;
+    bool locked = true;
+
+    QCoro::Task<std::optional<QString>> read(const QString &key) override
+    {
+        while (locked)
+            co_await qCoro(this, &LockedSecureStore::unlocked);
+        if (!values.contains(key))
+            co_return std::nullopt;
+        co_return values.value(key);
+    }
+    QCoro::Task<> write(const QString &key, const QString &value) override
+    {
+        while (locked)
+            co_await qCoro(this, &LockedSecureStore::unlocked);
+        values.insert(key, value);
+    }
+    QCoro::Task<> remove(const QString &key) override
+    {
+        while (locked)
+            co_await qCoro(this, &LockedSecureStore::unlocked);
+        values.remove(key);
+    }
+    void unlock()
+    {
+        locked = false;
+        Q_EMIT unlocked();
+    }
+
+Q_SIGNALS:
+    void unlocked();
+};
 
 }  // namespace
 
@@ -169,6 +211,26 @@ private slots:
         QCOMPARE(app->root->title(), title);
         QVERIFY(platform->windowManager->calls.contains(QStringLiteral("setTitle ") + title));
         QCOMPARE(app->container->read(initialLocaleProvider).has_value(), initialLocaleSet);
+    }
+
+    // A locked keyring holds every read: the window still comes up at once,
+    // the restore watchdog ends the splash after 8 s, and the stored language
+    // is applied when the keyring answers.
+    void lockedKeyringStillShowsTheWindowAtOnce()
+    {
+        auto locked = std::make_unique<LockedSecureStore>();
+        LockedSecureStore *store = locked.get();
+        store->values.insert(appLocaleKey, QStringLiteral("en"));
+        platform->services.setSecureStore(std::move(locked));
+        start();
+        QVERIFY(platform->windowManager->visible);
+        QCOMPARE(app->root->title(), QStringLiteral("Quoven Chủ quán"));
+        QCOMPARE(location(), QStringLiteral("/splash"));
+        clock->advance(std::chrono::milliseconds(8000));
+        QTRY_COMPARE(location(), QStringLiteral("/login"));
+        store->unlock();
+        QTRY_COMPARE(app->root->title(), QStringLiteral("Quoven Owner"));
+        QCOMPARE(app->trayLabels.open, QStringLiteral("Open"));
     }
 
     // The message names the release build; development builds accept plain

@@ -1,22 +1,37 @@
 #include "SampleAreas.h"
 #include "SampleStore.h"
 
+#include <QDateTime>
 #include <QJsonArray>
+#include <QTimeZone>
 #include <QJsonObject>
 
 namespace quoven::standin {
 
 namespace {
 
-// One planned maintenance notice; ordering runs.
+QString systemInstant(const QDateTime &at)
+{
+    return at.toUTC().toString(Qt::ISODateWithMs);
+}
+
+// One maintenance notice that began this hour and runs until tomorrow
+// evening; ordering runs. Times are relative to now, so the demo always shows
+// it as happening.
 QJsonObject systemStatus()
 {
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const QDateTime hour = QDateTime(now.date(), QTime(now.time().hour(), 0), Qt::UTC);
     const QJsonObject notice{{QStringLiteral("id"), QStringLiteral("bao-tri-12")},
+                             {QStringLiteral("bat_dau"), systemInstant(hour)},
+                             {QStringLiteral("ket_thuc_du_kien"), systemInstant(hour.addDays(1).addSecs(6 * 3600))},
+                             {QStringLiteral("phien_ban"), 1},
                              {QStringLiteral("loai"), QStringLiteral("BAO_TRI")},
                              {QStringLiteral("tieu_de"), QStringLiteral("Bảo trì định kỳ")},
                              {QStringLiteral("noi_dung"),
                               QStringLiteral("Hệ thống bảo trì 02:00 – 03:00 Chủ nhật; đơn tại quầy vẫn chạy.")}};
     return QJsonObject{{QStringLiteral("notices"), QJsonArray{notice}},
+                       {QStringLiteral("bay_gio"), systemInstant(now)},
                        {QStringLiteral("ordering_pause"), QJsonObject{{QStringLiteral("paused"), false}}}};
 }
 

@@ -1,0 +1,160 @@
+#include "RootTestKit.h"
+
+#include "core/router/NavCatalogue.h"
+#include "core/texts/AppTexts.h"
+#include "shell/root/AppRoutes.h"
+#include "support/RunTask.h"
+#include "support/TestRegistry.h"
+#include "ui/ComingSoonPage.h"
+
+#include <QLabel>
+#include <QScrollBar>
+#include <QTest>
+
+using namespace quoven;
+using namespace quoven::test;
+
+namespace {
+
+const RouteDef *routeOf(const QList<RouteDef> &routes, const QString &path)
+{
+    for (const RouteDef &route : routes) {
+        if (route.path == path)
+            return &route;
+    }
+    return nullptr;
+}
+
+QStringList labelTextsOf(QWidget *page)
+{
+    QStringList texts;
+    for (const QLabel *label : page->findChildren<QLabel *>())
+        texts << label->text();
+    return texts;
+}
+
+}  // namespace
+
+class AppRoutesTest : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<RootFixture> f;
+
+private Q_SLOTS:
+    void init() { f = std::make_unique<RootFixture>(); }
+    void cleanup() { f.reset(); }
+
+    void tableGivesEachLocationItsTransition_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("inShell");
+        QTest::addColumn<int>("transition");
+        const auto row = [](const char *path, bool inShell, PageTransition t) {
+            QTest::newRow(path) << QString::fromUtf8(path) << inShell << int(t);
+        };
+        row("/splash", false, PageTransition::fade);
+        row("/login", false, PageTransition::directional);
+        row("/register", false, PageTransition::directional);
+        row("/dashboard", true, PageTransition::fade);
+        row("/store-settings/delete", true, PageTransition::scale);
+        row("/account/delete", true, PageTransition::scale);
+        row("/orders/new", true, PageTransition::scale);
+        row("/reports/analytics", true, PageTransition::directional);
+        row("/reports/inventory-runway", true, PageTransition::directional);
+        for (const NavEntry &entry : navEntries()) {
+            if (entry.path != u"/dashboard")
+                row(qPrintable(entry.path), true, PageTransition::directional);
+        }
+    }
+    void tableGivesEachLocationItsTransition()
+    {
+        QFETCH(QString, path);
+        QFETCH(bool, inShell);
+        QFETCH(int, transition);
+        AppRoot &root = f->start();
+        const QList<RouteDef> routes = appRoutes(f->container(), root.router());
+        const RouteDef *route = routeOf(routes, path);
+        QVERIFY2(route, qPrintable(path));
+        QCOMPARE(route->inShell, inShell);
+        QCOMPARE(int(route->transition), transition);
+        QVERIFY(route->page);
+        int count = 0;
+        for (const RouteDef &r : routes)
+            count += r.path == path ? 1 : 0;
+        QCOMPARE(count, 1);
+    }
+
+    void catalogueEntryWithoutScreenShowsItsComingSoonPage_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("labelVi");
+        for (const NavEntry &entry : navEntries())
+            QTest::newRow(qPrintable(entry.path)) << entry.path << entry.labelVi;
+        QTest::newRow("/account/delete") << QStringLiteral("/account/delete") << QStringLiteral("Xoá tài khoản");
+    }
+    void catalogueEntryWithoutScreenShowsItsComingSoonPage()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, labelVi);
+        AppRoot &root = f->start();
+        const QList<RouteDef> routes = appRoutes(f->container(), root.router());
+        const RouteDef *route = routeOf(routes, path);
+        QVERIFY(route);
+        std::unique_ptr<QWidget> page(route->page(RouteMatch{path, {}, {}}));
+        QVERIFY(page);
+        const QStringList texts = labelTextsOf(page.get());
+        for (const QString &text : texts) {
+            // No page names its raw location or an old "comes later" line.
+            QVERIFY2(!text.contains(path), qPrintable(text));
+            QVERIFY2(!text.contains(QStringLiteral("sẽ có sau")), qPrintable(text));
+        }
+        if (auto *soon = qobject_cast<ComingSoonPage *>(page.get()))
+            QCOMPARE(soon->titleText(), labelVi);
+    }
+
+    void comingSoonPageFollowsTheLanguage()
+    {
+        f->start();
+        ComingSoonPage page(f->container(), QStringLiteral("campaign"), QStringLiteral("Sự kiện"), QStringLiteral("Events"));
+        QVERIFY(labelTextsOf(&page).contains(QStringLiteral("Sắp ra mắt")));
+        runTask(setAppLocale(f->container(), AppLocale(u"en")));
+        QCOMPARE(page.titleText(), QStringLiteral("Events"));
+        QVERIFY(labelTextsOf(&page).contains(QStringLiteral("Coming soon")));
+        QVERIFY(labelTextsOf(&page).contains(QStringLiteral("This section is being migrated to the app.")));
+    }
+
+    void comingSoonPageScrollsToItsLastLineInAShortWindow_data()
+    {
+        QTest::addColumn<int>("height");
+        QTest::addColumn<bool>("mustScroll");
+        QTest::newRow("300 px") << 300 << false;
+        QTest::newRow("180 px") << 180 << true;
+    }
+    void comingSoonPageScrollsToItsLastLineInAShortWindow()
+    {
+        QFETCH(int, height);
+        QFETCH(bool, mustScroll);
+        f->start();
+        ComingSoonPage page(f->container(), QStringLiteral("campaign"), QStringLiteral("Sự kiện"), QStringLiteral("Events"));
+        page.resize(360, height);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QScrollBar *bar = page.verticalScrollBar();
+        if (mustScroll)
+            QVERIFY(bar->maximum() > 0);
+        auto *line = page.findChild<QLabel *>(QStringLiteral("comingSoonLine"));
+        QVERIFY(line);
+        // Scrolled with the wheel, as a user would, down to the end.
+        for (int i = 0; i < 20 && bar->value() < bar->maximum(); ++i) {
+            QWheelEvent wheel(QPointF(100, 100), page.viewport()->mapToGlobal(QPointF(100, 100)), QPoint(),
+                              QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QCoreApplication::sendEvent(page.viewport(), &wheel);
+        }
+        QCOMPARE(bar->value(), bar->maximum());
+        const QRect shown = QRect(line->mapTo(page.viewport(), QPoint(0, 0)), line->size());
+        QVERIFY2(page.viewport()->rect().contains(shown), "the last line stays out of reach");
+    }
+};
+
+QUOVEN_TEST(AppRoutesTest)
+#include "AppRoutesTest.moc"
