@@ -578,7 +578,7 @@ QCoro::Task<> ShellHeaderBar::loadEntries(QPointer<ShellHeaderBar> self, Provide
     };
     try {
         if (allowed(QStringLiteral("/menu"))) {
-            const auto items = co_await futureOf(*container, menuItemsNotifierProvider);
+            const auto items = co_await menuItemsWhenLoaded(*container);
             for (const MenuItem &i : items)
                 entries.append({i.name, pickText(t, QStringLiteral("Thực đơn"), QStringLiteral("Menu")),
                                 QStringLiteral("/menu"), QStringLiteral("receipt")});

@@ -103,9 +103,4 @@ SupportSummary SupportSummary::fromJson(const QJsonObject &json)
     return SupportSummary{countOf(json, "unread_chat"), countOf(json, "unread_notice")};
 }
 
-MenuItem MenuItem::fromJson(const QJsonObject &json)
-{
-    return MenuItem{textOf(json, "id"), textOf(json, "name")};
-}
-
 }  // namespace quoven

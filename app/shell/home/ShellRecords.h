@@ -87,12 +87,4 @@ struct SupportSummary
     bool operator==(const SupportSummary &) const = default;
 };
 
-struct MenuItem
-{
-    QString id;
-    QString name;
-    static MenuItem fromJson(const QJsonObject &json);
-    bool operator==(const MenuItem &) const = default;
-};
-
 }  // namespace quoven

@@ -28,7 +28,6 @@ QCoro::Task<T> notLoaded(Ref &)
 
 }  // namespace
 
-const AsyncProvider<QList<MenuItem>> menuItemsNotifierProvider("menuItems", nothingYet<QList<MenuItem>>);
 const AsyncProvider<QList<InventoryItem>> inventoryItemsProvider("inventoryItems",
                                                                  nothingYet<QList<InventoryItem>>);
 const AsyncProvider<DashboardSummary> dashboardSummaryProvider("dashboardSummary", notLoaded<DashboardSummary>);
@@ -53,7 +52,7 @@ const StateProvider<std::shared_ptr<DesktopShellHandle>> desktopShellProvider(
 namespace {
 // Every source above is a data list an app-wide reload reloads.
 const AppResetListEntry shellSourceLists{
-    &menuItemsNotifierProvider,      &inventoryItemsProvider,
+    &inventoryItemsProvider,
     &dashboardSummaryProvider,    &deletionRequestsProvider,
     &expiringDocumentsCountProvider, &staffTicketsProvider,
     &attendanceNetworksProvider,  &flaggedClockInsProvider,        &clockOutClaimsProvider,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shell/home/ShellRecords.h"
+#include "menu/MenuItemsNotifier.h"
 #include "orders/TablesRepository.h"
 #include "reports/UnpaidOrdersProvider.h"
 #include "staff/StaffRepository.h"
@@ -28,8 +29,7 @@ public:
 };
 
 // Orders and tables: diningTablesProvider (orders/TablesRepository.h).
-// Menu and inventory.
-extern const AsyncProvider<QList<MenuItem>> menuItemsNotifierProvider;
+// Menu and inventory (the menu items: menuItemsNotifierProvider).
 extern const AsyncProvider<QList<InventoryItem>> inventoryItemsProvider;
 // Reports and dashboard.
 extern const AsyncProvider<DashboardSummary> dashboardSummaryProvider;  // not loaded until supplied

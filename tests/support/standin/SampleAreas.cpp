@@ -8,6 +8,7 @@ void installSampleAreas(SampleStore &store)
     installUploadArea(store);
     installSystemArea(store);
     installAuthArea(store);
+    installMenuArea(store);
 }
 
 }  // namespace quoven::standin

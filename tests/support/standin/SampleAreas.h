@@ -12,6 +12,8 @@ void installUploadArea(SampleStore &store);
 void installSystemArea(SampleStore &store);
 void installAuthArea(SampleStore &store);
 void installOrdersArea(SampleStore &store);
+void installMenuArea(SampleStore &store);
+
 
 void installSampleAreas(SampleStore &store);
 

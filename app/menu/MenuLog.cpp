@@ -1,0 +1,3 @@
+#include "menu/MenuLog.h"
+
+Q_LOGGING_CATEGORY(lcMenu, "quoven.menu")

@@ -1,0 +1,116 @@
+#include "menu/MenuRepository.h"
+
+#include "core/net/ApiClient.h"
+#include "core/net/ApiClientProvider.h"
+#include "core/net/ApiPath.h"
+#include "core/session/SignedInUser.h"
+
+#include <QJsonObject>
+
+namespace quoven {
+
+const Provider<std::shared_ptr<MenuRepository>> menuRepositoryProvider(
+    "menuRepository", [](Ref &ref) { return std::make_shared<MenuRepository>(ref.watch(apiClientProvider)); },
+    ProviderLifetime::keepAlive);
+
+MenuRepository::MenuRepository(std::shared_ptr<ApiClient> client)
+    : m_client(std::move(client))
+{
+}
+
+QCoro::Task<QJsonArray> MenuRepository::fetchRows(QString path, QString key) const
+{
+    // A local copy: the request keeps its client even if this repository is
+    // replaced while it runs.
+    const std::shared_ptr<ApiClient> client = m_client;
+    const ApiReply reply = co_await client->get(path);
+    if (!reply.json.isObject())
+        throw RecordParseFailure(QStringLiteral("menu reply of %1 is not an object").arg(path).toStdString());
+    co_return menuListRows(reply.object(), key);
+}
+
+QCoro::Task<QJsonArray> MenuRepository::fetchCategoryRows(QString storeId) const
+{
+    return fetchRows(apiPath({u"stores", storeId, u"menu", u"categories"}), QStringLiteral("categories"));
+}
+
+QCoro::Task<QJsonArray> MenuRepository::fetchItemRows(QString storeId) const
+{
+    return fetchRows(apiPath({u"stores", storeId, u"menu", u"items"}), QStringLiteral("items"));
+}
+
+QCoro::Task<QJsonArray> MenuRepository::fetchItemOptionGroupRows(QString itemId) const
+{
+    return fetchRows(apiPath({u"menu", u"items", itemId, u"options"}), QStringLiteral("option_groups"));
+}
+
+namespace {
+
+// Path and body are made outside the coroutines: literal path parts in a
+// coroutine frame trip the compiler.
+template<class T>
+QCoro::Task<QList<T>> parsedMenuRows(QCoro::Task<QJsonArray> rows, QList<T> (*parse)(const QJsonArray &))
+{
+    co_return parse(co_await std::move(rows));
+}
+
+QCoro::Task<> sendMenuWrite(std::shared_ptr<ApiClient> client, QString path, QJsonObject body, bool post)
+{
+    if (post)
+        co_await client->post(path, body);
+    else
+        co_await client->patch(path, body);
+}
+
+}  // namespace
+
+QCoro::Task<QList<OptionGroup>> MenuRepository::fetchOptionGroups(QString storeId) const
+{
+    return parsedMenuRows(fetchRows(apiPath({u"stores", storeId, u"option-groups"}), QStringLiteral("option_groups")),
+                          &parseOptionGroups);
+}
+
+QCoro::Task<QList<RecipeOverviewItem>> MenuRepository::fetchRecipesOverview(QString storeId) const
+{
+    return parsedMenuRows(
+        fetchRows(apiPath({u"stores", storeId, u"menu", u"recipes-overview"}), QStringLiteral("rows")),
+        &parseRecipeOverviewItems);
+}
+
+QCoro::Task<QList<OptionRecipeLine>> MenuRepository::fetchOptionRecipes(QString optionId) const
+{
+    return parsedMenuRows(fetchRows(apiPath({u"menu", u"options", optionId, u"recipes"}), QStringLiteral("recipes")),
+                          &parseOptionRecipeLines);
+}
+
+QCoro::Task<QList<MenuItemRecipeLine>> MenuRepository::fetchItemRecipes(QString itemId) const
+{
+    return parsedMenuRows(fetchRows(apiPath({u"menu", u"items", itemId, u"recipes"}), QStringLiteral("recipes")),
+                          &parseMenuItemRecipeLines);
+}
+
+QCoro::Task<> MenuRepository::createMenuCategory(QString storeId, QString name, int sortOrder) const
+{
+    return sendMenuWrite(m_client, apiPath({u"stores", storeId, u"menu", u"categories"}),
+                         QJsonObject{{QStringLiteral("name"), name}, {QStringLiteral("sort_order"), sortOrder}}, true);
+}
+
+QCoro::Task<> MenuRepository::updateMenuCategory(QString categoryId, QString name, int sortOrder) const
+{
+    return sendMenuWrite(m_client, apiPath({u"menu", u"categories", categoryId}),
+                         QJsonObject{{QStringLiteral("name"), name}, {QStringLiteral("sort_order"), sortOrder}}, false);
+}
+
+QCoro::Task<> MenuRepository::setMenuCategoryStatus(QString categoryId, QString status) const
+{
+    return sendMenuWrite(m_client, apiPath({u"menu", u"categories", categoryId, u"status"}),
+                         QJsonObject{{QStringLiteral("status"), status}}, false);
+}
+
+QCoro::Task<> MenuRepository::reorderMenuCategories(QString storeId, QStringList categoryIds) const
+{
+    return sendMenuWrite(m_client, apiPath({u"stores", storeId, u"menu", u"categories", u"reorder"}),
+                         QJsonObject{{QStringLiteral("category_ids"), QJsonArray::fromStringList(categoryIds)}}, false);
+}
+
+}  // namespace quoven

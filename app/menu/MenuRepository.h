@@ -1,0 +1,59 @@
+#pragma once
+
+#include "core/state/Providers.h"
+#include "menu/MenuRecords.h"
+
+#include <QCoro/QCoroTask>
+#include <QJsonArray>
+#include <QStringList>
+#include <memory>
+
+namespace quoven {
+
+class ApiClient;
+
+// The menu requests over the app's HTTP client (session, retry, token
+// refresh and reload-after-write come with it). Reads fail with
+// HttpFailure, or RecordParseFailure for a reply of the wrong shape; writes
+// fail with HttpFailure and read no reply body.
+class MenuRepository
+{
+public:
+    explicit MenuRepository(std::shared_ptr<ApiClient> client);
+
+    // The raw arrays, as the offline menu copy keeps them.
+    // GET "/stores/{storeId}/menu/categories", reply key "categories".
+    QCoro::Task<QJsonArray> fetchCategoryRows(QString storeId) const;
+    // GET "/stores/{storeId}/menu/items", reply key "items".
+    QCoro::Task<QJsonArray> fetchItemRows(QString storeId) const;
+    // GET "/menu/items/{itemId}/options", reply key "option_groups".
+    QCoro::Task<QJsonArray> fetchItemOptionGroupRows(QString itemId) const;
+
+    // GET "/stores/{storeId}/option-groups", reply key "option_groups".
+    QCoro::Task<QList<OptionGroup>> fetchOptionGroups(QString storeId) const;
+    // GET "/stores/{storeId}/menu/recipes-overview", reply key "rows".
+    QCoro::Task<QList<RecipeOverviewItem>> fetchRecipesOverview(QString storeId) const;
+    // GET "/menu/options/{optionId}/recipes", reply key "recipes".
+    QCoro::Task<QList<OptionRecipeLine>> fetchOptionRecipes(QString optionId) const;
+    // GET "/menu/items/{itemId}/recipes", reply key "recipes".
+    QCoro::Task<QList<MenuItemRecipeLine>> fetchItemRecipes(QString itemId) const;
+
+    // POST "/stores/{storeId}/menu/categories" {"name", "sort_order"}.
+    QCoro::Task<> createMenuCategory(QString storeId, QString name, int sortOrder) const;
+    // PATCH "/menu/categories/{categoryId}" {"name", "sort_order"}.
+    QCoro::Task<> updateMenuCategory(QString categoryId, QString name, int sortOrder) const;
+    // PATCH "/menu/categories/{categoryId}/status" {"status"}.
+    QCoro::Task<> setMenuCategoryStatus(QString categoryId, QString status) const;
+    // PATCH "/stores/{storeId}/menu/categories/reorder" {"category_ids"}.
+    QCoro::Task<> reorderMenuCategories(QString storeId, QStringList categoryIds) const;
+
+private:
+    QCoro::Task<QJsonArray> fetchRows(QString path, QString key) const;
+
+    std::shared_ptr<ApiClient> m_client;
+};
+
+// Made from the app's HTTP client; a new client gives a new repository.
+extern const Provider<std::shared_ptr<MenuRepository>> menuRepositoryProvider;
+
+}  // namespace quoven

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "core/state/Providers.h"
+
+#include <QCoro/QCoroTask>
+#include <QTimer>
+#include <coroutine>
+#include <memory>
+
+namespace quoven {
+
+namespace detail {
+// Suspends until the build that made it is dropped (rebuild or disposal),
+// then resumes on the next turn of the event loop and throws: the provider
+// ignores a load its own rebuild overtook, and the frame is freed instead of
+// waiting for ever.
+struct UntilBuildDropped
+{
+    Ref ref;
+    bool await_ready() const noexcept { return !ref.mounted(); }
+    void await_suspend(std::coroutine_handle<> handle)
+    {
+        ref.onDispose([handle] { QTimer::singleShot(0, [handle] { handle.resume(); }); });
+    }
+    void await_resume() const { throw ProviderDisposed(); }
+};
+}  // namespace detail
+
+// The load of a store-scoped list while no store is chosen: it never
+// completes, so the list stays loading and sends nothing.
+template<class T>
+QCoro::Task<T> staysLoading(Ref ref)
+{
+    co_await detail::UntilBuildDropped{ref};
+    co_return T{};
+}
+
+}  // namespace quoven

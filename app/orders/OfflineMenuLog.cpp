@@ -1,0 +1,3 @@
+#include "orders/OfflineMenuLog.h"
+
+Q_LOGGING_CATEGORY(lcOfflineMenu, "quoven.offline-menu")

@@ -1,0 +1,100 @@
+#pragma once
+
+// A container over the stand-in with an owner of store "s-1" signed in and
+// the offline menu copy in a folder of its own, plus waits that move the
+// virtual clock past the HTTP client's retries.
+
+#include "core/net/NetTestKit.h"
+#include "orders/OfflineMenuCache.h"
+#include "orders/OfflineMenuFiles.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <chrono>
+
+namespace quoven::test {
+
+inline QJsonArray menuRows(std::initializer_list<const char *> ids)
+{
+    QJsonArray rows;
+    for (const char *id : ids)
+        rows.append(QJsonObject{{QStringLiteral("id"), QString::fromUtf8(id)}});
+    return rows;
+}
+
+inline QStringList idsOf(const auto &records)
+{
+    QStringList ids;
+    for (const auto &record : records)
+        ids.append(record.id);
+    return ids;
+}
+
+class MenuFixture
+{
+public:
+    explicit MenuFixture(const QString &storeId = QStringLiteral("s-1"))
+        : net(overrides(dir.path()))
+    {
+        net.storeTokens(QStringLiteral("access-1"), QStringLiteral("refresh-1"));
+        net.signIn(owner(QStringLiteral("u-1"), storeId));
+    }
+
+    ProviderContainer &container() { return *net.container; }
+    standin::StandInServer &server() { return net.server; }
+    std::shared_ptr<OfflineMenuCache> cache() { return net.container->read(offlineMenuCacheProvider); }
+    OfflineMenuFiles files() { return OfflineMenuFiles(dir.path()); }
+    void seedCopy(const QString &storeId, const QString &name, const QJsonArray &rows)
+    {
+        files().write(storeId, OfflineMenuCache::keyPrefix + name, rows);
+    }
+
+    // Waits for `task`, moving the clock a second at a time so retries run.
+    template<class T>
+    Pending<T> run(QCoro::Task<T> task)
+    {
+        Pending<T> pending(std::move(task));
+        for (int i = 0; i < 50 && !pending.isDone(); ++i) {
+            QTest::qWait(10);
+            net.clock.advance(std::chrono::seconds(1));
+        }
+        return pending;
+    }
+    Pending<bool> run(QCoro::Task<> task)
+    {
+        auto wrapped = [](QCoro::Task<> t) -> QCoro::Task<bool> {
+            co_await std::move(t);
+            co_return true;
+        };
+        return run(wrapped(std::move(task)));
+    }
+    // Lets loads under way settle (and their retries run).
+    void settleLoads(int rounds = 10)
+    {
+        for (int i = 0; i < rounds; ++i) {
+            QTest::qWait(10);
+            net.clock.advance(std::chrono::seconds(1));
+        }
+    }
+
+    QTemporaryDir dir;
+    NetFixture net;
+
+private:
+    static QList<ProviderOverride> overrides(const QString &folder)
+    {
+        return {overrideProvider(offlineMenuCacheProvider, [folder](Ref &) {
+            return std::make_shared<OfflineMenuCache>([folder] { return folder; });
+        })};
+    }
+};
+
+// The text form of the failure a task ended with.
+template<class T>
+QString failureText(const Pending<T> &pending)
+{
+    return pending.describeError();
+}
+
+}  // namespace quoven::test

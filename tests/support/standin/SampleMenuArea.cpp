@@ -1,0 +1,588 @@
+#include "SampleAreas.h"
+#include "SampleStore.h"
+
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QRandomGenerator>
+#include <QSet>
+#include <QStringList>
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <optional>
+
+namespace quoven::standin {
+
+namespace {
+
+// The sample store's menu: 8 categories, 60 dishes and drinks with prices
+// in đồng and pictures, shared option groups (size, sugar, ice, toppings …)
+// with their min/max rules, and recipes against the store's ingredients.
+// Prices, stock and the few dishes off sale come from a fixed seed, so every
+// run sees the same menu.
+constexpr quint32 sampleMenuSeed = 20240518;
+
+struct SampleIngredient
+{
+    QString id;
+    QString name;
+    QString unit;
+    double stock = 0;
+    double threshold = 0;
+};
+
+struct SampleRecipeLine
+{
+    QString id;
+    QString ingredientId;
+    double quantity = 0;
+};
+
+struct SampleConsumptionLine
+{
+    QString id;
+    QString ingredientId;  // "" for a percentage line
+    double quantity = 0;
+    QString mode;          // "ABSOLUTE" or "PERCENT"
+};
+
+struct SampleOption
+{
+    QString id;
+    QString name;
+    double priceDelta = 0;
+    QList<SampleConsumptionLine> consumption;
+};
+
+struct SampleGroup
+{
+    QString id;
+    QString name;
+    bool required = false;
+    int minSelect = 0;
+    int maxSelect = 0;
+    QList<SampleOption> options;
+};
+
+struct SampleCategory
+{
+    QString id;
+    QString name;
+    int sortOrder = 0;
+    QString status = QStringLiteral("ACTIVE");
+};
+
+struct SampleDish
+{
+    QString id;
+    QString categoryId;
+    QString name;
+    QString description;
+    qint64 price = 0;
+    QString status = QStringLiteral("ACTIVE");
+    QStringList groupIds;
+    QList<SampleRecipeLine> recipe;
+};
+
+struct SampleMenu
+{
+    QList<SampleCategory> categories;  // in sort order
+    QList<SampleDish> dishes;
+    QList<SampleGroup> groups;
+    QList<SampleIngredient> ingredients;
+    int nextCategory = 1;
+
+    const SampleIngredient *ingredient(const QString &id) const
+    {
+        for (const SampleIngredient &i : ingredients)
+            if (i.id == id)
+                return &i;
+        return nullptr;
+    }
+    const SampleGroup *group(const QString &id) const
+    {
+        for (const SampleGroup &g : groups)
+            if (g.id == id)
+                return &g;
+        return nullptr;
+    }
+    const SampleDish *dish(const QString &id) const
+    {
+        for (const SampleDish &d : dishes)
+            if (d.id == id)
+                return &d;
+        return nullptr;
+    }
+    SampleCategory *category(const QString &id)
+    {
+        for (SampleCategory &c : categories)
+            if (c.id == id)
+                return &c;
+        return nullptr;
+    }
+    const SampleOption *option(const QString &id) const
+    {
+        for (const SampleGroup &g : groups)
+            for (const SampleOption &o : g.options)
+                if (o.id == id)
+                    return &o;
+        return nullptr;
+    }
+};
+
+struct SampleDishSeed
+{
+    const char *name;
+    const char *description;
+};
+
+struct SampleCategorySeed
+{
+    const char *id;
+    const char *name;
+    int basePrice;  // đồng
+    QStringList groupIds;
+    // Ingredient id and quantity per serving.
+    QList<QPair<const char *, double>> recipe;
+    QList<SampleDishSeed> dishes;
+};
+
+QList<SampleIngredient> sampleMenuIngredients(QRandomGenerator &random)
+{
+    struct Seed { const char *id; const char *name; const char *unit; double typical; };
+    const QList<Seed> seeds{
+        {"inv-ca-phe", "Cà phê hạt", "g", 4000},     {"inv-sua-dac", "Sữa đặc", "ml", 6000},
+        {"inv-sua-tuoi", "Sữa tươi", "ml", 12000},   {"inv-duong", "Đường", "g", 8000},
+        {"inv-da", "Đá viên", "g", 40000},           {"inv-tra-den", "Trà đen", "g", 2000},
+        {"inv-tra-xanh", "Trà xanh", "g", 2000},     {"inv-bot-sua", "Bột sữa", "g", 5000},
+        {"inv-tran-chau", "Trân châu", "g", 3000},   {"inv-trai-cay", "Trái cây tươi", "g", 15000},
+        {"inv-sua-chua", "Sữa chua", "hũ", 60},      {"inv-bot-mi", "Bột mì", "g", 10000},
+        {"inv-trung", "Trứng gà", "quả", 120},       {"inv-bo", "Bơ lạt", "g", 3000},
+        {"inv-banh-mi", "Bánh mì", "ổ", 80},         {"inv-thit", "Thịt heo", "g", 8000},
+        {"inv-gao", "Gạo", "g", 20000},              {"inv-mi", "Mì trứng", "g", 6000},
+        {"inv-kem", "Kem cheese", "g", 2500},        {"inv-thach", "Thạch cà phê", "g", 2000},
+    };
+    QList<SampleIngredient> ingredients;
+    for (const Seed &seed : seeds) {
+        // Between a tenth and twice the usual stock, so a few run low.
+        const double stock = std::round(seed.typical * (0.1 + random.bounded(190) / 100.0));
+        ingredients.append({QString::fromUtf8(seed.id), QString::fromUtf8(seed.name), QString::fromUtf8(seed.unit),
+                            stock, std::round(seed.typical * 0.25)});
+    }
+    return ingredients;
+}
+
+QList<SampleGroup> sampleMenuGroups()
+{
+    auto opt = [](const char *id, const char *name, double delta, QList<SampleConsumptionLine> lines = {}) {
+        return SampleOption{QString::fromUtf8(id), QString::fromUtf8(name), delta, std::move(lines)};
+    };
+    auto absolute = [](const char *id, const char *ingredient, double quantity) {
+        return SampleConsumptionLine{QString::fromUtf8(id), QString::fromUtf8(ingredient), quantity,
+                                     QStringLiteral("ABSOLUTE")};
+    };
+    auto percent = [](const char *id, double quantity) {
+        return SampleConsumptionLine{QString::fromUtf8(id), QString(), quantity, QStringLiteral("PERCENT")};
+    };
+    return {
+        {QStringLiteral("og-size"), QStringLiteral("Cỡ ly"), true, 1, 1,
+         {opt("opt-size-s", "Nhỏ", -5000, {percent("cl-size-s", -20)}), opt("opt-size-m", "Vừa", 0),
+          opt("opt-size-l", "Lớn", 7000, {percent("cl-size-l", 30)})}},
+        {QStringLiteral("og-sugar"), QStringLiteral("Lượng đường"), true, 1, 1,
+         {opt("opt-sugar-0", "Không đường", 0), opt("opt-sugar-30", "30% đường", 0),
+          opt("opt-sugar-50", "50% đường", 0), opt("opt-sugar-70", "70% đường", 0),
+          opt("opt-sugar-100", "100% đường", 0)}},
+        {QStringLiteral("og-ice"), QStringLiteral("Lượng đá"), true, 1, 1,
+         {opt("opt-ice-0", "Không đá", 0), opt("opt-ice-less", "Ít đá", 0), opt("opt-ice-normal", "Đá bình thường", 0),
+          opt("opt-ice-more", "Nhiều đá", 0)}},
+        {QStringLiteral("og-topping"), QStringLiteral("Topping"), false, 0, 3,
+         {opt("opt-top-pearl", "Trân châu đen", 8000, {absolute("cl-top-pearl", "inv-tran-chau", 40)}),
+          opt("opt-top-jelly", "Thạch cà phê", 7000, {absolute("cl-top-jelly", "inv-thach", 40)}),
+          opt("opt-top-cheese", "Kem cheese", 12000, {absolute("cl-top-cheese", "inv-kem", 30)}),
+          opt("opt-top-pudding", "Pudding trứng", 10000, {absolute("cl-top-pudding", "inv-trung", 1)})}},
+        {QStringLiteral("og-milk"), QStringLiteral("Loại sữa"), false, 0, 1,
+         {opt("opt-milk-condensed", "Sữa đặc", 0), opt("opt-milk-fresh", "Sữa tươi", 5000,
+                                                          {absolute("cl-milk-fresh", "inv-sua-tuoi", 60)})}},
+        {QStringLiteral("og-spicy"), QStringLiteral("Độ cay"), false, 0, 1,
+         {opt("opt-spicy-0", "Không cay", 0), opt("opt-spicy-1", "Cay vừa", 0), opt("opt-spicy-2", "Cay nhiều", 0)}},
+        {QStringLiteral("og-extra"), QStringLiteral("Thêm món"), false, 0, 2,
+         {opt("opt-extra-egg", "Thêm trứng", 6000, {absolute("cl-extra-egg", "inv-trung", 1)}),
+          opt("opt-extra-meat", "Thêm thịt", 15000, {absolute("cl-extra-meat", "inv-thit", 60)})}},
+    };
+}
+
+QList<SampleCategorySeed> sampleMenuCategorySeeds()
+{
+    const QStringList drink{QStringLiteral("og-size"), QStringLiteral("og-sugar"), QStringLiteral("og-ice")};
+    return {
+        {"cat-ca-phe", "Cà phê", 25000, drink + QStringList{QStringLiteral("og-milk")},
+         {{"inv-ca-phe", 20}, {"inv-sua-dac", 30}, {"inv-da", 150}},
+         {{"Cà phê đen đá", "Phin truyền thống, đậm vị"}, {"Cà phê sữa đá", "Cà phê phin với sữa đặc"},
+          {"Bạc xỉu", "Nhiều sữa, ít cà phê"}, {"Cà phê muối", "Kem muối béo mặn trên nền cà phê"},
+          {"Cà phê trứng", "Kem trứng đánh bông kiểu Hà Nội"}, {"Americano", ""}, {"Cappuccino", "Espresso và sữa đánh bọt"},
+          {"Latte", ""}, {"Cold brew cam", "Ủ lạnh 16 giờ, thêm cam vàng"}}},
+        {"cat-tra", "Trà", 35000, drink,
+         {{"inv-tra-den", 8}, {"inv-duong", 20}, {"inv-trai-cay", 60}, {"inv-da", 150}},
+         {{"Trà đào cam sả", "Trà đen, đào ngâm, cam, sả"}, {"Trà vải", ""}, {"Trà chanh giã tay", ""},
+          {"Trà sen vàng", "Trà ô long, hạt sen, kem"}, {"Trà ổi hồng", ""}, {"Trà dưa lưới", ""},
+          {"Trà xanh nhài", ""}, {"Trà tắc mật ong", ""}}},
+        {"cat-tra-sua", "Trà sữa", 39000, drink + QStringList{QStringLiteral("og-topping")},
+         {{"inv-tra-den", 6}, {"inv-bot-sua", 30}, {"inv-duong", 25}, {"inv-da", 150}},
+         {{"Trà sữa truyền thống", ""}, {"Trà sữa trân châu đường đen", "Trân châu nấu đường đen"},
+          {"Trà sữa matcha", ""}, {"Trà sữa khoai môn", ""}, {"Hồng trà sữa", ""}, {"Trà sữa ô long nướng", ""},
+          {"Sữa tươi trân châu", "Sữa tươi thanh trùng, trân châu"}, {"Trà sữa socola", ""}}},
+        {"cat-sinh-to", "Sinh tố & nước ép", 42000, {QStringLiteral("og-size"), QStringLiteral("og-sugar")},
+         {{"inv-trai-cay", 200}, {"inv-duong", 15}, {"inv-da", 100}},
+         {{"Sinh tố bơ", ""}, {"Sinh tố xoài", ""}, {"Sinh tố dâu", ""}, {"Nước ép cam", "Cam vắt nguyên chất"},
+          {"Nước ép dưa hấu", ""}, {"Nước ép cà rốt", ""}, {"Sinh tố mãng cầu", ""}}},
+        {"cat-da-xay", "Đá xay", 49000, {QStringLiteral("og-size"), QStringLiteral("og-topping")},
+         {{"inv-sua-tuoi", 100}, {"inv-duong", 20}, {"inv-da", 250}},
+         {{"Cookie đá xay", ""}, {"Matcha đá xay", ""}, {"Socola đá xay", ""}, {"Cà phê đá xay", ""},
+          {"Chanh tuyết", "Chanh xay cùng đá và sữa"}, {"Dâu đá xay", ""}, {"Caramel đá xay", ""}}},
+        {"cat-banh-ngot", "Bánh ngọt", 29000, {},
+         {{"inv-bot-mi", 60}, {"inv-trung", 1}, {"inv-bo", 20}, {"inv-duong", 25}},
+         {{"Bánh flan", "Flan caramel nhà làm"}, {"Tiramisu", ""}, {"Bánh mousse chanh dây", ""},
+          {"Croissant bơ", ""}, {"Bánh bông lan trứng muối", ""}, {"Cheesecake dâu", ""}, {"Bánh su kem", ""}}},
+        {"cat-an-nhe", "Đồ ăn nhẹ", 35000, {QStringLiteral("og-spicy")},
+         {{"inv-banh-mi", 1}, {"inv-thit", 50}, {"inv-trung", 1}},
+         {{"Bánh mì chảo", ""}, {"Bánh mì thịt nướng", ""}, {"Khoai tây chiên", ""}, {"Xúc xích nướng", ""},
+          {"Bánh tráng trộn", ""}, {"Gỏi cuốn", "Tôm, thịt, bún, rau sống"}, {"Hạt hướng dương", ""}}},
+        {"cat-mon-chinh", "Món chính", 55000, {QStringLiteral("og-spicy"), QStringLiteral("og-extra")},
+         {{"inv-gao", 150}, {"inv-thit", 120}, {"inv-trung", 1}},
+         {{"Cơm tấm sườn", ""}, {"Cơm gà xối mỡ", ""}, {"Mì xào bò", ""}, {"Bún bò Huế", ""},
+          {"Phở bò tái", ""}, {"Cơm chiên dương châu", ""}, {"Mì Ý sốt bò bằm", ""}}},
+    };
+}
+
+SampleMenu buildSampleMenu()
+{
+    QRandomGenerator random(sampleMenuSeed);
+    SampleMenu menu;
+    menu.ingredients = sampleMenuIngredients(random);
+    menu.groups = sampleMenuGroups();
+    int sort = 1;
+    int dishNumber = 1;
+    int recipeLine = 1;
+    for (const SampleCategorySeed &seed : sampleMenuCategorySeeds()) {
+        menu.categories.append({QString::fromUtf8(seed.id), QString::fromUtf8(seed.name), sort++});
+        for (const SampleDishSeed &dishSeed : seed.dishes) {
+            SampleDish dish;
+            dish.id = QStringLiteral("mon-%1").arg(dishNumber++, 2, 10, QLatin1Char('0'));
+            dish.categoryId = QString::fromUtf8(seed.id);
+            dish.name = QString::fromUtf8(dishSeed.name);
+            dish.description = QString::fromUtf8(dishSeed.description);
+            // The category's base price, up to 20 000 đ more, in steps of 1 000 đ.
+            dish.price = seed.basePrice + qint64(random.bounded(21)) * 1000;
+            // About one dish in twelve is off sale.
+            if (random.bounded(12) == 0)
+                dish.status = QStringLiteral("INACTIVE");
+            dish.groupIds = seed.groupIds;
+            // Three dishes in four have a recipe.
+            if (random.bounded(4) != 0) {
+                for (const auto &line : seed.recipe) {
+                    const double scale = 0.8 + random.bounded(5) / 10.0;
+                    dish.recipe.append({QStringLiteral("rl-%1").arg(recipeLine++), QString::fromUtf8(line.first),
+                                        std::round(line.second * scale * 10) / 10});
+                }
+            }
+            menu.dishes.append(dish);
+        }
+    }
+    menu.nextCategory = sort;
+    return menu;
+}
+
+// A picture for each dish: a coloured tile with the dish's initials, as SVG.
+QByteArray sampleMenuPicture(const SampleDish &dish)
+{
+    static const char *const colours[] = {"#C8553D", "#F28F3B", "#588B8B", "#2D6A4F", "#8E5572", "#3D5A80"};
+    const QStringList words = dish.name.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    QString initials;
+    for (int i = 0; i < words.size() && initials.size() < 2; ++i)
+        initials += words.at(i).left(1).toUpper();
+    const char *colour = colours[qHash(dish.id) % (sizeof(colours) / sizeof(colours[0]))];
+    return QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"240\" height=\"240\" viewBox=\"0 0 240 240\">"
+                          "<rect width=\"240\" height=\"240\" rx=\"24\" fill=\"%1\"/>"
+                          "<text x=\"120\" y=\"142\" font-family=\"sans-serif\" font-size=\"72\" fill=\"#fff\" "
+                          "text-anchor=\"middle\">%2</text></svg>")
+        .arg(QLatin1String(colour), initials.toHtmlEscaped())
+        .toUtf8();
+}
+
+bool sampleMenuLowStock(const SampleMenu &menu, const QList<SampleRecipeLine> &recipe)
+{
+    return std::any_of(recipe.begin(), recipe.end(), [&menu](const SampleRecipeLine &line) {
+        const SampleIngredient *ingredient = menu.ingredient(line.ingredientId);
+        return ingredient && ingredient->stock <= ingredient->threshold;
+    });
+}
+
+QJsonObject sampleCategoryJson(const SampleCategory &category)
+{
+    return {{QStringLiteral("id"), category.id},
+            {QStringLiteral("name"), category.name},
+            {QStringLiteral("sort_order"), category.sortOrder},
+            {QStringLiteral("status"), category.status}};
+}
+
+QJsonObject sampleDishJson(const SampleMenu &menu, const SampleDish &dish, const QString &host)
+{
+    QJsonArray names;
+    for (const QString &groupId : dish.groupIds)
+        if (const SampleGroup *group = menu.group(groupId))
+            names.append(group->name);
+    return {{QStringLiteral("id"), dish.id},
+            {QStringLiteral("category_id"), dish.categoryId},
+            {QStringLiteral("name"), dish.name},
+            {QStringLiteral("description"), dish.description},
+            {QStringLiteral("image_url"), QStringLiteral("http://%1/sample-images/menu/%2.svg").arg(host, dish.id)},
+            {QStringLiteral("price"), double(dish.price)},
+            {QStringLiteral("status"), dish.status},
+            {QStringLiteral("option_groups"), names},
+            {QStringLiteral("option_group_ids"), QJsonArray::fromStringList(dish.groupIds)},
+            {QStringLiteral("has_recipe"), !dish.recipe.isEmpty()},
+            {QStringLiteral("low_stock"), sampleMenuLowStock(menu, dish.recipe)}};
+}
+
+QJsonObject sampleGroupJson(const SampleGroup &group)
+{
+    QJsonArray options;
+    for (const SampleOption &option : group.options)
+        options.append(QJsonObject{{QStringLiteral("id"), option.id},
+                                   {QStringLiteral("name"), option.name},
+                                   {QStringLiteral("price_delta"), option.priceDelta},
+                                   {QStringLiteral("has_recipe"), !option.consumption.isEmpty()}});
+    return {{QStringLiteral("id"), group.id},
+            {QStringLiteral("name"), group.name},
+            {QStringLiteral("required"), group.required},
+            {QStringLiteral("min_select"), group.minSelect},
+            {QStringLiteral("max_select"), group.maxSelect},
+            {QStringLiteral("status"), QStringLiteral("ACTIVE")},
+            {QStringLiteral("options"), options}};
+}
+
+QJsonObject sampleOverviewJson(const SampleMenu &menu, const SampleDish &dish)
+{
+    QJsonArray ingredients;
+    std::optional<double> servings;
+    for (const SampleRecipeLine &line : dish.recipe) {
+        const SampleIngredient *ingredient = menu.ingredient(line.ingredientId);
+        if (!ingredient)
+            continue;
+        ingredients.append(QJsonObject{{QStringLiteral("name"), ingredient->name},
+                                       {QStringLiteral("unit"), ingredient->unit},
+                                       {QStringLiteral("quantity_required"), line.quantity}});
+        const double canMake = line.quantity > 0 ? std::floor(ingredient->stock / line.quantity) : 0;
+        servings = servings ? std::min(*servings, canMake) : canMake;
+    }
+    return {{QStringLiteral("item_id"), dish.id},
+            {QStringLiteral("item_name"), dish.name},
+            {QStringLiteral("category_id"), dish.categoryId},
+            {QStringLiteral("ingredients"), ingredients},
+            {QStringLiteral("servings"), servings ? QJsonValue(*servings) : QJsonValue(QJsonValue::Null)},
+            {QStringLiteral("low_stock"), sampleMenuLowStock(menu, dish.recipe)}};
+}
+
+QString sampleMenuHost(const RecordedRequest &request)
+{
+    const QByteArray host = request.header("Host");
+    return host.isEmpty() ? QStringLiteral("127.0.0.1") : QString::fromLatin1(host);
+}
+
+}  // namespace
+
+// The menu routes. A signed-in account sees and edits its own store's menu
+// only (403 for another store, 404 for a dish or option of another store).
+void installMenuArea(SampleStore &store)
+{
+    auto menu = std::make_shared<SampleMenu>(buildSampleMenu());
+    SampleStore *owner = &store;
+
+    // Runs `answer` for a signed-in account of the store in the path.
+    auto forStore = [owner](std::function<Reply(const RecordedRequest &)> answer) {
+        return [owner, answer](const RecordedRequest &request) {
+            const auto account = owner->accountOf(request);
+            if (!account)
+                return SampleStore::unauthorized();
+            if (account->storeId != request.param(QStringLiteral("storeId")))
+                return Reply::error(403, QStringLiteral("FORBIDDEN"));
+            return answer(request);
+        };
+    };
+    // The sample menu belongs to the sample store only.
+    auto forOwnMenu = [owner](std::function<Reply(const RecordedRequest &)> answer) {
+        return [owner, answer](const RecordedRequest &request) {
+            const auto account = owner->accountOf(request);
+            if (!account)
+                return SampleStore::unauthorized();
+            if (account->storeId != SampleStore::storeId())
+                return Reply::error(404, QStringLiteral("NOT_FOUND"));
+            return answer(request);
+        };
+    };
+    auto notFound = [] { return Reply::error(404, QStringLiteral("NOT_FOUND")); };
+
+    store.on(QStringLiteral("GET"), QStringLiteral("/stores/{storeId}/menu/categories"),
+             forStore([menu](const RecordedRequest &) {
+                 QJsonArray rows;
+                 for (const SampleCategory &category : menu->categories)
+                     rows.append(sampleCategoryJson(category));
+                 return Reply::json(QJsonObject{{QStringLiteral("categories"), rows}});
+             }));
+    store.on(QStringLiteral("GET"), QStringLiteral("/stores/{storeId}/menu/items"),
+             forStore([menu](const RecordedRequest &request) {
+                 QJsonArray rows;
+                 for (const SampleDish &dish : menu->dishes)
+                     rows.append(sampleDishJson(*menu, dish, sampleMenuHost(request)));
+                 return Reply::json(QJsonObject{{QStringLiteral("items"), rows}});
+             }));
+    store.on(QStringLiteral("GET"), QStringLiteral("/stores/{storeId}/option-groups"),
+             forStore([menu](const RecordedRequest &) {
+                 QJsonArray rows;
+                 for (const SampleGroup &group : menu->groups)
+                     rows.append(sampleGroupJson(group));
+                 return Reply::json(QJsonObject{{QStringLiteral("option_groups"), rows}});
+             }));
+    store.on(QStringLiteral("GET"), QStringLiteral("/stores/{storeId}/menu/recipes-overview"),
+             forStore([menu](const RecordedRequest &) {
+                 QJsonArray rows;
+                 for (const SampleDish &dish : menu->dishes)
+                     rows.append(sampleOverviewJson(*menu, dish));
+                 return Reply::json(QJsonObject{{QStringLiteral("rows"), rows}});
+             }));
+    store.on(QStringLiteral("GET"), QStringLiteral("/menu/items/{itemId}/options"),
+             forOwnMenu([menu, notFound](const RecordedRequest &request) {
+                 const SampleDish *dish = menu->dish(request.param(QStringLiteral("itemId")));
+                 if (!dish)
+                     return notFound();
+                 QJsonArray rows;
+                 for (const QString &groupId : dish->groupIds)
+                     if (const SampleGroup *group = menu->group(groupId))
+                         rows.append(sampleGroupJson(*group));
+                 return Reply::json(QJsonObject{{QStringLiteral("option_groups"), rows}});
+             }));
+    store.on(QStringLiteral("GET"), QStringLiteral("/menu/items/{itemId}/recipes"),
+             forOwnMenu([menu, notFound](const RecordedRequest &request) {
+                 const SampleDish *dish = menu->dish(request.param(QStringLiteral("itemId")));
+                 if (!dish)
+                     return notFound();
+                 QJsonArray rows;
+                 for (const SampleRecipeLine &line : dish->recipe) {
+                     const SampleIngredient *ingredient = menu->ingredient(line.ingredientId);
+                     rows.append(QJsonObject{{QStringLiteral("id"), line.id},
+                                             {QStringLiteral("inventory_item_id"), line.ingredientId},
+                                             {QStringLiteral("inventory_item_name"), ingredient ? ingredient->name : QString()},
+                                             {QStringLiteral("inventory_item_unit"), ingredient ? ingredient->unit : QString()},
+                                             {QStringLiteral("quantity_required"), line.quantity}});
+                 }
+                 return Reply::json(QJsonObject{{QStringLiteral("recipes"), rows}});
+             }));
+    store.on(QStringLiteral("GET"), QStringLiteral("/menu/options/{optionId}/recipes"),
+             forOwnMenu([menu, notFound](const RecordedRequest &request) {
+                 const QString optionId = request.param(QStringLiteral("optionId"));
+                 const SampleOption *option = menu->option(optionId);
+                 if (!option)
+                     return notFound();
+                 QJsonArray rows;
+                 for (const SampleConsumptionLine &line : option->consumption) {
+                     const SampleIngredient *ingredient = menu->ingredient(line.ingredientId);
+                     rows.append(QJsonObject{
+                         {QStringLiteral("id"), line.id},
+                         {QStringLiteral("option_id"), optionId},
+                         {QStringLiteral("inventory_item_id"),
+                          line.ingredientId.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(line.ingredientId)},
+                         {QStringLiteral("inventory_item_name"), ingredient ? ingredient->name : QString()},
+                         {QStringLiteral("inventory_item_unit"), ingredient ? ingredient->unit : QString()},
+                         {QStringLiteral("quantity_required"), line.quantity},
+                         {QStringLiteral("consume_mode"), line.mode}});
+                 }
+                 return Reply::json(QJsonObject{{QStringLiteral("recipes"), rows}});
+             }));
+
+    // Category writes.
+    auto validation = [](const QString &message) {
+        return Reply::error(400, QStringLiteral("VALIDATION_ERROR"), message);
+    };
+    store.on(QStringLiteral("POST"), QStringLiteral("/stores/{storeId}/menu/categories"),
+             forStore([menu, validation](const RecordedRequest &request) {
+                 const QJsonObject body = request.jsonObject();
+                 const QString name = body.value(QStringLiteral("name")).toString().trimmed();
+                 if (name.isEmpty())
+                     return validation(QStringLiteral("name is required"));
+                 SampleCategory category;
+                 category.id = QStringLiteral("cat-moi-%1").arg(menu->nextCategory++);
+                 category.name = name;
+                 category.sortOrder = body.value(QStringLiteral("sort_order")).toInt(menu->categories.size() + 1);
+                 menu->categories.append(category);
+                 std::stable_sort(menu->categories.begin(), menu->categories.end(),
+                                  [](const SampleCategory &a, const SampleCategory &b) { return a.sortOrder < b.sortOrder; });
+                 return Reply::json(sampleCategoryJson(category), 201);
+             }));
+    store.on(QStringLiteral("PATCH"), QStringLiteral("/menu/categories/{categoryId}"),
+             forOwnMenu([menu, validation, notFound](const RecordedRequest &request) {
+                 SampleCategory *category = menu->category(request.param(QStringLiteral("categoryId")));
+                 if (!category)
+                     return notFound();
+                 const QJsonObject body = request.jsonObject();
+                 const QString name = body.value(QStringLiteral("name")).toString().trimmed();
+                 if (name.isEmpty())
+                     return validation(QStringLiteral("name is required"));
+                 category->name = name;
+                 category->sortOrder = body.value(QStringLiteral("sort_order")).toInt(category->sortOrder);
+                 const SampleCategory changed = *category;
+                 std::stable_sort(menu->categories.begin(), menu->categories.end(),
+                                  [](const SampleCategory &a, const SampleCategory &b) { return a.sortOrder < b.sortOrder; });
+                 return Reply::json(sampleCategoryJson(changed));
+             }));
+    store.on(QStringLiteral("PATCH"), QStringLiteral("/menu/categories/{categoryId}/status"),
+             forOwnMenu([menu, validation, notFound](const RecordedRequest &request) {
+                 SampleCategory *category = menu->category(request.param(QStringLiteral("categoryId")));
+                 if (!category)
+                     return notFound();
+                 const QString status = request.jsonObject().value(QStringLiteral("status")).toString();
+                 if (status != QLatin1String("ACTIVE") && status != QLatin1String("INACTIVE"))
+                     return validation(QStringLiteral("status must be ACTIVE or INACTIVE"));
+                 category->status = status;
+                 return Reply::json(sampleCategoryJson(*category));
+             }));
+    store.on(QStringLiteral("PATCH"), QStringLiteral("/stores/{storeId}/menu/categories/reorder"),
+             forStore([menu, validation](const RecordedRequest &request) {
+                 const QJsonValue ids = request.jsonObject().value(QStringLiteral("category_ids"));
+                 QStringList order;
+                 for (const QJsonValue &id : ids.toArray())
+                     order.append(id.toString());
+                 QStringList known;
+                 for (const SampleCategory &category : menu->categories)
+                     known.append(category.id);
+                 // The new order must name every category exactly once.
+                 QStringList sortedOrder = order;
+                 QStringList sortedKnown = known;
+                 sortedOrder.sort();
+                 sortedKnown.sort();
+                 if (!ids.isArray() || sortedOrder != sortedKnown)
+                     return validation(QStringLiteral("category_ids must list every category once"));
+                 QList<SampleCategory> reordered;
+                 for (int i = 0; i < order.size(); ++i) {
+                     SampleCategory category = *menu->category(order.at(i));
+                     category.sortOrder = i + 1;
+                     reordered.append(category);
+                 }
+                 menu->categories = reordered;
+                 return Reply::json(QJsonObject{{QStringLiteral("ok"), true}});
+             }));
+
+    // Pictures of the dishes, public like a CDN's.
+    store.on(QStringLiteral("GET"), QStringLiteral("/sample-images/menu/{file}"), [menu](const RecordedRequest &request) {
+        QString file = request.param(QStringLiteral("file"));
+        if (!file.endsWith(QLatin1String(".svg")))
+            return Reply::error(404, QStringLiteral("NOT_FOUND"));
+        file.chop(4);
+        const SampleDish *dish = menu->dish(file);
+        if (!dish)
+            return Reply::error(404, QStringLiteral("NOT_FOUND"));
+        return Reply::raw(sampleMenuPicture(*dish), "image/svg+xml");
+    });
+}
+
+}  // namespace quoven::standin
