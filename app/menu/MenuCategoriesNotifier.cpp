@@ -46,6 +46,25 @@ QCoro::Task<> MenuCategoriesNotifier::reloadMenuCategories()
         invalidateCategoriesProvider();
 }
 
+QCoro::Task<> MenuCategoriesNotifier::reloadAfterWrite(MenuCategoriesNotifier *self, std::weak_ptr<bool> alive,
+                                                       ProviderContainer *container,
+                                                       std::weak_ptr<bool> containerAlive)
+{
+    if (self->isCurrent(alive)) {
+        co_await self->reloadMenuCategories();
+        co_return;
+    }
+    // The app-wide reload after the write made a new list, which loads on
+    // its own: the write is done when that load is.
+    if (containerAlive.expired())
+        co_return;
+    try {
+        co_await menuListWhenLoaded(*container, menuCategoriesNotifierProvider);
+    } catch (...) {
+        // Its failure is the list's state, not the write's.
+    }
+}
+
 QCoro::Task<> MenuCategoriesNotifier::saveCategoryOrder(QList<MenuCategory> newList)
 {
     const std::weak_ptr<bool> alive = aliveToken();
@@ -76,29 +95,32 @@ QCoro::Task<> MenuCategoriesNotifier::saveCategoryOrder(QList<MenuCategory> newL
 QCoro::Task<> MenuCategoriesNotifier::addMenuCategory(QString name, int sortOrder)
 {
     const std::weak_ptr<bool> alive = aliveToken();
+    ProviderContainer *container = &ref().container();
+    const std::weak_ptr<bool> containerAlive = container->aliveToken();
     const std::shared_ptr<MenuRepository> repository = ref().read(menuRepositoryProvider);
     co_await repository->createMenuCategory(storeId(), name, sortOrder);
-    if (isCurrent(alive))
-        co_await reloadMenuCategories();
+    co_await reloadAfterWrite(this, alive, container, containerAlive);
 }
 
 QCoro::Task<> MenuCategoriesNotifier::editMenuCategory(QString categoryId, QString name, int sortOrder)
 {
     const std::weak_ptr<bool> alive = aliveToken();
+    ProviderContainer *container = &ref().container();
+    const std::weak_ptr<bool> containerAlive = container->aliveToken();
     const std::shared_ptr<MenuRepository> repository = ref().read(menuRepositoryProvider);
     co_await repository->updateMenuCategory(categoryId, name, sortOrder);
-    if (isCurrent(alive))
-        co_await reloadMenuCategories();
+    co_await reloadAfterWrite(this, alive, container, containerAlive);
 }
 
 QCoro::Task<> MenuCategoriesNotifier::toggleCategoryStatus(MenuCategory category)
 {
     const std::weak_ptr<bool> alive = aliveToken();
+    ProviderContainer *container = &ref().container();
+    const std::weak_ptr<bool> containerAlive = container->aliveToken();
     const std::shared_ptr<MenuRepository> repository = ref().read(menuRepositoryProvider);
     const QString next = category.status == menuStatusActive ? menuStatusInactive : menuStatusActive;
     co_await repository->setMenuCategoryStatus(category.id, next);
-    if (isCurrent(alive))
-        co_await reloadMenuCategories();
+    co_await reloadAfterWrite(this, alive, container, containerAlive);
 }
 
 }  // namespace quoven

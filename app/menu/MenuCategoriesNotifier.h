@@ -29,6 +29,8 @@ public:
 
 private:
     QCoro::Task<> loadCategories();
+    static QCoro::Task<> reloadAfterWrite(MenuCategoriesNotifier *self, std::weak_ptr<bool> alive,
+                                          ProviderContainer *container, std::weak_ptr<bool> containerAlive);
     void invalidateCategoriesProvider();
 };
 

@@ -94,18 +94,18 @@ struct NextMenuListChange
 {
     ProviderContainer *container;
     const P *provider;
-    Subscription subscription;
+    std::shared_ptr<Subscription> subscription = std::make_shared<Subscription>();
     bool await_ready() const noexcept { return false; }
     void await_suspend(std::coroutine_handle<> handle)
     {
         auto resumed = std::make_shared<bool>(false);
-        subscription = container->listen(*provider, [handle, resumed](const auto &) {
+        *subscription = container->listen(*provider, [handle, resumed](const auto &) {
             if (std::exchange(*resumed, true))
                 return;
             QTimer::singleShot(0, [handle] { handle.resume(); });
         });
     }
-    void await_resume() { subscription.close(); }
+    void await_resume() { subscription->close(); }
 };
 }  // namespace detail
 
@@ -126,7 +126,8 @@ QCoro::Task<typename N::List> menuListWhenLoaded(ProviderContainer &container, c
                 std::rethrow_exception(state.error);
             co_return state.value.value_or(typename N::List{});
         }
-        co_await detail::NextMenuListChange<NotifierProvider<N>>{c, &provider, {}};
+        detail::NextMenuListChange<NotifierProvider<N>> change{c, &provider};
+        co_await change;
     }
 }
 

@@ -56,10 +56,9 @@ QCoro::Task<QList<T>> parsedMenuRows(QCoro::Task<QJsonArray> rows, QList<T> (*pa
 
 QCoro::Task<> sendMenuWrite(std::shared_ptr<ApiClient> client, QString path, QJsonObject body, bool post)
 {
-    if (post)
-        co_await client->post(path, body);
-    else
-        co_await client->patch(path, body);
+    const RequestBody json(body);
+    QCoro::Task<ApiReply> sending = post ? client->post(path, json) : client->patch(path, json);
+    co_await std::move(sending);
 }
 
 }  // namespace

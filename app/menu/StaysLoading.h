@@ -11,9 +11,8 @@ namespace quoven {
 
 namespace detail {
 // Suspends until the build that made it is dropped (rebuild or disposal),
-// then resumes on the next turn of the event loop and throws: the provider
-// ignores a load its own rebuild overtook, and the frame is freed instead of
-// waiting for ever.
+// then resumes on the next turn of the event loop, so the frame is freed
+// instead of waiting for ever.
 struct UntilBuildDropped
 {
     Ref ref;
@@ -22,7 +21,7 @@ struct UntilBuildDropped
     {
         ref.onDispose([handle] { QTimer::singleShot(0, [handle] { handle.resume(); }); });
     }
-    void await_resume() const { throw ProviderDisposed(); }
+    void await_resume() const noexcept {}
 };
 }  // namespace detail
 
@@ -31,8 +30,12 @@ struct UntilBuildDropped
 template<class T>
 QCoro::Task<T> staysLoading(Ref ref)
 {
-    co_await detail::UntilBuildDropped{ref};
-    co_return T{};
+    // A named awaiter and a throw in the body, not in await_resume: GCC 12
+    // destroys an awaiter temporary twice when its await_resume throws.
+    detail::UntilBuildDropped dropped{ref};
+    co_await dropped;
+    // The provider ignores a load its own rebuild overtook.
+    throw ProviderDisposed();
 }
 
 }  // namespace quoven

@@ -122,16 +122,20 @@ QCoro::Task<> OfflineMenuCache::loadOptionsForOffline(QString storeId, QStringLi
 QCoro::Task<QList<MenuCategory>> fetchCategoriesCached(std::shared_ptr<OfflineMenuCache> cache,
                                                        std::shared_ptr<MenuRepository> repository, QString storeId)
 {
-    const QJsonArray rows = co_await cache->readThroughMenuCache(
-        storeId, categoriesCacheKey(storeId), [repository, storeId] { return repository->fetchCategoryRows(storeId); });
+    // The fetch and the read are named, not made inside the co_await: GCC 12
+    // destroys a capturing lambda made there twice.
+    OfflineMenuCache::FetchRows fetch = [repository, storeId] { return repository->fetchCategoryRows(storeId); };
+    QCoro::Task<QJsonArray> read = cache->readThroughMenuCache(storeId, categoriesCacheKey(storeId), std::move(fetch));
+    const QJsonArray rows = co_await std::move(read);
     co_return parseMenuCategories(rows);
 }
 
 QCoro::Task<QList<MenuItem>> fetchMenuItemsCached(std::shared_ptr<OfflineMenuCache> cache,
                                                   std::shared_ptr<MenuRepository> repository, QString storeId)
 {
-    const QJsonArray rows = co_await cache->readThroughMenuCache(
-        storeId, storeItemsCacheKey(storeId), [repository, storeId] { return repository->fetchItemRows(storeId); });
+    OfflineMenuCache::FetchRows fetch = [repository, storeId] { return repository->fetchItemRows(storeId); };
+    QCoro::Task<QJsonArray> read = cache->readThroughMenuCache(storeId, storeItemsCacheKey(storeId), std::move(fetch));
+    const QJsonArray rows = co_await std::move(read);
     co_return parseMenuItems(rows);
 }
 
@@ -139,9 +143,9 @@ QCoro::Task<QList<OptionGroup>> fetchItemOptionGroupsCached(std::shared_ptr<Offl
                                                             std::shared_ptr<MenuRepository> repository,
                                                             QString storeId, QString itemId)
 {
-    const QJsonArray rows = co_await cache->readThroughMenuCache(
-        storeId, itemOptionsCacheKey(itemId),
-        [repository, itemId] { return repository->fetchItemOptionGroupRows(itemId); });
+    OfflineMenuCache::FetchRows fetch = [repository, itemId] { return repository->fetchItemOptionGroupRows(itemId); };
+    QCoro::Task<QJsonArray> read = cache->readThroughMenuCache(storeId, itemOptionsCacheKey(itemId), std::move(fetch));
+    const QJsonArray rows = co_await std::move(read);
     co_return parseOptionGroups(rows);
 }
 
@@ -154,9 +158,11 @@ QCoro::Task<> warmItemOptionsForOffline(std::shared_ptr<OfflineMenuCache> cache,
         if (item.isActive())
             onSale.append(item.id);
     }
-    co_await cache->loadOptionsForOffline(storeId, onSale, [cache, repository, storeId](const QString &itemId) {
+    OfflineMenuCache::FetchOne fetchOne = [cache, repository, storeId](const QString &itemId) {
         return fetchItemOptionGroupsCached(cache, repository, storeId, itemId);
-    });
+    };
+    QCoro::Task<> warming = cache->loadOptionsForOffline(storeId, onSale, std::move(fetchOne));
+    co_await std::move(warming);
 }
 
 }  // namespace quoven

@@ -7,6 +7,7 @@
 #include "core/net/NetTestKit.h"
 #include "orders/OfflineMenuCache.h"
 #include "orders/OfflineMenuFiles.h"
+#include "support/standin/SampleStore.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -39,6 +40,18 @@ public:
     {
         net.storeTokens(QStringLiteral("access-1"), QStringLiteral("refresh-1"));
         net.signIn(owner(QStringLiteral("u-1"), storeId));
+    }
+
+    // Signed in as the owner of the stand-in's sample store, with its menu.
+    struct SampleMenu {};
+    explicit MenuFixture(SampleMenu)
+        : net(overrides(dir.path()))
+    {
+        sample = std::make_unique<standin::SampleStore>(net.server, QStringLiteral("pw"));
+        sample->installAll();
+        const auto tokens = sample->issueTokens(standin::SampleStore::ownerEmail());
+        net.storeTokens(tokens.accessToken, tokens.refreshToken);
+        net.signIn(owner(QStringLiteral("acc-owner-1"), standin::SampleStore::storeId()));
     }
 
     ProviderContainer &container() { return *net.container; }
@@ -80,6 +93,7 @@ public:
 
     QTemporaryDir dir;
     NetFixture net;
+    std::unique_ptr<standin::SampleStore> sample;
 
 private:
     static QList<ProviderOverride> overrides(const QString &folder)
