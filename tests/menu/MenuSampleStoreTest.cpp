@@ -25,7 +25,8 @@ class MenuSampleStoreTest : public QObject
     auto loaded(const P &provider)
     {
         watching.push_back(f->container().listen(provider, [](const auto &) {}));
-        QTest::qWaitFor([this, &provider] { return !f->container().read(provider).isLoading; }, 5000);
+        if (!QTest::qWaitFor([this, &provider] { return !f->container().read(provider).isLoading; }, 5000))
+            qWarning("still loading");
         const auto state = f->container().read(provider);
         if (state.error)
             qWarning("load failed");
