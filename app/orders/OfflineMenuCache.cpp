@@ -62,13 +62,15 @@ QCoro::Task<QJsonArray> OfflineMenuCache::readThroughMenuCache(QString storeId, 
     OfflineMenuFiles *files = self->cacheFilesOrNone();
     const bool canKeep = files && !storeId.isEmpty();
 
+    // Without a folder (or a store to keep the copy under) there is no copy
+    // to fall back on, offline or not: the server is the only source.
+    if (!canKeep)
+        co_return co_await fetch();
     if (self->m_offline) {
         if (std::optional<QJsonArray> copy = self->storedCopy(files, storeId, name))
             co_return *copy;
         throw ChuaCoDemThucDon(name);
     }
-    if (!canKeep)
-        co_return co_await fetch();
 
     std::exception_ptr failure;
     try {

@@ -51,7 +51,7 @@ public:
     // The one read path of a list `name` of the store `storeId`; `fetch`
     // asks the server for the reply's raw list. Offline without a copy it
     // fails with ChuaCoDemThucDon(name). With no data folder, or no store to
-    // keep the copy under, it only asks the server.
+    // keep the copy under, it only asks the server, offline or not.
     QCoro::Task<QJsonArray> readThroughMenuCache(QString storeId, QString name, FetchRows fetch);
 
     // A readable copy of the list is on the device.

@@ -217,8 +217,11 @@ private slots:
         });
         f->server().on(QStringLiteral("GET"), offlineItemsPath,
                        Reply::json(QJsonObject{{QStringLiteral("items"), menuRows({"served"})}}));
+        // Even offline: without a copy to fall back on the server is asked.
+        cache->setOffline(true);
         QCOMPARE(idsOf(f->run(fetchMenuItemsCached(cache, repository(), offlineStore)).value()), QStringList{"served"});
         QVERIFY(!storedItems());
+        cache->setOffline(false);
         QCOMPARE(idsOf(f->run(fetchMenuItemsCached(cache, repository(), offlineStore)).value()), QStringList{"served"});
         QCOMPARE(opened, 2);
         QVERIFY(storedItems());
