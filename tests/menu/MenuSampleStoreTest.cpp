@@ -1,6 +1,7 @@
 #include "menu/MenuCategoriesNotifier.h"
 #include "menu/MenuItemsNotifier.h"
 #include "menu/MenuProviders.h"
+#include "menu/MenuRepository.h"
 #include "menu/MenuTestKit.h"
 #include "support/TestRegistry.h"
 
@@ -87,6 +88,15 @@ private slots:
         QCOMPARE(picture->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
         QVERIFY(picture->readAll().startsWith("<svg"));
         picture->deleteLater();
+    }
+
+    // The store refuses another store's menu: the client's store id is never
+    // the access control.
+    void anotherStoresMenuIsRefused()
+    {
+        const auto repository = f->container().read(menuRepositoryProvider);
+        QCOMPARE(f->run(repository->fetchItemRows(QStringLiteral("store-other"))).failure().status, 403);
+        QCOMPARE(f->run(repository->reorderMenuCategories(QStringLiteral("store-other"), {})).failure().status, 403);
     }
 
     // Each write reaches the store and the list shows the store's answer.
