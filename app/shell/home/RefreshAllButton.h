@@ -2,6 +2,9 @@
 
 #include "shell/home/ShellWidgets.h"
 
+#include <QCoro/QCoroTask>
+#include <QPointer>
+
 namespace quoven {
 
 class ProviderContainer;
