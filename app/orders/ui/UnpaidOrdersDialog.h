@@ -8,6 +8,7 @@
 
 namespace quoven {
 
+class AppLocalizations;
 class DialogRoute;
 class ProviderContainer;
 

@@ -23,7 +23,7 @@ namespace {
 // run sees the same menu.
 constexpr quint32 sampleMenuSeed = 20240518;
 
-struct SampleIngredient
+struct MenuSampleIngredient
 {
     QString id;
     QString name;
@@ -32,14 +32,14 @@ struct SampleIngredient
     double threshold = 0;
 };
 
-struct SampleRecipeLine
+struct MenuSampleRecipeLine
 {
     QString id;
     QString ingredientId;
     double quantity = 0;
 };
 
-struct SampleConsumptionLine
+struct MenuSampleConsumptionLine
 {
     QString id;
     QString ingredientId;  // "" for a percentage line
@@ -47,25 +47,25 @@ struct SampleConsumptionLine
     QString mode;          // "ABSOLUTE" or "PERCENT"
 };
 
-struct SampleOption
+struct MenuSampleOption
 {
     QString id;
     QString name;
     double priceDelta = 0;
-    QList<SampleConsumptionLine> consumption;
+    QList<MenuSampleConsumptionLine> consumption;
 };
 
-struct SampleGroup
+struct MenuSampleGroup
 {
     QString id;
     QString name;
     bool required = false;
     int minSelect = 0;
     int maxSelect = 0;
-    QList<SampleOption> options;
+    QList<MenuSampleOption> options;
 };
 
-struct SampleCategory
+struct MenuSampleCategory
 {
     QString id;
     QString name;
@@ -73,7 +73,7 @@ struct SampleCategory
     QString status = QStringLiteral("ACTIVE");
 };
 
-struct SampleDish
+struct MenuSampleDish
 {
     QString id;
     QString categoryId;
@@ -82,62 +82,62 @@ struct SampleDish
     qint64 price = 0;
     QString status = QStringLiteral("ACTIVE");
     QStringList groupIds;
-    QList<SampleRecipeLine> recipe;
+    QList<MenuSampleRecipeLine> recipe;
 };
 
-struct SampleMenu
+struct MenuSampleMenu
 {
-    QList<SampleCategory> categories;  // in sort order
-    QList<SampleDish> dishes;
-    QList<SampleGroup> groups;
-    QList<SampleIngredient> ingredients;
+    QList<MenuSampleCategory> categories;  // in sort order
+    QList<MenuSampleDish> dishes;
+    QList<MenuSampleGroup> groups;
+    QList<MenuSampleIngredient> ingredients;
     int nextCategory = 1;
 
-    const SampleIngredient *ingredient(const QString &id) const
+    const MenuSampleIngredient *ingredient(const QString &id) const
     {
-        for (const SampleIngredient &i : ingredients)
+        for (const MenuSampleIngredient &i : ingredients)
             if (i.id == id)
                 return &i;
         return nullptr;
     }
-    const SampleGroup *group(const QString &id) const
+    const MenuSampleGroup *group(const QString &id) const
     {
-        for (const SampleGroup &g : groups)
+        for (const MenuSampleGroup &g : groups)
             if (g.id == id)
                 return &g;
         return nullptr;
     }
-    const SampleDish *dish(const QString &id) const
+    const MenuSampleDish *dish(const QString &id) const
     {
-        for (const SampleDish &d : dishes)
+        for (const MenuSampleDish &d : dishes)
             if (d.id == id)
                 return &d;
         return nullptr;
     }
-    SampleCategory *category(const QString &id)
+    MenuSampleCategory *category(const QString &id)
     {
-        for (SampleCategory &c : categories)
+        for (MenuSampleCategory &c : categories)
             if (c.id == id)
                 return &c;
         return nullptr;
     }
-    const SampleOption *option(const QString &id) const
+    const MenuSampleOption *option(const QString &id) const
     {
-        for (const SampleGroup &g : groups)
-            for (const SampleOption &o : g.options)
+        for (const MenuSampleGroup &g : groups)
+            for (const MenuSampleOption &o : g.options)
                 if (o.id == id)
                     return &o;
         return nullptr;
     }
 };
 
-struct SampleDishSeed
+struct MenuSampleDishSeed
 {
     const char *name;
     const char *description;
 };
 
-struct SampleCategorySeed
+struct MenuSampleCategorySeed
 {
     const char *id;
     const char *name;
@@ -145,10 +145,10 @@ struct SampleCategorySeed
     QStringList groupIds;
     // Ingredient id and quantity per serving.
     QList<QPair<const char *, double>> recipe;
-    QList<SampleDishSeed> dishes;
+    QList<MenuSampleDishSeed> dishes;
 };
 
-QList<SampleIngredient> sampleMenuIngredients(QRandomGenerator &random)
+QList<MenuSampleIngredient> sampleMenuIngredients(QRandomGenerator &random)
 {
     struct Seed { const char *id; const char *name; const char *unit; double typical; };
     const QList<Seed> seeds{
@@ -163,7 +163,7 @@ QList<SampleIngredient> sampleMenuIngredients(QRandomGenerator &random)
         {"inv-gao", "Gạo", "g", 20000},              {"inv-mi", "Mì trứng", "g", 6000},
         {"inv-kem", "Kem cheese", "g", 2500},        {"inv-thach", "Thạch cà phê", "g", 2000},
     };
-    QList<SampleIngredient> ingredients;
+    QList<MenuSampleIngredient> ingredients;
     for (const Seed &seed : seeds) {
         // Between a tenth and twice the usual stock, so a few run low.
         const double stock = std::round(seed.typical * (0.1 + random.bounded(190) / 100.0));
@@ -173,17 +173,17 @@ QList<SampleIngredient> sampleMenuIngredients(QRandomGenerator &random)
     return ingredients;
 }
 
-QList<SampleGroup> sampleMenuGroups()
+QList<MenuSampleGroup> sampleMenuGroups()
 {
-    auto opt = [](const char *id, const char *name, double delta, QList<SampleConsumptionLine> lines = {}) {
-        return SampleOption{QString::fromUtf8(id), QString::fromUtf8(name), delta, std::move(lines)};
+    auto opt = [](const char *id, const char *name, double delta, QList<MenuSampleConsumptionLine> lines = {}) {
+        return MenuSampleOption{QString::fromUtf8(id), QString::fromUtf8(name), delta, std::move(lines)};
     };
     auto absolute = [](const char *id, const char *ingredient, double quantity) {
-        return SampleConsumptionLine{QString::fromUtf8(id), QString::fromUtf8(ingredient), quantity,
+        return MenuSampleConsumptionLine{QString::fromUtf8(id), QString::fromUtf8(ingredient), quantity,
                                      QStringLiteral("ABSOLUTE")};
     };
     auto percent = [](const char *id, double quantity) {
-        return SampleConsumptionLine{QString::fromUtf8(id), QString(), quantity, QStringLiteral("PERCENT")};
+        return MenuSampleConsumptionLine{QString::fromUtf8(id), QString(), quantity, QStringLiteral("PERCENT")};
     };
     return {
         {QStringLiteral("og-size"), QStringLiteral("Cỡ ly"), true, 1, 1,
@@ -212,7 +212,7 @@ QList<SampleGroup> sampleMenuGroups()
     };
 }
 
-QList<SampleCategorySeed> sampleMenuCategorySeeds()
+QList<MenuSampleCategorySeed> sampleMenuCategorySeeds()
 {
     const QStringList drink{QStringLiteral("og-size"), QStringLiteral("og-sugar"), QStringLiteral("og-ice")};
     return {
@@ -255,19 +255,19 @@ QList<SampleCategorySeed> sampleMenuCategorySeeds()
     };
 }
 
-SampleMenu buildSampleMenu()
+MenuSampleMenu menuAreaBuildSampleMenu()
 {
     QRandomGenerator random(sampleMenuSeed);
-    SampleMenu menu;
+    MenuSampleMenu menu;
     menu.ingredients = sampleMenuIngredients(random);
     menu.groups = sampleMenuGroups();
     int sort = 1;
     int dishNumber = 1;
     int recipeLine = 1;
-    for (const SampleCategorySeed &seed : sampleMenuCategorySeeds()) {
+    for (const MenuSampleCategorySeed &seed : sampleMenuCategorySeeds()) {
         menu.categories.append({QString::fromUtf8(seed.id), QString::fromUtf8(seed.name), sort++});
-        for (const SampleDishSeed &dishSeed : seed.dishes) {
-            SampleDish dish;
+        for (const MenuSampleDishSeed &dishSeed : seed.dishes) {
+            MenuSampleDish dish;
             dish.id = QStringLiteral("mon-%1").arg(dishNumber++, 2, 10, QLatin1Char('0'));
             dish.categoryId = QString::fromUtf8(seed.id);
             dish.name = QString::fromUtf8(dishSeed.name);
@@ -294,7 +294,7 @@ SampleMenu buildSampleMenu()
 }
 
 // A picture for each dish: a coloured tile with the dish's initials, as SVG.
-QByteArray sampleMenuPicture(const SampleDish &dish)
+QByteArray sampleMenuPicture(const MenuSampleDish &dish)
 {
     static const char *const colours[] = {"#C8553D", "#F28F3B", "#588B8B", "#2D6A4F", "#8E5572", "#3D5A80"};
     const QStringList words = dish.name.split(QLatin1Char(' '), Qt::SkipEmptyParts);
@@ -310,15 +310,15 @@ QByteArray sampleMenuPicture(const SampleDish &dish)
         .toUtf8();
 }
 
-bool sampleMenuLowStock(const SampleMenu &menu, const QList<SampleRecipeLine> &recipe)
+bool sampleMenuLowStock(const MenuSampleMenu &menu, const QList<MenuSampleRecipeLine> &recipe)
 {
-    return std::any_of(recipe.begin(), recipe.end(), [&menu](const SampleRecipeLine &line) {
-        const SampleIngredient *ingredient = menu.ingredient(line.ingredientId);
+    return std::any_of(recipe.begin(), recipe.end(), [&menu](const MenuSampleRecipeLine &line) {
+        const MenuSampleIngredient *ingredient = menu.ingredient(line.ingredientId);
         return ingredient && ingredient->stock <= ingredient->threshold;
     });
 }
 
-QJsonObject sampleCategoryJson(const SampleCategory &category)
+QJsonObject menuAreaSampleCategoryJson(const MenuSampleCategory &category)
 {
     return {{QStringLiteral("id"), category.id},
             {QStringLiteral("name"), category.name},
@@ -326,11 +326,11 @@ QJsonObject sampleCategoryJson(const SampleCategory &category)
             {QStringLiteral("status"), category.status}};
 }
 
-QJsonObject sampleDishJson(const SampleMenu &menu, const SampleDish &dish, const QString &host)
+QJsonObject menuAreaSampleDishJson(const MenuSampleMenu &menu, const MenuSampleDish &dish, const QString &host)
 {
     QJsonArray names;
     for (const QString &groupId : dish.groupIds)
-        if (const SampleGroup *group = menu.group(groupId))
+        if (const MenuSampleGroup *group = menu.group(groupId))
             names.append(group->name);
     return {{QStringLiteral("id"), dish.id},
             {QStringLiteral("category_id"), dish.categoryId},
@@ -345,10 +345,10 @@ QJsonObject sampleDishJson(const SampleMenu &menu, const SampleDish &dish, const
             {QStringLiteral("low_stock"), sampleMenuLowStock(menu, dish.recipe)}};
 }
 
-QJsonObject sampleGroupJson(const SampleGroup &group)
+QJsonObject menuAreaSampleGroupJson(const MenuSampleGroup &group)
 {
     QJsonArray options;
-    for (const SampleOption &option : group.options)
+    for (const MenuSampleOption &option : group.options)
         options.append(QJsonObject{{QStringLiteral("id"), option.id},
                                    {QStringLiteral("name"), option.name},
                                    {QStringLiteral("price_delta"), option.priceDelta},
@@ -362,12 +362,12 @@ QJsonObject sampleGroupJson(const SampleGroup &group)
             {QStringLiteral("options"), options}};
 }
 
-QJsonObject sampleOverviewJson(const SampleMenu &menu, const SampleDish &dish)
+QJsonObject menuAreaSampleOverviewJson(const MenuSampleMenu &menu, const MenuSampleDish &dish)
 {
     QJsonArray ingredients;
     std::optional<double> servings;
-    for (const SampleRecipeLine &line : dish.recipe) {
-        const SampleIngredient *ingredient = menu.ingredient(line.ingredientId);
+    for (const MenuSampleRecipeLine &line : dish.recipe) {
+        const MenuSampleIngredient *ingredient = menu.ingredient(line.ingredientId);
         if (!ingredient)
             continue;
         ingredients.append(QJsonObject{{QStringLiteral("name"), ingredient->name},
@@ -396,7 +396,7 @@ QString sampleMenuHost(const RecordedRequest &request)
 // only (403 for another store, 404 for a dish or option of another store).
 void installMenuArea(SampleStore &store)
 {
-    auto menu = std::make_shared<SampleMenu>(buildSampleMenu());
+    auto menu = std::make_shared<MenuSampleMenu>(menuAreaBuildSampleMenu());
     SampleStore *owner = &store;
 
     // Runs `answer` for a signed-in account of the store in the path.
@@ -426,50 +426,50 @@ void installMenuArea(SampleStore &store)
     store.on(QStringLiteral("GET"), QStringLiteral("/stores/{storeId}/menu/categories"),
              forStore([menu](const RecordedRequest &) {
                  QJsonArray rows;
-                 for (const SampleCategory &category : menu->categories)
-                     rows.append(sampleCategoryJson(category));
+                 for (const MenuSampleCategory &category : menu->categories)
+                     rows.append(menuAreaSampleCategoryJson(category));
                  return Reply::json(QJsonObject{{QStringLiteral("categories"), rows}});
              }));
     store.on(QStringLiteral("GET"), QStringLiteral("/stores/{storeId}/menu/items"),
              forStore([menu](const RecordedRequest &request) {
                  QJsonArray rows;
-                 for (const SampleDish &dish : menu->dishes)
-                     rows.append(sampleDishJson(*menu, dish, sampleMenuHost(request)));
+                 for (const MenuSampleDish &dish : menu->dishes)
+                     rows.append(menuAreaSampleDishJson(*menu, dish, sampleMenuHost(request)));
                  return Reply::json(QJsonObject{{QStringLiteral("items"), rows}});
              }));
     store.on(QStringLiteral("GET"), QStringLiteral("/stores/{storeId}/option-groups"),
              forStore([menu](const RecordedRequest &) {
                  QJsonArray rows;
-                 for (const SampleGroup &group : menu->groups)
-                     rows.append(sampleGroupJson(group));
+                 for (const MenuSampleGroup &group : menu->groups)
+                     rows.append(menuAreaSampleGroupJson(group));
                  return Reply::json(QJsonObject{{QStringLiteral("option_groups"), rows}});
              }));
     store.on(QStringLiteral("GET"), QStringLiteral("/stores/{storeId}/menu/recipes-overview"),
              forStore([menu](const RecordedRequest &) {
                  QJsonArray rows;
-                 for (const SampleDish &dish : menu->dishes)
-                     rows.append(sampleOverviewJson(*menu, dish));
+                 for (const MenuSampleDish &dish : menu->dishes)
+                     rows.append(menuAreaSampleOverviewJson(*menu, dish));
                  return Reply::json(QJsonObject{{QStringLiteral("rows"), rows}});
              }));
     store.on(QStringLiteral("GET"), QStringLiteral("/menu/items/{itemId}/options"),
              forOwnMenu([menu, notFound](const RecordedRequest &request) {
-                 const SampleDish *dish = menu->dish(request.param(QStringLiteral("itemId")));
+                 const MenuSampleDish *dish = menu->dish(request.param(QStringLiteral("itemId")));
                  if (!dish)
                      return notFound();
                  QJsonArray rows;
                  for (const QString &groupId : dish->groupIds)
-                     if (const SampleGroup *group = menu->group(groupId))
-                         rows.append(sampleGroupJson(*group));
+                     if (const MenuSampleGroup *group = menu->group(groupId))
+                         rows.append(menuAreaSampleGroupJson(*group));
                  return Reply::json(QJsonObject{{QStringLiteral("option_groups"), rows}});
              }));
     store.on(QStringLiteral("GET"), QStringLiteral("/menu/items/{itemId}/recipes"),
              forOwnMenu([menu, notFound](const RecordedRequest &request) {
-                 const SampleDish *dish = menu->dish(request.param(QStringLiteral("itemId")));
+                 const MenuSampleDish *dish = menu->dish(request.param(QStringLiteral("itemId")));
                  if (!dish)
                      return notFound();
                  QJsonArray rows;
-                 for (const SampleRecipeLine &line : dish->recipe) {
-                     const SampleIngredient *ingredient = menu->ingredient(line.ingredientId);
+                 for (const MenuSampleRecipeLine &line : dish->recipe) {
+                     const MenuSampleIngredient *ingredient = menu->ingredient(line.ingredientId);
                      rows.append(QJsonObject{{QStringLiteral("id"), line.id},
                                              {QStringLiteral("inventory_item_id"), line.ingredientId},
                                              {QStringLiteral("inventory_item_name"), ingredient ? ingredient->name : QString()},
@@ -481,12 +481,12 @@ void installMenuArea(SampleStore &store)
     store.on(QStringLiteral("GET"), QStringLiteral("/menu/options/{optionId}/recipes"),
              forOwnMenu([menu, notFound](const RecordedRequest &request) {
                  const QString optionId = request.param(QStringLiteral("optionId"));
-                 const SampleOption *option = menu->option(optionId);
+                 const MenuSampleOption *option = menu->option(optionId);
                  if (!option)
                      return notFound();
                  QJsonArray rows;
-                 for (const SampleConsumptionLine &line : option->consumption) {
-                     const SampleIngredient *ingredient = menu->ingredient(line.ingredientId);
+                 for (const MenuSampleConsumptionLine &line : option->consumption) {
+                     const MenuSampleIngredient *ingredient = menu->ingredient(line.ingredientId);
                      rows.append(QJsonObject{
                          {QStringLiteral("id"), line.id},
                          {QStringLiteral("option_id"), optionId},
@@ -510,18 +510,18 @@ void installMenuArea(SampleStore &store)
                  const QString name = body.value(QStringLiteral("name")).toString().trimmed();
                  if (name.isEmpty())
                      return validation(QStringLiteral("name is required"));
-                 SampleCategory category;
+                 MenuSampleCategory category;
                  category.id = QStringLiteral("cat-moi-%1").arg(menu->nextCategory++);
                  category.name = name;
                  category.sortOrder = body.value(QStringLiteral("sort_order")).toInt(menu->categories.size() + 1);
                  menu->categories.append(category);
                  std::stable_sort(menu->categories.begin(), menu->categories.end(),
-                                  [](const SampleCategory &a, const SampleCategory &b) { return a.sortOrder < b.sortOrder; });
-                 return Reply::json(sampleCategoryJson(category), 201);
+                                  [](const MenuSampleCategory &a, const MenuSampleCategory &b) { return a.sortOrder < b.sortOrder; });
+                 return Reply::json(menuAreaSampleCategoryJson(category), 201);
              }));
     store.on(QStringLiteral("PATCH"), QStringLiteral("/menu/categories/{categoryId}"),
              forOwnMenu([menu, validation, notFound](const RecordedRequest &request) {
-                 SampleCategory *category = menu->category(request.param(QStringLiteral("categoryId")));
+                 MenuSampleCategory *category = menu->category(request.param(QStringLiteral("categoryId")));
                  if (!category)
                      return notFound();
                  const QJsonObject body = request.jsonObject();
@@ -530,21 +530,21 @@ void installMenuArea(SampleStore &store)
                      return validation(QStringLiteral("name is required"));
                  category->name = name;
                  category->sortOrder = body.value(QStringLiteral("sort_order")).toInt(category->sortOrder);
-                 const SampleCategory changed = *category;
+                 const MenuSampleCategory changed = *category;
                  std::stable_sort(menu->categories.begin(), menu->categories.end(),
-                                  [](const SampleCategory &a, const SampleCategory &b) { return a.sortOrder < b.sortOrder; });
-                 return Reply::json(sampleCategoryJson(changed));
+                                  [](const MenuSampleCategory &a, const MenuSampleCategory &b) { return a.sortOrder < b.sortOrder; });
+                 return Reply::json(menuAreaSampleCategoryJson(changed));
              }));
     store.on(QStringLiteral("PATCH"), QStringLiteral("/menu/categories/{categoryId}/status"),
              forOwnMenu([menu, validation, notFound](const RecordedRequest &request) {
-                 SampleCategory *category = menu->category(request.param(QStringLiteral("categoryId")));
+                 MenuSampleCategory *category = menu->category(request.param(QStringLiteral("categoryId")));
                  if (!category)
                      return notFound();
                  const QString status = request.jsonObject().value(QStringLiteral("status")).toString();
                  if (status != QLatin1String("ACTIVE") && status != QLatin1String("INACTIVE"))
                      return validation(QStringLiteral("status must be ACTIVE or INACTIVE"));
                  category->status = status;
-                 return Reply::json(sampleCategoryJson(*category));
+                 return Reply::json(menuAreaSampleCategoryJson(*category));
              }));
     store.on(QStringLiteral("PATCH"), QStringLiteral("/stores/{storeId}/menu/categories/reorder"),
              forStore([menu, validation](const RecordedRequest &request) {
@@ -553,7 +553,7 @@ void installMenuArea(SampleStore &store)
                  for (const QJsonValue &id : ids.toArray())
                      order.append(id.toString());
                  QStringList known;
-                 for (const SampleCategory &category : menu->categories)
+                 for (const MenuSampleCategory &category : menu->categories)
                      known.append(category.id);
                  // The new order must name every category exactly once.
                  QStringList sortedOrder = order;
@@ -562,9 +562,9 @@ void installMenuArea(SampleStore &store)
                  sortedKnown.sort();
                  if (!ids.isArray() || sortedOrder != sortedKnown)
                      return validation(QStringLiteral("category_ids must list every category once"));
-                 QList<SampleCategory> reordered;
+                 QList<MenuSampleCategory> reordered;
                  for (int i = 0; i < order.size(); ++i) {
-                     SampleCategory category = *menu->category(order.at(i));
+                     MenuSampleCategory category = *menu->category(order.at(i));
                      category.sortOrder = i + 1;
                      reordered.append(category);
                  }
@@ -578,7 +578,7 @@ void installMenuArea(SampleStore &store)
         if (!file.endsWith(QLatin1String(".svg")))
             return Reply::error(404, QStringLiteral("NOT_FOUND"));
         file.chop(4);
-        const SampleDish *dish = menu->dish(file);
+        const MenuSampleDish *dish = menu->dish(file);
         if (!dish)
             return Reply::error(404, QStringLiteral("NOT_FOUND"));
         return Reply::raw(sampleMenuPicture(*dish), "image/svg+xml");
