@@ -15,6 +15,7 @@
 #include "ui/theme/Palette.h"
 #include "ui/theme/TypeRamp.h"
 
+#include <QLabel>
 #include <QVBoxLayout>
 
 namespace quoven {
