@@ -4,6 +4,7 @@
 
 #include "QuitOnSignal.h"
 
+#include "standin/SampleOfflineOrdersArea.h"
 #include "standin/SampleStore.h"
 #include "standin/StandInServer.h"
 
@@ -11,10 +12,13 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QJsonObject>
 #include <QSettings>
 #include <cstdio>
 
 using quoven::standin::QuitOnSignal;
+using quoven::standin::RecordedRequest;
+using quoven::standin::Reply;
 using quoven::standin::SampleStore;
 using quoven::standin::StandInServer;
 
@@ -37,16 +41,33 @@ int main(int argc, char **argv)
     const QCommandLineOption mustChangeOption(
         QStringLiteral("must-change-password"),
         QStringLiteral("The demo owner must choose a new password after signing in."));
+    const QCommandLineOption unreachableOption(
+        QStringLiteral("unreachable"),
+        QStringLiteral("Start with the store unreachable (connections refused), to watch counter orders queue "
+                       "on the device; make it reachable again through the control port."));
+    const QCommandLineOption controlPortOption(
+        QStringLiteral("control-port"),
+        QStringLiteral("Port on 127.0.0.1 of the demo switches (default 8788, 0 for none): POST /control/unreachable, "
+                       "POST /control/reachable, POST /control/offline-orders/{normal|busy|down}, GET /control."),
+        QStringLiteral("N"), QStringLiteral("8788"));
     parser.addOption(portOption);
     parser.addOption(passwordOption);
     parser.addOption(mustChangeOption);
     parser.addOption(settingsOption);
+    parser.addOption(unreachableOption);
+    parser.addOption(controlPortOption);
     parser.process(app);
 
     bool portOk = false;
     const uint port = parser.value(portOption).toUInt(&portOk);
     if (!portOk || port > 65535) {
         std::fprintf(stderr, "standin: --port needs a number from 0 to 65535\n");
+        return 2;
+    }
+    bool controlPortOk = false;
+    const uint controlPort = parser.value(controlPortOption).toUInt(&controlPortOk);
+    if (!controlPortOk || controlPort > 65535 || (controlPort != 0 && controlPort == port)) {
+        std::fprintf(stderr, "standin: --control-port needs a number from 0 to 65535, not the API port\n");
         return 2;
     }
 
@@ -79,8 +100,46 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "standin: cannot listen on 127.0.0.1:%u\n", port);
         return 1;
     }
+    // The demo switches live on their own port, so they still answer while
+    // the store's port refuses every connection.
+    StandInServer control;
+    const auto controlState = [&server, &store] {
+        return QJsonObject{{QStringLiteral("reachable"), server.isListening()},
+                           {QStringLiteral("offline_orders"), quoven::standin::offlineOrdersAnswer(store)}};
+    };
+    control.on(QStringLiteral("GET"), QStringLiteral("/control"),
+               [controlState](const RecordedRequest &) { return Reply::json(controlState()); });
+    control.on(QStringLiteral("POST"), QStringLiteral("/control/unreachable"), [&server, controlState](const RecordedRequest &) {
+        server.stopListening();
+        std::printf("standin: store unreachable\n");
+        std::fflush(stdout);
+        return Reply::json(controlState());
+    });
+    control.on(QStringLiteral("POST"), QStringLiteral("/control/reachable"), [&server, controlState](const RecordedRequest &) {
+        if (!server.isListening() && !server.resumeListening())
+            return Reply::error(500, QStringLiteral("LISTEN_FAILED"));
+        std::printf("standin: store reachable\n");
+        std::fflush(stdout);
+        return Reply::json(controlState());
+    });
+    control.on(QStringLiteral("POST"), QStringLiteral("/control/offline-orders/{mode}"),
+               [&store, controlState](const RecordedRequest &request) {
+                   if (!quoven::standin::setOfflineOrdersAnswer(store, request.param(QStringLiteral("mode"))))
+                       return Reply::error(400, QStringLiteral("UNKNOWN_MODE"));
+                   return Reply::json(controlState());
+               });
+    if (controlPort != 0 && !control.listen(quint16(controlPort))) {
+        std::fprintf(stderr, "standin: cannot listen on 127.0.0.1:%u for the demo switches\n", controlPort);
+        return 1;
+    }
+    if (parser.isSet(unreachableOption))
+        server.stopListening();
+
     const QuitOnSignal quitOnSignal;
-    std::printf("standin listening on %s\n", qPrintable(server.baseUrl()));
+    std::printf("standin listening on %s%s\n", qPrintable(server.baseUrl()),
+                server.isListening() ? "" : " (unreachable until POST /control/reachable)");
+    if (controlPort != 0)
+        std::printf("demo switches on %s/control\n", qPrintable(control.baseUrl()));
     std::printf("demo owner: %s\n", qPrintable(SampleStore::ownerEmail()));
     // The app's build setting QUOVEN_GOOGLE_AUTH_ENDPOINT points here (port
     // 8787 unless changed); codes "mailed" by the store appear in this log.

@@ -9,6 +9,7 @@ void installSampleAreas(SampleStore &store)
     installSystemArea(store);
     installAuthArea(store);
     installMenuArea(store);
+    installOfflineOrdersArea(store);
 }
 
 }  // namespace quoven::standin

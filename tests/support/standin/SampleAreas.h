@@ -13,7 +13,7 @@ void installSystemArea(SampleStore &store);
 void installAuthArea(SampleStore &store);
 void installOrdersArea(SampleStore &store);
 void installMenuArea(SampleStore &store);
-
+void installOfflineOrdersArea(SampleStore &store);
 
 void installSampleAreas(SampleStore &store);
 

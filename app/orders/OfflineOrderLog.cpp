@@ -1,0 +1,3 @@
+#include "orders/OfflineOrderLog.h"
+
+Q_LOGGING_CATEGORY(lcOfflineQueue, "quoven.orders.offline")

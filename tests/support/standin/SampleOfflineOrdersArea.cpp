@@ -1,0 +1,169 @@
+#include "SampleAreas.h"
+#include "SampleOfflineOrdersArea.h"
+#include "SampleStore.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QJsonDocument>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QSet>
+#include <cmath>
+
+namespace quoven::standin {
+
+namespace {
+
+// An order the store already holds for a client_order_id.
+struct HeldOfflineOrder
+{
+    QByteArray content;  // the body without what may differ on a resend
+    int orderNumber = 0;
+};
+
+// The area's state, a child of the sample store so that the demo's control
+// route can reach it by name.
+class OfflineOrdersDesk final : public QObject
+{
+public:
+    explicit OfflineOrdersDesk(QObject *parent)
+        : QObject(parent)
+    {
+        setObjectName(QStringLiteral("sample-offline-orders"));
+    }
+    QHash<QString, HeldOfflineOrder> held;  // by "store|client_order_id"
+    int nextNumber = 9001;
+    QString mode = QStringLiteral("normal");
+};
+
+OfflineOrdersDesk *offlineOrdersDeskOf(SampleStore &store)
+{
+    return store.findChild<OfflineOrdersDesk *>(QStringLiteral("sample-offline-orders"), Qt::FindDirectChildrenOnly);
+}
+
+Reply offlineOrdersInvalid(const QString &message)
+{
+    // A 422 without a code: the client shows it as "HTTP_422".
+    return Reply::json(QJsonObject{{QStringLiteral("error"), message}}, 422);
+}
+
+Reply offlineOrdersRefused(const QString &code, const QString &message)
+{
+    return Reply::error(422, code, message);
+}
+
+bool offlineWholeNumber(const QJsonValue &v)
+{
+    return v.isDouble() && std::isfinite(v.toDouble()) && std::trunc(v.toDouble()) == v.toDouble();
+}
+
+Reply takeOfflineOrder(SampleStore &store, OfflineOrdersDesk &desk, const RecordedRequest &request)
+{
+    const auto account = store.accountOf(request);
+    if (!account)
+        return SampleStore::unauthorized();
+    const QString storeId = request.param(QStringLiteral("store"));
+    if (account->storeId != storeId)
+        return Reply::error(403, QStringLiteral("FORBIDDEN"), QStringLiteral("not your store"));
+    if (desk.mode == u"busy")
+        return Reply::error(503, QStringLiteral("BUSY"), QStringLiteral("store is busy, try later"));
+    if (desk.mode == u"down")
+        return Reply::json(QJsonObject{{QStringLiteral("error"), QStringLiteral("service unavailable")}}, 503);
+
+    if (!request.json.isObject())
+        return offlineOrdersInvalid(QStringLiteral("body must be a JSON object"));
+    const QJsonObject body = request.jsonObject();
+    const QString key = body.value(QStringLiteral("client_order_id")).toString();
+    const QJsonValue itemsValue = body.value(QStringLiteral("items"));
+    if (key.isEmpty() || !itemsValue.isArray() || itemsValue.toArray().isEmpty()
+        || !offlineWholeNumber(body.value(QStringLiteral("total_amount"))))
+        return offlineOrdersInvalid(QStringLiteral("client_order_id, items and total_amount are required"));
+
+    // Everything but the key decides whether a resend is the same order.
+    QJsonObject content = body;
+    content.remove(QStringLiteral("client_order_id"));
+    const QByteArray contentText = QJsonDocument(content).toJson(QJsonDocument::Compact);
+    const QString heldKey = storeId + QLatin1Char('|') + key;
+    if (const auto found = desk.held.constFind(heldKey); found != desk.held.constEnd()) {
+        if (found->content != contentText)
+            return Reply::error(409, QStringLiteral("ORDER_KEY_CONFLICT"),
+                                QStringLiteral("client_order_id already used by another order"));
+        return Reply::json(QJsonObject{{QStringLiteral("order_number"), found->orderNumber},
+                                       {QStringLiteral("replayed"), true},
+                                       {QStringLiteral("price_mismatch"), false},
+                                       {QStringLiteral("status"), QStringLiteral("COMPLETED")}});
+    }
+
+    const QDateTime soldAt = QDateTime::fromString(body.value(QStringLiteral("sold_at")).toString(), Qt::ISODateWithMs);
+    if (!soldAt.isValid())
+        return offlineOrdersRefused(QStringLiteral("OFFLINE_SOLD_AT_INVALID"), QStringLiteral("sold_at is not a time"));
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    if (soldAt > now.addSecs(5 * 60))
+        return offlineOrdersRefused(QStringLiteral("OFFLINE_SOLD_AT_FUTURE"), QStringLiteral("sold_at is in the future"));
+    if (soldAt < now.addSecs(-72 * 3600))
+        return offlineOrdersRefused(QStringLiteral("OFFLINE_SOLD_AT_TOO_OLD"), QStringLiteral("sold_at is older than 72 hours"));
+
+    QHash<QString, qint64> menuPrices;
+    for (const QJsonValue &item : SampleStore::fixture(QStringLiteral("menu")).toObject().value(QStringLiteral("items")).toArray())
+        menuPrices.insert(item.toObject().value(QStringLiteral("id")).toString(),
+                          qint64(item.toObject().value(QStringLiteral("price")).toDouble()));
+    qint64 total = 0;
+    bool priceMismatch = false;
+    for (const QJsonValue &value : itemsValue.toArray()) {
+        const QJsonObject item = value.toObject();
+        const QString itemId = item.value(QStringLiteral("menu_item_id")).toString();
+        if (!offlineWholeNumber(item.value(QStringLiteral("quantity"))) || item.value(QStringLiteral("quantity")).toDouble() < 1
+            || !offlineWholeNumber(item.value(QStringLiteral("unit_price"))))
+            return offlineOrdersInvalid(QStringLiteral("every item needs a quantity and a unit_price"));
+        if (!menuPrices.contains(itemId))
+            return offlineOrdersRefused(QStringLiteral("OFFLINE_ITEM_NOT_IN_STORE"),
+                                        QStringLiteral("item %1 is not on this store's menu").arg(itemId));
+        qint64 unit = qint64(item.value(QStringLiteral("unit_price")).toDouble());
+        priceMismatch = priceMismatch || unit != menuPrices.value(itemId);
+        for (const QJsonValue &option : item.value(QStringLiteral("options")).toArray())
+            unit += qint64(option.toObject().value(QStringLiteral("price_delta")).toDouble());
+        total += unit * qint64(item.value(QStringLiteral("quantity")).toDouble());
+    }
+    if (total != qint64(body.value(QStringLiteral("total_amount")).toDouble()))
+        return offlineOrdersRefused(QStringLiteral("OFFLINE_TOTAL_MISMATCH"),
+                                    QStringLiteral("total_amount does not match the items"));
+
+    const int number = desk.nextNumber++;
+    desk.held.insert(heldKey, HeldOfflineOrder{contentText, number});
+    return Reply::json(QJsonObject{{QStringLiteral("order_number"), number},
+                                   {QStringLiteral("replayed"), false},
+                                   {QStringLiteral("price_mismatch"), priceMismatch},
+                                   {QStringLiteral("status"), QStringLiteral("COMPLETED")}},
+                       201);
+}
+
+}  // namespace
+
+// Counter orders a device kept while the server could not be reached. A
+// resend with the same client_order_id is answered from the order already
+// made ("replayed"), never with a second order; the same id with another
+// order is ORDER_KEY_CONFLICT.
+void installOfflineOrdersArea(SampleStore &store)
+{
+    auto *desk = new OfflineOrdersDesk(&store);
+    SampleStore *owner = &store;
+    store.on(QStringLiteral("POST"), QStringLiteral("/stores/{store}/offline-orders"),
+             [owner, desk](const RecordedRequest &request) { return takeOfflineOrder(*owner, *desk, request); });
+}
+
+bool setOfflineOrdersAnswer(SampleStore &store, const QString &mode)
+{
+    OfflineOrdersDesk *desk = offlineOrdersDeskOf(store);
+    if (!desk || (mode != u"normal" && mode != u"busy" && mode != u"down"))
+        return false;
+    desk->mode = mode;
+    return true;
+}
+
+QString offlineOrdersAnswer(SampleStore &store)
+{
+    OfflineOrdersDesk *desk = offlineOrdersDeskOf(store);
+    return desk ? desk->mode : QString();
+}
+
+}  // namespace quoven::standin
