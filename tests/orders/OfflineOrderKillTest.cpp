@@ -38,7 +38,9 @@ private slots:
         int kills = qEnvironmentVariableIntValue("QUOVEN_KILLTEST_KILLS", &countOk);
         if (!countOk || kills <= 0)
             kills = 20;
-        const quint32 seed = quint32(qEnvironmentVariableIntValue("QUOVEN_KILLTEST_SEED")) ?: 20261215u;
+        quint32 seed = quint32(qEnvironmentVariableIntValue("QUOVEN_KILLTEST_SEED"));
+        if (seed == 0)
+            seed = 20261215u;
         QRandomGenerator random(seed);
         QTemporaryDir dir;
         const QString queuePath = QDir(dir.path()).filePath("ban_ngoai_tuyen.don_cho.v1.json");

@@ -9,14 +9,14 @@
 #include <QTest>
 
 using namespace quoven;
-using namespace quoven::test;
+namespace oqt = quoven::test;
 using standin::Reply;
 
 Q_DECLARE_METATYPE(quoven::standin::Reply)
 
 namespace {
 
-QStringList postedKeys(const QueueFixture &f, const QString &store = QStringLiteral("s-1"))
+QStringList postedKeys(const oqt::QueueFixture &f, const QString &store = QStringLiteral("s-1"))
 {
     QStringList keys;
     for (const auto &request : f.net.server.requestsTo(QStringLiteral("POST"), f.postPath(store)))
@@ -125,11 +125,11 @@ private slots:
         QFETCH(QString, errorCode);
         QFETCH(bool, deferred);
         QFETCH(bool, offline);
-        QueueFixture f({queuedOrder("k-01")});
+        oqt::QueueFixture f({oqt::queuedOrder("k-01")});
         f.signInTo("s-1");
         f.net.server.on("POST", f.postPath(), reply);
         OfflineOrderQueue &q = f.loadedQueue();
-        const OfflineSyncResult result = settle(q.replayOfflineOrders());
+        const OfflineSyncResult result = oqt::settle(q.replayOfflineOrders());
         QCOMPARE(result.sent, sent);
         QCOMPARE(result.deferred, deferred);
         QCOMPARE(result.offline, offline);
@@ -150,11 +150,11 @@ private slots:
 
     void deferredRunStopsAndBacksOff()
     {
-        QueueFixture f({queuedOrder("k-01"), queuedOrder("k-02")});
+        oqt::QueueFixture f({oqt::queuedOrder("k-01"), oqt::queuedOrder("k-02")});
         f.signInTo("s-1");
         f.net.server.on("POST", f.postPath(), Reply::json(QJsonObject{}, 500));
         OfflineOrderQueue &q = f.loadedQueue();
-        const OfflineSyncResult first = settle(q.replayOfflineOrders());
+        const OfflineSyncResult first = oqt::settle(q.replayOfflineOrders());
         QCOMPARE(first, (OfflineSyncResult{0, 0, 2, false, true}));
         QCOMPARE(postedKeys(f), QStringList{"k-01"});  // the second is not tried in this run
         QCOMPARE(f.state().records.at(0).sendCount, 1);
@@ -171,7 +171,7 @@ private slots:
         QCOMPARE(waits, (QList<qint64>{10, 20, 40, 80, 120, 120}));
         // An answer that gets through ends the back-off.
         f.net.server.on("POST", f.postPath(), Reply::json(QJsonObject{{"order_number", 1}}, 201));
-        const OfflineSyncResult last = settle(q.replayOfflineOrders());
+        const OfflineSyncResult last = oqt::settle(q.replayOfflineOrders());
         QCOMPARE(last, (OfflineSyncResult{2, 0, 0, false, false}));
         QCOMPARE(q.retryCount(), 0);
         QVERIFY(!q.armedRetryDelay());
@@ -179,7 +179,7 @@ private slots:
 
     void sendsOnlyTheCurrentStoresRecordsAndSurvivesSignOut()
     {
-        QueueFixture f({queuedOrder("k-01", "s-1"), queuedOrder("k-02", "s-2")});
+        oqt::QueueFixture f({oqt::queuedOrder("k-01", "s-1"), oqt::queuedOrder("k-02", "s-2")});
         f.net.server.on("POST", "/stores/{s}/offline-orders", Reply::json(QJsonObject{{"order_number", 1}}, 201));
         f.signInTo("s-1");
         OfflineOrderQueue &q = f.loadedQueue();
@@ -190,8 +190,8 @@ private slots:
         QCOMPARE(postedKeys(f, "s-2"), QStringList{});
 
         f.net.signOut();
-        QCOMPARE(f.state().records, QList<OfflineOrder>{queuedOrder("k-02", "s-2")});
-        QCOMPARE(settle(q.replayOfflineOrders()), OfflineSyncResult{});
+        QCOMPARE(f.state().records, QList<OfflineOrder>{oqt::queuedOrder("k-02", "s-2")});
+        QCOMPARE(oqt::settle(q.replayOfflineOrders()), OfflineSyncResult{});
         QCOMPARE(postedKeys(f, "s-2"), QStringList{});
 
         // Choosing the store with waiting records sends them without waiting.
@@ -204,13 +204,13 @@ private slots:
 
     void overlappingReplayAwaitsTheRunningOne()
     {
-        QueueFixture f({queuedOrder("k-01")});
+        oqt::QueueFixture f({oqt::queuedOrder("k-01")});
         f.signInTo("s-1");
         f.net.server.on("POST", f.postPath(), Reply::json(QJsonObject{{"order_number", 1}}, 201).withDelay(150));
         OfflineOrderQueue &q = f.loadedQueue();
-        Pending<OfflineSyncResult> first(q.replayOfflineOrders());
+        oqt::Pending<OfflineSyncResult> first(q.replayOfflineOrders());
         QVERIFY(f.state().sending);
-        Pending<OfflineSyncResult> second(q.replayOfflineOrders());
+        oqt::Pending<OfflineSyncResult> second(q.replayOfflineOrders());
         QVERIFY(!second.isDone());
         QVERIFY(second.waitDone());
         QVERIFY(first.isDone());
@@ -222,22 +222,22 @@ private slots:
 
     void reEnqueueMovesTheRecordToTheEndAndSendsItOnce()
     {
-        QueueFixture f;
+        oqt::QueueFixture f;
         f.signInTo("s-1");
         f.net.server.on("POST", f.postPath(), Reply::json(QJsonObject{{"order_number", 1}}, 201));
         OfflineOrderQueue &q = f.loadedQueue();
-        OfflineOrder again = queuedOrder("k-01");
+        OfflineOrder again = oqt::queuedOrder("k-01");
         again.tempCode = QStringLiteral("N0910-ZZ");
-        settle(q.enqueueOfflineOrder(queuedOrder("k-01")));
-        settle(q.enqueueOfflineOrder(queuedOrder("k-02")));
-        settle(q.enqueueOfflineOrder(again));
-        const QList<OfflineOrder> expected{queuedOrder("k-02"), again};
+        oqt::settle(q.enqueueOfflineOrder(oqt::queuedOrder("k-01")));
+        oqt::settle(q.enqueueOfflineOrder(oqt::queuedOrder("k-02")));
+        oqt::settle(q.enqueueOfflineOrder(again));
+        const QList<OfflineOrder> expected{oqt::queuedOrder("k-02"), again};
         QCOMPARE(f.state().records, expected);
         QCOMPARE(f.file->read().records, expected);
         QVERIFY(f.state().offline);  // an enqueue puts the app offline
         QCOMPARE(f.menuFlags->last(), true);
         QCOMPARE(q.armedRetryDelay(), std::chrono::milliseconds(5000));
-        const OfflineSyncResult result = settle(q.replayOfflineOrders());
+        const OfflineSyncResult result = oqt::settle(q.replayOfflineOrders());
         QCOMPARE(result.sent, 2);
         QCOMPARE(postedKeys(f), (QStringList{"k-02", "k-01"}));
         QVERIFY(!f.state().offline);
@@ -249,11 +249,11 @@ private slots:
         QFile blocker(dir.filePath("data"));
         QVERIFY(blocker.open(QIODevice::WriteOnly));  // a file where the data folder should be
         blocker.close();
-        QueueFixture f({}, dir.filePath("data"));
+        oqt::QueueFixture f({}, dir.filePath("data"));
         OfflineOrderQueue &q = f.loadedQueue();
         QVERIFY(f.state().loaded);
-        Pending<bool> enqueue([](OfflineOrderQueue &queue) -> QCoro::Task<bool> {
-            co_await queue.enqueueOfflineOrder(queuedOrder("k-01"));
+        oqt::Pending<bool> enqueue([](OfflineOrderQueue &queue) -> QCoro::Task<bool> {
+            co_await queue.enqueueOfflineOrder(oqt::queuedOrder("k-01"));
             co_return true;
         }(q));
         QVERIFY(enqueue.waitDone());
@@ -265,12 +265,12 @@ private slots:
 
     void aQueueThatCouldNotLoadRefusesChanges()
     {
-        QueueFixture f;
+        oqt::QueueFixture f;
         QVERIFY(QDir().mkpath(f.file->queuePath()));  // a folder where the queue file should be
         OfflineOrderQueue &q = f.loadedQueue();
         QVERIFY(!f.state().loaded);
-        Pending<bool> enqueue([](OfflineOrderQueue &queue) -> QCoro::Task<bool> {
-            co_await queue.enqueueOfflineOrder(queuedOrder("k-01"));
+        oqt::Pending<bool> enqueue([](OfflineOrderQueue &queue) -> QCoro::Task<bool> {
+            co_await queue.enqueueOfflineOrder(oqt::queuedOrder("k-01"));
             co_return true;
         }(q));
         QVERIFY(enqueue.waitDone());
@@ -279,34 +279,34 @@ private slots:
 
     void rejectedRecordIsSentOnlyWithItsKey()
     {
-        QueueFixture f({queuedOrder("k-01", "s-1", "OFFLINE_TOTAL_MISMATCH"), queuedOrder("k-02")});
+        oqt::QueueFixture f({oqt::queuedOrder("k-01", "s-1", "OFFLINE_TOTAL_MISMATCH"), oqt::queuedOrder("k-02")});
         f.signInTo("s-1");
         f.net.server.on("POST", f.postPath(), Reply::json(QJsonObject{{"order_number", 1}}, 201));
         OfflineOrderQueue &q = f.loadedQueue();
-        QCOMPARE(settle(q.replayOfflineOrders()).sent, 1);
+        QCOMPARE(oqt::settle(q.replayOfflineOrders()).sent, 1);
         QCOMPARE(postedKeys(f), QStringList{"k-02"});
-        QCOMPARE(settle(q.replayOfflineOrders(QStringLiteral("k-01"))).sent, 1);
+        QCOMPARE(oqt::settle(q.replayOfflineOrders(QStringLiteral("k-01"))).sent, 1);
         QCOMPARE(postedKeys(f), (QStringList{"k-02", "k-01"}));
         QVERIFY(f.state().records.isEmpty());
     }
 
     void emptyQueueProbesHealthOnlyWhileOffline()
     {
-        QueueFixture f;
+        oqt::QueueFixture f;
         f.signInTo("s-1");
         OfflineOrderQueue &q = f.loadedQueue();
-        settle(q.replayOfflineOrders());
+        oqt::settle(q.replayOfflineOrders());
         QCOMPARE(f.net.server.requestsTo("GET", "/health").size(), 0);
         q.markOffline();
         f.net.server.on("GET", "/health", Reply::json(QJsonObject{{"status", "ok"}}));
-        QCOMPARE(settle(q.replayOfflineOrders()), OfflineSyncResult{});
+        QCOMPARE(oqt::settle(q.replayOfflineOrders()), OfflineSyncResult{});
         QCOMPARE(f.net.server.requestsTo("GET", "/health").size(), 1);
         QVERIFY(!f.state().offline);
         QCOMPARE(q.retryCount(), 0);
         // Still unreachable: stays offline and waits.
         q.markOffline();
         f.net.server.stopListening();
-        const OfflineSyncResult down = settle(q.replayOfflineOrders());
+        const OfflineSyncResult down = oqt::settle(q.replayOfflineOrders());
         QVERIFY(down.offline);
         QVERIFY(down.deferred);
         QVERIFY(f.state().offline);
@@ -315,14 +315,14 @@ private slots:
 
     void theLoadCountsUnreadableRecords()
     {
-        QueueFixture f;
+        oqt::QueueFixture f;
         QVERIFY(QDir().mkpath(f.dir.filePath("data")));
         QFile raw(f.file->queuePath());
         QVERIFY(raw.open(QIODevice::WriteOnly));
-        raw.write("[" + offlineQueueToText({queuedOrder("k-01")}).mid(1, -1).chopped(1) + R"(,{"khoa":"k-02"}])");
+        raw.write("[" + offlineQueueToText({oqt::queuedOrder("k-01")}).mid(1, -1).chopped(1) + R"(,{"khoa":"k-02"}])");
         raw.close();
         f.loadedQueue();
-        QCOMPARE(f.state().records, QList<OfflineOrder>{queuedOrder("k-01")});
+        QCOMPARE(f.state().records, QList<OfflineOrder>{oqt::queuedOrder("k-01")});
         QCOMPARE(f.state().unreadable, 1);
     }
 };

@@ -5,23 +5,39 @@
 #include "orders/ui/OfflineQueueBanner.h"
 #include "orders/ui/OfflineQueueDialog.h"
 #include "support/TestRegistry.h"
-#include "support/WidgetTestKit.h"
 #include "support/standin/Reply.h"
 #include "ui/Buttons.h"
 #include "ui/DialogRoute.h"
 
+#include <QCursor>
 #include <QLabel>
 #include <QTest>
 #include <QVBoxLayout>
 
 using namespace quoven;
-using namespace quoven::test;
+namespace oqt = quoven::test;
 using standin::Reply;
 
 Q_DECLARE_METATYPE(quoven::OfflineSyncResult)
 Q_DECLARE_METATYPE(QList<quoven::OfflineOrder>)
 
 namespace {
+
+// Own helpers rather than the shared widget kit's: in a unity batch its
+// names would meet other test files' local ones.
+bool bannerTestShow(QWidget &window)
+{
+    QCursor::setPos(QPoint(-1000, -1000));
+    window.move(0, 0);
+    window.resize(800, 600);
+    window.show();
+    return QTest::qWaitForWindowExposed(&window);
+}
+
+void bannerTestClick(QWidget *widget)
+{
+    QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+}
 
 QList<DialogRoute *> bannerTestRoutes(const QWidget &window)
 {
@@ -56,17 +72,17 @@ private slots:
         QTest::addColumn<bool>("view");
         QTest::newRow("online, empty") << QList<OfflineOrder>{} << false << "" << false << false << false;
         QTest::newRow("only another store's")
-            << QList<OfflineOrder>{queuedOrder("k-01", "s-2")} << false << "1 đơn của quán khác đang nằm trên máy này"
+            << QList<OfflineOrder>{oqt::queuedOrder("k-01", "s-2")} << false << "1 đơn của quán khác đang nằm trên máy này"
             << false << false << false;
         QTest::newRow("offline, nothing waiting")
             << QList<OfflineOrder>{} << true << "Mất kết nối máy chủ — đơn tại quầy đang được lưu trên máy" << true << true
             << false;
         QTest::newRow("one rejected, online")
-            << QList<OfflineOrder>{queuedOrder("k-01", "s-1", "HTTP_404")} << false << "1 đơn bị máy chủ từ chối" << true
+            << QList<OfflineOrder>{oqt::queuedOrder("k-01", "s-1", "HTTP_404")} << false << "1 đơn bị máy chủ từ chối" << true
             << false << true;
         QTest::newRow("waiting, rejected and another store's")
-            << QList<OfflineOrder>{queuedOrder("k-01"), queuedOrder("k-02"), queuedOrder("k-03", "s-1", "FORBIDDEN"),
-                                   queuedOrder("k-04", "s-9")}
+            << QList<OfflineOrder>{oqt::queuedOrder("k-01"), oqt::queuedOrder("k-02"), oqt::queuedOrder("k-03", "s-1", "FORBIDDEN"),
+                                   oqt::queuedOrder("k-04", "s-9")}
             << false << "2 đơn chờ gửi · 1 đơn bị máy chủ từ chối · 1 đơn của quán khác đang nằm trên máy này" << true
             << true << true;
     }
@@ -79,7 +95,7 @@ private slots:
         QFETCH(bool, warns);
         QFETCH(bool, sync);
         QFETCH(bool, view);
-        QueueFixture f(records);
+        oqt::QueueFixture f(records);
         f.signInTo("s-1");
         OfflineOrderQueue &q = f.loadedQueue();
         if (offline)
@@ -88,7 +104,7 @@ private slots:
         auto *layout = new QVBoxLayout(&window);
         auto *banner = new OfflineQueueBanner(*f.net.container, &window);
         layout->addWidget(banner);
-        QVERIFY(showWindow(window));
+        QVERIFY(bannerTestShow(window));
         QCOMPARE(banner->shownText(), text);
         QCOMPARE(banner->isVisible(), !text.isEmpty());
         if (text.isEmpty())
@@ -101,7 +117,7 @@ private slots:
 
     void syncButtonReadsSyncingWhileARunGoes()
     {
-        QueueFixture f({queuedOrder("k-01")});
+        oqt::QueueFixture f({oqt::queuedOrder("k-01")});
         f.signInTo("s-1");
         f.net.server.on("POST", f.postPath(), Reply::error(503, "BUSY").withDelay(200));
         f.loadedQueue();
@@ -109,9 +125,9 @@ private slots:
         auto *layout = new QVBoxLayout(&window);
         auto *banner = new OfflineQueueBanner(*f.net.container, &window);
         layout->addWidget(banner);
-        QVERIFY(showWindow(window));
+        QVERIFY(bannerTestShow(window));
         QCOMPARE(banner->syncButton()->text(), QStringLiteral("Gửi lại"));
-        click(banner->syncButton());
+        bannerTestClick(banner->syncButton());
         QTRY_COMPARE(banner->syncButton()->text(), QStringLiteral("Đang gửi…"));
         QVERIFY(!banner->syncButton()->isEnabled());
         // Deferred by a busy store: nothing was sent, so it is no success.
@@ -158,15 +174,15 @@ private slots:
 
     void dialogListsTheStoresRecordsAndDiscardsOne()
     {
-        QueueFixture f({queuedOrder("k-01"), queuedOrder("k-02", "s-1", "OFFLINE_TOTAL_MISMATCH"), queuedOrder("k-03", "s-2")});
+        oqt::QueueFixture f({oqt::queuedOrder("k-01"), oqt::queuedOrder("k-02", "s-1", "OFFLINE_TOTAL_MISMATCH"), oqt::queuedOrder("k-03", "s-2")});
         f.signInTo("s-1");
         f.loadedQueue();
         QWidget window;
         auto *layout = new QVBoxLayout(&window);
         auto *banner = new OfflineQueueBanner(*f.net.container, &window);
         layout->addWidget(banner);
-        QVERIFY(showWindow(window));
-        click(banner->viewButton());
+        QVERIFY(bannerTestShow(window));
+        bannerTestClick(banner->viewButton());
         QTRY_COMPARE(bannerTestRoutes(window).size(), 1);
         DialogRoute *dialog = bannerTestRoutes(window).first();
         auto *list = dialog->findChild<OfflineQueueList *>();
@@ -178,33 +194,33 @@ private slots:
                  QStringLiteral("Tổng tiền không khớp các món trong đơn."));
         QVERIFY(!list->rows().at(0)->retryButton());  // a waiting record has no retry
         QTRY_VERIFY(rejected->discardButton()->isVisible());
-        click(rejected->discardButton());
+        bannerTestClick(rejected->discardButton());
         QTRY_COMPARE(bannerTestRoutes(window).size(), 2);
         DialogRoute *confirm = bannerTestRoutes(window).last();
         QCOMPARE(bannerTestLabel(confirm, "confirmTitle"), QStringLiteral("Bỏ đơn ngoại tuyến N0905-02?"));
-        click(confirm->findChild<QWidget *>(QStringLiteral("confirmAccept")));
+        bannerTestClick(confirm->findChild<QWidget *>(QStringLiteral("confirmAccept")));
         QTRY_COMPARE(list->rows().size(), 1);
         QCOMPARE(f.file->read().records.size(), 2);
     }
 
     void signOutAsksWithTheCountOfEveryStore()
     {
-        QueueFixture f({queuedOrder("k-01", "s-2")});
+        oqt::QueueFixture f({oqt::queuedOrder("k-01", "s-2")});
         f.signInTo("s-1");
         f.loadedQueue();
         QWidget window;
-        QVERIFY(showWindow(window));
-        Pending<bool> answer(confirmLogoutWithPendingOfflineOrders(&window, *f.net.container));
+        QVERIFY(bannerTestShow(window));
+        oqt::Pending<bool> answer(confirmLogoutWithPendingOfflineOrders(&window, *f.net.container));
         QTRY_COMPARE(bannerTestRoutes(window).size(), 1);
         DialogRoute *question = bannerTestRoutes(window).first();
         QCOMPARE(bannerTestLabel(question, "confirmTitle"), QStringLiteral("Còn đơn chưa gửi về máy chủ"));
         QVERIFY(bannerTestLabel(question, "confirmMessage").startsWith(QStringLiteral("Máy này còn 1 đơn bán ngoại tuyến chưa gửi.")));
-        click(question->findChild<QWidget *>(QStringLiteral("confirmCancel")));
+        bannerTestClick(question->findChild<QWidget *>(QStringLiteral("confirmCancel")));
         QVERIFY(answer.waitDone());
         QCOMPARE(answer.value(), false);
 
-        settle(f.queue().discardOfflineOrder("k-01"));
-        Pending<bool> empty(confirmLogoutWithPendingOfflineOrders(&window, *f.net.container));
+        oqt::settle(f.queue().discardOfflineOrder("k-01"));
+        oqt::Pending<bool> empty(confirmLogoutWithPendingOfflineOrders(&window, *f.net.container));
         QVERIFY(empty.waitDone());
         QCOMPARE(empty.value(), true);
         QCOMPARE(bannerTestRoutes(window).size(), 0);

@@ -212,11 +212,16 @@ QCoro::Task<> confirmDiscardOfflineOrder(QWidget *context, ProviderContainer &co
 
 QCoro::Task<bool> confirmLogoutWithPendingOfflineOrders(QWidget *context, ProviderContainer &container)
 {
+    QPointer<QWidget> from(context);
+    // The count is of what the file holds: wait for the first load.
+    co_await container.notifier(offlineOrderQueueProvider).whenLoaded();
+    if (!from)
+        co_return false;
     const int count = unsyncedOfflineOrderCount(container.read(offlineOrderQueueProvider));
     if (count == 0)
         co_return true;
     const AppLocalizations t = appTextsOf(container);
-    co_return co_await showConfirmDialog(context, t,
+    co_return co_await showConfirmDialog(from, t,
                                          pickText(t, QStringLiteral("Vẫn đăng xuất"), QStringLiteral("Log out anyway")),
                                          offlineLogoutQuestionTitle(t), offlineLogoutQuestion(count, t), true);
 }

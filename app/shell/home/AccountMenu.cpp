@@ -8,6 +8,7 @@
 #include "desktop/ui/DesktopSettingsDialog.h"
 #include "core/platform/UrlLauncher.h"
 #include "core/refresh/DetachedTask.h"
+#include "orders/ui/OfflineQueueDialog.h"
 #include "ui/router/AppRouter.h"
 #include "core/session/ServiceProviders.h"
 #include "core/session/SessionHolder.h"
@@ -275,13 +276,25 @@ QCoro::Task<> signOutEverywhereAndReport(ProviderContainer *container, QPointer<
                         failureText);
 }
 
+// Offline orders stay on the device after a sign-out: when any wait, ask
+// first, and go on only on "Log out anyway".
+void afterOfflineOrdersQuestion(const ShellActionContext &context, std::function<void()> next)
+{
+    QPointer<QWidget> from = context.from;
+    ProviderContainer *container = context.container;
+    runDetached([from, container, next]() -> QCoro::Task<> {
+        if (from && co_await confirmLogoutWithPendingOfflineOrders(from, *container) && from)
+            next();
+    }, QStringLiteral("[auth] hỏi về đơn ngoại tuyến"));
+}
+
 void confirmSignOutEverywhere(const ShellActionContext &context)
 {
     const AppLocalizations t = appTextsOf(*context.container);
     ProviderContainer *container = context.container;
     QPointer<QWidget> from = context.from;
-    showShellConfirm(
-        context.from, t, pickText(t, QStringLiteral("Đăng xuất khỏi mọi thiết bị?"), QStringLiteral("Sign out of all devices?")),
+    afterOfflineOrdersQuestion(context, [t, container, from] { if (from) showShellConfirm(
+        from, t, pickText(t, QStringLiteral("Đăng xuất khỏi mọi thiết bị?"), QStringLiteral("Sign out of all devices?")),
         pickText(t,
                  QStringLiteral("Mọi máy đang đăng nhập tài khoản này — kể cả máy này — sẽ bị đăng xuất. Dùng khi bạn nghi có "
                                 "người khác đang dùng tài khoản."),
@@ -292,7 +305,7 @@ void confirmSignOutEverywhere(const ShellActionContext &context)
                 return;
             runDetached([container, from] { return signOutEverywhereAndReport(container, from); },
                         QStringLiteral("[auth] đăng xuất mọi thiết bị"));
-        });
+        }); });
 }
 
 }  // namespace
@@ -303,12 +316,13 @@ void confirmSignOut(const ShellActionContext &context)
         return;
     const AppLocalizations t = appTextsOf(*context.container);
     ProviderContainer *container = context.container;
-    showShellConfirm(context.from, t, pickText(t, QStringLiteral("Đăng xuất"), QStringLiteral("Sign out")),
+    QPointer<QWidget> from = context.from;
+    afterOfflineOrdersQuestion(context, [t, container, from] { if (from) showShellConfirm(from, t, pickText(t, QStringLiteral("Đăng xuất"), QStringLiteral("Sign out")),
                      pickText(t, QStringLiteral("Đăng xuất khỏi tài khoản?"), QStringLiteral("Sign out of your account?")),
                      pickText(t, QStringLiteral("Đăng xuất"), QStringLiteral("Sign out")), false, [container] {
                          const auto controller = container->read(authControllerProvider);
                          runDetached([controller] { return controller->signOut(); }, QStringLiteral("[auth] đăng xuất"));
-                     });
+                     }); });
 }
 
 void handleAccountMenuAction(const ShellActionContext &context, const QString &key)
