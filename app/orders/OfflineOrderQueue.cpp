@@ -1,5 +1,7 @@
 #include "orders/OfflineOrderQueue.h"
 
+#include "orders/OfflineMenuCache.h"
+
 #include "core/errors/ErrorTypeName.h"
 #include "core/net/ApiClientProvider.h"
 #include "core/refresh/DetachedTask.h"
@@ -44,7 +46,15 @@ const Provider<std::shared_ptr<OfflineOrderFile>> offlineQueueStorageProvider(
     ProviderLifetime::keepAlive);
 
 const Provider<OfflineOrderQueue::MenuOfflineFlag> offlineMenuFlagProvider(
-    "offlineMenuFlag", [](Ref &) { return OfflineOrderQueue::MenuOfflineFlag([](bool) {}); },
+    "offlineMenuFlag",
+    [](Ref &ref) {
+        // The menu copy answers from disk while this flag is up.
+        std::shared_ptr<OfflineMenuCache> cache = ref.read(offlineMenuCacheProvider);
+        return OfflineOrderQueue::MenuOfflineFlag([cache](bool offline) {
+            if (cache)
+                cache->setOffline(offline);
+        });
+    },
     ProviderLifetime::keepAlive);
 
 const NotifierProvider<OfflineOrderQueue> offlineOrderQueueProvider(

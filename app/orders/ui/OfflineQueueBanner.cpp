@@ -27,7 +27,7 @@ const QColor offlineBannerInfoTone{0x25, 0x63, 0xEB};
 
 bool offlineBannerOrderingPaused(const SystemStatus &status)
 {
-    return status.orderingPaused;
+    return status.orderingPaused();
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "orders/ui/OrdersScreen.h"
+#include "orders/ui/OfflineQueueBanner.h"
 
 #include "orders/OrderListLogic.h"
 #include "orders/OrderLabels.h"
@@ -215,6 +216,8 @@ OrdersScreen::OrdersScreen(ProviderContainer &container, Settings settings, QWid
     auto *column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
+    // Cash sales kept on this PC while the server was unreachable.
+    column->addWidget(new OfflineQueueBanner(container, body));
 
     m_filterBar = new QWidget;
     m_filterBar->setObjectName(QStringLiteral("orders-filter-bar"));

@@ -1,5 +1,7 @@
 #include "shell/home/HomeShell.h"
 
+#include "orders/OfflineOrderQueue.h"
+
 #include "shell/root/PageHeaderHolders.h"
 #include "core/session/SessionHolder.h"
 #include "shell/home/AccountMenu.h"
@@ -124,6 +126,9 @@ HomeShell::HomeShell(ProviderContainer &container, AppRouter *router, QWidget *p
     });
 
     const auto again = [this](const auto &) { rebuild(); };
+    // The offline queue loads and sends its waiting sales while anyone is
+    // signed in, not only once a screen that shows it opens.
+    listenWhileAlive(this, container, offlineOrderQueueProvider, [](const auto &) {});
     listenWhileAlive(this, container, signedInUserProvider, again);
     listenWhileAlive(this, container, permissionSetProvider, again);
     listenWhileAlive(this, container, appLocalizationsProvider, again);
