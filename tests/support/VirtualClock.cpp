@@ -18,6 +18,10 @@ public:
 
     void start(std::chrono::milliseconds interval) override
     {
+        // A timer that outlives its clock (work still in flight when a test
+        // ends) never falls due.
+        if (!m_clock)
+            return;
         m_interval = std::max<qint64>(0, interval.count());
         m_due = m_clock->m_now.toMSecsSinceEpoch() + m_interval;
         m_order = ++m_clock->m_sequence;
@@ -26,6 +30,12 @@ public:
     void stop() override { m_active = false; }
     bool isActive() const override { return m_active; }
     void setSingleShot(bool singleShot) override { m_singleShot = singleShot; }
+
+    void detach()
+    {
+        m_clock = nullptr;
+        m_active = false;
+    }
 
     qint64 due() const { return m_due; }
     quint64 order() const { return m_order; }
@@ -57,6 +67,10 @@ VirtualClock::VirtualClock(QDateTime start)
 
 VirtualClock::~VirtualClock()
 {
+    for (const auto &timer : std::as_const(m_timers)) {
+        if (timer)
+            timer->detach();
+    }
     if (m_installed)
         setAppClock(nullptr);
 }
