@@ -4,10 +4,11 @@
 #include "core/net/Ipv6Fallback.h"
 #include "core/net/JsonBody.h"
 #include "core/net/NetworkManager.h"
+#include "core/net/OneShotBody.h"
 #include "core/net/OneShotWait.h"
+#include "core/net/Uuid.h"
 #include "core/time/Clock.h"
 
-#include <QHttpMultiPart>
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -27,21 +28,43 @@ QByteArray jsonBytes(const QJsonValue &value)
     return wrapped.mid(1, wrapped.size() - 2);
 }
 
-QHttpMultiPart *freshMultipart(const MultipartBody &body, QObject *parent)
+// A multipart/form-data body as bytes, made afresh for every send (a replay
+// after a token refresh sends it again in full). Quotes and line breaks in a
+// field or file name are percent-encoded, as browsers do, so a name cannot
+// end its header line early.
+struct MultipartWire
 {
-    auto *multi = new QHttpMultiPart(QHttpMultiPart::FormDataType, parent);
+    QByteArray bytes;
+    QByteArray contentType;
+};
+
+QByteArray multipartHeaderValue(const QString &text)
+{
+    QByteArray value = text.toUtf8();
+    value.replace('"', "%22");
+    value.replace('\r', "%0D");
+    value.replace('\n', "%0A");
+    return value;
+}
+
+MultipartWire multipartWire(const MultipartBody &body)
+{
+    // A random boundary: the parts' data cannot be expected to avoid it by chance.
+    const QByteArray boundary = "quoven-" + newUuidV4().remove(u'-').toLatin1();
+    MultipartWire wire;
+    wire.contentType = "multipart/form-data; boundary=" + boundary;
     for (const MultipartPart &part : body.parts) {
-        QHttpPart wire;
-        QByteArray disposition = "form-data; name=\"" + part.name.toUtf8() + '"';
+        wire.bytes += "--" + boundary + "\r\n";
+        wire.bytes += "Content-Disposition: form-data; name=\"" + multipartHeaderValue(part.name) + '"';
         if (!part.fileName.isEmpty())
-            disposition += "; filename=\"" + part.fileName.toUtf8() + '"';
-        wire.setRawHeader("Content-Disposition", disposition);
+            wire.bytes += "; filename=\"" + multipartHeaderValue(part.fileName) + '"';
+        wire.bytes += "\r\n";
         if (!part.contentType.isEmpty())
-            wire.setRawHeader("Content-Type", part.contentType);
-        wire.setBody(part.data);
-        multi->append(wire);
+            wire.bytes += "Content-Type: " + part.contentType + "\r\n";
+        wire.bytes += "\r\n" + part.data + "\r\n";
     }
-    return multi;
+    wire.bytes += "--" + boundary + "--\r\n";
+    return wire;
 }
 
 HttpFailureKind kindOf(QNetworkReply::NetworkError error)
@@ -53,6 +76,10 @@ HttpFailureKind kindOf(QNetworkReply::NetworkError error)
         return HttpFailureKind::cancel;
     case QNetworkReply::SslHandshakeFailedError:
         return HttpFailureKind::badCertificate;
+    case QNetworkReply::ContentReSendError:
+        // The connection closed before an answer and the body may not be
+        // sent again (see dispatch).
+        return HttpFailureKind::connectionError;
     case QNetworkReply::TooManyRedirectsError:
     case QNetworkReply::InsecureRedirectError:
         return HttpFailureKind::unknown;
@@ -78,33 +105,52 @@ bool isTransportError(QNetworkReply::NetworkError error)
 class HttpExchange final : public OneShotWait
 {
 public:
-    HttpExchange(bool hasBody, std::chrono::milliseconds connectLimit,
+    HttpExchange(qint64 bodySize, std::chrono::milliseconds connectLimit,
                  std::optional<std::chrono::milliseconds> sendLimit,
                  std::optional<std::chrono::milliseconds> receiveLimit)
-        : m_hasBody(hasBody)
+        : m_bodySize(bodySize)
+        , m_hasBody(bodySize > 0)
+        , m_connectLimit(connectLimit)
         , m_sendLimit(sendLimit)
         , m_receiveLimit(receiveLimit)
     {
         m_connectTimer = makeTimer(HttpFailureKind::connectionTimeout);
         m_sendTimer = makeTimer(HttpFailureKind::sendTimeout);
         m_receiveTimer = makeTimer(HttpFailureKind::receiveTimeout);
-        m_connectTimer->start(connectLimit);
+        if (m_hasBody) {
+            m_connectTimer->start(connectLimit);
+        } else {
+            // Qt says nothing when a request without a body (it still
+            // carries an empty one, see dispatch) goes out, so its limits
+            // hang on socketStartedConnecting instead: without that signal
+            // the request went on a kept-alive connection and was sent at
+            // once. A new connection is known to be up once its TLS
+            // handshake is done; over plain HTTP (the stand-in and
+            // development builds) only once the answer starts.
+            m_connected = true;
+            m_sent = true;
+            if (m_receiveLimit)
+                m_receiveTimer->start(*m_receiveLimit);
+        }
     }
 
     void watch(QNetworkReply *reply)
     {
         m_reply = reply;
         reply->setParent(this);
+        connect(reply, &QNetworkReply::socketStartedConnecting, this, [this] { connecting(); });
         connect(reply, &QNetworkReply::encrypted, this, [this] { connectionUp(); });
         connect(reply, &QNetworkReply::requestSent, this, [this] {
             connectionUp();
             if (!m_hasBody)
                 bodySent();
         });
-        connect(reply, &QNetworkReply::uploadProgress, this, [this](qint64 sent, qint64 total) {
+        // A streamed body reports its own size as the total; the real one is
+        // ours.
+        connect(reply, &QNetworkReply::uploadProgress, this, [this](qint64 sent, qint64) {
             if (sent > 0)
                 connectionUp();
-            if (total > 0 && sent >= total)
+            if (m_hasBody && sent >= m_bodySize)
                 bodySent();
         });
         connect(reply, &QNetworkReply::metaDataChanged, this, [this] { bytesArrived(); });
@@ -131,6 +177,16 @@ private:
             settle();
         });
         return timer;
+    }
+
+    void connecting()
+    {
+        if (isFinished() || m_hasBody)
+            return;
+        m_connected = false;
+        m_connectTimer->start(m_connectLimit);
+        if (m_receiveLimit)
+            m_receiveTimer->start(*m_receiveLimit);
     }
 
     void connectionUp()
@@ -173,7 +229,9 @@ private:
     ClockTimer *m_connectTimer = nullptr;
     ClockTimer *m_sendTimer = nullptr;
     ClockTimer *m_receiveTimer = nullptr;
+    qint64 m_bodySize;
     bool m_hasBody;
+    std::chrono::milliseconds m_connectLimit;
     bool m_connected = false;
     bool m_sent = false;
     std::optional<std::chrono::milliseconds> m_sendLimit;
@@ -181,37 +239,78 @@ private:
     std::optional<HttpFailureKind> m_timedOut;
 };
 
-QNetworkReply *dispatch(QNetworkAccessManager &nam, const QNetworkRequest &request, const RequestOptions &options,
-                        QObject *owner)
+// A request the retry layer may send again by its own rules. Anything else
+// (a write, a read marked "__khong_tu_thu_lai") must reach the server at
+// most once per call.
+bool isRepeatableRead(const RequestOptions &options)
+{
+    return options.method.toUpper() == QLatin1String("GET") && !options.extraFlag(extra::noAutoRetry);
+}
+
+struct WireBody
+{
+    QByteArray bytes;
+    QByteArray contentType;  // set for a multipart body, whose type carries the boundary
+};
+
+WireBody wireBodyOf(const RequestBody &body)
+{
+    WireBody wire;
+    if (body.kind == RequestBody::Kind::multipart) {
+        MultipartWire multipart = multipartWire(body.multipart);
+        wire.bytes = std::move(multipart.bytes);
+        wire.contentType = std::move(multipart.contentType);
+    } else if (body.kind == RequestBody::Kind::json) {
+        wire.bytes = jsonBytes(body.json);
+    } else if (body.kind == RequestBody::Kind::raw) {
+        wire.bytes = body.raw;
+    }
+    return wire;
+}
+
+// Puts one request on the wire.
+//
+// Qt's HTTP/1.1 layer sends a request again by itself when its connection
+// closes before any answer: it cannot tell a kept-alive connection that the
+// server dropped while it lay idle from a server that read the request and
+// then went away, so it resends either way, a POST as much as a GET. A write
+// then happens twice, and a read goes out more often than the retry rules
+// say. The one point where Qt asks before resending is rewinding the body,
+// so every request, one without a body included, carries a OneShotBody,
+// which refuses: Qt then gives up with ContentReSendError (a connection
+// error to our callers). A request reaches the server once per send, and
+// every repeat is the retry layer's, by its rules. (A request without a
+// body so says "Content-Length: 0", which servers take as no body.)
+//
+// What Qt's resend was good for, a kept-alive connection that the server
+// closed while it lay idle, is covered another way. A request that may not
+// be repeated goes through freshConnectionManager, on a new connection that
+// nobody can have closed before it is used (one TCP and TLS handshake per
+// write is a small price next to a duplicated payment or order). A
+// repeatable read keeps the shared kept-alive connections; when it meets one
+// the server has just closed, it fails as a connection error and the retry
+// layer sends it again 300 ms later.
+//
+// The same refusal means a body is not sent again on a 307 or 308 redirect:
+// such a request fails with that status instead.
+QNetworkReply *dispatch(const QNetworkRequest &built, const RequestOptions &options, WireBody body, QObject *owner)
 {
     const QByteArray verb = options.method.toUpper().toLatin1();
-    const RequestBody &body = options.body;
+    QNetworkRequest request(built);
+    if (!body.contentType.isEmpty())
+        request.setRawHeader("Content-Type", body.contentType);
+    // Streamed as it is, never copied into a buffer Qt could rewind.
+    request.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
+    request.setHeader(QNetworkRequest::ContentLengthHeader, qint64(body.bytes.size()));
 
-    if (body.kind == RequestBody::Kind::multipart) {
-        // A fresh wire body for every send; it lives as long as its reply.
-        QHttpMultiPart *multi = freshMultipart(body.multipart, owner);
-        QNetworkReply *reply = verb == "POST" ? nam.post(request, multi)
-                             : verb == "PUT"  ? nam.put(request, multi)
-                                              : nam.sendCustomRequest(request, verb, multi);
-        multi->setParent(reply);
-        return reply;
-    }
-
-    QByteArray data;
-    if (body.kind == RequestBody::Kind::json)
-        data = jsonBytes(body.json);
-    else if (body.kind == RequestBody::Kind::raw)
-        data = body.raw;
-
-    if (verb == "GET" && body.isEmpty())
-        return nam.get(request);
-    if (verb == "DELETE" && body.isEmpty())
-        return nam.deleteResource(request);
-    if (verb == "POST")
-        return nam.post(request, data);
-    if (verb == "PUT")
-        return nam.put(request, data);
-    return nam.sendCustomRequest(request, verb, data);
+    auto *wireBody = new OneShotBody(std::move(body.bytes), owner);
+    QNetworkAccessManager &manager = isRepeatableRead(options) ? networkManager() : freshConnectionManager();
+    QNetworkReply *reply = verb == "POST" ? manager.post(request, wireBody)
+                         : verb == "PUT"  ? manager.put(request, wireBody)
+                                          : manager.sendCustomRequest(request, verb, wireBody);
+    // Qt reads the body until the reply ends; it lives as long as the reply.
+    wireBody->setParent(reply);
+    return reply;
 }
 
 }  // namespace
@@ -274,9 +373,10 @@ QCoro::Task<ApiReply> HttpTransport::send(RequestOptions options) const
     if (observer)
         observer(options);
 
-    LaterPtr<HttpExchange> exchange(new HttpExchange(!options.body.isEmpty(), connectLimit, options.sendTimeout,
+    WireBody body = wireBodyOf(options.body);
+    LaterPtr<HttpExchange> exchange(new HttpExchange(body.bytes.size(), connectLimit, options.sendTimeout,
                                                      options.receiveTimeout));
-    exchange->watch(dispatch(networkManager(), request, options, exchange.get()));
+    exchange->watch(dispatch(request, options, std::move(body), exchange.get()));
     co_await *exchange;
 
     QNetworkReply *reply = exchange->reply();
@@ -295,7 +395,9 @@ QCoro::Task<ApiReply> HttpTransport::send(RequestOptions options) const
     }
     if (status <= 0 || isTransportError(error)) {
         failure.kind = error == QNetworkReply::NoError ? HttpFailureKind::unknown : kindOf(error);
-        failure.message = reply->errorString();
+        failure.message = error == QNetworkReply::ContentReSendError
+            ? QStringLiteral("the connection closed before an answer")
+            : reply->errorString();
         throw failure;
     }
 

@@ -11,15 +11,17 @@ namespace quoven::standin {
 // How the server misbehaves instead of answering normally.
 //
 // Note for tests: when a connection closes before the first byte of a reply,
-// QNetworkAccessManager silently sends the request once more on a new
-// connection (POST included). One `refuse` is therefore invisible to the
-// client; script it for two hits in a row (or put it on the route) to make
-// one client request fail. `dropMidBody` is not resent.
+// a plain QNetworkAccessManager silently sends the request once more on a new
+// connection (POST included), so one `refuse` or `closeWithoutAnswer` is
+// invisible to it; script two hits in a row (or put the fault on the route)
+// to make one of its requests fail. The app's HTTP transport does not let Qt
+// resend: with it, each fault fails one send. `dropMidBody` is never resent.
 enum class Fault {
     none,
-    refuse,       // close the connection without sending a byte
-    dropMidBody,  // send the status line, the headers and part of the body, then close
-    noReply,      // keep the connection open and never answer
+    refuse,              // read the request, then reset the connection without sending a byte
+    dropMidBody,         // send the status line, the headers and part of the body, then close
+    noReply,             // keep the connection open and never answer
+    closeWithoutAnswer,  // read the request, then close the connection in order without sending a byte
 };
 
 // One canned answer. Build with the factories and chain the with… helpers:

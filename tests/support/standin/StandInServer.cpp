@@ -47,6 +47,7 @@ const char *faultName(Fault fault)
     case Fault::refuse: return "refused";
     case Fault::dropMidBody: return "dropped mid-body";
     case Fault::noReply: return "left unanswered";
+    case Fault::closeWithoutAnswer: return "closed unanswered";
     case Fault::none: break;
     }
     return "";
@@ -56,6 +57,10 @@ void sendNow(QTcpSocket *socket, const Reply &reply, bool keepAlive, bool headOn
 {
     if (reply.fault == Fault::refuse) {
         socket->abort();
+        return;
+    }
+    if (reply.fault == Fault::closeWithoutAnswer) {
+        socket->disconnectFromHost();
         return;
     }
     if (reply.fault == Fault::dropMidBody) {
@@ -195,6 +200,21 @@ void StandInServer::failNext(int count, const Reply &reply, const QString &pathP
 void StandInServer::clearFaults()
 {
     m_faults.clear();
+    m_dropReused = 0;
+}
+
+void StandInServer::closeIdleConnections()
+{
+    m_answering.removeAll(QPointer<QTcpSocket>());
+    for (const auto &socket : std::as_const(m_sockets)) {
+        if (socket && socket->state() == QAbstractSocket::ConnectedState && !m_answering.contains(socket))
+            socket->disconnectFromHost();
+    }
+}
+
+void StandInServer::dropReusedConnections(int count)
+{
+    m_dropReused = qMax(0, count);
 }
 
 QList<RecordedRequest> StandInServer::requestsTo(const QString &method, const QString &pathPattern) const
@@ -285,8 +305,16 @@ bool StandInServer::handle(const QHttpServerRequest &request, QTcpSocket *socket
         return false;
     }
     m_sockets.removeAll(QPointer<QTcpSocket>());
-    if (!m_sockets.contains(socket))
+    if (m_sockets.contains(socket)) {
+        if (m_dropReused > 0) {
+            --m_dropReused;
+            qCDebug(lcStandIn, "[standin] request on a reused connection dropped unread");
+            socket->abort();
+            return true;
+        }
+    } else {
         m_sockets.append(socket);
+    }
 
     RecordedRequest recorded = recordOf(request);
     if (recorded.webSocketUpgrade)
@@ -377,14 +405,19 @@ void StandInServer::dispatch(QTcpSocket *socket, const Reply &reply, const Recor
     else
         qCDebug(lcStandIn, "[standin] %s %s %s", qPrintable(request.method), qPrintable(request.path),
                 faultName(reply.fault));
+    QPointer<QTcpSocket> guard(socket);
+    m_answering.removeAll(QPointer<QTcpSocket>());
+    m_answering.append(guard);
     if (reply.fault == Fault::noReply)
         return;
     const bool keepAlive = request.header("Connection").toLower() != "close";
     const bool headOnly = request.method == QLatin1String("HEAD");
-    QPointer<QTcpSocket> guard(socket);
     // Always through the event loop, even without a delay, so that nothing is
     // written while Qt is still inside its read handler.
-    QTimer::singleShot(qMax(0, reply.delayMs), socket, [guard, reply, keepAlive, headOnly] {
+    QTimer::singleShot(qMax(0, reply.delayMs), socket, [self = QPointer<StandInServer>(this), guard, reply,
+                                                        keepAlive, headOnly] {
+        if (self)
+            self->m_answering.removeOne(guard);
         if (guard && guard->state() == QAbstractSocket::ConnectedState)
             sendNow(guard, reply, keepAlive, headOnly);
     });

@@ -64,6 +64,17 @@ public:
     void failNext(int count, const Reply &reply, const QString &pathPattern = {});
     void clearFaults();
 
+    // Closes, in order, every connection that has carried a request and has
+    // no answer on its way: what a server does to kept-alive connections
+    // that lay idle too long.
+    void closeIdleConnections();
+    // The next `count` requests that arrive on a connection which already
+    // carried one are not taken: the connection is reset at once and nothing
+    // is recorded. This is how a client sees a server that closed a
+    // kept-alive connection just as the client sent on it, before the client
+    // could notice the close.
+    void dropReusedConnections(int count);
+
     // Every request received, websocket upgrades included, oldest first.
     QList<RecordedRequest> requests() const { return m_requests; }
     // Those with this method whose path matches `pathPattern` (an exact path
@@ -115,6 +126,9 @@ private:
     QList<UpgradeRule> m_upgradeRules;
     QList<RecordedRequest> m_requests;
     QList<QPointer<QTcpSocket>> m_sockets;
+    // Connections whose answer is delayed or withheld: not idle.
+    QList<QPointer<QTcpSocket>> m_answering;
+    int m_dropReused = 0;
     // Upgrade requests accepted but not yet turned into sessions, by the
     // client's port, which the websocket keeps.
     QHash<quint16, RecordedRequest> m_pendingUpgrades;
