@@ -5,6 +5,7 @@
 #include "support/standin/WebSocketSession.h"
 
 #include <QNetworkAccessManager>
+#include <QTcpSocket>
 #include <QTest>
 #include <QWebSocket>
 
@@ -26,6 +27,8 @@ private slots:
 
         QTest::newRow("refused POST") << QByteArray("POST") << int(Fault::refuse) << 2;
         QTest::newRow("refused GET") << QByteArray("GET") << int(Fault::refuse) << 2;
+        QTest::newRow("POST closed unanswered") << QByteArray("POST") << int(Fault::closeWithoutAnswer) << 2;
+        QTest::newRow("GET closed unanswered") << QByteArray("GET") << int(Fault::closeWithoutAnswer) << 2;
         QTest::newRow("dropped POST") << QByteArray("POST") << int(Fault::dropMidBody) << 1;
         QTest::newRow("dropped GET") << QByteArray("GET") << int(Fault::dropMidBody) << 1;
     }
@@ -61,6 +64,39 @@ private slots:
         QCOMPARE(second.error, QNetworkReply::NoError);
         QCOMPARE(second.status, 201);
         QCOMPARE(server.requests().size(), 3);
+    }
+
+    // A request on a kept-alive connection is dropped unrecorded; the plain
+    // network manager sends it again on a new connection, which is taken.
+    void reusedConnectionIsDroppedOnce()
+    {
+        StandInServer server;
+        QVERIFY(server.listen());
+        server.on(QStringLiteral("GET"), QStringLiteral("/health"), Reply::json(QJsonObject{}));
+        const QNetworkRequest request(server.url(QStringLiteral("/health")));
+        QCOMPARE(awaitAnswer(m_network.get(request)).status, 200);
+
+        server.dropReusedConnections(1);
+        QCOMPARE(awaitAnswer(m_network.get(request)).status, 200);
+        QCOMPARE(server.requests().size(), 2);
+        QCOMPARE(awaitAnswer(m_network.get(request)).status, 200);
+        QCOMPARE(server.requests().size(), 3);
+    }
+
+    void idleConnectionsAreClosed()
+    {
+        StandInServer server;
+        QVERIFY(server.listen());
+        server.on(QStringLiteral("GET"), QStringLiteral("/health"), Reply::json(QJsonObject{}));
+        QTcpSocket client;
+        client.connectToHost(QHostAddress::LocalHost, server.port());
+        QVERIFY(client.waitForConnected(2000));
+        client.write("GET /health HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+        QTRY_VERIFY(client.bytesAvailable() > 0);
+        QCOMPARE(client.state(), QAbstractSocket::ConnectedState);
+
+        server.closeIdleConnections();
+        QTRY_COMPARE(client.state(), QAbstractSocket::UnconnectedState);
     }
 
     void stoppedServerRefusesConnectionsUntilResumed()
