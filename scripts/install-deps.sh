@@ -10,7 +10,7 @@ packages=(
   qt6-image-formats-plugins qt6-l10n-tools
   qcoro-qt6-dev qtkeychain-qt6-dev libqrencode-dev
   libbenchmark-dev
-  dbus dbus-x11 gnome-keyring libsecret-tools zbar-tools openssl
+  dbus dbus-x11 gnome-keyring libsecret-tools zbar-tools poppler-utils openssl
   fonts-dejavu-core time
 )
 

@@ -2,6 +2,7 @@
 
 #include "auth/ui/SignInPage.h"
 #include "orders/ui/OrdersScreen.h"
+#include "orders/ui/TablesScreen.h"
 #include "shell/root/PageHeaderHolders.h"
 #include "ui/ComingSoonPage.h"
 #include "shell/root/RootLog.h"
@@ -85,6 +86,9 @@ QHash<QString, PageBuilder> routeScreens(ProviderContainer &container, AppRouter
                 r->go(QStringLiteral("/orders/new"));
         };
         return new OrdersScreen(*c, std::move(orders));
+    });
+    screens.insert(QStringLiteral("/tables"), [c](const RouteMatch &) {
+        return new TablesScreen(*c, TablesScreen::Settings{&tablesSubtitleProvider});
     });
     return screens;
 }

@@ -10,6 +10,7 @@ void installSampleAreas(SampleStore &store)
     installAuthArea(store);
     installMenuArea(store);
     installOfflineOrdersArea(store);
+    installTablesArea(store);
 }
 
 }  // namespace quoven::standin

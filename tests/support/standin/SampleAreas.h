@@ -14,6 +14,7 @@ void installAuthArea(SampleStore &store);
 void installOrdersArea(SampleStore &store);
 void installMenuArea(SampleStore &store);
 void installOfflineOrdersArea(SampleStore &store);
+void installTablesArea(SampleStore &store);
 
 void installSampleAreas(SampleStore &store);
 

@@ -1,0 +1,285 @@
+#include "core/net/NetTestKit.h"
+#include "orders/TablesRepository.h"
+#include "orders/ui/TableActions.h"
+#include "orders/ui/TablePricingDialog.h"
+#include "orders/ui/TableTile.h"
+#include "orders/ui/TablesScreen.h"
+#include "support/TestRegistry.h"
+#include "support/fakes/FakePlatformServices.h"
+#include "support/fakes/FakePrintService.h"
+#include "support/standin/SampleOrdersArea.h"
+#include "support/standin/SampleStore.h"
+#include "ui/AppTextField.h"
+#include "ui/DialogRoute.h"
+#include "ui/StatusChip.h"
+#include "ui/theme/Motion.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTimeZone>
+#include <QVBoxLayout>
+
+using namespace quoven;
+using namespace quoven::test;
+using standin::Reply;
+using standin::SampleStore;
+
+namespace {
+
+const StateProvider<std::optional<QString>> tablesTestSubtitle(
+    "tablesTestSubtitle", [](Ref &) { return std::optional<QString>(); });
+
+QList<QWidget *> tablesOpenCards()
+{
+    QList<QWidget *> cards;
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        if (auto *route = qobject_cast<DialogRoute *>(top)) {
+            if (route->isVisible() && !route->isClosing() && route->card())
+                cards << route->card();
+        }
+    }
+    return cards;
+}
+
+template<class T = QWidget>
+T *tablesInDialogs(const QString &name)
+{
+    for (QWidget *card : tablesOpenCards()) {
+        if (card->objectName() == name)
+            if (auto *self = qobject_cast<T *>(card))
+                return self;
+        if (T *found = card->findChild<T *>(name))
+            return found;
+    }
+    return nullptr;
+}
+
+bool tablesDialogShowsText(const QString &text)
+{
+    for (QWidget *card : tablesOpenCards())
+        for (QLabel *label : card->findChildren<QLabel *>())
+            if (label->text() == text)
+                return true;
+    return false;
+}
+
+void tablesClick(QWidget *widget)
+{
+    QVERIFY(widget);
+    QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+}
+
+QString tileText(QWidget *tile, const char *name)
+{
+    auto *label = tile->findChild<QLabel *>(QString::fromLatin1(name));
+    return label ? label->text() : QStringLiteral("<none>");
+}
+
+}  // namespace
+
+// The tables page, its tiles and their actions over the stand-in's sample
+// store, driven with real events.
+class TablesScreenTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<NetFixture> f;
+    std::unique_ptr<SampleStore> store;
+    std::unique_ptr<QWidget> window;
+    const QDateTime now = QDateTime(QDate(2026, 12, 16), QTime(5, 0), Qt::UTC);
+
+    TablesScreen *showScreen(int width)
+    {
+        window = std::make_unique<QWidget>();
+        auto *box = new QVBoxLayout(window.get());
+        box->setContentsMargins(0, 0, 0, 0);
+        auto *screen = new TablesScreen(*f->container, TablesScreen::Settings{&tablesTestSubtitle});
+        box->addWidget(screen);
+        window->resize(width, 900);
+        window->show();
+        if (!QTest::qWaitForWindowExposed(window.get()))
+            qWarning("window not exposed");
+        return screen;
+    }
+
+    TableTile *waitForTile(TablesScreen *screen, const QString &id)
+    {
+        TableTile *tile = nullptr;
+        QTest::qWaitFor([&] {
+            tile = screen->findChild<TableTile *>(QStringLiteral("table-tile-") + id);
+            return tile && tile->isVisible();
+        }, 5000);
+        return tile;
+    }
+
+    TableTile *showTile(const DiningTable &table, int width)
+    {
+        window = std::make_unique<QWidget>();
+        TableTile::Settings s;
+        s.table = table;
+        s.compact = true;
+        auto *tile = new TableTile(*f->container, s, window.get());
+        tile->setGeometry(0, 0, width, 190);
+        window->resize(width, 200);
+        window->show();
+        return tile;
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        overrideAnimationsDisabled(true);
+        f = std::make_unique<NetFixture>();
+        f->clock.setNow(now);
+        store = std::make_unique<SampleStore>(f->server, QStringLiteral("pw"));
+        store->installAll();
+        const SampleStore::TokenPair tokens = store->issueTokens(SampleStore::ownerEmail());
+        f->storeTokens(tokens.accessToken, tokens.refreshToken);
+        f->signIn(owner(QStringLiteral("acc-owner-1"), SampleStore::storeId()));
+    }
+    void cleanup()
+    {
+        QList<QPointer<QWidget>> routes;
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (qobject_cast<DialogRoute *>(top) || top->objectName() == u"table-actions-flyout")
+                routes << top;
+        for (const QPointer<QWidget> &route : routes)
+            delete route.data();
+        window.reset();
+        store.reset();
+        f.reset();
+        QCoreApplication::processEvents();
+        overrideAnimationsDisabled(std::nullopt);
+    }
+
+    void compactTileStates_data()
+    {
+        QTest::addColumn<int>("minutesAgo");  // -1: no start time
+        QTest::addColumn<bool>("seated");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<qint64>("unpaid");
+        QTest::addColumn<bool>("hourly");
+        QTest::addColumn<QString>("statusLine");
+        QTest::addColumn<QString>("payment");
+        QTest::newRow("59 minutes") << 59 << true << "ACTIVE" << qint64(29000) << false << "59 phút" << "Chưa thu";
+        QTest::newRow("one hour") << 60 << true << "ACTIVE" << qint64(0) << false << "1g00" << "Đã thu";
+        QTest::newRow("two and a half hours") << 150 << true << "ACTIVE" << qint64(0) << false << "2g30" << "Đã thu";
+        QTest::newRow("start in the future") << -30 << true << "ACTIVE" << qint64(0) << false << "0 phút" << "Đã thu";
+        QTest::newRow("no start time") << -1 << true << "ACTIVE" << qint64(0) << false << "Đang có khách" << "Đã thu";
+        QTest::newRow("hourly never settled") << 5 << true << "ACTIVE" << qint64(0) << true
+                                              << "5 phút · 60.000đ/giờ" << "Chưa thu";
+        QTest::newRow("free") << -1 << false << "ACTIVE" << qint64(0) << false << "Trống" << "<none>";
+        QTest::newRow("inactive") << -1 << false << "INACTIVE" << qint64(0) << false << "Ngừng hoạt động" << "<none>";
+    }
+    void compactTileStates()
+    {
+        QFETCH(int, minutesAgo);
+        QFETCH(bool, seated);
+        QFETCH(QString, status);
+        QFETCH(qint64, unpaid);
+        QFETCH(bool, hourly);
+        QFETCH(QString, statusLine);
+        QFETCH(QString, payment);
+        DiningTable t;
+        t.id = QStringLiteral("t-1");
+        t.tableNumber = QStringLiteral("7");
+        t.status = status;
+        t.hasActiveSession = seated;
+        t.sessionTotal = seated ? 85000 : 0;
+        t.sessionUnpaidTotal = unpaid;
+        if (hourly) {
+            t.pricingMode = QStringLiteral("HOURLY");
+            t.hourlyPrice = 60000;
+        }
+        if (minutesAgo != -1)
+            t.sessionStartedAt = now.addSecs(-60 * qint64(minutesAgo) - 20);
+        if (minutesAgo < -1)
+            t.sessionStartedAt = now.addSecs(-60 * qint64(minutesAgo));
+        TableTile *tile = showTile(t, 200);
+        QCOMPARE(tileText(tile, "table-status-line"), statusLine);
+        QCOMPARE(tileText(tile, "table-payment-label"), payment);
+        const bool hint = tile->findChild<QLabel *>(QStringLiteral("table-open-hint")) != nullptr;
+        QCOMPARE(hint, !seated && status == u"ACTIVE");
+    }
+
+    void narrowCompactTileHidesTheChip()
+    {
+        DiningTable t;
+        t.id = QStringLiteral("t-2");
+        t.tableNumber = QStringLiteral("2");
+        t.hasActiveSession = true;
+        TableTile *tile = showTile(t, 149);
+        auto *chip = tile->findChild<StatusChip *>(QStringLiteral("table-status-chip"));
+        QVERIFY(chip);
+        QVERIFY(!chip->isVisible());
+        tile->setGeometry(0, 0, 150, 190);
+        QTRY_VERIFY(chip->isVisible());
+    }
+
+    void screenCountsTablesAndSummarises()
+    {
+        TablesScreen *screen = showScreen(1100);
+        QVERIFY(waitForTile(screen, QStringLiteral("table-1")));
+        const QList<QJsonObject> &tables = standin::sampleOrdersOf(*store)->tables;
+        QCOMPARE(tables.size(), 12);
+        int inUse = 0;
+        for (const QJsonObject &t : tables)
+            inUse += t.value(QStringLiteral("has_active_session")).toBool() ? 1 : 0;
+        QVERIFY(inUse > 0);
+        auto *used = screen->findChild<StatusChip *>(QStringLiteral("tables-in-use-chip"));
+        QVERIFY(used);
+        QCOMPARE(used->text(), QString::number(inUse) + QStringLiteral(" đang dùng"));
+        QCOMPARE(screen->findChild<StatusChip *>(QStringLiteral("tables-free-chip"))->text(),
+                 QString::number(12 - inUse) + QStringLiteral(" trống"));
+        QTRY_COMPARE(f->container->read(tablesTestSubtitle), std::optional<QString>(QStringLiteral("12 bàn · QR đặt món đang bật")));
+        QVERIFY(!waitForTile(screen, QStringLiteral("table-1"))->compact());
+    }
+
+    void pricingRefusesAZeroRate()
+    {
+        TablesScreen *screen = showScreen(1100);
+        TableTile *tile = waitForTile(screen, QStringLiteral("table-2"));
+        QVERIFY(tile);
+        openTablePricingDialog(tile, *f->container, tile->table());
+        QTRY_VERIFY(tablesInDialogs(QStringLiteral("pricing-mode-hourly")));
+        tablesClick(tablesInDialogs(QStringLiteral("pricing-mode-hourly")));
+        auto *rate = tablesInDialogs<AppTextField>(QStringLiteral("pricing-rate"));
+        QVERIFY(rate && rate->lineEdit());
+        rate->lineEdit()->clear();
+        QTest::keyClicks(rate->lineEdit(), QStringLiteral("0"));
+        tablesClick(tablesInDialogs(QStringLiteral("pricing-save")));
+        auto *error = tablesInDialogs<QLabel>(QStringLiteral("pricing-error"));
+        QVERIFY(error && error->isVisible());
+        QCOMPARE(error->text(), QStringLiteral("Chọn tính theo giờ thì phải nhập đơn giá lớn hơn 0."));
+        QVERIFY(tablesInDialogs(QStringLiteral("table-pricing-dialog")));
+        QVERIFY(f->server.requestsTo(QStringLiteral("PATCH"), QStringLiteral("/stores/{storeId}/tables/{tableId}/pricing")).isEmpty());
+
+        // "No time charge" sends NONE and 0 whatever the field holds.
+        tablesClick(tablesInDialogs(QStringLiteral("pricing-mode-none")));
+        QVERIFY(!error->isVisible());
+        tablesClick(tablesInDialogs(QStringLiteral("pricing-save")));
+        QTRY_COMPARE(f->server.requestsTo(QStringLiteral("PATCH"), QStringLiteral("/stores/{storeId}/tables/{tableId}/pricing")).size(), 1);
+        const QJsonObject body = f->server.requestsTo(QStringLiteral("PATCH"), QStringLiteral("/stores/{storeId}/tables/{tableId}/pricing"))
+                                     .first()
+                                     .jsonObject();
+        QCOMPARE(body.value(QStringLiteral("pricing_mode")).toString(), QStringLiteral("NONE"));
+        QCOMPARE(body.value(QStringLiteral("hourly_price")).toInt(), 0);
+        QTRY_VERIFY(tablesDialogShowsText(QStringLiteral("Thành công")));
+    }
+
+    void printAllSendsOnePdf()
+    {
+        TablesScreen *screen = showScreen(1100);
+        QVERIFY(waitForTile(screen, QStringLiteral("table-1")));
+        screen->printTables(screen->findChild<TableTile *>(QStringLiteral("table-tile-table-1")) ? QList<DiningTable>{
+                                screen->findChild<TableTile *>(QStringLiteral("table-tile-table-1"))->table()} : QList<DiningTable>{});
+        QTRY_COMPARE(f->platform->print->jobs.size(), 1);
+        QVERIFY(f->platform->print->jobs.first().pdf.startsWith("%PDF"));
+        QCOMPARE(f->platform->print->jobs.first().documentName, QStringLiteral("Document"));
+        QTRY_VERIFY(!screen->printing());
+    }
+};
+
+QUOVEN_TEST(TablesScreenTest)
+#include "TablesScreenTest.moc"
