@@ -106,10 +106,12 @@ class TablesScreenTest : public QObject
     TableTile *waitForTile(TablesScreen *screen, const QString &id)
     {
         TableTile *tile = nullptr;
-        QTest::qWaitFor([&] {
+        const bool shown = QTest::qWaitFor([&] {
             tile = screen->findChild<TableTile *>(QStringLiteral("table-tile-") + id);
             return tile && tile->isVisible();
         }, 5000);
+        if (!shown)
+            qWarning("table tile %s never showed", qPrintable(id));
         return tile;
     }
 
