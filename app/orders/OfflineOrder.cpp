@@ -1,5 +1,7 @@
 #include "orders/OfflineOrder.h"
 
+#include "core/net/JsonBody.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTimeZone>
@@ -8,17 +10,6 @@
 namespace quoven {
 
 namespace {
-
-QByteArray offlineJsonValueText(const QJsonValue &value)
-{
-    if (value.isObject())
-        return QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact);
-    if (value.isArray())
-        return QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact);
-    // A scalar: written as the one element of an array, brackets cut off.
-    const QByteArray wrapped = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
-    return wrapped.mid(1, wrapped.size() - 2);
-}
 
 QByteArray offlineOrderedArrayText(const QList<QByteArray> &elements)
 {
@@ -39,7 +30,7 @@ QByteArray offlineMembersText(const QList<QPair<QString, QByteArray>> &members)
     for (qsizetype i = 0; i < members.size(); ++i) {
         if (i > 0)
             text += ',';
-        text += offlineJsonValueText(members.at(i).first);
+        text += compactJsonText(members.at(i).first);
         text += ':';
         text += members.at(i).second;
     }
@@ -49,8 +40,8 @@ QByteArray offlineMembersText(const QList<QPair<QString, QByteArray>> &members)
 
 QByteArray offlineOptionText(const OfflineOrderOption &option)
 {
-    return offlineMembersText({{QStringLiteral("id"), offlineJsonValueText(option.id)},
-                               {QStringLiteral("ten"), offlineJsonValueText(option.name)},
+    return offlineMembersText({{QStringLiteral("id"), compactJsonText(option.id)},
+                               {QStringLiteral("ten"), compactJsonText(option.name)},
                                {QStringLiteral("phu_thu"), QByteArray::number(option.surcharge)}});
 }
 
@@ -59,11 +50,11 @@ QByteArray offlineLineText(const OfflineOrderLine &line)
     QList<QByteArray> options;
     for (const OfflineOrderOption &option : line.options)
         options << offlineOptionText(option);
-    return offlineMembersText({{QStringLiteral("mon_id"), offlineJsonValueText(line.menuItemId)},
-                               {QStringLiteral("ten"), offlineJsonValueText(line.name)},
+    return offlineMembersText({{QStringLiteral("mon_id"), compactJsonText(line.menuItemId)},
+                               {QStringLiteral("ten"), compactJsonText(line.name)},
                                {QStringLiteral("gia_goc"), QByteArray::number(line.basePrice)},
                                {QStringLiteral("so_luong"), QByteArray::number(line.quantity)},
-                               {QStringLiteral("ghi_chu"), offlineJsonValueText(line.note)},
+                               {QStringLiteral("ghi_chu"), compactJsonText(line.note)},
                                {QStringLiteral("tuy_chon"), offlineOrderedArrayText(options)}});
 }
 
@@ -72,15 +63,15 @@ QByteArray offlineRecordText(const OfflineOrder &order)
     QList<QByteArray> lines;
     for (const OfflineOrderLine &line : order.lines)
         lines << offlineLineText(line);
-    return offlineMembersText({{QStringLiteral("khoa"), offlineJsonValueText(order.key)},
-                               {QStringLiteral("store_id"), offlineJsonValueText(order.storeId)},
-                               {QStringLiteral("ma_tam"), offlineJsonValueText(order.tempCode)},
-                               {QStringLiteral("ban_luc"), offlineJsonValueText(offlineTimeText(order.soldAt))},
+    return offlineMembersText({{QStringLiteral("khoa"), compactJsonText(order.key)},
+                               {QStringLiteral("store_id"), compactJsonText(order.storeId)},
+                               {QStringLiteral("ma_tam"), compactJsonText(order.tempCode)},
+                               {QStringLiteral("ban_luc"), compactJsonText(offlineTimeText(order.soldAt))},
                                {QStringLiteral("mon"), offlineOrderedArrayText(lines)},
-                               {QStringLiteral("nguoi_ban_id"), offlineJsonValueText(order.sellerId)},
-                               {QStringLiteral("nguoi_ban"), offlineJsonValueText(order.sellerName)},
-                               {QStringLiteral("ma_loi"), offlineJsonValueText(order.errorCode)},
-                               {QStringLiteral("cau_loi"), offlineJsonValueText(order.errorMessage)},
+                               {QStringLiteral("nguoi_ban_id"), compactJsonText(order.sellerId)},
+                               {QStringLiteral("nguoi_ban"), compactJsonText(order.sellerName)},
+                               {QStringLiteral("ma_loi"), compactJsonText(order.errorCode)},
+                               {QStringLiteral("cau_loi"), compactJsonText(order.errorMessage)},
                                {QStringLiteral("so_lan_gui"), QByteArray::number(order.sendCount)}});
 }
 
@@ -210,17 +201,17 @@ OfflineOrder offlineOrderFromJson(const QJsonObject &o)
 
 QByteArray offlineLineUploadText(const OfflineOrderLine &line)
 {
-    QList<QPair<QString, QByteArray>> members{{QStringLiteral("menu_item_id"), offlineJsonValueText(line.menuItemId)},
+    QList<QPair<QString, QByteArray>> members{{QStringLiteral("menu_item_id"), compactJsonText(line.menuItemId)},
                                               {QStringLiteral("quantity"), QByteArray::number(line.quantity)}};
     if (!line.note.isEmpty())
-        members.append({QStringLiteral("note"), offlineJsonValueText(line.note)});
+        members.append({QStringLiteral("note"), compactJsonText(line.note)});
     QList<QByteArray> options;
     for (const OfflineOrderOption &option : line.options) {
-        options << offlineMembersText({{QStringLiteral("option_id"), offlineJsonValueText(option.id)},
-                                       {QStringLiteral("option_name"), offlineJsonValueText(option.name)},
+        options << offlineMembersText({{QStringLiteral("option_id"), compactJsonText(option.id)},
+                                       {QStringLiteral("option_name"), compactJsonText(option.name)},
                                        {QStringLiteral("price_delta"), QByteArray::number(option.surcharge)}});
     }
-    members.append({QStringLiteral("item_name"), offlineJsonValueText(line.name)});
+    members.append({QStringLiteral("item_name"), compactJsonText(line.name)});
     members.append({QStringLiteral("unit_price"), QByteArray::number(line.basePrice)});
     members.append({QStringLiteral("options"), offlineOrderedArrayText(options)});
     return offlineMembersText(members);
@@ -232,13 +223,13 @@ QByteArray offlineOrderUploadText(const OfflineOrder &order)
     for (const OfflineOrderLine &line : order.lines)
         items << offlineLineUploadText(line);
     QList<QPair<QString, QByteArray>> members{
-        {QStringLiteral("client_order_id"), offlineJsonValueText(order.key)},
-        {QStringLiteral("sold_at"), offlineJsonValueText(offlineTimeText(order.soldAt))},
-        {QStringLiteral("temp_code"), offlineJsonValueText(order.tempCode)},
+        {QStringLiteral("client_order_id"), compactJsonText(order.key)},
+        {QStringLiteral("sold_at"), compactJsonText(offlineTimeText(order.soldAt))},
+        {QStringLiteral("temp_code"), compactJsonText(order.tempCode)},
         {QStringLiteral("total_amount"), QByteArray::number(offlineOrderTotal(order))},
         {QStringLiteral("items"), offlineOrderedArrayText(items)}};
     if (!order.sellerId.isEmpty())
-        members.append({QStringLiteral("sold_by_staff_id"), offlineJsonValueText(order.sellerId)});
+        members.append({QStringLiteral("sold_by_staff_id"), compactJsonText(order.sellerId)});
     return offlineMembersText(members);
 }
 
@@ -256,7 +247,7 @@ QByteArray orderedJsonObjectText(const QList<QPair<QString, QJsonValue>> &member
 {
     QList<QPair<QString, QByteArray>> texts;
     for (const auto &member : members)
-        texts.append({member.first, offlineJsonValueText(member.second)});
+        texts.append({member.first, compactJsonText(member.second)});
     return offlineMembersText(texts);
 }
 

@@ -17,17 +17,6 @@ namespace quoven {
 
 namespace {
 
-QByteArray jsonBytes(const QJsonValue &value)
-{
-    if (value.isObject())
-        return QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact);
-    if (value.isArray())
-        return QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact);
-    // A bare scalar: serialise it inside an array and cut the brackets off.
-    const QByteArray wrapped = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
-    return wrapped.mid(1, wrapped.size() - 2);
-}
-
 // A multipart/form-data body as bytes, made afresh for every send (a replay
 // after a token refresh sends it again in full). Quotes and line breaks in a
 // field or file name are percent-encoded, as browsers do, so a name cannot
@@ -261,7 +250,7 @@ WireBody wireBodyOf(const RequestBody &body)
         wire.bytes = std::move(multipart.bytes);
         wire.contentType = std::move(multipart.contentType);
     } else if (body.kind == RequestBody::Kind::json) {
-        wire.bytes = jsonBytes(body.json);
+        wire.bytes = compactJsonText(body.json);
     } else if (body.kind == RequestBody::Kind::raw) {
         wire.bytes = body.raw;
     }

@@ -21,4 +21,15 @@ QJsonValue decodeJsonBody(const QByteArray &body)
     return QJsonValue(QJsonValue::Undefined);
 }
 
+QByteArray compactJsonText(const QJsonValue &value)
+{
+    if (value.isObject())
+        return QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact);
+    if (value.isArray())
+        return QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact);
+    // A bare scalar: serialise it inside an array and cut the brackets off.
+    const QByteArray wrapped = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
+    return wrapped.mid(1, wrapped.size() - 2);
+}
+
 }  // namespace quoven

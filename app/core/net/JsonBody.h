@@ -9,4 +9,8 @@ namespace quoven {
 // empty, not JSON, or a bare scalar.
 QJsonValue decodeJsonBody(const QByteArray &body);
 
+// Any JSON value as compact text: an object, an array or a bare scalar
+// ("\"text\"", 12, true, null).
+QByteArray compactJsonText(const QJsonValue &value);
+
 }  // namespace quoven
