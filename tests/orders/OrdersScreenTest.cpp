@@ -277,12 +277,17 @@ private Q_SLOTS:
     void pagesByHeight()
     {
         OrdersScreen *screen = showScreen(760, 640);
-        OrdersDataFace *face = dataFaceOf(screen);
-        QVERIFY(face);
-        QCOMPARE(face->mode(), OrdersDataFace::Mode::table);
-        const QWidget *card = face->findChild<QWidget *>(QStringLiteral("orders-table-card"));
-        QVERIFY(card);
-        QTRY_COMPARE(face->tableLayout().rowsPerPage, OrdersTableLayout::forHeight(card->height(), false).rowsPerPage);
+        QVERIFY(dataFaceOf(screen));
+        // The face may be rebuilt while the list settles: look it up afresh
+        // on every try instead of keeping a pointer into an old one.
+        const auto settled = [screen] {
+            OrdersDataFace *f = screen->listArea()->dataFace();
+            const QWidget *c = f ? f->findChild<QWidget *>(QStringLiteral("orders-table-card")) : nullptr;
+            return c && f->mode() == OrdersDataFace::Mode::table
+                && f->tableLayout().rowsPerPage == OrdersTableLayout::forHeight(c->height(), false).rowsPerPage;
+        };
+        QTRY_VERIFY(settled());
+        OrdersDataFace *face = screen->listArea()->dataFace();
         const int rows = face->tableLayout().rowsPerPage;
         QCOMPARE(face->findChildren<QWidget *>(QRegularExpression(QStringLiteral("^order-row-"))).size(), rows);
         // The narrower table has no "Showing" text once there are pages.
