@@ -25,7 +25,10 @@
 #include "ui/Layout.h"
 #include "ui/PageRefresh.h"
 
+#include <QGridLayout>
 #include <QHBoxLayout>
+#include <QLinearGradient>
+#include <QPainter>
 #include <QShortcut>
 #include <QResizeEvent>
 #include <QVBoxLayout>
@@ -60,6 +63,27 @@ QWidget *setupNote(ProviderContainer &container)
 }
 }  // namespace
 
+FloatingHeaderBackdrop::FloatingHeaderBackdrop(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("floatingHeaderBackdrop"));
+    // Only a fade: clicks on it belong to the page underneath.
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void FloatingHeaderBackdrop::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    QLinearGradient fade(0, 0, 0, height());
+    const QColor solid(0xF4, 0xF7, 0xF6);
+    QColor clear = solid;
+    clear.setAlpha(0);
+    fade.setColorAt(0.0, solid);
+    fade.setColorAt(0.68, solid);
+    fade.setColorAt(1.0, clear);
+    painter.fillRect(rect(), fade);
+}
+
 void setStoreSetupWizardFactory(StoreSetupWizardFactory factory)
 {
     wizardFactory() = std::move(factory);
@@ -84,13 +108,15 @@ HomeShell::HomeShell(ProviderContainer &container, AppRouter *router, QWidget *p
     row->addWidget(m_rail);
     m_pageArea = new QWidget(this);
     row->addWidget(m_pageArea, 1);
-    auto *column = new QVBoxLayout(m_pageArea);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
+    // A grid rather than a column: on floating-header pages the header, its
+    // backdrop and the body share one cell so the page runs on under them.
+    m_frame = new QGridLayout(m_pageArea);
+    m_frame->setContentsMargins(0, 0, 0, 0);
+    m_frame->setSpacing(0);
     m_header = new ShellHeaderBar(container, m_pageArea);
-    column->addWidget(m_header);
     m_compactHeader = new CompactShellHeader(container, m_pageArea);
-    column->addWidget(m_compactHeader);
+    m_headerBackdrop = new FloatingHeaderBackdrop(m_pageArea);
+    m_headerBackdrop->hide();
     m_body = new QWidget(m_pageArea);
     m_body->setObjectName(QStringLiteral("shellBody"));
     // Refreshers of pages below the body leave the refresh to the shell's
@@ -101,14 +127,14 @@ HomeShell::HomeShell(ProviderContainer &container, AppRouter *router, QWidget *p
     m_bodyLayout->setSpacing(0);
     m_attention = new ShellAttentionArea(container, m_body);
     m_bodyLayout->addWidget(m_attention);
-    column->addWidget(m_body, 1);
     // F5 anywhere under the shell reloads the page's lists, as the header's
     // refresh button does.
     auto *refreshKey = new QShortcut(QKeySequence(Qt::Key_F5), this);
     refreshKey->setContext(Qt::WidgetWithChildrenShortcut);
     connect(refreshKey, &QShortcut::activated, this, [this] { refreshAll(); });
     m_navBar = new CompactNavBar(m_pageArea);
-    column->addWidget(m_navBar);
+    m_frame->setColumnStretch(0, 1);
+    placeFrame(false, ShellWidth::wide);
 
     const bool vi = appTextsOf(container).isVietnamese();
     m_railButton = makeRailMenuButton(vi);
@@ -272,8 +298,65 @@ void HomeShell::rebuild()
         m_navBar->setVisible(!m_values.allowedEntries().isEmpty());
     }
     m_attention->setOnTables(m_values.onTables);
+    placeFrame(!m_values.gateOn && isFloatingHeaderPage(m_location), width);
     placeBody();
     m_building = false;
+}
+
+void HomeShell::placeFrame(bool floating, ShellWidth width)
+{
+    // Rebuilds come with every watched value; only a change of layout moves
+    // the widgets.
+    if (m_framePlaced && floating == m_floating && width == m_frameWidth)
+        return;
+    m_framePlaced = true;
+    m_frameWidth = width;
+    const QList<QWidget *> framed{m_header, m_compactHeader, m_headerBackdrop, m_body, m_navBar};
+    for (QWidget *w : framed)
+        m_frame->removeWidget(w);
+    m_floating = floating;
+    const int headerRoom = floatingHeaderRoom(width);
+    if (floating) {
+        // Body, backdrop and header share the first cell, stacked in that
+        // order: the page scrolls on under a header that fades out downwards.
+        m_frame->addWidget(m_body, 0, 0);
+        m_headerBackdrop->setFixedHeight(headerRoom + 16);
+        m_frame->addWidget(m_headerBackdrop, 0, 0, Qt::AlignTop);
+        m_frame->addWidget(m_header, 0, 0, Qt::AlignTop);
+        m_frame->addWidget(m_compactHeader, 0, 0, Qt::AlignTop);
+        m_frame->setRowStretch(0, 1);
+        m_frame->setRowStretch(2, 0);
+        m_frame->addWidget(m_navBar, 3, 0);
+        m_headerBackdrop->show();
+        m_headerBackdrop->raise();
+        m_header->raise();
+        m_compactHeader->raise();
+        m_bodyLayout->setContentsMargins(0, headerRoom, 0, 0);
+    } else {
+        m_headerBackdrop->hide();
+        m_frame->addWidget(m_header, 0, 0);
+        m_frame->addWidget(m_compactHeader, 1, 0);
+        m_frame->addWidget(m_body, 2, 0);
+        m_frame->addWidget(m_navBar, 3, 0);
+        m_frame->setRowStretch(0, 0);
+        m_frame->setRowStretch(2, 1);
+        m_bodyLayout->setContentsMargins(0, 0, 0, 0);
+    }
+    if (m_floatingRailButton)
+        m_floatingRailButton->raise();
+}
+
+int HomeShell::floatingHeaderRoom(ShellWidth width)
+{
+    switch (width) {
+    case ShellWidth::compact:
+        return 68;
+    case ShellWidth::medium:
+        return 107;
+    case ShellWidth::wide:
+        break;
+    }
+    return 78;
 }
 
 void HomeShell::placeBody()

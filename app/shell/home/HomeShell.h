@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <functional>
 
+class QGridLayout;
 class QVBoxLayout;
 
 namespace quoven {
@@ -18,6 +19,16 @@ class ProviderContainer;
 class ShellAttentionArea;
 class ShellHeaderBar;
 class ShellSideRail;
+
+// The fade behind a header that floats over its page; it takes no clicks.
+class FloatingHeaderBackdrop : public QWidget
+{
+public:
+    explicit FloatingHeaderBackdrop(QWidget *parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+};
 
 // The wizard the store settings subsystem shows while an owner's store set-up
 // is due; none gives a short note until that subsystem supplies it.
@@ -46,6 +57,12 @@ public:
     CompactShellHeader *compactHeader() const { return m_compactHeader; }
     CompactNavBar *navBar() const { return m_navBar; }
     GlyphButton *railMenuButton() const { return m_railButton; }
+    QWidget *body() const { return m_body; }
+    QWidget *headerBackdrop() const { return m_headerBackdrop; }
+    // True while the header floats over the page instead of sitting above it.
+    bool headerFloats() const { return m_floating; }
+    // The top padding a floating header leaves on the page for the width class.
+    static int floatingHeaderRoom(ShellWidth width);
     QWidget *setupWizard() const { return m_wizard; }
     // Opens the rail as a sheet, as the "Open menu" button does.
     void openRailSheet();
@@ -68,6 +85,7 @@ private:
     void rebuild();
     ShellValues computeValues();
     ShellCallbacks callbacks();
+    void placeFrame(bool floating, ShellWidth width);
     void placeBody();
 
     ProviderContainer &m_container;
@@ -85,6 +103,11 @@ private:
     GlyphButton *m_railButton = nullptr;
     GlyphButton *m_floatingRailButton = nullptr;
     QWidget *m_pageArea = nullptr;
+    QGridLayout *m_frame = nullptr;
+    FloatingHeaderBackdrop *m_headerBackdrop = nullptr;
+    bool m_floating = false;
+    bool m_framePlaced = false;
+    ShellWidth m_frameWidth = ShellWidth::wide;
     QWidget *m_body = nullptr;
     QVBoxLayout *m_bodyLayout = nullptr;
     ShellAttentionArea *m_attention = nullptr;

@@ -18,6 +18,7 @@
 #include "support/TestRegistry.h"
 
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -47,6 +48,21 @@ QList<ProviderOverride> pendingLeaveAndUnpaid()
                             QList<PendingRow>{PendingRow{QStringLiteral("l-1"), QStringLiteral("PENDING")}}),
             sourceWith(unpaidOrdersSummaryProvider, unpaid)};
 }
+
+// Notes which widget a real press lands on after the window's own hit test.
+class PressReceiver : public QObject
+{
+public:
+    QPointer<QWidget> first;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseButtonPress && !first && watched->isWidgetType())
+            first = static_cast<QWidget *>(watched);
+        return false;
+    }
+};
 
 }  // namespace
 
@@ -377,6 +393,63 @@ private Q_SLOTS:
             QVERIFY(frame->y() > restingTop);
             QTRY_COMPARE(frame->y(), restingTop);
         }
+    }
+
+    void floatingHeaderOverlaysItsPages_data()
+    {
+        QTest::addColumn<QString>("location");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("floats");
+        QTest::addColumn<int>("room");
+        QTest::newRow("orders wide") << QStringLiteral("/orders") << 1000 << true << 78;
+        QTest::newRow("orders detail medium") << QStringLiteral("/orders/o-1") << 700 << true << 107;
+        QTest::newRow("dashboard compact") << QStringLiteral("/dashboard") << 500 << true << 68;
+        QTest::newRow("tables wide") << QStringLiteral("/tables") << 1000 << true << 78;
+        QTest::newRow("menu wide") << QStringLiteral("/menu") << 1000 << false << 0;
+        QTest::newRow("menu compact") << QStringLiteral("/menu") << 500 << false << 0;
+        QTest::newRow("reports medium") << QStringLiteral("/reports") << 700 << false << 0;
+    }
+
+    void floatingHeaderOverlaysItsPages()
+    {
+        QFETCH(QString, location);
+        QFETCH(int, width);
+        QFETCH(bool, floats);
+        QFETCH(int, room);
+        start(QStringLiteral("OWNER"), {}, location, width);
+        QCOMPARE(shell->location(), location);
+        QCOMPARE(shell->headerFloats(), floats);
+        QWidget *header = width < 600 ? static_cast<QWidget *>(shell->compactHeader())
+                                      : static_cast<QWidget *>(shell->header());
+        QVERIFY(header->isVisible());
+        const int headerBottom = header->mapTo(shell, QPoint(0, header->height())).y();
+        const int bodyTop = shell->body()->mapTo(shell, QPoint(0, 0)).y();
+        QCOMPARE(shell->body()->layout()->contentsMargins().top(), room);
+        QCOMPARE(shell->headerBackdrop()->isVisible(), floats);
+        if (!floats) {
+            QVERIFY2(bodyTop >= headerBottom, "the page sits below its header");
+            return;
+        }
+        QVERIFY2(bodyTop < headerBottom, "the page runs on under its header");
+        QCOMPARE(bodyTop, header->mapTo(shell, QPoint(0, 0)).y());
+        QWidget *backdrop = shell->headerBackdrop();
+        QCOMPARE(backdrop->height(), room + 16);
+        QVERIFY(backdrop->testAttribute(Qt::WA_TransparentForMouseEvents));
+
+        // A press on the fade below the header reaches the page, not the fade.
+        const int backdropBottom = backdrop->mapTo(shell, QPoint(0, backdrop->height())).y();
+        QVERIFY(headerBottom < backdropBottom - 4);
+        QWidget *top = shell->window();
+        const QPoint at = shell->mapTo(top, QPoint(shell->width() - 40, backdropBottom - 4));
+        PressReceiver receiver;
+        qApp->installEventFilter(&receiver);
+        QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, at);
+        qApp->removeEventFilter(&receiver);
+        QVERIFY(receiver.first);
+        QVERIFY2(receiver.first != backdrop, "the fade took the click");
+        QVERIFY2(shell->body()->isAncestorOf(receiver.first) || receiver.first == shell->body(),
+                 qPrintable(receiver.first->metaObject()->className()));
+        QVERIFY(receiver.first == shell->page() || shell->page()->isAncestorOf(receiver.first));
     }
 
     void menuPageWithoutAddActionLeavesNoGap()
