@@ -37,6 +37,7 @@
 #include "ui/PasswordField.h"
 #include "ui/ProgressRing.h"
 #include "ui/Shake.h"
+#include "ui/SubmitHint.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -480,12 +481,13 @@ QWidget *SignInPage::buildForm()
     ringLayout->addWidget(m_ring, 0, Qt::AlignCenter);
     m_ring->hide();
     column->addWidget(m_submit);
-    m_hint = wrappedLabel(pickText(texts, QStringLiteral("Nhập email và mật khẩu để đăng nhập."),
-                                   QStringLiteral("Enter your email and password to sign in.")),
-                          appFont(13, 400), palette::muted, form);
-    m_hint->setObjectName(QStringLiteral("login-submit-hint"));
-    m_hint->setAlignment(Qt::AlignHCenter);
-    m_hint->setContentsMargins(0, 8, 0, 0);
+    m_hint = new SubmitHint(pickText(texts, QStringLiteral("Nhập email và mật khẩu để đăng nhập."),
+                                     QStringLiteral("Enter your email and password to sign in.")),
+                            Qt::AlignHCenter, QStringLiteral("login-submit-hint"), form);
+    // The 8 px gap under the button rides on the hint's own top margin, so it
+    // goes away with the hint once the button is enabled.
+    const QMargins leading = m_hint->contentsMargins();
+    m_hint->setContentsMargins(leading.left(), leading.top() + 8, leading.right(), leading.bottom());
     column->addWidget(m_hint);
 
     // 10. Other ways in: only Google here.

@@ -21,6 +21,7 @@ class GoogleSignInButton;
 class LinkButton;
 class PasswordField;
 class PrimaryButton;
+class SubmitHint;
 class ProviderContainer;
 class SecondaryButton;
 class ShakeOnChange;
@@ -145,7 +146,7 @@ private:
     ShakeOnChange *m_shake = nullptr;
     PrimaryButton *m_submit = nullptr;
     QWidget *m_ring = nullptr;
-    QLabel *m_hint = nullptr;
+    SubmitHint *m_hint = nullptr;
     AppCheckbox *m_remember = nullptr;
     LinkButton *m_forgot = nullptr;
     LinkButton *m_signUp = nullptr;
