@@ -42,7 +42,7 @@ QCoro::Task<> MenuCategoriesNotifier::reloadMenuCategories()
     co_await loadCategories();
     // Also after a failed reload: the other list then fails or recovers on
     // its own instead of keeping a list this one no longer shows.
-    if (isCurrent(alive))
+    if (isCurrent(this, alive))
         invalidateCategoriesProvider();
 }
 
@@ -50,7 +50,7 @@ QCoro::Task<> MenuCategoriesNotifier::reloadAfterWrite(MenuCategoriesNotifier *s
                                                        ProviderContainer *container,
                                                        std::weak_ptr<bool> containerAlive)
 {
-    if (self->isCurrent(alive)) {
+    if (isCurrent(self, alive)) {
         co_await self->reloadMenuCategories();
         co_return;
     }
@@ -84,11 +84,11 @@ QCoro::Task<> MenuCategoriesNotifier::saveCategoryOrder(QList<MenuCategory> newL
     }
     if (failure) {
         // Back to the order the server holds; the caller shows the failure.
-        if (isCurrent(alive))
+        if (isCurrent(this, alive))
             co_await reloadMenuCategories();
         std::rethrow_exception(failure);
     }
-    if (isCurrent(alive))
+    if (isCurrent(this, alive))
         invalidateCategoriesProvider();
 }
 

@@ -74,7 +74,15 @@ protected:
         this->setState(State{std::move(list), nullptr, false});
     }
 
-    bool isCurrent(const std::weak_ptr<bool> &alive) const { return !alive.expired() && m_ref.mounted(); }
+    // True while the notifier that handed out `alive` still exists and is its
+    // element's current build. After an await the notifier may be gone (the
+    // app-wide reload after a write rebuilds it), so `self` is touched only
+    // once the token says it is there: even a member call on a freed object
+    // reads it (the sanitizer's type check reads its vtable pointer).
+    static bool isCurrent(const MenuListNotifier *self, const std::weak_ptr<bool> &alive)
+    {
+        return !alive.expired() && self->m_ref.mounted();
+    }
     std::weak_ptr<bool> aliveToken() const { return m_alive; }
     Ref &ref() { return m_ref; }
     const QString &storeId() const { return m_storeId; }

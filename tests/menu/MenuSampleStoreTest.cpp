@@ -36,8 +36,10 @@ class MenuSampleStoreTest : public QObject
     MenuCategoriesNotifier &categories() { return f->container().notifier(menuCategoriesNotifierProvider); }
     QStringList categoryNames()
     {
+        // Held in a local: a range-for over a part of a temporary outlives it.
+        const AsyncValue<QList<MenuCategory>> state = f->container().read(menuCategoriesNotifierProvider);
         QStringList names;
-        for (const MenuCategory &c : *f->container().read(menuCategoriesNotifierProvider).value)
+        for (const MenuCategory &c : state.value.value_or(QList<MenuCategory>{}))
             names.append(c.name);
         return names;
     }
