@@ -84,6 +84,12 @@ private slots:
                 ++killedMidWrite;
 
             QFile file(queuePath);
+            if (!file.exists()) {
+                // Killed before its first save finished (a slow start under
+                // load): no file is an empty queue, unless a save was reported.
+                QVERIFY2(reported.isEmpty(), qPrintable(QStringLiteral("run %1: sales reported saved, no queue file").arg(run)));
+                continue;
+            }
             QVERIFY(file.open(QIODevice::ReadOnly));
             QJsonParseError error;
             const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
