@@ -13,7 +13,9 @@
 #include "core/texts/AppTexts.h"
 #include "core/refresh/DetachedTask.h"
 #include "core/time/Clock.h"
+#include "auth/SignOutListeners.h"
 #include "desktop/DesktopShell.h"
+#include "menu/MenuProviders.h"
 #include "shell/home/ShellSources.h"
 #include "support/CrashReporting.h"
 
@@ -178,6 +180,8 @@ QCoro::Task<std::unique_ptr<StartedApp>> startApp(QStringList args, PlatformServ
     ProviderContainer &container = *started->container;
     container.notifier(authStatusProvider).set(AuthStatus::unknown);
     publishDesktopShellHandle(container);
+    // Each area's session state that sign-out drops.
+    container.read(signOutListenersProvider)->listeners.push_back(resetMenuSessionFamilies);
     // Reports carry the signed-in user; a sign-out clears the tag ("").
     started->crashUserTag = container.listen(signedInUserProvider, [](const SessionState &session) {
         runDetached([id = session.user ? session.user->id : QString()] { return attachCrashReportUser(id); },
