@@ -10,6 +10,7 @@
 #include "support/standin/SampleOrdersArea.h"
 #include "support/standin/SampleStore.h"
 #include "ui/AppTextField.h"
+#include "ui/Buttons.h"
 #include "ui/DialogRoute.h"
 #include "ui/StatusChip.h"
 #include "ui/theme/Motion.h"
@@ -17,6 +18,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTimeZone>
 #include <QVBoxLayout>
 
@@ -68,6 +70,22 @@ void tablesClick(QWidget *widget)
 {
     QVERIFY(widget);
     QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+}
+
+// Opens a wide tile's flyout with a click on its "…" button and picks the
+// action at `index` (1: enable/disable QR).
+void tablesPickAction(TableTile *tile, int index)
+{
+    QVERIFY(tile);
+    tablesClick(tile->findChild<QWidget *>(QStringLiteral("table-actions-button")));
+    QWidget *flyout = nullptr;
+    QTRY_VERIFY((flyout = [] {
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (top->objectName() == u"table-actions-flyout" && top->isVisible())
+                return top;
+        return static_cast<QWidget *>(nullptr);
+    }()));
+    tablesClick(flyout->findChild<QPushButton *>(QStringLiteral("table-action-%1").arg(index)));
 }
 
 QString tileText(QWidget *tile, const char *name)
@@ -280,6 +298,57 @@ private Q_SLOTS:
         QVERIFY(f->platform->print->jobs.first().pdf.startsWith("%PDF"));
         QCOMPARE(f->platform->print->jobs.first().documentName, QStringLiteral("Document"));
         QTRY_VERIFY(!screen->printing());
+    }
+    void qrSwitchSendsOneWriteAndReloads()
+    {
+        TablesScreen *screen = showScreen(1100);
+        TableTile *tile = waitForTile(screen, QStringLiteral("table-1"));
+        QVERIFY(tile);
+        const bool wasEnabled = tile->table().qrEnabled;
+        const QString path = wasEnabled ? QStringLiteral("/admin/tables/table-1/qr/disable")
+                                        : QStringLiteral("/admin/tables/table-1/qr/enable");
+        const qsizetype loads = f->server.requestsTo(QStringLiteral("GET"), QStringLiteral("/stores/{storeId}/tables")).size();
+        tablesPickAction(tile, 1);
+        QTRY_COMPARE(f->server.requestsTo(QStringLiteral("PATCH"), path).size(), 1);
+        QTRY_VERIFY(f->server.requestsTo(QStringLiteral("GET"), QStringLiteral("/stores/{storeId}/tables")).size() > loads);
+        QTRY_VERIFY(waitForTile(screen, QStringLiteral("table-1"))
+                    && waitForTile(screen, QStringLiteral("table-1"))->table().qrEnabled == !wasEnabled);
+        QVERIFY(!tablesInDialogs(QStringLiteral("resultDialog")));
+        QVERIFY(!isTableActionRunning(QStringLiteral("table-1")));
+    }
+
+    void failedActionShowsTheSentenceReloadsAndIgnoresASecondChoice()
+    {
+        TablesScreen *screen = showScreen(1100);
+        TableTile *tile = waitForTile(screen, QStringLiteral("table-2"));
+        QVERIFY(tile);
+        const QString path = tile->table().qrEnabled ? QStringLiteral("/admin/tables/table-2/qr/disable")
+                                                     : QStringLiteral("/admin/tables/table-2/qr/enable");
+        const QString sentence = QStringLiteral("Bàn này đang bị khoá, thử lại sau.");
+        f->server.failNext(1, Reply::error(409, QStringLiteral("TABLE_LOCKED"), sentence).withDelay(400), path);
+        const qsizetype loads = f->server.requestsTo(QStringLiteral("GET"), QStringLiteral("/stores/{storeId}/tables")).size();
+
+        tablesPickAction(tile, 1);
+        QTRY_VERIFY(isTableActionRunning(QStringLiteral("table-2")));
+        // The same choice again while the first write is still out.
+        tablesPickAction(tile, 1);
+
+        QTRY_VERIFY(tablesInDialogs(QStringLiteral("resultDialog")));
+        auto *message = tablesInDialogs<QLabel>(QStringLiteral("resultMessage"));
+        QVERIFY(message);
+        QCOMPARE(message->text(), sentence);
+        QCOMPARE(tablesInDialogs<QLabel>(QStringLiteral("resultTitle"))->text(), QStringLiteral("Thất bại"));
+        QTRY_VERIFY(f->server.requestsTo(QStringLiteral("GET"), QStringLiteral("/stores/{storeId}/tables")).size() > loads);
+        QCOMPARE(f->server.requestsTo(QStringLiteral("PATCH"), path).size(), 1);
+        QVERIFY(!isTableActionRunning(QStringLiteral("table-2")));
+
+        // Closing the failure dialog ends the action's flow.
+        ContentButton *close = nullptr;
+        for (ContentButton *button : tablesInDialogs(QStringLiteral("resultDialog"))->findChildren<ContentButton *>())
+            if (button->text() == u"Đóng")
+                close = button;
+        tablesClick(close);
+        QTRY_VERIFY(!tablesInDialogs(QStringLiteral("resultDialog")));
     }
 };
 

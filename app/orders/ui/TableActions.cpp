@@ -43,7 +43,12 @@ QCoro::Task<> regenerateTableQrFlow(QPointer<QWidget> context, ProviderContainer
         co_return;
     const std::shared_ptr<TablesRepository> repository = container->read(tablesRepositoryProvider);
     const QString id = table.id;
-    co_await runTableAction(context, *container, id, [repository, id]() { return repository->regenerateQr(id); });
+    // Built before the co_await: GCC 12 may destroy temporaries of a
+    // co_await expression twice (here the copied table id, whose text was
+    // then freed under the tile still showing it).
+    QCoro::Task<bool> write =
+        runTableAction(context, *container, id, [repository, id]() { return repository->regenerateQr(id); });
+    co_await write;
 }
 
 QCoro::Task<> deleteTableFlow(QPointer<QWidget> context, ProviderContainer *container, DiningTable table)
@@ -72,8 +77,10 @@ QCoro::Task<> deleteTableFlow(QPointer<QWidget> context, ProviderContainer *cont
     const std::shared_ptr<TablesRepository> repository = container->read(tablesRepositoryProvider);
     const QString storeId = container->read(currentStoreIdProvider);
     const QString id = table.id;
-    co_await runTableAction(context, *container, id,
-                            [repository, storeId, id]() { return repository->deleteTable(storeId, id); });
+    QCoro::Task<bool> write = runTableAction(context, *container, id, [repository, storeId, id]() {
+        return repository->deleteTable(storeId, id);
+    });
+    co_await write;
 }
 
 }  // namespace
@@ -134,9 +141,11 @@ QList<TableAction> tableActionsFor(QWidget *contextWidget, ProviderContainer &co
                         const bool enable = !table.qrEnabled;
                         runDetached(
                             [context, c, repository, id, enable]() -> QCoro::Task<> {
-                                co_await runTableAction(context, *c, id, [repository, id, enable]() {
-                                    return repository->setQrEnabled(id, enable);
-                                });
+                                QCoro::Task<bool> write =
+                                    runTableAction(context, *c, id, [repository, id, enable]() {
+                                        return repository->setQrEnabled(id, enable);
+                                    });
+                                co_await write;
                             },
                             QStringLiteral("[orders] table QR switch"));
                     },
