@@ -6,6 +6,7 @@
 #include "orders/ui/ReassignDeliveryButton.h"
 #include "orders/ui/UnpaidOrdersDialog.h"
 #include "support/TestRegistry.h"
+#include "support/WidgetTestKit.h"
 #include "support/standin/SampleOrdersArea.h"
 #include "support/standin/SampleStore.h"
 #include "ui/Buttons.h"
@@ -33,32 +34,7 @@ const StateProvider<QString> ordersTestSearch("ordersTestSearch", [](Ref &) { re
 const StateProvider<std::optional<QString>> ordersTestSubtitle(
     "ordersTestSubtitle", [](Ref &) { return std::optional<QString>(); });
 
-QList<QWidget *> openDialogCards()
-{
-    QList<QWidget *> cards;
-    for (QWidget *top : QApplication::topLevelWidgets()) {
-        if (auto *route = qobject_cast<DialogRoute *>(top)) {
-            if (route->isVisible() && !route->isClosing() && route->card())
-                cards << route->card();
-        }
-    }
-    return cards;
-}
-
-template<class T = QWidget>
-T *inDialogs(const QString &name)
-{
-    for (QWidget *card : openDialogCards()) {
-        if (card->objectName() == name)
-            if (auto *self = qobject_cast<T *>(card))
-                return self;
-        if (T *found = card->findChild<T *>(name))
-            return found;
-    }
-    return nullptr;
-}
-
-void click(QWidget *widget)
+void ordersClick(QWidget *widget)
 {
     QVERIFY(widget);
     QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
@@ -180,14 +156,14 @@ private Q_SLOTS:
         QTRY_COMPARE(f->container->read(ordersTestSubtitle), std::optional<QString>(summary));
 
         // A status pill narrows the list; the summary keeps counting the day.
-        click(screen->findChild<ChoicePill *>(QStringLiteral("status-pill-PENDING")));
+        ordersClick(screen->findChild<ChoicePill *>(QStringLiteral("status-pill-PENDING")));
         QCOMPARE(screen->statusFilter(), QStringLiteral("PENDING"));
         QTRY_VERIFY((face = screen->listArea()->dataFace()) && face->orders().size() < total);
         for (const OrderSummary &o : face->orders())
             QCOMPARE(o.status, QStringLiteral("PENDING"));
         QTest::qWait(20);
         QCOMPARE(f->container->read(ordersTestSubtitle), std::optional<QString>(summary));
-        click(screen->findChild<ChoicePill *>(QStringLiteral("status-pill-all")));
+        ordersClick(screen->findChild<ChoicePill *>(QStringLiteral("status-pill-all")));
 
         // The page search folds accents: "nguyen" finds Nguyễn.
         f->container->notifier(ordersTestSearch).set(QStringLiteral("  NGUYEN "));
@@ -212,17 +188,17 @@ private Q_SLOTS:
         OrdersScreen *screen = showScreen(1000, 700);
         QVERIFY(dataFaceOf(screen));
         QTRY_VERIFY(f->container->read(diningTablesProvider).hasValue());
-        click(screen->findChild<QWidget *>(QStringLiteral("orders-table-button")));
+        ordersClick(screen->findChild<QWidget *>(QStringLiteral("orders-table-button")));
         QTRY_VERIFY(screen->tablePanel());
         QVERIFY(screen->isTablePanelOpen());
         QVERIFY(!screen->tablePanel()->findChild<QWidget *>(QStringLiteral("table-choice-all")));
-        click(screen->tablePanel()->findChild<QWidget *>(QStringLiteral("table-choice-REMOTE")));
+        ordersClick(screen->tablePanel()->findChild<QWidget *>(QStringLiteral("table-choice-REMOTE")));
         QCOMPARE(screen->tableFilter(), QStringLiteral("REMOTE"));
         QTRY_VERIFY(!screen->isTablePanelOpen());
         for (qsizetype i : screen->listArea()->dataFace()->kept())
             QVERIFY(screen->listArea()->dataFace()->orders().at(i).isRemote);
 
-        click(screen->findChild<QWidget *>(QStringLiteral("orders-table-button")));
+        ordersClick(screen->findChild<QWidget *>(QStringLiteral("orders-table-button")));
         QTRY_VERIFY(screen->tablePanel());
         QVERIFY(!screen->tablePanel()->findChild<QWidget *>(QStringLiteral("table-choice-REMOTE")));
         QVERIFY(screen->tablePanel()->findChild<QWidget *>(QStringLiteral("table-choice-all")));
@@ -269,7 +245,7 @@ private Q_SLOTS:
         QWidget *button = screen->findChild<QWidget *>(QStringLiteral("nut-tao-don"));
         QCOMPARE(bool(button), shown);
         if (button) {
-            click(button);
+            ordersClick(button);
             QVERIFY(opened);
         }
     }
@@ -292,13 +268,13 @@ private Q_SLOTS:
         QCOMPARE(face->findChildren<QWidget *>(QRegularExpression(QStringLiteral("^order-row-"))).size(), rows);
         // The narrower table has no "Showing" text once there are pages.
         QVERIFY(!face->findChild<QLabel *>(QStringLiteral("orders-showing")));
-        click(face->findChild<QWidget *>(QStringLiteral("orders-page-2")));
+        ordersClick(face->findChild<QWidget *>(QStringLiteral("orders-page-2")));
         QCOMPARE(screen->pageIndex(), 1);
         QCOMPARE(face->shownPage().page, 1);
         const QString firstOnSecond = face->orders().at(face->kept().at(rows)).id;
         QTRY_VERIFY(face->findChild<QWidget *>(QStringLiteral("order-row-") + firstOnSecond));
         // A filter change goes back to the first page.
-        click(screen->findChild<ChoicePill *>(QStringLiteral("status-pill-COMPLETED")));
+        ordersClick(screen->findChild<ChoicePill *>(QStringLiteral("status-pill-COMPLETED")));
         QCOMPARE(screen->pageIndex(), 0);
     }
 
@@ -335,8 +311,8 @@ private Q_SLOTS:
         f->server.on(QStringLiteral("GET"), QStringLiteral("/orders/o-test"), Reply::json(order));
         showScreen(900, 700);
         openOrderDetailDialog(window.get(), *f->container, QStringLiteral("o-test"));
-        QTRY_VERIFY(inDialogs(QStringLiteral("order-detail")));
-        QWidget *detail = inDialogs(QStringLiteral("order-detail"));
+        QTRY_VERIFY(test::inOpenDialogs(QStringLiteral("order-detail")));
+        QWidget *detail = test::inOpenDialogs(QStringLiteral("order-detail"));
         QCOMPARE(detail->findChild<QLabel *>(QStringLiteral("order-number"))->text(), QStringLiteral("#4242"));
         QStringList shown;
         for (StatusChip *chip : detail->findChildren<StatusChip *>()) {
@@ -365,15 +341,15 @@ private Q_SLOTS:
         QVERIFY(dataFaceOf(screen));
         QWidget *link = screen->findChild<QWidget *>(QStringLiteral("orders-unpaid-link"));
         QTRY_VERIFY(link && link->isVisible());
-        click(link);
-        QTRY_VERIFY(inDialogs(QStringLiteral("unpaid-total")));
+        ordersClick(link);
+        QTRY_VERIFY(test::inOpenDialogs(QStringLiteral("unpaid-total")));
         const UnpaidOrdersSummary unpaid = *f->container->read(unpaidOrdersProvider).value;
-        QCOMPARE(inDialogs<QLabel>(QStringLiteral("unpaid-total"))->text(),
+        QCOMPARE(test::inOpenDialogs<QLabel>(QStringLiteral("unpaid-total"))->text(),
                  QStringLiteral("Tổng chưa thu: ") + formatMoney(unpaid.totalUnpaidAmount));
         const QString picked = unpaid.orders.first().orderId;
-        click(inDialogs(QStringLiteral("unpaid-") + picked));
-        QTRY_VERIFY(inDialogs(QStringLiteral("order-detail")));
-        QVERIFY(!inDialogs(QStringLiteral("unpaid-dialog")));
+        ordersClick(test::inOpenDialogs(QStringLiteral("unpaid-") + picked));
+        QTRY_VERIFY(test::inOpenDialogs(QStringLiteral("order-detail")));
+        QVERIFY(!test::inOpenDialogs(QStringLiteral("unpaid-dialog")));
         QVERIFY(f->container->exists(orderDetailProvider(picked)));
     }
 
@@ -381,12 +357,12 @@ private Q_SLOTS:
     {
         showScreen(800, 600);
         Pending<std::optional<QString>> pending(showUnpaidOrdersDialog(window.get(), *f->container));
-        QTRY_VERIFY(inDialogs(QStringLiteral("unpaid-back")));
+        QTRY_VERIFY(test::inOpenDialogs(QStringLiteral("unpaid-back")));
         // A click outside does not close it.
-        DialogRoute *route = DialogRoute::enclosing(inDialogs(QStringLiteral("unpaid-back")));
+        DialogRoute *route = DialogRoute::enclosing(test::inOpenDialogs(QStringLiteral("unpaid-back")));
         QTest::mouseClick(route, Qt::LeftButton, {}, QPoint(3, 3));
         QVERIFY(!pending.isDone());
-        click(inDialogs(QStringLiteral("unpaid-back")));
+        ordersClick(test::inOpenDialogs(QStringLiteral("unpaid-back")));
         QVERIFY(pending.waitDone());
         QVERIFY(!pending.value());
     }
@@ -409,26 +385,26 @@ private Q_SLOTS:
                      Reply::json(QJsonObject{{QStringLiteral("staff"), staff}}).withDelay(300));
         showScreen(900, 700);
         openOrderDetailDialog(window.get(), *f->container, orderId);
-        QTRY_VERIFY(inDialogs(QStringLiteral("reassign-delivery")) && inDialogs(QStringLiteral("reassign-delivery"))->isVisible());
+        QTRY_VERIFY(test::inOpenDialogs(QStringLiteral("reassign-delivery")) && test::inOpenDialogs(QStringLiteral("reassign-delivery"))->isVisible());
         // Keyboard activation, as a user tabbing to it would.
-        inDialogs<ReassignDeliveryButton>(QStringLiteral("reassign-delivery"))->pressAndRun();
-        QTRY_VERIFY_WITH_TIMEOUT(inDialogs(QStringLiteral("reassign-staff")), 10000);
-        QWidget *list = inDialogs(QStringLiteral("reassign-staff"));
+        test::inOpenDialogs<ReassignDeliveryButton>(QStringLiteral("reassign-delivery"))->pressAndRun();
+        QTRY_VERIFY_WITH_TIMEOUT(test::inOpenDialogs(QStringLiteral("reassign-staff")), 10000);
+        QWidget *list = test::inOpenDialogs(QStringLiteral("reassign-staff"));
         QVERIFY(list->findChild<QWidget *>(QStringLiteral("loadingFace")));
         QVERIFY(!list->findChild<QWidget *>(QStringLiteral("retryingFace")));
-        QVERIFY(inDialogs(QStringLiteral("reassign-unassign")));
-        QTRY_VERIFY(inDialogs(QStringLiteral("reassign-to-acc-staff-4")));
+        QVERIFY(test::inOpenDialogs(QStringLiteral("reassign-unassign")));
+        QTRY_VERIFY(test::inOpenDialogs(QStringLiteral("reassign-to-acc-staff-4")));
         // Neither the carrier nor an inactive account is offered.
-        QVERIFY(!inDialogs(QStringLiteral("reassign-to-") + carrier));
-        QVERIFY(!inDialogs(QStringLiteral("reassign-to-acc-staff-2")));
-        click(inDialogs(QStringLiteral("reassign-to-acc-staff-4")));
+        QVERIFY(!test::inOpenDialogs(QStringLiteral("reassign-to-") + carrier));
+        QVERIFY(!test::inOpenDialogs(QStringLiteral("reassign-to-acc-staff-2")));
+        ordersClick(test::inOpenDialogs(QStringLiteral("reassign-to-acc-staff-4")));
         const QString path = QStringLiteral("/stores/%1/deliveries/%2/assign").arg(SampleStore::storeId(), orderId);
         QTRY_COMPARE(f->server.requestsTo(QStringLiteral("POST"), path).size(), 1);
         QCOMPARE(f->server.requestsTo(QStringLiteral("POST"), path).first().jsonObject(),
                  (QJsonObject{{QStringLiteral("staff_id"), QStringLiteral("acc-staff-4")}}));
         // The order reloads and shows its new carrier.
-        QTRY_VERIFY(inDialogs<QLabel>(QStringLiteral("order-delivery")) == nullptr
-                    || inDialogs(QStringLiteral("order-delivery")));
+        QTRY_VERIFY(test::inOpenDialogs<QLabel>(QStringLiteral("order-delivery")) == nullptr
+                    || test::inOpenDialogs(QStringLiteral("order-delivery")));
         QTRY_VERIFY(f->server.requestsTo(QStringLiteral("GET"), QStringLiteral("/orders/") + orderId).size() >= 2);
     }
 
@@ -440,14 +416,14 @@ private Q_SLOTS:
                      Reply::error(403, QStringLiteral("FORBIDDEN")));
         showScreen(900, 700);
         openOrderDetailDialog(window.get(), *f->container, orderId);
-        QTRY_VERIFY(inDialogs(QStringLiteral("reassign-delivery")) && inDialogs(QStringLiteral("reassign-delivery"))->isVisible());
+        QTRY_VERIFY(test::inOpenDialogs(QStringLiteral("reassign-delivery")) && test::inOpenDialogs(QStringLiteral("reassign-delivery"))->isVisible());
         // Keyboard activation, as a user tabbing to it would.
-        inDialogs<ReassignDeliveryButton>(QStringLiteral("reassign-delivery"))->pressAndRun();
-        QTRY_VERIFY_WITH_TIMEOUT(inDialogs(QStringLiteral("reassign-staff")), 10000);
-        QTRY_VERIFY(inDialogs(QStringLiteral("reassign-staff"))->findChild<QWidget *>(QStringLiteral("failedFace")));
+        test::inOpenDialogs<ReassignDeliveryButton>(QStringLiteral("reassign-delivery"))->pressAndRun();
+        QTRY_VERIFY_WITH_TIMEOUT(test::inOpenDialogs(QStringLiteral("reassign-staff")), 10000);
+        QTRY_VERIFY(test::inOpenDialogs(QStringLiteral("reassign-staff"))->findChild<QWidget *>(QStringLiteral("failedFace")));
         // Nobody carries it: no unassign button.
-        QVERIFY(!inDialogs(QStringLiteral("reassign-unassign")));
-        QWidget *retry = inDialogs(QStringLiteral("reassign-staff"))
+        QVERIFY(!test::inOpenDialogs(QStringLiteral("reassign-unassign")));
+        QWidget *retry = test::inOpenDialogs(QStringLiteral("reassign-staff"))
                              ->findChild<QWidget *>(QStringLiteral("failedFace"))
                              ->findChild<SecondaryButton *>();
         QVERIFY(retry);
@@ -457,11 +433,11 @@ private Q_SLOTS:
             staff.append(a);
         f->server.on(QStringLiteral("GET"), QStringLiteral("/stores/{id}/staff"),
                      Reply::json(QJsonObject{{QStringLiteral("staff"), staff}}));
-        click(retry);
-        QTRY_VERIFY(inDialogs(QStringLiteral("reassign-to-acc-staff-1")));
+        ordersClick(retry);
+        QTRY_VERIFY(test::inOpenDialogs(QStringLiteral("reassign-to-acc-staff-1")));
         QVERIFY(f->server.requestsTo(QStringLiteral("GET"), QStringLiteral("/stores/{id}/staff")).size() > before);
         // Cancelling sends nothing.
-        click(inDialogs(QStringLiteral("reassign-cancel")));
+        ordersClick(test::inOpenDialogs(QStringLiteral("reassign-cancel")));
         QTest::qWait(50);
         QVERIFY(f->server.requestsTo(QStringLiteral("POST"),
                                      QStringLiteral("/stores/%1/deliveries/%2/assign").arg(SampleStore::storeId(), orderId))

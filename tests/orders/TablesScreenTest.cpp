@@ -5,6 +5,7 @@
 #include "orders/ui/TableTile.h"
 #include "orders/ui/TablesScreen.h"
 #include "support/TestRegistry.h"
+#include "support/WidgetTestKit.h"
 #include "support/fakes/FakePlatformServices.h"
 #include "support/fakes/FakePrintService.h"
 #include "support/standin/SampleOrdersArea.h"
@@ -31,40 +32,6 @@ namespace {
 
 const StateProvider<std::optional<QString>> tablesTestSubtitle(
     "tablesTestSubtitle", [](Ref &) { return std::optional<QString>(); });
-
-QList<QWidget *> tablesOpenCards()
-{
-    QList<QWidget *> cards;
-    for (QWidget *top : QApplication::topLevelWidgets()) {
-        if (auto *route = qobject_cast<DialogRoute *>(top)) {
-            if (route->isVisible() && !route->isClosing() && route->card())
-                cards << route->card();
-        }
-    }
-    return cards;
-}
-
-template<class T = QWidget>
-T *tablesInDialogs(const QString &name)
-{
-    for (QWidget *card : tablesOpenCards()) {
-        if (card->objectName() == name)
-            if (auto *self = qobject_cast<T *>(card))
-                return self;
-        if (T *found = card->findChild<T *>(name))
-            return found;
-    }
-    return nullptr;
-}
-
-bool tablesDialogShowsText(const QString &text)
-{
-    for (QWidget *card : tablesOpenCards())
-        for (QLabel *label : card->findChildren<QLabel *>())
-            if (label->text() == text)
-                return true;
-    return false;
-}
 
 void tablesClick(QWidget *widget)
 {
@@ -262,30 +229,30 @@ private Q_SLOTS:
         TableTile *tile = waitForTile(screen, QStringLiteral("table-2"));
         QVERIFY(tile);
         openTablePricingDialog(tile, *f->container, tile->table());
-        QTRY_VERIFY(tablesInDialogs(QStringLiteral("pricing-mode-hourly")));
-        tablesClick(tablesInDialogs(QStringLiteral("pricing-mode-hourly")));
-        auto *rate = tablesInDialogs<AppTextField>(QStringLiteral("pricing-rate"));
+        QTRY_VERIFY(test::inOpenDialogs(QStringLiteral("pricing-mode-hourly")));
+        tablesClick(test::inOpenDialogs(QStringLiteral("pricing-mode-hourly")));
+        auto *rate = test::inOpenDialogs<AppTextField>(QStringLiteral("pricing-rate"));
         QVERIFY(rate && rate->lineEdit());
         rate->lineEdit()->clear();
         QTest::keyClicks(rate->lineEdit(), QStringLiteral("0"));
-        tablesClick(tablesInDialogs(QStringLiteral("pricing-save")));
-        auto *error = tablesInDialogs<QLabel>(QStringLiteral("pricing-error"));
+        tablesClick(test::inOpenDialogs(QStringLiteral("pricing-save")));
+        auto *error = test::inOpenDialogs<QLabel>(QStringLiteral("pricing-error"));
         QVERIFY(error && error->isVisible());
         QCOMPARE(error->text(), QStringLiteral("Chọn tính theo giờ thì phải nhập đơn giá lớn hơn 0."));
-        QVERIFY(tablesInDialogs(QStringLiteral("table-pricing-dialog")));
+        QVERIFY(test::inOpenDialogs(QStringLiteral("table-pricing-dialog")));
         QVERIFY(f->server.requestsTo(QStringLiteral("PATCH"), QStringLiteral("/stores/{storeId}/tables/{tableId}/pricing")).isEmpty());
 
         // "No time charge" sends NONE and 0 whatever the field holds.
-        tablesClick(tablesInDialogs(QStringLiteral("pricing-mode-none")));
+        tablesClick(test::inOpenDialogs(QStringLiteral("pricing-mode-none")));
         QVERIFY(!error->isVisible());
-        tablesClick(tablesInDialogs(QStringLiteral("pricing-save")));
+        tablesClick(test::inOpenDialogs(QStringLiteral("pricing-save")));
         QTRY_COMPARE(f->server.requestsTo(QStringLiteral("PATCH"), QStringLiteral("/stores/{storeId}/tables/{tableId}/pricing")).size(), 1);
         const QJsonObject body = f->server.requestsTo(QStringLiteral("PATCH"), QStringLiteral("/stores/{storeId}/tables/{tableId}/pricing"))
                                      .first()
                                      .jsonObject();
         QCOMPARE(body.value(QStringLiteral("pricing_mode")).toString(), QStringLiteral("NONE"));
         QCOMPARE(body.value(QStringLiteral("hourly_price")).toInt(), 0);
-        QTRY_VERIFY(tablesDialogShowsText(QStringLiteral("Thành công")));
+        QTRY_VERIFY(test::openDialogShows(QStringLiteral("Thành công")));
     }
 
     void printAllSendsOnePdf()
@@ -313,7 +280,7 @@ private Q_SLOTS:
         QTRY_VERIFY(f->server.requestsTo(QStringLiteral("GET"), QStringLiteral("/stores/{storeId}/tables")).size() > loads);
         QTRY_VERIFY(waitForTile(screen, QStringLiteral("table-1"))
                     && waitForTile(screen, QStringLiteral("table-1"))->table().qrEnabled == !wasEnabled);
-        QVERIFY(!tablesInDialogs(QStringLiteral("resultDialog")));
+        QVERIFY(!test::inOpenDialogs(QStringLiteral("resultDialog")));
         QVERIFY(!isTableActionRunning(QStringLiteral("table-1")));
     }
 
@@ -333,22 +300,22 @@ private Q_SLOTS:
         // The same choice again while the first write is still out.
         tablesPickAction(tile, 1);
 
-        QTRY_VERIFY(tablesInDialogs(QStringLiteral("resultDialog")));
-        auto *message = tablesInDialogs<QLabel>(QStringLiteral("resultMessage"));
+        QTRY_VERIFY(test::inOpenDialogs(QStringLiteral("resultDialog")));
+        auto *message = test::inOpenDialogs<QLabel>(QStringLiteral("resultMessage"));
         QVERIFY(message);
         QCOMPARE(message->text(), sentence);
-        QCOMPARE(tablesInDialogs<QLabel>(QStringLiteral("resultTitle"))->text(), QStringLiteral("Thất bại"));
+        QCOMPARE(test::inOpenDialogs<QLabel>(QStringLiteral("resultTitle"))->text(), QStringLiteral("Thất bại"));
         QTRY_VERIFY(f->server.requestsTo(QStringLiteral("GET"), QStringLiteral("/stores/{storeId}/tables")).size() > loads);
         QCOMPARE(f->server.requestsTo(QStringLiteral("PATCH"), path).size(), 1);
         QVERIFY(!isTableActionRunning(QStringLiteral("table-2")));
 
         // Closing the failure dialog ends the action's flow.
         ContentButton *close = nullptr;
-        for (ContentButton *button : tablesInDialogs(QStringLiteral("resultDialog"))->findChildren<ContentButton *>())
+        for (ContentButton *button : test::inOpenDialogs(QStringLiteral("resultDialog"))->findChildren<ContentButton *>())
             if (button->text() == u"Đóng")
                 close = button;
         tablesClick(close);
-        QTRY_VERIFY(!tablesInDialogs(QStringLiteral("resultDialog")));
+        QTRY_VERIFY(!test::inOpenDialogs(QStringLiteral("resultDialog")));
     }
 };
 

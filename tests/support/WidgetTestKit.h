@@ -1,6 +1,10 @@
 #pragma once
 
+#include "ui/DialogRoute.h"
+
+#include <QApplication>
 #include <QCursor>
+#include <QLabel>
 #include <QTest>
 #include <QWidget>
 
@@ -21,6 +25,44 @@ inline bool showWindow(QWidget &window, QSize size = QSize(800, 600))
 inline void click(QWidget *widget, QPoint at = {})
 {
     QTest::mouseClick(widget, Qt::LeftButton, {}, at.isNull() ? widget->rect().center() : at);
+}
+
+// The cards of the dialogs that are up now (not closing), oldest first.
+inline QList<QWidget *> openDialogCards()
+{
+    QList<QWidget *> cards;
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        if (auto *route = qobject_cast<DialogRoute *>(top)) {
+            if (route->isVisible() && !route->isClosing() && route->card())
+                cards << route->card();
+        }
+    }
+    return cards;
+}
+
+// The widget named `name` in an open dialog: a card itself or one of its
+// children.
+template<class T = QWidget>
+T *inOpenDialogs(const QString &name)
+{
+    for (QWidget *card : openDialogCards()) {
+        if (card->objectName() == name)
+            if (auto *self = qobject_cast<T *>(card))
+                return self;
+        if (T *found = card->findChild<T *>(name))
+            return found;
+    }
+    return nullptr;
+}
+
+// Whether a label of an open dialog reads exactly `text`.
+inline bool openDialogShows(const QString &text)
+{
+    for (QWidget *card : openDialogCards())
+        for (QLabel *label : card->findChildren<QLabel *>())
+            if (label->text() == text)
+                return true;
+    return false;
 }
 
 }  // namespace quoven::test
