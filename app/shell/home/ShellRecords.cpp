@@ -44,18 +44,6 @@ bool flagOf(const QJsonObject &json, const char *key, bool fallback)
 
 }  // namespace
 
-StoreProfile StoreProfile::fromJson(const QJsonObject &json)
-{
-    StoreProfile p;
-    p.storeName = textOf(json, "store_name");
-    p.acceptingOrders = flagOf(json, "accepting_orders", true);
-    p.wifiName = textOf(json, "wifi_name");
-    p.wifiPassword = textOf(json, "wifi_password");
-    p.storeLat = numberOf(json, "store_lat");
-    p.storeLng = numberOf(json, "store_lng");
-    return p;
-}
-
 AttendanceNetworkStatus AttendanceNetworkStatus::fromJson(const QJsonObject &json)
 {
     return AttendanceNetworkStatus{flagOf(json, "gate_effective", false)};

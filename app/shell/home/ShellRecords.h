@@ -15,18 +15,6 @@ namespace quoven {
 // subsystem that loads one of them may add fields; the fields here keep their
 // meaning and their defaults for a missing or mistyped value.
 
-struct StoreProfile
-{
-    QString storeName;             // "" when missing
-    bool acceptingOrders = true;   // true when missing
-    QString wifiName;
-    QString wifiPassword;
-    std::optional<double> storeLat;
-    std::optional<double> storeLng;
-    static StoreProfile fromJson(const QJsonObject &json);
-    bool operator==(const StoreProfile &) const = default;
-};
-
 struct AttendanceNetworkStatus
 {
     bool gateEffective = false;

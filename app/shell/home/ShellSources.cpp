@@ -43,7 +43,6 @@ const AsyncFamily<QList<ClockOutClaim>> clockOutClaimsProvider("clockOutClaims",
                                                                nothingYetKeyed<QList<ClockOutClaim>>);
 const AsyncFamily<QList<LeaveRequest>> leaveRequestsProvider("leaveRequests", nothingYetKeyed<QList<LeaveRequest>>);
 const AsyncProvider<QList<PayrollPeriod>> payrollPeriodsProvider("payrollPeriods", nothingYet<QList<PayrollPeriod>>);
-const AsyncProvider<StoreProfile> storeProfileProvider("storeProfile", notLoaded<StoreProfile>);
 const AsyncProvider<SupportSummary> supportSummaryProvider("supportSummary", nothingYet<SupportSummary>);
 
 const StateProvider<std::shared_ptr<DesktopShellHandle>> desktopShellProvider(
@@ -56,7 +55,7 @@ const AppResetListEntry shellSourceLists{
     &dashboardSummaryProvider,    &deletionRequestsProvider,
     &expiringDocumentsCountProvider, &staffTicketsProvider,
     &attendanceNetworksProvider,  &flaggedClockInsProvider,        &clockOutClaimsProvider,
-    &leaveRequestsProvider,       &payrollPeriodsProvider,         &storeProfileProvider,
+    &leaveRequestsProvider,       &payrollPeriodsProvider,
     &supportSummaryProvider,
 };
 }  // namespace

@@ -5,6 +5,7 @@
 #include "orders/TablesRepository.h"
 #include "reports/UnpaidOrdersProvider.h"
 #include "staff/StaffRepository.h"
+#include "store/StoreProfileProvider.h"
 #include "core/state/Providers.h"
 
 #include <functional>
@@ -47,9 +48,7 @@ extern const AsyncFamily<QList<ClockOutClaim>> clockOutClaimsProvider;
 extern const AsyncFamily<QList<LeaveRequest>> leaveRequestsProvider;
 // Payroll and performance.
 extern const AsyncProvider<QList<PayrollPeriod>> payrollPeriodsProvider;
-// Store settings (GET /stores/{id}/settings); not loaded until supplied, so
-// the store set-up gate and the tour wait for it.
-extern const AsyncProvider<StoreProfile> storeProfileProvider;
+// Store settings: storeProfileProvider (store/StoreProfileProvider.h).
 // Support and marketing.
 extern const AsyncProvider<SupportSummary> supportSummaryProvider;
 

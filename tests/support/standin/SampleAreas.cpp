@@ -11,6 +11,7 @@ void installSampleAreas(SampleStore &store)
     installMenuArea(store);
     installOfflineOrdersArea(store);
     installTablesArea(store);
+    installStoreArea(store);
 }
 
 }  // namespace quoven::standin

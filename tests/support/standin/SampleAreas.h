@@ -15,6 +15,7 @@ void installOrdersArea(SampleStore &store);
 void installMenuArea(SampleStore &store);
 void installOfflineOrdersArea(SampleStore &store);
 void installTablesArea(SampleStore &store);
+void installStoreArea(SampleStore &store);
 
 void installSampleAreas(SampleStore &store);
 
