@@ -18,6 +18,7 @@
 #include "ui/theme/Palette.h"
 #include "ui/theme/TypeRamp.h"
 
+#include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 #include <QMetaObject>

@@ -1,6 +1,7 @@
 #include "shell/home/AccountMenu.h"
 
 #include "auth/AuthController.h"
+#include "auth/LegalPages.h"
 #include "auth/ui/ChangePasswordDialog.h"
 #include "core/errors/ApiErrorBody.h"
 #include "core/net/HttpFailure.h"
@@ -31,24 +32,7 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
-#ifndef QUOVEN_PRIVACY_URL
-#define QUOVEN_PRIVACY_URL "https://quoven.vn/chinh-sach-bao-mat"
-#endif
-#ifndef QUOVEN_TERMS_URL
-#define QUOVEN_TERMS_URL "https://quoven.vn/dieu-khoan-su-dung"
-#endif
-
 namespace quoven {
-
-QString privacyPolicyUrl()
-{
-    return QStringLiteral(QUOVEN_PRIVACY_URL);
-}
-
-QString termsOfServiceUrl()
-{
-    return QStringLiteral(QUOVEN_TERMS_URL);
-}
 
 QString accountMenuIconOf(const QString &key)
 {
@@ -232,15 +216,10 @@ void showComingLater(const ShellActionContext &context, const QString &vi, const
     showShellNotice(context.from, t, comingLaterTitle(t), pickText(t, vi, en));
 }
 
-void openLegalPage(const ShellActionContext &context, const QString &address)
+void openLegalPageFromMenu(const ShellActionContext &context, const QString &address)
 {
-    bool opened = false;
-    try {
-        auto *services = context.container->read(platformServicesProvider);
-        opened = services && services->urlLauncher().openUrl(QUrl(address));
-    } catch (const std::exception &e) {
-        qCWarning(lcShell).noquote() << "[legal] không mở được" << address + QStringLiteral(":") << e.what();
-    }
+    const LegalPageOpener opener = context.container->read(legalPageOpenerProvider);
+    const bool opened = opener && opener(address);
     if (opened || !context.from)
         return;
     const AppLocalizations t = appTextsOf(*context.container);
@@ -357,9 +336,9 @@ void handleAccountMenuAction(const ShellActionContext &context, const QString &k
     } else if (key == u"tour") {
         showWelcomeTour(container, context.from);
     } else if (key == u"privacy") {
-        openLegalPage(context, privacyPolicyUrl());
+        openLegalPageFromMenu(context, privacyPolicyUrl());
     } else if (key == u"terms") {
-        openLegalPage(context, termsOfServiceUrl());
+        openLegalPageFromMenu(context, termsOfServiceUrl());
     } else if (key == u"logout") {
         confirmSignOut(context);
     } else if (key == u"logout-all") {

@@ -74,8 +74,4 @@ void openAccountMenuFlyout(const ShellActionContext &context, const std::optiona
 // Asks, then signs out of this PC.
 void confirmSignOut(const ShellActionContext &context);
 
-// The service's legal pages (build settings).
-QString privacyPolicyUrl();
-QString termsOfServiceUrl();
-
 }  // namespace quoven

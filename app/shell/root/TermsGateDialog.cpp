@@ -1,6 +1,7 @@
 #include "shell/root/TermsGateDialog.h"
 
 #include "auth/AuthController.h"
+#include "auth/ui/ConsentCheckboxes.h"
 #include "core/errors/ErrorTypeName.h"
 #include "shell/root/RootLog.h"
 #include "core/texts/AppTexts.h"
@@ -76,33 +77,22 @@ TermsGateDialog::TermsGateDialog(ProviderContainer &container, QWidget *parent)
                                            "policy before you continue. Read them, then tick both boxes below.")));
     layout->addWidget(intro);
 
-    auto makeBox = [this, layout](const QString &key, const QString &label) {
-        auto *box = new AppCheckbox(this);
-        box->setObjectName(key);
-        box->setLabelText(label);
-        box->setOnChanged([this, box](bool value) {
-            box->setValue(value);
-            setConsentError(false);
-        });
-        layout->addWidget(box);
-        return box;
+    ConsentCheckboxes::Options consent;
+    consent.termsKey = QStringLiteral("consent-terms");
+    consent.privacyKey = QStringLiteral("consent-privacy");
+    consent.onTermsChanged = [this](bool value) {
+        m_termsTicked = value;
+        setConsentError(false);
     };
-    m_terms = makeBox(QStringLiteral("consent-terms"),
-                      pickText(texts, QStringLiteral("Tôi đã đọc và đồng ý với Điều khoản sử dụng của Quoven."),
-                               QStringLiteral("I have read and agree to Quoven's Terms of service.")));
-    m_privacy = makeBox(QStringLiteral("consent-privacy"),
-                        pickText(texts, QStringLiteral("Tôi đã đọc và đồng ý với Chính sách bảo mật của Quoven."),
-                                 QStringLiteral("I have read and agree to Quoven's Privacy policy.")));
+    consent.onPrivacyChanged = [this](bool value) {
+        m_privacyTicked = value;
+        setConsentError(false);
+    };
+    m_consent = new ConsentCheckboxes(container, std::move(consent), this);
+    layout->addWidget(m_consent);
 
     QPalette red = palette();
     red.setColor(QPalette::WindowText, palette::errorText);
-    m_consentError = textLabel(this, 12.5);
-    m_consentError->setObjectName(QStringLiteral("consent-error"));
-    m_consentError->setPalette(red);
-    m_consentError->setText(pickText(texts, QStringLiteral("Hãy đánh dấu cả hai ô đồng ý để tiếp tục."),
-                                     QStringLiteral("Tick both boxes to continue.")));
-    m_consentError->hide();
-    layout->addWidget(m_consentError);
     m_saveError = textLabel(this, 13);
     m_saveError->setObjectName(QStringLiteral("consent-save-error"));
     m_saveError->setPalette(red);
@@ -133,18 +123,35 @@ TermsGateDialog::TermsGateDialog(ProviderContainer &container, QWidget *parent)
     layout->addWidget(actions);
 }
 
+AppCheckbox *TermsGateDialog::termsBox() const
+{
+    return m_consent->termsBox();
+}
+
+AppCheckbox *TermsGateDialog::privacyBox() const
+{
+    return m_consent->privacyBox();
+}
+
+QLabel *TermsGateDialog::consentError() const
+{
+    return m_consent->errorLabel();
+}
+
 void TermsGateDialog::setConsentError(bool on)
 {
-    m_consentError->setVisible(on);
-    m_terms->setError(on && !m_terms->value());
-    m_privacy->setError(on && !m_privacy->value());
+    const AppLocalizations texts = appTextsOf(m_container);
+    m_consent->setTicks(m_termsTicked, m_privacyTicked);
+    m_consent->setErrorText(on ? std::optional<QString>(pickText(texts, QStringLiteral("Hãy đánh dấu cả hai ô đồng ý để tiếp tục."),
+                                                                 QStringLiteral("Tick both boxes to continue.")))
+                               : std::nullopt);
 }
 
 void TermsGateDialog::setBusy(bool busy)
 {
     m_busy = busy;
-    for (QWidget *w : {static_cast<QWidget *>(m_terms), static_cast<QWidget *>(m_privacy),
-                       static_cast<QWidget *>(m_signOut), static_cast<QWidget *>(m_support),
+    m_consent->setBoxesEnabled(!busy);
+    for (QWidget *w : {static_cast<QWidget *>(m_signOut), static_cast<QWidget *>(m_support),
                        static_cast<QWidget *>(m_accept)})
         w->setEnabled(!busy);
 }
@@ -153,15 +160,15 @@ void TermsGateDialog::submitTermsConsent()
 {
     if (m_busy)
         return;
-    if (!m_terms->value() || !m_privacy->value()) {
+    if (!m_termsTicked || !m_privacyTicked) {
         setConsentError(true);
         return;
     }
     setBusy(true);
     setConsentError(false);
     m_saveError->hide();
-    sendAgreement(QPointer<TermsGateDialog>(this), m_container.read(authControllerProvider), m_privacy->value(),
-                  m_terms->value());
+    sendAgreement(QPointer<TermsGateDialog>(this), m_container.read(authControllerProvider), m_privacyTicked,
+                  m_termsTicked);
 }
 
 void TermsGateDialog::submitFinished(bool ok)

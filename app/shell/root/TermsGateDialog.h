@@ -12,6 +12,7 @@ namespace quoven {
 
 class AccentButton;
 class AppCheckbox;
+class ConsentCheckboxes;
 class SecondaryButton;
 
 // The blocking terms dialog: both boxes ticked and "Agree and continue"
@@ -26,12 +27,13 @@ public:
     // The answer it closed with; none while open or closed another way.
     std::optional<TermsGateResult> answer() const { return m_answer; }
 
-    AppCheckbox *termsBox() const { return m_terms; }
-    AppCheckbox *privacyBox() const { return m_privacy; }
+    ConsentCheckboxes *consentBoxes() const { return m_consent; }
+    AppCheckbox *termsBox() const;
+    AppCheckbox *privacyBox() const;
     AccentButton *acceptButton() const { return m_accept; }
     SecondaryButton *signOutButton() const { return m_signOut; }
     SecondaryButton *supportButton() const { return m_support; }
-    QLabel *consentError() const { return m_consentError; }
+    QLabel *consentError() const;
     QLabel *saveError() const { return m_saveError; }
     bool isBusy() const { return m_busy; }
 
@@ -50,9 +52,9 @@ private:
     void setConsentError(bool on);
 
     ProviderContainer &m_container;
-    AppCheckbox *m_terms = nullptr;
-    AppCheckbox *m_privacy = nullptr;
-    QLabel *m_consentError = nullptr;
+    ConsentCheckboxes *m_consent = nullptr;
+    bool m_termsTicked = false;
+    bool m_privacyTicked = false;
     QLabel *m_saveError = nullptr;
     SecondaryButton *m_signOut = nullptr;
     SecondaryButton *m_support = nullptr;

@@ -1,10 +1,14 @@
 #include "RootTestKit.h"
 
+#include "auth/LegalPages.h"
+#include "auth/ui/ConsentCheckboxes.h"
 #include "shell/root/TermsGateDialog.h"
 #include "shell/root/TermsGateWatcher.h"
 #include "support/TestRegistry.h"
 #include "ui/AppCheckbox.h"
 #include "ui/Buttons.h"
+#include "ui/TextLinkButton.h"
+#include "support/fakes/FakeUrlLauncher.h"
 
 #include <QLabel>
 
@@ -102,6 +106,32 @@ private slots:
         QCOMPARE(f->net->server.requestsTo(QStringLiteral("POST"), QStringLiteral("/auth/logout")).size(), 1);
         QVERIFY(!f->net->secure().stored(TokenStore::accessTokenKey));
         QVERIFY(!dialogShown());
+    }
+
+    // The page names open their page in the browser without ticking the box;
+    // a page that does not open leaves its address under the boxes until a
+    // page opens.
+    void consentLinksOpenTheirPages()
+    {
+        signInNeedingTerms();
+        QTRY_VERIFY(dialogShown());
+        FakeUrlLauncher &launcher = *f->net->platform->urlLauncher;
+        ConsentCheckboxes *boxes = dialog()->consentBoxes();
+
+        launcher.browserAnswers = false;
+        click(boxes->privacyLink());
+        QCOMPARE(launcher.requested, QList<QUrl>{QUrl(privacyPolicyUrl())});
+        QVERIFY(!dialog()->privacyBox()->value());
+        QVERIFY(boxes->failedPageLabel()->isVisible());
+        QVERIFY(boxes->failedPageLabel()->text().endsWith(privacyPolicyUrl()));
+        QCOMPARE(boxes->failedAddress(), std::optional<QString>(privacyPolicyUrl()));
+
+        launcher.browserAnswers = true;
+        click(boxes->termsLink());
+        QCOMPARE(launcher.opened.last(), QUrl(termsOfServiceUrl()));
+        QVERIFY(!dialog()->termsBox()->value());
+        QVERIFY(!boxes->failedPageLabel()->isVisible());
+        QCOMPARE(boxes->failedAddress(), std::nullopt);
     }
 
     // The gate waits while the password must change, while a support page is
