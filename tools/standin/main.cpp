@@ -5,6 +5,7 @@
 #include "QuitOnSignal.h"
 
 #include "standin/SampleOfflineOrdersArea.h"
+#include "standin/SampleOrdersArea.h"
 #include "standin/SampleStore.h"
 #include "standin/StandInServer.h"
 
@@ -48,7 +49,8 @@ int main(int argc, char **argv)
     const QCommandLineOption controlPortOption(
         QStringLiteral("control-port"),
         QStringLiteral("Port on 127.0.0.1 of the demo switches (default 8788, 0 for none): POST /control/unreachable, "
-                       "POST /control/reachable, POST /control/offline-orders/{normal|busy|down}, GET /control."),
+                       "POST /control/reachable, POST /control/offline-orders/{normal|busy|down}, "
+                       "POST /control/lose-next-order-answer, GET /control."),
         QStringLiteral("N"), QStringLiteral("8788"));
     parser.addOption(portOption);
     parser.addOption(passwordOption);
@@ -126,6 +128,15 @@ int main(int argc, char **argv)
                [&store, controlState](const RecordedRequest &request) {
                    if (!quoven::standin::setOfflineOrdersAnswer(store, request.param(QStringLiteral("mode"))))
                        return Reply::error(400, QStringLiteral("UNKNOWN_MODE"));
+                   return Reply::json(controlState());
+               });
+    // The next counter order is made but its answer is lost: the app times
+    // out, offers the cash sale, and the later upload is answered as the
+    // order already made.
+    control.on(QStringLiteral("POST"), QStringLiteral("/control/lose-next-order-answer"),
+               [&store, controlState](const RecordedRequest &) {
+                   if (quoven::standin::SampleOrdersData *orders = quoven::standin::sampleOrdersOf(store))
+                       orders->loseCounterAnswers = 1;
                    return Reply::json(controlState());
                });
     if (controlPort != 0 && !control.listen(quint16(controlPort))) {

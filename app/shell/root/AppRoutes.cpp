@@ -1,6 +1,7 @@
 #include "shell/root/AppRoutes.h"
 
 #include "auth/ui/SignInPage.h"
+#include "orders/ui/CreateOrderScreen.h"
 #include "orders/ui/OrdersScreen.h"
 #include "orders/ui/TablesScreen.h"
 #include "shell/root/PageHeaderHolders.h"
@@ -86,6 +87,14 @@ QHash<QString, PageBuilder> routeScreens(ProviderContainer &container, AppRouter
                 r->go(QStringLiteral("/orders/new"));
         };
         return new OrdersScreen(*c, std::move(orders));
+    });
+    screens.insert(QStringLiteral("/orders/new"), [c, r](const RouteMatch &) {
+        CreateOrderScreen::Settings counter;
+        counter.goToOrders = [r] {
+            if (r)
+                r->go(QStringLiteral("/orders"));
+        };
+        return new CreateOrderScreen(*c, std::move(counter));
     });
     screens.insert(QStringLiteral("/tables"), [c](const RouteMatch &) {
         return new TablesScreen(*c, TablesScreen::Settings{&tablesSubtitleProvider});

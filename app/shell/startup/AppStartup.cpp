@@ -16,6 +16,7 @@
 #include "auth/SignOutListeners.h"
 #include "desktop/DesktopShell.h"
 #include "menu/MenuProviders.h"
+#include "orders/OrderCart.h"
 #include "shell/home/ShellSources.h"
 #include "support/CrashReporting.h"
 
@@ -182,6 +183,7 @@ QCoro::Task<std::unique_ptr<StartedApp>> startApp(QStringList args, PlatformServ
     publishDesktopShellHandle(container);
     // Each area's session state that sign-out drops.
     container.read(signOutListenersProvider)->listeners.push_back(resetMenuSessionFamilies);
+    container.read(signOutListenersProvider)->listeners.push_back(resetOrderCart);
     // Reports carry the signed-in user; a sign-out clears the tag ("").
     started->crashUserTag = container.listen(signedInUserProvider, [](const SessionState &session) {
         runDetached([id = session.user ? session.user->id : QString()] { return attachCrashReportUser(id); },

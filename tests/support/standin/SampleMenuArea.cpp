@@ -1,4 +1,5 @@
 #include "SampleAreas.h"
+#include "SampleMenuArea.h"
 #include "SampleStore.h"
 
 #include <QHash>
@@ -583,6 +584,38 @@ void installMenuArea(SampleStore &store)
             return Reply::error(404, QStringLiteral("NOT_FOUND"));
         return Reply::raw(sampleMenuPicture(*dish), "image/svg+xml");
     });
+}
+
+const QList<SampleMenuDishEntry> &sampleMenuDishes()
+{
+    static const QList<SampleMenuDishEntry> dishes = [] {
+        const MenuSampleMenu menu = menuAreaBuildSampleMenu();
+        QList<SampleMenuDishEntry> entries;
+        for (const MenuSampleDish &dish : menu.dishes) {
+            SampleMenuDishEntry entry{dish.id, dish.name, dish.price, dish.status == u"ACTIVE", {}};
+            for (const QString &groupId : dish.groupIds) {
+                const MenuSampleGroup *group = menu.group(groupId);
+                if (!group)
+                    continue;
+                SampleMenuGroupEntry g{group->id, group->required, group->minSelect, group->maxSelect, {}};
+                for (const MenuSampleOption &option : group->options)
+                    g.options.append({option.id, option.name, option.priceDelta});
+                entry.groups.append(g);
+            }
+            entries.append(entry);
+        }
+        return entries;
+    }();
+    return dishes;
+}
+
+const SampleMenuDishEntry *sampleMenuDish(const QString &id)
+{
+    for (const SampleMenuDishEntry &dish : sampleMenuDishes()) {
+        if (dish.id == id)
+            return &dish;
+    }
+    return nullptr;
 }
 
 }  // namespace quoven::standin

@@ -1,5 +1,7 @@
 #include "SampleAreas.h"
+#include "SampleMenuArea.h"
 #include "SampleOfflineOrdersArea.h"
+#include "SampleOrdersArea.h"
 #include "SampleStore.h"
 
 #include <QDateTime>
@@ -93,6 +95,15 @@ Reply takeOfflineOrder(SampleStore &store, OfflineOrdersDesk &desk, const Record
                                        {QStringLiteral("price_mismatch"), false},
                                        {QStringLiteral("status"), QStringLiteral("COMPLETED")}});
     }
+    // The same key sent to the counter route first: the order the counter
+    // attempt made is the one this upload stands for (the device kept the
+    // sale because it never saw the counter's answer).
+    SampleOrdersData *orders = sampleOrdersOf(store);
+    if (const QJsonObject *made = orders ? sampleOrderForKey(*orders, storeId, key) : nullptr)
+        return Reply::json(QJsonObject{{QStringLiteral("order_number"), made->value(QStringLiteral("order_number"))},
+                                       {QStringLiteral("replayed"), true},
+                                       {QStringLiteral("price_mismatch"), false},
+                                       {QStringLiteral("status"), made->value(QStringLiteral("status"))}});
 
     const QDateTime soldAt = QDateTime::fromString(body.value(QStringLiteral("sold_at")).toString(), Qt::ISODateWithMs);
     if (!soldAt.isValid())
@@ -107,6 +118,8 @@ Reply takeOfflineOrder(SampleStore &store, OfflineOrdersDesk &desk, const Record
     for (const QJsonValue &item : SampleStore::fixture(QStringLiteral("menu")).toObject().value(QStringLiteral("items")).toArray())
         menuPrices.insert(item.toObject().value(QStringLiteral("id")).toString(),
                           qint64(item.toObject().value(QStringLiteral("price")).toDouble()));
+    for (const SampleMenuDishEntry &dish : sampleMenuDishes())
+        menuPrices.insert(dish.id, dish.price);
     qint64 total = 0;
     bool priceMismatch = false;
     for (const QJsonValue &value : itemsValue.toArray()) {
@@ -128,7 +141,57 @@ Reply takeOfflineOrder(SampleStore &store, OfflineOrdersDesk &desk, const Record
         return offlineOrdersRefused(QStringLiteral("OFFLINE_TOTAL_MISMATCH"),
                                     QStringLiteral("total_amount does not match the items"));
 
-    const int number = desk.nextNumber++;
+    int number = desk.nextNumber++;
+    if (orders) {
+        // Kept in the store's order list too, so the synced sale shows there.
+        QJsonArray lines;
+        for (const QJsonValue &value : itemsValue.toArray()) {
+            const QJsonObject item = value.toObject();
+            QJsonArray options;
+            qint64 unit = qint64(item.value(QStringLiteral("unit_price")).toDouble());
+            for (const QJsonValue &option : item.value(QStringLiteral("options")).toArray()) {
+                options.append(QJsonObject{{QStringLiteral("option_id"), option.toObject().value(QStringLiteral("option_id"))},
+                                           {QStringLiteral("option_name"), option.toObject().value(QStringLiteral("option_name"))}});
+                unit += qint64(option.toObject().value(QStringLiteral("price_delta")).toDouble());
+            }
+            lines.append(QJsonObject{{QStringLiteral("menu_item_id"), item.value(QStringLiteral("menu_item_id"))},
+                                     {QStringLiteral("item_name"), item.value(QStringLiteral("item_name"))},
+                                     {QStringLiteral("item_price"), double(unit)},
+                                     {QStringLiteral("quantity"), item.value(QStringLiteral("quantity"))},
+                                     {QStringLiteral("note"), item.value(QStringLiteral("note")).toString()},
+                                     {QStringLiteral("options"), options}});
+        }
+        QString sellerName;
+        const QString sellerId = body.value(QStringLiteral("sold_by_staff_id")).toString();
+        for (const QJsonObject &person : std::as_const(orders->staff)) {
+            if (!sellerId.isEmpty() && person.value(QStringLiteral("id")).toString() == sellerId)
+                sellerName = person.value(QStringLiteral("full_name")).toString();
+        }
+        const QJsonObject order{{QStringLiteral("status"), QStringLiteral("COMPLETED")},
+                                {QStringLiteral("payment_status"), QStringLiteral("PAID")},
+                                {QStringLiteral("payment_method"), QStringLiteral("CASH")},
+                                {QStringLiteral("total_amount"), double(total)},
+                                {QStringLiteral("subtotal"), double(total)},
+                                {QStringLiteral("shipping_fee"), 0.0},
+                                {QStringLiteral("discount_amount"), 0.0},
+                                {QStringLiteral("discounts"), QJsonArray()},
+                                {QStringLiteral("table_number"), QString()},
+                                {QStringLiteral("is_remote"), false},
+                                {QStringLiteral("customer_name"), QString()},
+                                {QStringLiteral("created_at"), soldAt.toOffsetFromUtc(7 * 3600).toString(Qt::ISODate)},
+                                {QStringLiteral("cancel_reason_code"), QString()},
+                                {QStringLiteral("cancel_reason"), QString()},
+                                {QStringLiteral("source"), QStringLiteral("OFFLINE")},
+                                {QStringLiteral("price_mismatch"), priceMismatch},
+                                {QStringLiteral("offline_temp_code"), body.value(QStringLiteral("temp_code"))},
+                                {QStringLiteral("offline_sold_by_name"), sellerName},
+                                {QStringLiteral("offline_synced_at"), now.toOffsetFromUtc(7 * 3600).toString(Qt::ISODate)},
+                                {QStringLiteral("delivery_staff_id"), QString()},
+                                {QStringLiteral("delivery_staff_name"), QString()},
+                                {QStringLiteral("client_order_id"), key},
+                                {QStringLiteral("items"), lines}};
+        number = int(addSampleOrder(*orders, order, storeId, key).value(QStringLiteral("order_number")).toInteger());
+    }
     desk.held.insert(heldKey, HeldOfflineOrder{contentText, number});
     return Reply::json(QJsonObject{{QStringLiteral("order_number"), number},
                                    {QStringLiteral("replayed"), false},

@@ -1,9 +1,13 @@
 #include "SampleOrdersArea.h"
 
 #include "SampleAreas.h"
+#include "SampleMenuArea.h"
 #include "SampleStore.h"
 
 #include <QJsonArray>
+#include <cmath>
+#include <QSet>
+#include <QJsonDocument>
 #include <QTimeZone>
 #include <memory>
 
@@ -36,19 +40,21 @@ private:
 
 constexpr quint64 kSampleOrdersSeed = 20261216;
 
-struct SampleDish
+// The dishes on sale in the sample menu: the orders are made of them, so
+// that an order's lines are dishes the menu shows.
+const QList<const SampleMenuDishEntry *> &sampleOrderDishes()
 {
-    const char16_t *name;
-    qint64 price;
-};
+    static const QList<const SampleMenuDishEntry *> onSale = [] {
+        QList<const SampleMenuDishEntry *> dishes;
+        for (const SampleMenuDishEntry &dish : sampleMenuDishes()) {
+            if (dish.active)
+                dishes.append(&dish);
+        }
+        return dishes;
+    }();
+    return onSale;
+}
 
-const SampleDish kSampleDishes[] = {
-    {u"Cà phê sữa đá", 29000}, {u"Cà phê đen", 25000},   {u"Bạc xỉu", 32000},        {u"Trà đào cam sả", 45000},
-    {u"Trà sữa trân châu", 39000}, {u"Sinh tố bơ", 49000}, {u"Nước cam ép", 42000},  {u"Bánh mì ốp la", 35000},
-    {u"Croissant bơ", 38000},  {u"Bánh flan", 22000},    {u"Matcha đá xay", 55000}, {u"Cold brew cam", 52000},
-};
-
-const char16_t *const kSampleOptions[] = {u"Vừa", u"Lớn", u"Ít đá", u"Ít ngọt", u"Thêm shot", u""};
 const char16_t *const kSampleNotes[] = {u"", u"", u"", u"Mang đi", u"Không đường", u"Để riêng đá"};
 const char16_t *const kSampleCustomers[] = {
     u"Nguyễn Văn An", u"Trần Thị Bích", u"Lê Hoàng Nam", u"Phạm Thu Trang", u"Đỗ Minh Khôi",
@@ -137,18 +143,33 @@ QJsonObject sampleOrder(SampleOrdersRandom &random, const SampleOrderPlan &plan,
     qint64 subtotal = 0;
     const int lineCount = 1 + random.below(4);
     for (int i = 0; i < lineCount; ++i) {
-        const SampleDish &dish = kSampleDishes[random.below(int(std::size(kSampleDishes)))];
+        const QList<const SampleMenuDishEntry *> &dishes = sampleOrderDishes();
+        const SampleMenuDishEntry &dish = *dishes.at(random.below(int(dishes.size())));
         const int quantity = 1 + random.below(3);
         QJsonArray options;
-        if (random.chance(60))
-            options.append(QJsonObject{{QStringLiteral("option_name"),
-                                        sampleText(kSampleOptions[random.below(int(std::size(kSampleOptions)))])}});
-        items.append(QJsonObject{{QStringLiteral("item_name"), sampleText(dish.name)},
-                                 {QStringLiteral("item_price"), double(dish.price)},
+        qint64 unitPrice = dish.price;
+        if (random.chance(60)) {
+            // One option of the dish's own groups (the draw is made even for
+            // a dish without groups, so the rest of the store stays the same).
+            QList<const SampleMenuOptionEntry *> offered;
+            for (const SampleMenuGroupEntry &group : dish.groups)
+                for (const SampleMenuOptionEntry &option : group.options)
+                    offered.append(&option);
+            const int pick = random.below(std::max(1, int(offered.size())));
+            if (!offered.isEmpty()) {
+                const SampleMenuOptionEntry &option = *offered.at(pick);
+                options.append(QJsonObject{{QStringLiteral("option_id"), option.id},
+                                           {QStringLiteral("option_name"), option.name}});
+                unitPrice += qint64(option.priceDelta);
+            }
+        }
+        items.append(QJsonObject{{QStringLiteral("menu_item_id"), dish.id},
+                                 {QStringLiteral("item_name"), dish.name},
+                                 {QStringLiteral("item_price"), double(unitPrice)},
                                  {QStringLiteral("quantity"), quantity},
                                  {QStringLiteral("note"), sampleText(kSampleNotes[random.below(int(std::size(kSampleNotes)))])},
                                  {QStringLiteral("options"), options}});
-        subtotal += dish.price * quantity;
+        subtotal += unitPrice * quantity;
     }
 
     QJsonArray discounts;
@@ -319,7 +340,136 @@ QJsonObject *findSampleTable(SampleOrdersData &data, const QString &id)
     return nullptr;
 }
 
+// A counter order from the create-order page: the dishes and options must
+// be on the sample menu, each required group answered. A client_order_id
+// the store already holds is answered with the order made then
+// ("replayed"), never with a second one; under another item list it is
+// ORDER_KEY_CONFLICT.
+Reply takeCounterOrder(SampleOrdersData &data, const RecordedRequest &request, const QString &storeId)
+{
+    const QJsonObject body = request.jsonObject();
+    const QJsonValue itemsValue = body.value(QStringLiteral("items"));
+    if (!request.json.isObject() || !itemsValue.isArray() || itemsValue.toArray().isEmpty())
+        return Reply::error(400, QStringLiteral("VALIDATION_ERROR"), QStringLiteral("items are required"));
+    const QString key = body.value(QStringLiteral("client_order_id")).toString();
+    const QByteArray itemsText = QJsonDocument(itemsValue.toArray()).toJson(QJsonDocument::Compact);
+    if (!key.isEmpty()) {
+        const auto held = data.byClientKey.constFind(storeId + QLatin1Char('|') + key);
+        if (held != data.byClientKey.constEnd()) {
+            if (!held->items.isEmpty() && held->items != itemsText)
+                return Reply::error(409, QStringLiteral("ORDER_KEY_CONFLICT"),
+                                    QStringLiteral("client_order_id already used by another order"));
+            const QJsonObject *order = sampleOrderForKey(data, storeId, key);
+            return Reply::json(QJsonObject{
+                {QStringLiteral("order_id"), held->orderId},
+                {QStringLiteral("replayed"), true},
+                {QStringLiteral("status"), order ? order->value(QStringLiteral("status")) : QJsonValue(QStringLiteral("PENDING"))}});
+        }
+    }
+
+    QJsonArray lines;
+    qint64 subtotal = 0;
+    for (const QJsonValue &value : itemsValue.toArray()) {
+        const QJsonObject item = value.toObject();
+        const SampleMenuDishEntry *dish = sampleMenuDish(item.value(QStringLiteral("menu_item_id")).toString());
+        if (!dish || !dish->active)
+            return Reply::error(422, QStringLiteral("ITEM_NOT_AVAILABLE"), QStringLiteral("item is not on sale"));
+        const QJsonValue quantityValue = item.value(QStringLiteral("quantity"));
+        const double quantity = quantityValue.toDouble();
+        if (!quantityValue.isDouble() || quantity < 1 || quantity != std::floor(quantity))
+            return Reply::error(400, QStringLiteral("VALIDATION_ERROR"), QStringLiteral("quantity must be 1 or more"));
+        QSet<QString> chosen;
+        for (const QJsonValue &option : item.value(QStringLiteral("options")).toArray())
+            chosen.insert(option.toObject().value(QStringLiteral("option_id")).toString());
+        double unit = double(dish->price);
+        QJsonArray options;
+        int matched = 0;
+        for (const SampleMenuGroupEntry &group : dish->groups) {
+            int inGroup = 0;
+            for (const SampleMenuOptionEntry &option : group.options) {
+                if (!chosen.contains(option.id))
+                    continue;
+                ++inGroup;
+                unit += option.priceDelta;
+                options.append(QJsonObject{{QStringLiteral("option_id"), option.id},
+                                           {QStringLiteral("option_name"), option.name}});
+            }
+            matched += inGroup;
+            if ((group.required && inGroup < std::max(group.minSelect, 1))
+                || (group.maxSelect > 0 && inGroup > group.maxSelect))
+                return Reply::error(422, QStringLiteral("OPTION_SELECTION_INVALID"),
+                                    QStringLiteral("options do not meet the group's rules"));
+        }
+        if (matched != chosen.size())
+            return Reply::error(422, QStringLiteral("OPTION_SELECTION_INVALID"), QStringLiteral("unknown option"));
+        const qint64 unitPrice = qint64(std::llround(unit));
+        lines.append(QJsonObject{{QStringLiteral("menu_item_id"), dish->id},
+                                 {QStringLiteral("item_name"), dish->name},
+                                 {QStringLiteral("item_price"), double(unitPrice)},
+                                 {QStringLiteral("quantity"), quantity},
+                                 {QStringLiteral("note"), item.value(QStringLiteral("note")).toString()},
+                                 {QStringLiteral("options"), options}});
+        subtotal += unitPrice * qint64(quantity);
+    }
+
+    QJsonObject order{{QStringLiteral("status"), QStringLiteral("PENDING")},
+                      {QStringLiteral("payment_status"), QStringLiteral("PENDING")},
+                      {QStringLiteral("total_amount"), double(subtotal)},
+                      {QStringLiteral("subtotal"), double(subtotal)},
+                      {QStringLiteral("shipping_fee"), 0.0},
+                      {QStringLiteral("discount_amount"), 0.0},
+                      {QStringLiteral("discounts"), QJsonArray()},
+                      {QStringLiteral("table_number"), QString()},
+                      {QStringLiteral("is_remote"), false},
+                      {QStringLiteral("customer_name"), QString()},
+                      {QStringLiteral("customer_phone"), QString()},
+                      {QStringLiteral("created_at"), isoOf(QDateTime::currentDateTimeUtc())},
+                      {QStringLiteral("payment_method"), QString()},
+                      {QStringLiteral("processed_by"), QString()},
+                      {QStringLiteral("cancel_reason_code"), QString()},
+                      {QStringLiteral("cancel_reason"), QString()},
+                      {QStringLiteral("source"), QStringLiteral("ONLINE")},
+                      {QStringLiteral("price_mismatch"), false},
+                      {QStringLiteral("delivery_staff_id"), QString()},
+                      {QStringLiteral("delivery_staff_name"), QString()},
+                      {QStringLiteral("client_order_id"), key},
+                      {QStringLiteral("items"), lines}};
+    const QJsonObject &stored = addSampleOrder(data, order, storeId, key, itemsText);
+    return Reply::json(QJsonObject{{QStringLiteral("order_id"), stored.value(QStringLiteral("id"))},
+                                   {QStringLiteral("replayed"), false},
+                                   {QStringLiteral("status"), QStringLiteral("PENDING")}},
+                       201);
+}
+
 }  // namespace
+
+const QJsonObject &addSampleOrder(SampleOrdersData &data, QJsonObject order, const QString &storeId,
+                                  const QString &clientOrderId, const QByteArray &items)
+{
+    qint64 number = 1000;
+    for (const QJsonObject &o : std::as_const(data.orders))
+        number = std::max(number, o.value(QStringLiteral("order_number")).toInteger());
+    ++number;
+    const QString id = QStringLiteral("ord-%1").arg(number);
+    order.insert(QStringLiteral("id"), id);
+    order.insert(QStringLiteral("order_number"), number);
+    data.orders.prepend(order);
+    if (!clientOrderId.isEmpty())
+        data.byClientKey.insert(storeId + QLatin1Char('|') + clientOrderId, SampleOrdersData::KeyedOrder{id, items});
+    return data.orders.first();
+}
+
+const QJsonObject *sampleOrderForKey(const SampleOrdersData &data, const QString &storeId, const QString &clientOrderId)
+{
+    const auto found = data.byClientKey.constFind(storeId + QLatin1Char('|') + clientOrderId);
+    if (found == data.byClientKey.constEnd())
+        return nullptr;
+    for (const QJsonObject &order : data.orders) {
+        if (order.value(QStringLiteral("id")).toString() == found->orderId)
+            return &order;
+    }
+    return nullptr;
+}
 
 SampleOrdersData makeSampleOrders(const QDateTime &now)
 {
@@ -431,6 +581,19 @@ void installOrdersArea(SampleStore &store)
                      list.append(row);
                  }
                  return Reply::json(QJsonObject{{QStringLiteral("orders"), list}});
+             });
+
+    store.on(QStringLiteral("POST"), QStringLiteral("/stores/{storeId}/orders"),
+             [owner, held](const RecordedRequest &request) {
+                 const QString storeId = request.param(QStringLiteral("storeId"));
+                 if (auto refused = refuseOrdersAccess(*owner, request, storeId))
+                     return *refused;
+                 const Reply reply = takeCounterOrder(held->data, request, storeId);
+                 if (reply.status == 201 && held->data.loseCounterAnswers > 0) {
+                     --held->data.loseCounterAnswers;
+                     return reply.withFault(Fault::noReply);
+                 }
+                 return reply;
              });
 
     store.on(QStringLiteral("GET"), QStringLiteral("/orders/{orderId}"), [owner, held](const RecordedRequest &request) {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QByteArray>
 #include <QDateTime>
+#include <QHash>
 #include <QJsonObject>
 #include <QList>
 
@@ -17,7 +19,26 @@ struct SampleOrdersData
     QList<QJsonObject> orders;  // full orders with "id", newest first
     QList<QJsonObject> tables;
     QList<QJsonObject> staff;
+    // Orders made under a client_order_id, by "store|client_order_id": the
+    // order's id and the item list it was made from.
+    struct KeyedOrder
+    {
+        QString orderId;
+        QByteArray items;
+    };
+    QHash<QString, KeyedOrder> byClientKey;
+    // The next this many counter orders are stored and then never answered:
+    // a reply lost on its way back, as a client with a receive time-out sees
+    // it.
+    int loseCounterAnswers = 0;
 };
+
+// Adds a new order (newest first) with the next id and number, kept under
+// its client_order_id when it has one. Returns the stored order.
+const QJsonObject &addSampleOrder(SampleOrdersData &data, QJsonObject order, const QString &storeId,
+                                  const QString &clientOrderId, const QByteArray &items = {});
+// The order made under a client_order_id, if any.
+const QJsonObject *sampleOrderForKey(const SampleOrdersData &data, const QString &storeId, const QString &clientOrderId);
 
 SampleOrdersData makeSampleOrders(const QDateTime &now);
 

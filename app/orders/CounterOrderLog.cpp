@@ -1,0 +1,3 @@
+#include "orders/CounterOrderLog.h"
+
+Q_LOGGING_CATEGORY(lcCounterOrder, "quoven.orders.counter")

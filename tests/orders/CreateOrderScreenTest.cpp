@@ -1,0 +1,526 @@
+#include "core/net/NetTestKit.h"
+#include "orders/OfflineMenuCache.h"
+#include "orders/OfflineOrderFile.h"
+#include "orders/OfflineOrderQueue.h"
+#include "orders/OrderCart.h"
+#include "orders/OrderSubmission.h"
+#include "orders/ui/CreateOrderScreen.h"
+#include "orders/ui/ItemOptionsDialog.h"
+#include "support/TestRegistry.h"
+#include "support/WidgetTestKit.h"
+#include "support/standin/SampleMenuArea.h"
+#include "support/standin/SampleOrdersArea.h"
+#include "support/standin/SampleStore.h"
+#include "ui/Buttons.h"
+#include "ui/ChoicePill.h"
+#include "ui/DialogRoute.h"
+#include "ui/OptionChoiceRow.h"
+#include "ui/QuantityStepper.h"
+#include "ui/IconTextButton.h"
+#include "ui/AppTextField.h"
+#include "ui/Format.h"
+#include "ui/theme/Motion.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QVBoxLayout>
+
+using namespace quoven;
+using namespace quoven::test;
+using namespace std::chrono_literals;
+using standin::Reply;
+using standin::SampleStore;
+
+namespace {
+
+void counterClick(QWidget *widget)
+{
+    QVERIFY(widget);
+    QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+}
+
+// The message of the result dialog that is up, "" when none is.
+QString counterResultMessage()
+{
+    if (QLabel *label = inOpenDialogs<QLabel>(QStringLiteral("resultMessage")))
+        return label->text();
+    return {};
+}
+
+// Closes the result dialog with its own button.
+void counterCloseResult()
+{
+    QWidget *card = inOpenDialogs(QStringLiteral("resultDialog"));
+    QVERIFY(card);
+    const QList<ContentButton *> buttons = card->findChildren<ContentButton *>();
+    QVERIFY(!buttons.isEmpty());
+    counterClick(buttons.first());
+    QTRY_VERIFY(!inOpenDialogs(QStringLiteral("resultDialog")));
+}
+
+const standin::SampleMenuDishEntry *counterDish(bool withGroups)
+{
+    for (const standin::SampleMenuDishEntry &dish : standin::sampleMenuDishes()) {
+        if (dish.active && dish.groups.isEmpty() != withGroups)
+            return &dish;
+    }
+    return nullptr;
+}
+
+QJsonObject counterGroupJson(bool required, int minSelect, int maxSelect)
+{
+    QJsonArray options;
+    for (int i = 0; i < 4; ++i)
+        options.append(QJsonObject{{QStringLiteral("id"), QStringLiteral("o%1").arg(i)},
+                                   {QStringLiteral("name"), QStringLiteral("Tuỳ chọn %1").arg(i)},
+                                   {QStringLiteral("price_delta"), i * 1000.5}});
+    return QJsonObject{{QStringLiteral("id"), QStringLiteral("g")},     {QStringLiteral("name"), QStringLiteral("Nhóm")},
+                       {QStringLiteral("required"), required},          {QStringLiteral("min_select"), minSelect},
+                       {QStringLiteral("max_select"), maxSelect},       {QStringLiteral("status"), QStringLiteral("ACTIVE")},
+                       {QStringLiteral("options"), options}};
+}
+
+}  // namespace
+
+// The create-order page and its submission, driven with real events over
+// the stand-in's sample store, with the device queue and menu copy in a
+// temporary folder.
+class CreateOrderScreenTest : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir dir;
+    std::unique_ptr<NetFixture> f;
+    std::unique_ptr<SampleStore> store;
+    std::unique_ptr<QWidget> window;
+    int ordersVisits = 0;
+
+    CreateOrderScreen *showScreen(int width = 1200)
+    {
+        window = std::make_unique<QWidget>();
+        auto *box = new QVBoxLayout(window.get());
+        box->setContentsMargins(0, 0, 0, 0);
+        CreateOrderScreen::Settings settings;
+        settings.goToOrders = [this] { ++ordersVisits; };
+        auto *screen = new CreateOrderScreen(*f->container, settings);
+        box->addWidget(screen);
+        if (!showWindow(*window, QSize(width, 800)))
+            qWarning("window not exposed");
+        return screen;
+    }
+
+    PressScaleButton *card(CreateOrderScreen *screen, const QString &itemId)
+    {
+        PressScaleButton *found = nullptr;
+        QTest::qWaitFor([&] { return (found = screen->findChild<PressScaleButton *>(QStringLiteral("menu-item-") + itemId)); },
+                        5000);
+        return found;
+    }
+
+    QList<CartLine> cart() { return f->container->read(orderCartProvider); }
+    OfflineOrderQueue &queue() { return f->container->notifier(offlineOrderQueueProvider); }
+    QString ordersPath() const { return QStringLiteral("/stores/") + SampleStore::storeId() + QStringLiteral("/orders"); }
+    QList<QJsonObject> sentBodies()
+    {
+        QList<QJsonObject> bodies;
+        for (const standin::RecordedRequest &r : f->server.requestsTo(QStringLiteral("POST"), ordersPath()))
+            bodies << r.jsonObject();
+        return bodies;
+    }
+    int ordersWithKey(const QString &key)
+    {
+        int count = 0;
+        for (const QJsonObject &o : standin::sampleOrdersOf(*store)->orders)
+            count += o.value(QStringLiteral("client_order_id")).toString() == key ? 1 : 0;
+        return count;
+    }
+
+    // A dish without options in the cart, added by a tap on its card.
+    void addPlainDish(CreateOrderScreen *screen)
+    {
+        const standin::SampleMenuDishEntry *dish = counterDish(false);
+        QVERIFY(dish);
+        const qsizetype before = cart().size();
+        counterClick(card(screen, dish->id));
+        QTRY_COMPARE(cart().size(), before + 1);
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        overrideAnimationsDisabled(true);
+        const QString folder = dir.path();
+        auto file = std::make_shared<OfflineOrderFile>(folder + QStringLiteral("/queue"));
+        f = std::make_unique<NetFixture>(QList<ProviderOverride>{
+            overrideProvider(offlineMenuCacheProvider,
+                             [folder](Ref &) {
+                                 return std::make_shared<OfflineMenuCache>([folder] { return folder + QStringLiteral("/menu"); });
+                             }),
+            overrideProvider(offlineQueueStorageProvider, [file](Ref &) { return file; })});
+        // The sample store checks sale times against the real clock.
+        f->clock.setNow(QDateTime::currentDateTimeUtc());
+        store = std::make_unique<SampleStore>(f->server, QStringLiteral("pw"));
+        store->installAll();
+        const SampleStore::TokenPair tokens = store->issueTokens(SampleStore::ownerEmail());
+        f->storeTokens(tokens.accessToken, tokens.refreshToken);
+        SignedInUser user = owner(QStringLiteral("acc-owner-1"), SampleStore::storeId());
+        user.fullName = QStringLiteral("Chủ Quán Mẫu");
+        f->signIn(user);
+        ordersVisits = 0;
+    }
+    void cleanup()
+    {
+        QList<QPointer<QWidget>> routes;
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            if (qobject_cast<DialogRoute *>(top))
+                routes << top;
+        }
+        for (const QPointer<QWidget> &route : routes)
+            delete route.data();
+        window.reset();
+        store.reset();
+        f.reset();
+        QDir(dir.path()).removeRecursively();
+        QCoreApplication::processEvents();
+        overrideAnimationsDisabled(std::nullopt);
+    }
+
+    void buildsTheCartAndSendsOneOrder()
+    {
+        CreateOrderScreen *screen = showScreen();
+        QVERIFY(screen->isWide());
+        QVERIFY(screen->cartPanel()->isVisible());
+        QVERIFY(!screen->bottomBar()->isVisible());
+        QVERIFY(!screen->submitButton()->isPressEnabled());
+        QVERIFY(screen->findChild<QLabel *>(QStringLiteral("cart-empty")));
+
+        // A dish without groups goes straight in, no dialog.
+        addPlainDish(screen);
+        QVERIFY(!inOpenDialogs(QStringLiteral("item-options-dialog")));
+        QCOMPARE(cart().at(0).quantity, 1);
+
+        // A coffee asks for its required groups.
+        const standin::SampleMenuDishEntry *coffee = counterDish(true);
+        QVERIFY(coffee);
+        counterClick(card(screen, coffee->id));
+        QTRY_VERIFY(inOpenDialogs(QStringLiteral("item-options-dialog")));
+        auto *add = inOpenDialogs<AccentButton>(QStringLiteral("item-options-add"));
+        QVERIFY(add);
+        QVERIFY(!add->isPressEnabled());
+        double delta = 0;
+        QStringList chosen;
+        for (const standin::SampleMenuGroupEntry &group : coffee->groups) {
+            if (!group.required)
+                continue;
+            const standin::SampleMenuOptionEntry &option = group.options.last();
+            counterClick(inOpenDialogs<OptionChoiceRow>(QStringLiteral("option-row-") + option.id));
+            delta += option.priceDelta;
+            chosen << option.id;
+        }
+        QVERIFY(add->isPressEnabled());
+        auto *stepper = inOpenDialogs<QuantityStepper>(QStringLiteral("item-options-quantity"));
+        QVERIFY(stepper);
+        counterClick(stepper->minusButton());
+        QCOMPARE(stepper->value(), 1);  // never below 1
+        counterClick(stepper->plusButton());
+        QCOMPARE(stepper->value(), 2);
+        const double linePrice = (double(coffee->price) + delta) * 2;
+        QCOMPARE(add->text(), QStringLiteral("Thêm · ") + formatMoney(linePrice));
+        auto *note = inOpenDialogs<AppTextField>(QStringLiteral("item-options-note"));
+        QVERIFY(note && note->lineEdit());
+        QTest::keyClicks(note->lineEdit(), QStringLiteral("  ít ngọt "));
+        counterClick(add);
+        QTRY_COMPARE(cart().size(), 2);
+        QCOMPARE(cart().at(1).quantity, 2);
+        QCOMPARE(cart().at(1).note, QStringLiteral("ít ngọt"));
+        QCOMPARE(cart().at(1).options.size(), chosen.size());
+        QTRY_COMPARE(screen->submitButton()->text(), QStringLiteral("Tạo đơn · 3"));
+        auto *total = screen->findChild<QLabel *>(QStringLiteral("cart-total"));
+        QCOMPARE(total->text(), formatMoney(double(counterDish(false)->price) + linePrice));
+
+        // The first line's minus at quantity 1 takes it out.
+        QTRY_VERIFY(screen->findChild<QWidget *>(QStringLiteral("cart-line-1")));
+        auto *firstStepper = screen->findChild<QWidget *>(QStringLiteral("cart-line-0"))
+                                 ->findChild<QuantityStepper *>(QStringLiteral("cart-line-stepper"));
+        counterClick(firstStepper->minusButton());
+        QTRY_COMPARE(cart().size(), 1);
+
+        counterClick(screen->submitButton());
+        QTRY_VERIFY(!counterResultMessage().isEmpty());
+        QCOMPARE(counterResultMessage(), QStringLiteral("Đã tạo đơn"));
+        const QList<QJsonObject> bodies = sentBodies();
+        QCOMPARE(bodies.size(), 1);
+        const QString key = bodies.at(0).value(QStringLiteral("client_order_id")).toString();
+        QVERIFY(!key.isEmpty());
+        const QJsonObject item = bodies.at(0).value(QStringLiteral("items")).toArray().at(0).toObject();
+        QCOMPARE(item.value(QStringLiteral("menu_item_id")).toString(), coffee->id);
+        QCOMPARE(item.value(QStringLiteral("note")).toString(), QStringLiteral("ít ngọt"));
+        QCOMPARE(item.value(QStringLiteral("options")).toArray().size(), chosen.size());
+        QCOMPARE(ordersWithKey(key), 1);
+        QVERIFY(cart().isEmpty());
+        QCOMPARE(ordersVisits, 0);
+        counterCloseResult();
+        QTRY_COMPARE(ordersVisits, 1);
+        QVERIFY(!screen->isBusy());
+    }
+
+    void optionsDialogRules_data()
+    {
+        QTest::addColumn<bool>("required");
+        QTest::addColumn<int>("minSelect");
+        QTest::addColumn<int>("maxSelect");
+        QTest::addColumn<QList<int>>("taps");
+        QTest::addColumn<QList<int>>("chosen");
+        QTest::addColumn<bool>("canAdd");
+        QTest::newRow("max 1 is a radio; a re-tap keeps it") << false << 0 << 1 << QList<int>{0, 2, 2} << QList<int>{2} << true;
+        QTest::newRow("max 3 caps the fourth") << false << 0 << 3 << QList<int>{0, 1, 2, 3} << QList<int>{0, 1, 2} << true;
+        QTest::newRow("a chosen one is removed") << false << 0 << 3 << QList<int>{0, 1, 2, 1} << QList<int>{0, 2} << true;
+        QTest::newRow("max 0 has no cap") << false << 0 << 0 << QList<int>{0, 1, 2, 3} << QList<int>{0, 1, 2, 3} << true;
+        QTest::newRow("required with min 0 needs one") << true << 0 << 0 << QList<int>{} << QList<int>{} << false;
+        QTest::newRow("required with min 0, one chosen") << true << 0 << 0 << QList<int>{3} << QList<int>{3} << true;
+        QTest::newRow("required with min 2 needs two") << true << 2 << 0 << QList<int>{1} << QList<int>{1} << false;
+        QTest::newRow("not required with min 2 never blocks") << false << 2 << 0 << QList<int>{} << QList<int>{} << true;
+    }
+    void optionsDialogRules()
+    {
+        QFETCH(bool, required);
+        QFETCH(int, minSelect);
+        QFETCH(int, maxSelect);
+        QFETCH(QList<int>, taps);
+        QFETCH(QList<int>, chosen);
+        QFETCH(bool, canAdd);
+        window = std::make_unique<QWidget>();
+        QVERIFY(showWindow(*window));
+        MenuItem item;
+        item.id = QStringLiteral("mon-x");
+        item.name = QStringLiteral("Trà sữa");
+        item.price = 30000;
+        const QList<OptionGroup> groups{parseOptionGroup(counterGroupJson(required, minSelect, maxSelect))};
+        Pending<std::optional<CartLine>> dialog(showItemOptionsDialog(window.get(), *f->container, item, groups));
+        QTRY_VERIFY(inOpenDialogs(QStringLiteral("item-options-dialog")));
+        for (int tap : taps)
+            counterClick(inOpenDialogs<OptionChoiceRow>(QStringLiteral("option-row-o%1").arg(tap)));
+        double delta = 0;
+        for (int i = 0; i < 4; ++i) {
+            auto *row = inOpenDialogs<OptionChoiceRow>(QStringLiteral("option-row-o%1").arg(i));
+            QCOMPARE(row->isSelected(), chosen.contains(i));
+            delta += chosen.contains(i) ? i * 1000.5 : 0;
+        }
+        auto *add = inOpenDialogs<AccentButton>(QStringLiteral("item-options-add"));
+        QCOMPARE(add->isPressEnabled(), canAdd);
+        QCOMPARE(add->text(), QStringLiteral("Thêm · ") + formatMoney(30000 + delta));
+        if (!canAdd) {
+            counterClick(inOpenDialogs<SecondaryButton>(QStringLiteral("item-options-cancel")));
+            QVERIFY(dialog.waitDone());
+            QVERIFY(!dialog.value());
+            return;
+        }
+        counterClick(add);
+        QVERIFY(dialog.waitDone());
+        const std::optional<CartLine> line = dialog.value();
+        QVERIFY(line);
+        QCOMPARE(line->options.size(), chosen.size());
+        for (int i = 0; i < chosen.size(); ++i)
+            QCOMPARE(line->options.at(i).optionId, QStringLiteral("o%1").arg(chosen.at(i)));
+    }
+
+    void aFailedOptionReadAddsNothing()
+    {
+        const standin::SampleMenuDishEntry *coffee = counterDish(true);
+        f->server.on(QStringLiteral("GET"), QStringLiteral("/menu/items/") + coffee->id + QStringLiteral("/options"),
+                     Reply::error(404, QStringLiteral("NOT_FOUND")));
+        CreateOrderScreen *screen = showScreen();
+        counterClick(card(screen, coffee->id));
+        QTRY_VERIFY(!counterResultMessage().isEmpty());
+        QVERIFY(counterResultMessage().startsWith(QStringLiteral("Không tải được tuỳ chọn của món này")));
+        QVERIFY(!inOpenDialogs(QStringLiteral("item-options-dialog")));
+        QVERIFY(cart().isEmpty());
+    }
+
+    void theKeyHoldsForTheSameCartAndEndsOnAConflict()
+    {
+        CreateOrderScreen *screen = showScreen();
+        addPlainDish(screen);
+        f->server.failNext(1, Reply::error(500, QStringLiteral("INTERNAL")), ordersPath());
+        counterClick(screen->submitButton());
+        QTRY_VERIFY(!counterResultMessage().isEmpty());
+        counterCloseResult();
+        QTRY_VERIFY(screen->submitButton()->isPressEnabled());
+        QCOMPARE(cart().size(), 1);
+
+        f->server.failNext(1, Reply::error(409, QStringLiteral("ORDER_KEY_CONFLICT")), ordersPath());
+        counterClick(screen->submitButton());
+        QTRY_VERIFY(!counterResultMessage().isEmpty());
+        QVERIFY(counterResultMessage().startsWith(QStringLiteral("Giỏ đã đổi so với lần gửi trước.")));
+        counterCloseResult();
+        QTRY_VERIFY(screen->submitButton()->isPressEnabled());
+
+        counterClick(screen->submitButton());
+        QTRY_COMPARE(counterResultMessage(), QStringLiteral("Đã tạo đơn"));
+        const QList<QJsonObject> bodies = sentBodies();
+        QCOMPARE(bodies.size(), 3);
+        const auto keyOf = [&bodies](int i) { return bodies.at(i).value(QStringLiteral("client_order_id")).toString(); };
+        QCOMPARE(keyOf(1), keyOf(0));  // the failed attempt is resent under its key
+        QVERIFY(keyOf(2) != keyOf(1));  // the conflict ends it
+        QCOMPARE(ordersWithKey(keyOf(2)), 1);
+    }
+
+    void repliesOfAnEarlierAttempt_data()
+    {
+        QTest::addColumn<QJsonObject>("reply");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("cancelled") << QJsonObject{{QStringLiteral("replayed"), true}, {QStringLiteral("status"), QStringLiteral("CANCELLED")}}
+                                   << QStringLiteral("Đơn ở lần gửi trước đã bị huỷ — không có đơn nào được tạo thêm. "
+                                                     "Muốn đặt lại thì tạo giỏ mới.");
+        QTest::newRow("made before") << QJsonObject{{QStringLiteral("replayed"), true}, {QStringLiteral("status"), QStringLiteral("PENDING")}}
+                                     << QStringLiteral("Đơn này đã được tạo ở lần gửi trước (mạng chập chờn) — không tạo "
+                                                       "đơn thứ hai.");
+        QTest::newRow("replayed as text") << QJsonObject{{QStringLiteral("replayed"), QStringLiteral("true")}}
+                                          << QStringLiteral("Đã tạo đơn");
+    }
+    void repliesOfAnEarlierAttempt()
+    {
+        QFETCH(QJsonObject, reply);
+        QFETCH(QString, message);
+        CreateOrderScreen *screen = showScreen();
+        addPlainDish(screen);
+        f->server.failNext(1, Reply::json(reply), ordersPath());
+        counterClick(screen->submitButton());
+        QTRY_COMPARE(counterResultMessage(), message);
+        QVERIFY(cart().isEmpty());
+    }
+
+    void unreachableOffersTheDeviceSave()
+    {
+        CreateOrderScreen *screen = showScreen();
+        addPlainDish(screen);
+        const QList<CartLine> before = cart();
+        f->server.stopListening();
+        counterClick(screen->submitButton());
+        QTRY_VERIFY(inOpenDialogs(QStringLiteral("confirmDialog")));
+        QVERIFY(screen->isBusy());
+        QVERIFY(!screen->submitButton()->isPressEnabled());
+        const QString total = formatMoney(before.at(0).unitPrice);
+        QCOMPARE(inOpenDialogs<QLabel>(QStringLiteral("confirmMessage"))->text(),
+                 QStringLiteral("Lưu đơn này trên máy và thu TIỀN MẶT ") + total
+                     + QStringLiteral("? Đơn sẽ tự gửi về máy chủ khi có kết nối."));
+        QVERIFY(f->container->read(offlineOrderQueueProvider).offline);
+        const std::optional<QString> key = f->container->notifier(orderCartProvider).keyHolder().rememberedKey();
+        QVERIFY(key);
+
+        // Declined: cart and key stay.
+        counterClick(inOpenDialogs<QWidget>(QStringLiteral("confirmCancel")));
+        QTRY_VERIFY(!screen->isBusy());
+        QCOMPARE(cart(), before);
+        QCOMPARE(f->container->notifier(orderCartProvider).keyHolder().rememberedKey(), key);
+
+        // Offline mode goes straight to the offer; accepted, the sale is on
+        // the device under the same key.
+        counterClick(screen->submitButton());
+        QTRY_VERIFY(inOpenDialogs(QStringLiteral("confirmDialog")));
+        counterClick(inOpenDialogs<QWidget>(QStringLiteral("confirmAccept")));
+        QTRY_VERIFY(counterResultMessage().startsWith(QStringLiteral("Đã lưu đơn trên máy. Mã tạm báo cho khách: ")));
+        const QString code = counterResultMessage().section(QStringLiteral(": "), 1);
+        QVERIFY2(QRegularExpression(QStringLiteral("^N\\d{4}-[ABCDEFGHJKMNPQRSTUVWXYZ23456789]{2}$")).match(code).hasMatch(),
+                 qPrintable(code));
+        QVERIFY(cart().isEmpty());
+        const OfflineQueueState state = f->container->read(offlineOrderQueueProvider);
+        QCOMPARE(state.records.size(), 1);
+        QCOMPARE(state.records.at(0).key, *key);
+        QCOMPARE(state.records.at(0).tempCode, code);
+        QCOMPARE(state.records.at(0).sellerName, QStringLiteral("Chủ Quán Mẫu"));
+        QCOMPARE(ordersVisits, 0);  // the page stays for the next sale
+        QTRY_VERIFY(!screen->isBusy());
+    }
+
+    void aLostAnswerIsNotSoldTwice()
+    {
+        CreateOrderScreen *screen = showScreen();
+        addPlainDish(screen);
+        standin::sampleOrdersOf(*store)->loseCounterAnswers = 1;
+        counterClick(screen->submitButton());
+        QTRY_COMPARE(sentBodies().size(), 1);
+        const QString key = sentBodies().at(0).value(QStringLiteral("client_order_id")).toString();
+        QCOMPARE(ordersWithKey(key), 1);  // stored, but the answer never comes
+        QVERIFY(screen->isBusy());
+        QVERIFY(!screen->submitButton()->isPressEnabled());
+
+        f->clock.advance(std::chrono::duration_cast<std::chrono::milliseconds>(createOrderReceiveTimeout));
+        QTRY_VERIFY(inOpenDialogs(QStringLiteral("confirmDialog")));
+        counterClick(inOpenDialogs<QWidget>(QStringLiteral("confirmAccept")));
+        QTRY_VERIFY(counterResultMessage().startsWith(QStringLiteral("Đã lưu đơn trên máy.")));
+        QCOMPARE(f->container->read(offlineOrderQueueProvider).records.at(0).key, key);
+
+        // The queue's upload carries the same key: the store answers it from
+        // the order it already made.
+        const OfflineSyncResult result = settle(queue().replayOfflineOrders());
+        QCOMPARE(result.sent, 1);
+        QCOMPARE(result.rejected, 0);
+        QVERIFY(f->container->read(offlineOrderQueueProvider).records.isEmpty());
+        const auto uploads = f->server.requestsTo(QStringLiteral("POST"), QStringLiteral("/stores/") + SampleStore::storeId()
+                                                                             + QStringLiteral("/offline-orders"));
+        QCOMPARE(uploads.size(), 1);
+        QCOMPARE(uploads.at(0).jsonObject().value(QStringLiteral("client_order_id")).toString(), key);
+        QCOMPARE(ordersWithKey(key), 1);
+    }
+
+    void narrowPageShowsTheBarOnly()
+    {
+        CreateOrderScreen *screen = showScreen(700);
+        QVERIFY(!screen->isWide());
+        QVERIFY(!screen->cartPanel()->isVisible());
+        QVERIFY(screen->bottomBar()->isVisible());
+        QVERIFY(!screen->submitButton()->isPressEnabled());
+        addPlainDish(screen);
+        f->container->notifier(orderCartProvider).setQuantity(0, 3);
+        QTRY_COMPARE(screen->submitButton()->text(), QStringLiteral("Tạo đơn · 3"));
+        QVERIFY(screen->submitButton()->isPressEnabled());
+        QCOMPARE(screen->findChild<QLabel *>(QStringLiteral("cart-bar-total"))->text(),
+                 formatMoney(3.0 * double(counterDish(false)->price)));
+
+        // The cart outlives the page; a sign-out's reset empties it.
+        window.reset();
+        screen = showScreen(700);
+        QCOMPARE(cart().size(), 1);
+        resetOrderCart(*f->container);
+        QTRY_VERIFY(!screen->submitButton()->isPressEnabled());
+        QVERIFY(cart().isEmpty());
+    }
+
+    void categoriesNarrowTheGrid()
+    {
+        const QJsonObject base{{QStringLiteral("price"), 30000}, {QStringLiteral("status"), QStringLiteral("ACTIVE")}};
+        auto dish = [&base](const char *id, const char *category, const char *status) {
+            QJsonObject o = base;
+            o.insert(QStringLiteral("id"), QString::fromLatin1(id));
+            o.insert(QStringLiteral("name"), QString::fromLatin1(id));
+            o.insert(QStringLiteral("category_id"), QString::fromLatin1(category));
+            o.insert(QStringLiteral("status"), QString::fromLatin1(status));
+            return o;
+        };
+        f->server.on(QStringLiteral("GET"), QStringLiteral("/stores/{storeId}/menu/items"),
+                     Reply::json(QJsonObject{{QStringLiteral("items"),
+                                              QJsonArray{dish("d-1", "cat-ca-phe", "ACTIVE"), dish("d-2", "cat-tra", "INACTIVE"),
+                                                         dish("d-3", "cat-ca-phe", "ACTIVE")}}}));
+        CreateOrderScreen *screen = showScreen();
+        QVERIFY(card(screen, QStringLiteral("d-1")));
+        QVERIFY(card(screen, QStringLiteral("d-3")));
+        QVERIFY(!screen->findChild<QWidget *>(QStringLiteral("menu-item-d-2")));
+        QTRY_VERIFY(screen->findChild<ChoicePill *>(QStringLiteral("category-chip-cat-tra")));
+        counterClick(screen->findChild<ChoicePill *>(QStringLiteral("category-chip-cat-tra")));
+        QCOMPARE(screen->selectedCategoryId(), QStringLiteral("cat-tra"));
+        QTRY_VERIFY(screen->findChild<QLabel *>(QStringLiteral("menu-items-empty")));
+        QCOMPARE(screen->findChild<QLabel *>(QStringLiteral("menu-items-empty"))->text(), QStringLiteral("Chọn món"));
+        counterClick(screen->findChild<ChoicePill *>(QStringLiteral("category-chip-all")));
+        QVERIFY(card(screen, QStringLiteral("d-1")));
+    }
+};
+
+QUOVEN_TEST(CreateOrderScreenTest)
+#include "CreateOrderScreenTest.moc"
