@@ -4,6 +4,7 @@
 #include "support/TestRegistry.h"
 #include "support/VirtualClock.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRandomGenerator>
@@ -91,13 +92,14 @@ private Q_SLOTS:
                          CartOption{QStringLiteral("opt-b"), QStringLiteral("B"), 0}},
                         QStringLiteral("Ít \"đá\"")),
             counterLine(QStringLiteral("mon-2"), 1000, 1)};
-        QCOMPARE(orderItemsText(lines),
-                 QByteArray(R"([{"menu_item_id":"mon-1","quantity":2,"note":"Ít \"đá\"","options":[{"option_id":"opt-a"},)"
-                            R"({"option_id":"opt-b"}]},{"menu_item_id":"mon-2","quantity":1,"options":[]}])"));
+        const QByteArray expected = "[{\"menu_item_id\":\"mon-1\",\"quantity\":2,\"note\":\"\xc3\x8dt \\\"\xc4\x91\xc3\xa1\\\"\","
+                                    "\"options\":[{\"option_id\":\"opt-a\"},{\"option_id\":\"opt-b\"}]},"
+                                    "{\"menu_item_id\":\"mon-2\",\"quantity\":1,\"options\":[]}]";
+        QCOMPARE(orderItemsText(lines), expected);
         const QByteArray body = createOrderBodyText(orderItemsText(lines), QStringLiteral("k-1"));
-        QVERIFY(body.endsWith(R"(,"client_order_id":"k-1"})"));
+        QVERIFY(body.endsWith(",\"client_order_id\":\"k-1\"}"));
         QVERIFY(QJsonDocument::fromJson(body).isObject());
-        QCOMPARE(createOrderBodyText("[]", QString()), QByteArray(R"({"items":[]})"));
+        QCOMPARE(createOrderBodyText("[]", QString()), QByteArray("{\"items\":[]}"));
     }
 
     void keyWindow_data()
@@ -158,12 +160,12 @@ private Q_SLOTS:
         QTest::addColumn<bool>("replayed");
         QTest::addColumn<QString>("status");
         QTest::addColumn<bool>("readable");
-        QTest::newRow("new order") << QByteArray(R"({"order_id":"o-1","replayed":false,"status":"PENDING"})") << false
+        QTest::newRow("new order") << QByteArray("{\"order_id\":\"o-1\",\"replayed\":false,\"status\":\"PENDING\"}") << false
                                    << QStringLiteral("PENDING") << true;
-        QTest::newRow("replayed") << QByteArray(R"({"replayed":true,"status":"CANCELLED"})") << true << QStringLiteral("CANCELLED") << true;
-        QTest::newRow("replayed as text") << QByteArray(R"({"replayed":"true"})") << false << QString() << true;
+        QTest::newRow("replayed") << QByteArray("{\"replayed\":true,\"status\":\"CANCELLED\"}") << true << QStringLiteral("CANCELLED") << true;
+        QTest::newRow("replayed as text") << QByteArray("{\"replayed\":\"true\"}") << false << QString() << true;
         QTest::newRow("not an object") << QByteArray("[1,2]") << false << QString() << true;
-        QTest::newRow("order id of the wrong type") << QByteArray(R"({"order_id":42})") << false << QString() << false;
+        QTest::newRow("order id of the wrong type") << QByteArray("{\"order_id\":42}") << false << QString() << false;
     }
     void createReply()
     {

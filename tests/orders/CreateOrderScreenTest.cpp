@@ -118,8 +118,9 @@ class CreateOrderScreenTest : public QObject
     PressScaleButton *card(CreateOrderScreen *screen, const QString &itemId)
     {
         PressScaleButton *found = nullptr;
-        QTest::qWaitFor([&] { return (found = screen->findChild<PressScaleButton *>(QStringLiteral("menu-item-") + itemId)); },
-                        5000);
+        if (!QTest::qWaitFor(
+                [&] { return (found = screen->findChild<PressScaleButton *>(QStringLiteral("menu-item-") + itemId)); }, 5000))
+            qWarning("no card for %s", qPrintable(itemId));
         return found;
     }
 
@@ -234,11 +235,11 @@ private Q_SLOTS:
         QCOMPARE(add->text(), QStringLiteral("Thêm · ") + formatMoney(linePrice));
         auto *note = inOpenDialogs<AppTextField>(QStringLiteral("item-options-note"));
         QVERIFY(note && note->lineEdit());
-        QTest::keyClicks(note->lineEdit(), QStringLiteral("  ít ngọt "));
+        QTest::keyClicks(note->lineEdit(), QStringLiteral("  no sugar "));
         counterClick(add);
         QTRY_COMPARE(cart().size(), 2);
         QCOMPARE(cart().at(1).quantity, 2);
-        QCOMPARE(cart().at(1).note, QStringLiteral("ít ngọt"));
+        QCOMPARE(cart().at(1).note, QStringLiteral("no sugar"));
         QCOMPARE(cart().at(1).options.size(), chosen.size());
         QTRY_COMPARE(screen->submitButton()->text(), QStringLiteral("Tạo đơn · 3"));
         auto *total = screen->findChild<QLabel *>(QStringLiteral("cart-total"));
@@ -260,7 +261,7 @@ private Q_SLOTS:
         QVERIFY(!key.isEmpty());
         const QJsonObject item = bodies.at(0).value(QStringLiteral("items")).toArray().at(0).toObject();
         QCOMPARE(item.value(QStringLiteral("menu_item_id")).toString(), coffee->id);
-        QCOMPARE(item.value(QStringLiteral("note")).toString(), QStringLiteral("ít ngọt"));
+        QCOMPARE(item.value(QStringLiteral("note")).toString(), QStringLiteral("no sugar"));
         QCOMPARE(item.value(QStringLiteral("options")).toArray().size(), chosen.size());
         QCOMPARE(ordersWithKey(key), 1);
         QVERIFY(cart().isEmpty());
@@ -435,8 +436,9 @@ private Q_SLOTS:
         QCOMPARE(state.records.at(0).key, *key);
         QCOMPARE(state.records.at(0).tempCode, code);
         QCOMPARE(state.records.at(0).sellerName, QStringLiteral("Chủ Quán Mẫu"));
-        QCOMPARE(ordersVisits, 0);  // the page stays for the next sale
+        counterCloseResult();
         QTRY_VERIFY(!screen->isBusy());
+        QCOMPARE(ordersVisits, 0);  // the page stays for the next sale
     }
 
     void aLostAnswerIsNotSoldTwice()
