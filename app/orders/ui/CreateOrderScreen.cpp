@@ -597,7 +597,10 @@ void CreateOrderScreen::applyWidth()
     m_bottomBar->setVisible(!m_wide);
     // The bar spans the menu column: the page less its side margins.
     const int barWidth = width() - 40;
-    m_barLayout->setDirection(barWidth >= counterBarRowWidth ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+    const bool oneRow = barWidth >= counterBarRowWidth;
+    m_barLayout->setDirection(oneRow ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+    // Below the row width the button spans the bar under the total.
+    m_barSubmit->setSizePolicy(oneRow ? QSizePolicy::Preferred : QSizePolicy::Expanding, QSizePolicy::Fixed);
     if (m_busy)
         refreshSubmit();
 }
