@@ -1,4 +1,5 @@
 #include "core/net/NetTestKit.h"
+#include "menu/MenuCacheKeys.h"
 #include "orders/OfflineMenuCache.h"
 #include "orders/OfflineOrderFile.h"
 #include "orders/OfflineOrderQueue.h"
@@ -470,6 +471,34 @@ private Q_SLOTS:
         QCOMPARE(uploads.size(), 1);
         QCOMPARE(uploads.at(0).jsonObject().value(QStringLiteral("client_order_id")).toString(), key);
         QCOMPARE(ordersWithKey(key), 1);
+    }
+
+    void offlineTheDeviceCopyAnswers()
+    {
+        const standin::SampleMenuDishEntry *coffee = counterDish(true);
+        const standin::SampleMenuDishEntry *plain = counterDish(false);
+        CreateOrderScreen *screen = showScreen();
+        QVERIFY(card(screen, coffee->id));
+        // Opening the page keeps every dish's options on the device.
+        const std::shared_ptr<OfflineMenuCache> cache = f->container->read(offlineMenuCacheProvider);
+        const QString storeId = SampleStore::storeId();
+        QTRY_VERIFY_WITH_TIMEOUT(cache->hasOfflineMenuCache(storeId, itemOptionsCacheKey(coffee->id)), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(cache->hasOfflineMenuCache(storeId, itemOptionsCacheKey(plain->id)), 10000);
+
+        f->server.stopListening();
+        queue().markOffline();
+        counterClick(card(screen, coffee->id));
+        QTRY_VERIFY(inOpenDialogs(QStringLiteral("item-options-dialog")));
+        QVERIFY(inOpenDialogs<OptionChoiceRow>(QStringLiteral("option-row-") + coffee->groups.first().options.first().id));
+        counterClick(inOpenDialogs<SecondaryButton>(QStringLiteral("item-options-cancel")));
+        QTRY_VERIFY(!inOpenDialogs(QStringLiteral("item-options-dialog")));
+        QVERIFY(cart().isEmpty());
+
+        // A dish whose options never reached the device is not sold blind.
+        QDir(dir.path() + QStringLiteral("/menu")).removeRecursively();
+        counterClick(card(screen, coffee->id));
+        QTRY_VERIFY(counterResultMessage().startsWith(QStringLiteral("Không tải được tuỳ chọn của món này")));
+        QVERIFY(cart().isEmpty());
     }
 
     void narrowPageShowsTheBarOnly()
