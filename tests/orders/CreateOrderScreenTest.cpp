@@ -5,6 +5,7 @@
 #include "orders/OfflineOrderQueue.h"
 #include "orders/OrderCart.h"
 #include "orders/OrderSubmission.h"
+#include "orders/ui/CounterOrderSubmit.h"
 #include "orders/ui/CreateOrderScreen.h"
 #include "orders/ui/ItemOptionsDialog.h"
 #include "support/TestRegistry.h"
@@ -24,6 +25,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLabel>
@@ -189,6 +191,7 @@ private Q_SLOTS:
         store.reset();
         f.reset();
         QDir(dir.path()).removeRecursively();
+        QDir().mkpath(dir.path());
         QCoreApplication::processEvents();
         overrideAnimationsDisabled(std::nullopt);
     }
@@ -440,6 +443,39 @@ private Q_SLOTS:
         counterCloseResult();
         QTRY_VERIFY(!screen->isBusy());
         QCOMPARE(ordersVisits, 0);  // the page stays for the next sale
+    }
+
+    void aFailedDeviceSaveTakesNoPayment()
+    {
+        // The queue's folder cannot be made: a file stands in its place.
+        QFile blocker(dir.path() + QStringLiteral("/queue"));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        CreateOrderScreen *screen = showScreen();
+        addPlainDish(screen);
+        const QList<CartLine> before = cart();
+        f->server.stopListening();
+        counterClick(screen->submitButton());
+        QTRY_VERIFY(inOpenDialogs(QStringLiteral("confirmDialog")));
+        const std::optional<QString> key = f->container->notifier(orderCartProvider).keyHolder().rememberedKey();
+        counterClick(inOpenDialogs<QWidget>(QStringLiteral("confirmAccept")));
+        QTRY_COMPARE(counterResultMessage(),
+                     QStringLiteral("Không lưu được đơn trên máy. CHƯA thu tiền — thử lại."));
+        QCOMPARE(cart(), before);
+        QCOMPARE(f->container->notifier(orderCartProvider).keyHolder().rememberedKey(), key);
+        QVERIFY(f->container->read(offlineOrderQueueProvider).records.isEmpty());
+    }
+
+    void noStoreNoDeviceSave()
+    {
+        window = std::make_unique<QWidget>();
+        QVERIFY(showWindow(*window));
+        f->signOut();
+        const QList<CartLine> lines{CartLine{QStringLiteral("mon-01"), QStringLiteral("Cà phê"), 25000, 1, {}, {}}};
+        Pending<std::optional<QString>> saved(saveOrderOffline(window.get(), f->container.get(), lines, {}, QStringLiteral("k")));
+        QVERIFY(saved.waitDone());
+        QVERIFY(!saved.value());
+        QVERIFY(!inOpenDialogs(QStringLiteral("confirmDialog")));
     }
 
     void aLostAnswerIsNotSoldTwice()
