@@ -189,13 +189,17 @@ CreateOrderScreen::CreateOrderScreen(ProviderContainer &container, Settings sett
     chipScroll->setFrameShape(QFrame::NoFrame);
     chipScroll->setWidgetResizable(true);
     chipScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    chipScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // Scrolled sideways by the wheel; a bar would cover the chips.
+    chipScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    chipScroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    chipScroll->viewport()->setAutoFillBackground(false);
     chipScroll->setFixedHeight(44);
     auto *chipBox = new QWidget;
     m_chipRow = new QHBoxLayout(chipBox);
     m_chipRow->setContentsMargins(0, 4, 0, 4);
     m_chipRow->setSpacing(8);
     chipScroll->setWidget(chipBox);
+    chipBox->setAutoFillBackground(false);
     menuColumn->addSpacing(8);
     menuColumn->addWidget(chipScroll);
     menuColumn->addSpacing(12);
@@ -295,12 +299,15 @@ QWidget *CreateOrderScreen::buildCartPanel()
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    scroll->viewport()->setAutoFillBackground(false);
     m_cartLinesBox = new QWidget;
     m_cartLinesBox->setObjectName(QStringLiteral("cart-lines"));
     m_cartLines = new QVBoxLayout(m_cartLinesBox);
     m_cartLines->setContentsMargins(0, 0, 0, 0);
     m_cartLines->setSpacing(8);
     scroll->setWidget(m_cartLinesBox);
+    m_cartLinesBox->setAutoFillBackground(false);  // setWidget turned it on
     column->addWidget(scroll, 1);
     column->addWidget(counterDivider());
 
@@ -312,6 +319,7 @@ QWidget *CreateOrderScreen::buildCartPanel()
     total->addWidget(m_panelTotal);
     column->addLayout(total);
     m_panelSubmit = makeSubmitButton(QStringLiteral("create-order-submit"), m_panelRing);
+    m_panelSubmit->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     column->addWidget(m_panelSubmit);
     return m_cartPanel;
 }

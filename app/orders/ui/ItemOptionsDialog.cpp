@@ -39,7 +39,7 @@ public:
         , m_selection(std::move(groups))
     {
         setObjectName(QStringLiteral("item-options-body"));
-        setFixedWidth(420);
+        setMaximumWidth(420);
         auto *column = new QVBoxLayout(this);
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(8);
@@ -173,9 +173,11 @@ QCoro::Task<std::optional<CartLine>> showItemOptionsDialog(QWidget *context, Pro
         settings.content = body;
         settings.actions = {cancel, add};
         settings.maxWidth = 460;
-        settings.fit = AppDialogFit::scroll;
         auto *dialog = new AppDialog(settings);
         dialog->setObjectName(QStringLiteral("item-options-dialog"));
+        // QScrollArea::setWidget turns the body's fill on; the card shows
+        // through it everywhere else.
+        body->setAutoFillBackground(false);
         if (QLabel *title = dialog->titleLabel()) {
             title->setWordWrap(true);
             title->setMaximumHeight(title->fontMetrics().lineSpacing() * 2 + 2);
