@@ -2,6 +2,7 @@
 
 #include "core/router/NavCatalogue.h"
 #include "core/texts/AppTexts.h"
+#include "orders/ui/CreateOrderScreen.h"
 #include "shell/root/AppRoutes.h"
 #include "support/RunTask.h"
 #include "support/TestRegistry.h"
@@ -110,6 +111,16 @@ private Q_SLOTS:
         }
         if (auto *soon = qobject_cast<ComingSoonPage *>(page.get()))
             QCOMPARE(soon->titleText(), labelVi);
+    }
+
+    void counterOrderLocationShowsTheCounterPage()
+    {
+        AppRoot &root = f->start();
+        const QList<RouteDef> routes = appRoutes(f->container(), root.router());
+        const RouteDef *route = routeOf(routes, QStringLiteral("/orders/new"));
+        QVERIFY(route);
+        std::unique_ptr<QWidget> page(route->page(RouteMatch{QStringLiteral("/orders/new"), {}, {}}));
+        QVERIFY(qobject_cast<CreateOrderScreen *>(page.get()));
     }
 
     void comingSoonPageFollowsTheLanguage()
