@@ -443,6 +443,16 @@ private Q_SLOTS:
         counterCloseResult();
         QTRY_VERIFY(!screen->isBusy());
         QCOMPARE(ordersVisits, 0);  // the page stays for the next sale
+
+        // Back online, the queue's upload makes the order in the store's list.
+        QVERIFY(f->server.resumeListening());
+        const OfflineSyncResult result = settle(queue().replayOfflineOrders());
+        QCOMPARE(result.sent, 1);
+        QCOMPARE(ordersWithKey(*key), 1);
+        const QJsonObject synced = standin::sampleOrdersOf(*store)->orders.first();
+        QCOMPARE(synced.value(QStringLiteral("source")).toString(), QStringLiteral("OFFLINE"));
+        QCOMPARE(synced.value(QStringLiteral("offline_temp_code")).toString(), code);
+        QCOMPARE(synced.value(QStringLiteral("price_mismatch")).toBool(), false);
     }
 
     void aFailedDeviceSaveTakesNoPayment()
