@@ -41,8 +41,9 @@ DialogBodyLayout::DialogBodyLayout(AppDialogFit fit, QWidget *body, QWidget *par
     setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     viewport()->setAutoFillBackground(false);
     if (body) {
-        body->setAutoFillBackground(false);
+        // setWidget turns the body's fill back on, so clear it afterwards.
         setWidget(body);
+        body->setAutoFillBackground(false);
     }
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);

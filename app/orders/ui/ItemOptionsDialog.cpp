@@ -175,9 +175,6 @@ QCoro::Task<std::optional<CartLine>> showItemOptionsDialog(QWidget *context, Pro
         settings.maxWidth = 460;
         auto *dialog = new AppDialog(settings);
         dialog->setObjectName(QStringLiteral("item-options-dialog"));
-        // QScrollArea::setWidget turns the body's fill on; the card shows
-        // through it everywhere else.
-        body->setAutoFillBackground(false);
         if (QLabel *title = dialog->titleLabel()) {
             title->setWordWrap(true);
             title->setMaximumHeight(title->fontMetrics().lineSpacing() * 2 + 2);
