@@ -200,7 +200,8 @@ private Q_SLOTS:
         QCOMPARE(page->errorText().value_or(QString()), expected);
         QCOMPARE(find<AppNoticeBanner>(QStringLiteral("login-error"))->messageLabel()->text(), expected);
         QCOMPARE(page->shakeCount(), shakes);
-        QCOMPARE(shown(QStringLiteral("support-contact-line")) || fault != u"ACCOUNT_LOCKED", true);
+        if (fault == u"ACCOUNT_LOCKED")  // the contacts arrive on their own request
+            QTRY_VERIFY(shown(QStringLiteral("support-contact-line")));
         QVERIFY(!f->container->read(lastSignOutReasonProvider));  // the attempt cleared the reason
         QVERIFY(!shown(QStringLiteral("login-forced-logout-reason")));
         QVERIFY(noTokensStored());
