@@ -4,6 +4,7 @@
 
 #include "QuitOnSignal.h"
 
+#include "standin/SampleLiveArea.h"
 #include "standin/SampleOfflineOrdersArea.h"
 #include "standin/SampleOrdersArea.h"
 #include "standin/SampleStore.h"
@@ -50,8 +51,15 @@ int main(int argc, char **argv)
         QStringLiteral("control-port"),
         QStringLiteral("Port on 127.0.0.1 of the demo switches (default 8788, 0 for none): POST /control/unreachable, "
                        "POST /control/reachable, POST /control/offline-orders/{normal|busy|down}, "
-                       "POST /control/lose-next-order-answer, GET /control."),
+                       "POST /control/lose-next-order-answer, "
+                       "POST /control/new-order, POST /control/order-status, POST /control/staff-call[?table=ID], "
+                       "POST /control/store-event/{TYPE}, POST /control/busy-store/{on|off}, GET /control."),
         QStringLiteral("N"), QStringLiteral("8788"));
+    const QCommandLineOption busyOption(
+        QStringLiteral("busy-store"),
+        QStringLiteral("Simulate a busy store: a new order about every 20 s, order status moves in between and a "
+                       "staff call about every two minutes, sent live to the app."));
+    parser.addOption(busyOption);
     parser.addOption(portOption);
     parser.addOption(passwordOption);
     parser.addOption(mustChangeOption);
@@ -107,8 +115,34 @@ int main(int argc, char **argv)
     StandInServer control;
     const auto controlState = [&server, &store] {
         return QJsonObject{{QStringLiteral("reachable"), server.isListening()},
-                           {QStringLiteral("offline_orders"), quoven::standin::offlineOrdersAnswer(store)}};
+                           {QStringLiteral("offline_orders"), quoven::standin::offlineOrdersAnswer(store)},
+                           {QStringLiteral("busy_store"), quoven::standin::isSampleStoreBusy(store)}};
     };
+    control.on(QStringLiteral("POST"), QStringLiteral("/control/new-order"), [&store](const RecordedRequest &) {
+        const QJsonObject order = quoven::standin::addSampleLiveOrder(store);
+        return order.isEmpty() ? Reply::error(409, QStringLiteral("NO_SAMPLE_ORDERS")) : Reply::json(order);
+    });
+    control.on(QStringLiteral("POST"), QStringLiteral("/control/order-status"), [&store](const RecordedRequest &) {
+        return quoven::standin::advanceSampleOrder(store) ? Reply::json(QJsonObject{{QStringLiteral("ok"), true}})
+                                                          : Reply::error(409, QStringLiteral("NO_OPEN_ORDER"));
+    });
+    control.on(QStringLiteral("POST"), QStringLiteral("/control/staff-call"), [&store](const RecordedRequest &request) {
+        const QJsonObject call = quoven::standin::addSampleStaffCall(store, request.queryValue(QStringLiteral("table")));
+        return call.isEmpty() ? Reply::error(404, QStringLiteral("TABLE_NOT_FOUND")) : Reply::json(call);
+    });
+    control.on(QStringLiteral("POST"), QStringLiteral("/control/store-event/{type}"), [&store](const RecordedRequest &request) {
+        const QJsonObject event{{QStringLiteral("type"), request.param(QStringLiteral("type"))}};
+        quoven::standin::sendStoreEvent(store, event);
+        return Reply::json(event);
+    });
+    control.on(QStringLiteral("POST"), QStringLiteral("/control/busy-store/{mode}"),
+               [&store, controlState](const RecordedRequest &request) {
+                   const QString mode = request.param(QStringLiteral("mode"));
+                   if (mode != u"on" && mode != u"off")
+                       return Reply::error(400, QStringLiteral("UNKNOWN_MODE"));
+                   quoven::standin::setSampleStoreBusy(store, mode == u"on");
+                   return Reply::json(controlState());
+               });
     control.on(QStringLiteral("GET"), QStringLiteral("/control"),
                [controlState](const RecordedRequest &) { return Reply::json(controlState()); });
     control.on(QStringLiteral("POST"), QStringLiteral("/control/unreachable"), [&server, controlState](const RecordedRequest &) {
@@ -145,6 +179,8 @@ int main(int argc, char **argv)
     }
     if (parser.isSet(unreachableOption))
         server.stopListening();
+    if (parser.isSet(busyOption))
+        quoven::standin::setSampleStoreBusy(store, true);
 
     const QuitOnSignal quitOnSignal;
     std::printf("standin listening on %s%s\n", qPrintable(server.baseUrl()),

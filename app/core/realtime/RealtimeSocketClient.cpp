@@ -6,6 +6,7 @@
 #include "core/net/ApiPath.h"
 #include "core/net/TokenRefresher.h"
 #include "core/realtime/RealtimeLog.h"
+#include "core/realtime/StoreFrames.h"
 #include "core/time/Clock.h"
 
 #include <algorithm>
@@ -87,6 +88,9 @@ void RealtimeSocketClient::dispose()
     m_disposed = true;
     cancelReconnect();
     dropChannel();
+    // Closes both streams: no listener hears this client again.
+    disconnect(this, &RealtimeSocketClient::storeEvent, nullptr, nullptr);
+    disconnect(this, &RealtimeSocketClient::staffCallMessageReceived, nullptr, nullptr);
 }
 
 bool RealtimeSocketClient::hasPendingReconnect() const
@@ -202,8 +206,19 @@ void RealtimeSocketClient::onChannelMessage(const QString *text)
     // Any frame, of whichever attempt.
     m_backoffSeconds = 1;
     m_authRefreshCount = 0;
-    if (text)
-        Q_EMIT textFrameReceived(*text);
+    if (!text || m_disposed)
+        return;
+    const QString frame = *text;
+    QPointer<RealtimeSocketClient> self(this);
+    Q_EMIT textFrameReceived(frame);
+    if (!self || m_disposed)
+        return;
+    if (const std::optional<RealtimeEvent> event = realtimeEventKind(frame))
+        Q_EMIT storeEvent(*event);
+    if (!self || m_disposed)
+        return;
+    if (const std::optional<QJsonObject> message = staffCallMessage(frame))
+        Q_EMIT staffCallMessageReceived(*message);
 }
 
 void RealtimeSocketClient::onChannelError(int gen, const ChannelError &error)

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "core/enums/CoreEnums.h"
+#include "core/enums/StoreEnums.h"
 #include "core/realtime/WebSocketConnector.h"
 
+#include <QJsonObject>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -66,9 +68,13 @@ public:
     int generation() const { return m_generation; }
 
 Q_SIGNALS:
-    // Every text frame, for the owner's readers of store events and
-    // staff-call messages.
+    // Every text frame, as it came.
     void textFrameReceived(const QString &frame);
+    // The store events and staff-call messages read from the text frames (a
+    // frame can feed both, either or neither). Nothing is sent on them once
+    // the client is disposed.
+    void storeEvent(quoven::RealtimeEvent event);
+    void staffCallMessageReceived(const QJsonObject &message);
     void channelOpened();
 
 private:

@@ -88,6 +88,13 @@ protected:
     {
         Ref ref(container(), this, nextBuildGeneration());
         auto fresh = m_create(ref);
+        // A notifier that keeps something of its predecessor across a rebuild
+        // (a list shown while it reloads) takes it here, before anyone hears
+        // of the new one.
+        if constexpr (requires(N &next, const N &previous) { next.carryOver(previous); }) {
+            if (m_notifier)
+                fresh->carryOver(*m_notifier);
+        }
         fresh->m_changed = [this] { valueChanged(); };
         const bool changed = !m_notifier || !detail::sameValue(m_notifier->state(), fresh->state());
         m_notifier = std::move(fresh);

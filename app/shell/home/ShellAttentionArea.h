@@ -23,6 +23,8 @@ public:
     // The staff-call cards, given by the live layer; none or an empty
     // widget keeps the slot closed.
     void setStaffCallCards(QWidget *cards);
+    // The cards widget gained or lost cards: open or close the slot.
+    void staffCallCardsChanged() { updateVisibility(); }
     QWidget *staffCallSlot() const { return m_staffSlot; }
 
     // The banners shown now (for the shell and tests).

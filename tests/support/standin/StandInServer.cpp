@@ -235,6 +235,11 @@ void StandInServer::refuseUpgrades(const QString &pattern, const Reply &reply, i
     m_upgradeRules.append(UpgradeRule{PathPattern(pattern), reply, times});
 }
 
+void StandInServer::guardUpgrades(const QString &pattern, UpgradeCheck check)
+{
+    m_upgradeGuards.append({PathPattern(pattern), std::move(check)});
+}
+
 void StandInServer::clearUpgradeRules()
 {
     m_upgradeRules.clear();
@@ -343,6 +348,17 @@ bool StandInServer::handleUpgrade(RecordedRequest &recorded, QTcpSocket *socket)
             socket->abort();
         record(recorded);
         return false;
+    }
+    for (const auto &[pattern, check] : std::as_const(m_upgradeGuards)) {
+        if (!pattern.match(recorded.rawPath))
+            continue;
+        if (const std::optional<Reply> refusal = check(recorded)) {
+            qCDebug(lcStandIn, "[standin] websocket upgrade %s refused with %d", qPrintable(recorded.path),
+                    refusal->status);
+            sendNow(socket, *refusal, false, false);
+            record(recorded);
+            return false;
+        }
     }
     if (!recorded.rawPath.startsWith(QLatin1String("/ws/"))) {
         sendNow(socket, Reply::json(QJsonObject{{QStringLiteral("error"), QStringLiteral("NOT_FOUND")}}, 404),

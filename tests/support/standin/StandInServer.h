@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QUrl>
+#include <functional>
 #include <optional>
 
 class QHttpServerRequest;
@@ -88,6 +89,12 @@ public:
     // checked first. Delays do not apply to refusals.
     void refuseUpgrades(const QString &pattern, const Reply &reply, int times = -1);
     void clearUpgradeRules();
+    // Upgrades on paths matching `pattern` are first shown to `check`: an
+    // answer refuses the upgrade with it (a channel that needs a valid bearer
+    // token answers 401 without one), none lets it through. Scripted refusals
+    // above are checked before.
+    using UpgradeCheck = std::function<std::optional<Reply>(const RecordedRequest &upgrade)>;
+    void guardUpgrades(const QString &pattern, UpgradeCheck check);
 
     // Accepted websocket connections, oldest first (closed ones stay listed).
     QList<WebSocketSession *> webSockets() const;
@@ -124,6 +131,7 @@ private:
     RouteTable m_routes;
     QList<ScriptedFault> m_faults;
     QList<UpgradeRule> m_upgradeRules;
+    QList<std::pair<PathPattern, UpgradeCheck>> m_upgradeGuards;
     QList<RecordedRequest> m_requests;
     QList<QPointer<QTcpSocket>> m_sockets;
     // Connections whose answer is delayed or withheld: not idle.

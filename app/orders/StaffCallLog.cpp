@@ -1,0 +1,3 @@
+#include "orders/StaffCallLog.h"
+
+Q_LOGGING_CATEGORY(lcStaffCalls, "quoven.orders.staffcalls")

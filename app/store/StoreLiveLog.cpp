@@ -1,0 +1,3 @@
+#include "store/StoreLiveLog.h"
+
+Q_LOGGING_CATEGORY(lcStoreLive, "quoven.store.live")

@@ -1,0 +1,250 @@
+#include "core/net/NetTestKit.h"
+#include "core/platform/Toaster.h"
+#include "core/refresh/AppResetList.h"
+#include "core/refresh/RefreshHub.h"
+#include "core/realtime/RealtimeSocketClient.h"
+#include "orders/OrdersProviders.h"
+#include "orders/StaffCalls.h"
+#include "orders/TablesRepository.h"
+#include "store/StoreLiveRefresh.h"
+#include "support/TestRegistry.h"
+#include "support/fakes/FakeToaster.h"
+#include "support/standin/SampleLiveArea.h"
+#include "support/standin/SampleStore.h"
+#include "support/standin/WebSocketSession.h"
+
+using namespace quoven;
+using namespace quoven::test;
+using namespace std::chrono_literals;
+using standin::SampleStore;
+using standin::WebSocketSession;
+
+// The store's live layer against the sample store: one socket per chosen
+// store, lists that follow the store's events, staff calls and their
+// toasts, the gates, and the return to the foreground.
+class StoreLiveRefreshTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<NetFixture> f;
+    std::unique_ptr<SampleStore> store;
+    std::unique_ptr<StoreLiveRefresh> live;
+    std::vector<Subscription> watched;
+
+    QString storePath(const QString &rest) const
+    {
+        return QStringLiteral("/stores/") + SampleStore::storeId() + rest;
+    }
+    int gets(const QString &path) const { return f->server.requestsTo(QStringLiteral("GET"), path).size(); }
+    QList<WebSocketSession *> openSockets() const
+    {
+        QList<WebSocketSession *> open;
+        for (WebSocketSession *s : f->server.webSocketsTo(QStringLiteral("/ws/{store}")))
+            if (s->isOpen())
+                open << s;
+        return open;
+    }
+    void signInOwner(const QStringList &permissions = {QStringLiteral("orders"), QStringLiteral("tables")})
+    {
+        const SampleStore::TokenPair tokens = store->issueTokens(SampleStore::ownerEmail());
+        f->storeTokens(tokens.accessToken, tokens.refreshToken);
+        f->container->notifier(permissionSetProvider).set(permissions);
+        f->signIn(owner(QStringLiteral("acc-owner-1"), SampleStore::storeId()));
+    }
+    void startLive()
+    {
+        live = std::make_unique<StoreLiveRefresh>(*f->container);
+        QVERIFY(QTest::qWaitFor([&] { return openSockets().size() == 1; }));
+    }
+    template<class P>
+    void watch(const P &provider)
+    {
+        watched.push_back(f->container->listen(provider, [](const auto &) {}, false));
+    }
+    QList<StaffCall> shownCalls() { return f->container->read(staffCallsProvider).value.value_or(QList<StaffCall>{}); }
+    FakeToaster &toaster() { return *f->platform->toaster; }
+
+private Q_SLOTS:
+    void init()
+    {
+        f = std::make_unique<NetFixture>();
+        f->clock.setNow(QDateTime::currentDateTimeUtc());
+        store = std::make_unique<SampleStore>(f->server, QStringLiteral("pw"));
+        store->installAll();
+    }
+    void cleanup()
+    {
+        watched.clear();
+        live.reset();
+        store.reset();
+        f.reset();
+        QCoreApplication::processEvents();
+    }
+
+    // The store socket takes a valid bearer token, in the header only.
+    void socketRefusesUpgradesWithoutAValidToken()
+    {
+        auto anonymous = connectWebSocketWithBearer(f->server.webSocketUrl(storePath(QString()).replace(
+                                                        QStringLiteral("/stores/"), QStringLiteral("/ws/"))),
+                                                    QString());
+        std::optional<ChannelError> failure;
+        connect(anonymous.get(), &RealtimeChannel::failed, this, [&](const ChannelError &e) { failure = e; });
+        QVERIFY(QTest::qWaitFor([&] { return failure.has_value(); }));
+        QCOMPARE(failure->httpStatus, std::optional(401));
+        QVERIFY(f->server.webSockets().isEmpty());
+
+        signInOwner();
+        startLive();
+        WebSocketSession *session = openSockets().first();
+        QCOMPARE(session->path(), QStringLiteral("/ws/") + SampleStore::storeId());
+        QVERIFY(session->header("Authorization").startsWith("Bearer "));
+        QVERIFY(session->query().isEmpty());
+    }
+
+    // A new order on the stand-in reloads the watched order and table lists
+    // without anyone asking.
+    void newOrderReloadsTheWatchedLists()
+    {
+        signInOwner();
+        watch(ordersListProvider(QStringLiteral("||")));
+        watch(diningTablesProvider);
+        QVERIFY(QTest::qWaitFor([&] { return gets(storePath("/orders")) == 1 && gets(storePath("/tables")) == 1; }));
+        startLive();
+        const QJsonObject order = standin::addSampleLiveOrder(*store);
+        QVERIFY(QTest::qWaitFor([&] { return gets(storePath("/orders")) == 2 && gets(storePath("/tables")) == 2; }));
+        QVERIFY(QTest::qWaitFor([&] {
+            const auto list = f->container->read(ordersListProvider(QStringLiteral("||")));
+            return list.value && !list.isLoading && list.value->first().id == order.value(QStringLiteral("id")).toString();
+        }));
+    }
+
+    // An event half a second after the first is reloaded when the second
+    // ends, not lost.
+    void eventInsideTheSecondIsReplayed()
+    {
+        signInOwner();
+        watch(ordersListProvider(QStringLiteral("||")));
+        QVERIFY(QTest::qWaitFor([&] { return gets(storePath("/orders")) == 1; }));
+        startLive();
+        WebSocketSession *session = openSockets().first();
+        session->sendText(QStringLiteral(R"({"type":"NEW_ORDER"})"));
+        QVERIFY(QTest::qWaitFor([&] { return gets(storePath("/orders")) == 2; }));
+        f->clock.advance(500ms);
+        session->sendText(QStringLiteral(R"({"type":"PAYMENT_STATUS_UPDATED"})"));
+        QTest::qWait(100);
+        QCOMPARE(gets(storePath("/orders")), 2);
+        f->clock.advance(500ms);
+        QVERIFY(QTest::qWaitFor([&] { return gets(storePath("/orders")) == 3; }));
+    }
+
+    // A call shows at once, reloads the tables and raises one toast per
+    // call; handled elsewhere, the table's calls leave the list.
+    void staffCallPatchesTheListAndRaisesAToast()
+    {
+        signInOwner();
+        watch(staffCallsProvider);
+        watch(diningTablesProvider);
+        QVERIFY(QTest::qWaitFor([&] { return !f->container->read(staffCallsProvider).isLoading; }));
+        const int before = int(shownCalls().size());
+        startLive();
+        const QJsonObject call = standin::addSampleStaffCall(*store, QStringLiteral("table-3"));
+        QVERIFY(QTest::qWaitFor([&] { return shownCalls().size() == before + 1; }));
+        QVERIFY(QTest::qWaitFor([&] { return toaster().toasts.size() == 1; }));
+        const Toast toast = toaster().toasts.first();
+        QCOMPARE(toast.id, QStringLiteral("STAFF_CALL:") + call.value(QStringLiteral("call_id")).toString());
+        QCOMPARE(toast.payload, std::optional(QStringLiteral("/tables")));
+        QCOMPARE(toast.title, QStringLiteral("Bàn 3 gọi nhân viên"));
+        QVERIFY(QTest::qWaitFor([&] { return gets(storePath("/tables")) == 2; }));
+
+        // The same call again changes nothing in the list; its toast keeps
+        // its identity.
+        QJsonObject again = call;
+        again.insert(QStringLiteral("type"), QStringLiteral("STAFF_CALL"));
+        standin::sendStoreEvent(*store, again);
+        QVERIFY(QTest::qWaitFor([&] { return toaster().toasts.size() == 2; }));
+        QCOMPARE(toaster().toasts.last().id, toast.id);
+        QVERIFY(QTest::qWaitFor([&] { return !f->container->read(staffCallsProvider).isLoading; }));
+        QCOMPARE(shownCalls().size(), before + 1);
+
+        standin::sendStoreEvent(*store, QJsonObject{{QStringLiteral("type"), QStringLiteral("STAFF_CALL_HANDLED")},
+                                                    {QStringLiteral("table_id"), QStringLiteral("table-3")}});
+        QVERIFY(QTest::qWaitFor([&] {
+            const QList<StaffCall> calls = shownCalls();
+            return std::none_of(calls.begin(), calls.end(), [](const StaffCall &c) { return c.tableId == u"table-3"; });
+        }));
+        QCOMPARE(toaster().toasts.size(), 2);
+    }
+
+    // Without the tables and orders permissions: no list request, no toast.
+    void noPermissionNoRequestNoToast()
+    {
+        signInOwner({QStringLiteral("menu")});
+        watch(staffCallsProvider);
+        startLive();
+        standin::addSampleStaffCall(*store, QStringLiteral("table-2"));
+        QTest::qWait(200);
+        QCOMPARE(gets(storePath("/staff-calls")), 0);
+        QVERIFY(toaster().toasts.isEmpty());
+        QVERIFY(shownCalls().isEmpty());
+    }
+
+    // The password gate closes the socket; lifting it opens a new one for
+    // the same store.
+    void passwordGateClosesAndReopens()
+    {
+        signInOwner();
+        startLive();
+        RealtimeSocketClient *first = live->client();
+        f->container->notifier(mustChangePasswordProvider).set(true);
+        QVERIFY(QTest::qWaitFor([&] { return openSockets().isEmpty(); }));
+        QVERIFY(!live->client());
+        f->container->notifier(mustChangePasswordProvider).set(false);
+        QVERIFY(QTest::qWaitFor([&] { return openSockets().size() == 1; }));
+        QVERIFY(live->client() && live->client() != first);
+        QCOMPARE(f->server.webSocketsTo(QStringLiteral("/ws/{store}")).size(), 2);
+    }
+
+    // Back in the foreground: permissions reload and the socket reconnects
+    // every time; the lists only when the last reload is 30 s old.
+    void resumeReloadsListsAfterThirtySeconds_data()
+    {
+        QTest::addColumn<int>("secondsAway");
+        QTest::addColumn<bool>("listsReload");
+        QTest::newRow("29 s") << 29 << false;
+        QTest::newRow("30 s") << 30 << true;
+    }
+    void resumeReloadsListsAfterThirtySeconds()
+    {
+        QFETCH(int, secondsAway);
+        QFETCH(bool, listsReload);
+        signInOwner();
+        watch(ordersListProvider(QStringLiteral("||")));
+        QVERIFY(QTest::qWaitFor([&] { return gets(storePath("/orders")) == 1; }));
+        startLive();
+        invalidateAllDataProviders(*f->container);
+        QVERIFY(QTest::qWaitFor([&] { return gets(storePath("/orders")) == 2; }));
+        f->clock.advance(std::chrono::seconds(secondsAway));
+        const int permissionsBefore = gets(QStringLiteral("/auth/permissions"));
+
+        live->onApplicationStateChanged(Qt::ApplicationActive);
+        QVERIFY(QTest::qWaitFor([&] { return gets(QStringLiteral("/auth/permissions")) == permissionsBefore + 1; }));
+        QVERIFY(QTest::qWaitFor([&] { return f->server.webSocketsTo(QStringLiteral("/ws/{store}")).size() == 2; }));
+        QTest::qWait(100);
+        QCOMPARE(gets(storePath("/orders")), listsReload ? 3 : 2);
+    }
+
+    // Leaving the foreground does nothing.
+    void goingToTheBackgroundDoesNothing()
+    {
+        signInOwner();
+        startLive();
+        const int requests = int(f->server.requests().size());
+        live->onApplicationStateChanged(Qt::ApplicationInactive);
+        live->onApplicationStateChanged(Qt::ApplicationHidden);
+        QTest::qWait(50);
+        QCOMPARE(f->server.requests().size(), requests);
+    }
+};
+
+QUOVEN_TEST(StoreLiveRefreshTest)
+#include "StoreLiveRefreshTest.moc"
