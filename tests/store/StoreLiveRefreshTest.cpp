@@ -76,6 +76,9 @@ private Q_SLOTS:
     {
         watched.clear();
         live.reset();
+        // Let the server see every socket the live layer closed before it
+        // goes.
+        QTest::qWait(20);
         store.reset();
         f.reset();
         QCoreApplication::processEvents();
@@ -223,7 +226,7 @@ private Q_SLOTS:
         startLive();
         invalidateAllDataProviders(*f->container);
         QVERIFY(QTest::qWaitFor([&] { return gets(storePath("/orders")) == 2; }));
-        f->clock.advance(std::chrono::seconds(secondsAway));
+        f->clock.setNow(f->clock.now().addSecs(secondsAway));
         const int permissionsBefore = gets(QStringLiteral("/auth/permissions"));
 
         live->onApplicationStateChanged(Qt::ApplicationActive);
