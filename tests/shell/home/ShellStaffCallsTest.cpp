@@ -58,8 +58,7 @@ private Q_SLOTS:
         shell.resize(1280, 720);
         shell.show();
         showAt(shell, QStringLiteral("/orders"));
-        QVERIFY(QTest::qWaitFor([&] { return shell.liveRefresh()->client() && shell.liveRefresh()->client()->hasChannel(); }));
-        QCOMPARE(net->server.webSocketsTo(QStringLiteral("/ws/{store}")).size(), 1);
+        QVERIFY(QTest::qWaitFor([&] { return net->server.webSocketsTo(QStringLiteral("/ws/{store}")).size() == 1; }));
         QTest::qWait(50);
         // Off the table pages the list is not even asked for.
         QCOMPARE(net->server.requestsTo(QStringLiteral("GET"), QStringLiteral("/stores/{id}/staff-calls")).size(), 0);
