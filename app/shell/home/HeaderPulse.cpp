@@ -1,7 +1,7 @@
 #include "shell/home/HeaderPulse.h"
 
 #include "core/state/Watch.h"
-#include "shell/home/ShellSources.h"
+#include "store/StoreProfileProvider.h"
 
 namespace quoven {
 

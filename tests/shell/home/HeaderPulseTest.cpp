@@ -1,6 +1,6 @@
 #include "core/state/ProviderContainer.h"
 #include "shell/home/HeaderPulse.h"
-#include "shell/home/ShellSources.h"
+#include "store/StoreProfileProvider.h"
 #include "support/TestRegistry.h"
 #include "support/WidgetTestKit.h"
 #include "ui/MotionController.h"
