@@ -9,6 +9,7 @@
 #include "ui/AppNoticeBanner.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QLabel>
 #include <QVBoxLayout>
 
