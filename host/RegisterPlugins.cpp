@@ -1,6 +1,7 @@
 #include "host/RegisterPlugins.h"
 
 #include "host/SystemAutostart.h"
+#include "host/SystemToaster.h"
 
 #include "core/platform/BiometricPrompt.h"
 #include "core/platform/DesktopPrintService.h"
@@ -55,7 +56,9 @@ void registerPlugins(PlatformServices &services, QMainWindow &window)
     // in the app's data folder.
     services.setCrashReporting(std::make_unique<LocalCrashReportService>(
         LocalCrashReportService::defaultFolder(), QCoreApplication::applicationVersion()));
-    // Toasts are not registered here yet: the registry's stand-in answers.
+    // After the tray: where the desktop has no notification service, toasts
+    // fall back to the tray's balloon message.
+    services.setToaster(makeSystemToaster(services.tray()));
 
     // The system's wish for reduced motion, asked by every animation.
     auto *motion = new DesktopReducedMotion(&window);

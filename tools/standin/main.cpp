@@ -4,6 +4,7 @@
 
 #include "QuitOnSignal.h"
 
+#include "standin/SampleDeskArea.h"
 #include "standin/SampleOfflineOrdersArea.h"
 #include "standin/SampleOrdersArea.h"
 #include "standin/SampleStore.h"
@@ -50,9 +51,14 @@ int main(int argc, char **argv)
         QStringLiteral("control-port"),
         QStringLiteral("Port on 127.0.0.1 of the demo switches (default 8788, 0 for none): POST /control/unreachable, "
                        "POST /control/reachable, POST /control/offline-orders/{normal|busy|down}, "
-                       "POST /control/lose-next-order-answer, GET /control."),
+                       "POST /control/lose-next-order-answer, POST /control/desk-toast "
+                       "(a desk frame to every signed-in PC: the JSON body, or a sample new order), GET /control."),
         QStringLiteral("N"), QStringLiteral("8788"));
+    const QCommandLineOption deskToastOption(
+        QStringLiteral("demo-desk-toast"),
+        QStringLiteral("Send a sample toast over the desk channel one minute after each sign-in of the app."));
     parser.addOption(portOption);
+    parser.addOption(deskToastOption);
     parser.addOption(passwordOption);
     parser.addOption(mustChangeOption);
     parser.addOption(settingsOption);
@@ -139,6 +145,17 @@ int main(int argc, char **argv)
                        orders->loseCounterAnswers = 1;
                    return Reply::json(controlState());
                });
+    control.on(QStringLiteral("POST"), QStringLiteral("/control/desk-toast"), [&store](const RecordedRequest &request) {
+        QJsonObject frame = quoven::standin::sampleDeskFrame();
+        if (request.json.isObject() && !request.json.toObject().isEmpty())
+            frame = request.json.toObject();
+        const int sent = quoven::standin::sendDeskFrame(store, frame);
+        std::printf("standin: desk frame sent to %d PC(s)\n", sent);
+        std::fflush(stdout);
+        return Reply::json(QJsonObject{{QStringLiteral("sent"), sent}});
+    });
+    if (parser.isSet(deskToastOption))
+        quoven::standin::setDeskDemoToast(store, true);
     if (controlPort != 0 && !control.listen(quint16(controlPort))) {
         std::fprintf(stderr, "standin: cannot listen on 127.0.0.1:%u for the demo switches\n", controlPort);
         return 1;

@@ -12,6 +12,7 @@ void installSampleAreas(SampleStore &store)
     installOfflineOrdersArea(store);
     installTablesArea(store);
     installStoreArea(store);
+    installDeskArea(store);
 }
 
 }  // namespace quoven::standin

@@ -16,6 +16,7 @@ void installMenuArea(SampleStore &store);
 void installOfflineOrdersArea(SampleStore &store);
 void installTablesArea(SampleStore &store);
 void installStoreArea(SampleStore &store);
+void installDeskArea(SampleStore &store);
 
 void installSampleAreas(SampleStore &store);
 

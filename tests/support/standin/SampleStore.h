@@ -50,6 +50,8 @@ public:
     SampleStore(StandInServer &server, const QString &ownerPassword, QObject *parent = nullptr);
 
     void installAll();
+    // The server the store answers on (none once it is gone).
+    StandInServer *server() const { return m_server; }
     void installHealth();
     void installAuth();
     void installOrders();
