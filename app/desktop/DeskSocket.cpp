@@ -111,8 +111,10 @@ QCoro::Task<> DeskSocket::connectDeskSocket()
         // The attempt this read belongs to: a stop or a newer attempt while
         // the token is read makes it stale.
         const int before = m_connectionGeneration;
+        // A copy: the hooks may be replaced while the read runs.
+        const auto readToken = m_hooks.readAccessToken;
         std::optional<QString> token;
-        if (const auto readToken = m_hooks.readAccessToken)
+        if (readToken)
             token = co_await readToken();
         if (!self || m_stopped || before != m_connectionGeneration)
             co_return;
@@ -194,8 +196,9 @@ QCoro::Task<> DeskSocket::refreshAndReconnectDesk()
 {
     QPointer<DeskSocket> self(this);
     try {
+        const auto refresh = m_hooks.refreshOnce;
         RefreshOutcome outcome = RefreshOutcome::transient;
-        if (const auto refresh = m_hooks.refreshOnce)
+        if (refresh)
             outcome = co_await refresh();
         if (!self || m_stopped)
             co_return;

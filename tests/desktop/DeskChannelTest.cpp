@@ -198,6 +198,25 @@ private slots:
         QVERIFY(waitForConnectedChannel());
     }
 
+    void aPcTheServerDropsStaysDisconnectedUntilTheNextRegistration()
+    {
+        signInForReal();
+        settle(registrar()->registerDesk());
+        QVERIFY(waitForConnectedChannel());
+        const QString machineId = *DeskMachineIdStore::readStoredMachineId(net().preferences());
+        // Unregistered from elsewhere: the server closes the socket with 4003.
+        settle(net().client()->del(QStringLiteral("/devices/register"),
+                                   QJsonObject{{QStringLiteral("token"), QStringLiteral("desk:") + machineId}}));
+        QTRY_VERIFY(registrar()->socket()->isStopped());
+        net().clock.advance(std::chrono::minutes(10));
+        QTest::qWait(50);
+        QCOMPARE(net().server.webSocketsTo(QStringLiteral("/ws/desk/{id}")).size(), 1);
+
+        settle(registrar()->registerDesk());
+        QVERIFY(waitForConnectedChannel());
+        QCOMPARE(openDeskSockets().size(), 1);
+    }
+
     void failedRegistrationsAreRetriedWithTheBackoff()
     {
         signInForReal();

@@ -35,7 +35,8 @@ class DeskSocketTest : public QObject
         hooks.readAccessToken = [this]() -> QCoro::Task<std::optional<QString>> {
             if (token.isEmpty())
                 co_return std::nullopt;
-            co_return token;
+            // A copy spelt out: GCC 12 moves from a member named in co_return.
+            co_return std::optional<QString>(QString(token));
         };
         hooks.refreshOnce = [this]() -> QCoro::Task<RefreshOutcome> {
             ++refreshes;
