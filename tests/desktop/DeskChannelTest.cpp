@@ -118,6 +118,29 @@ private slots:
         QCOMPARE(f->location(), QStringLiteral("/tables"));
     }
 
+    void aPlatformNoticeRefreshesTheSystemStatusAndToastsWithoutARoute()
+    {
+        signInForReal();
+        f->start();
+        QVERIFY(waitForConnectedChannel());
+        const auto statusReads = [this] {
+            return net().server.requestsTo(QStringLiteral("GET"), QStringLiteral("/system/notices")).size()
+                + net().server.requestsTo(QStringLiteral("GET"), QStringLiteral("/system/status")).size();
+        };
+        QTest::qWait(100);
+        const qsizetype before = statusReads();
+        const QJsonObject frame{{QStringLiteral("title"), QStringLiteral("Bảo trì")},
+                                {QStringLiteral("body"), QStringLiteral("02:00 – 03:00")},
+                                {QStringLiteral("data"), QJsonObject{{QStringLiteral("type"), QStringLiteral("SYSTEM_NOTICE")},
+                                                                     {QStringLiteral("ref_id"), QStringLiteral("bt-1")}}}};
+        QCOMPARE(standin::sendDeskFrame(*store, frame), 1);
+        QTRY_COMPARE(net().platform->toaster->toasts.size(), 1);
+        QCOMPARE(net().platform->toaster->toasts.first().payload, std::nullopt);
+        QCOMPARE(net().platform->toaster->toasts.first().id,
+                 QString::number(toastIdFor(QStringLiteral("SYSTEM_NOTICE:bt-1"), QString(), QString())));
+        QTRY_VERIFY(statusReads() > before);
+    }
+
     void aForgedRouteOnlyBringsTheWindowForward()
     {
         signInForReal();
