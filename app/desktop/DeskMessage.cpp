@@ -1,5 +1,6 @@
 #include "desktop/DeskMessage.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
