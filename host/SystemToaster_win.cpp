@@ -5,11 +5,14 @@
 #include "core/platform/TrayService.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QMetaObject>
-#include <QPointer>
 
 #include <windows.h>
+#include <NotificationActivationCallback.h>
 #include <shobjidl.h>
+
+#include <atomic>
 
 #include <winrt/Windows.Data.Xml.Dom.h>
 #include <winrt/Windows.Foundation.h>
@@ -56,6 +59,128 @@ void registerToastIdentity(const ToasterRegistration &registration)
         throw PlatformFailure(QStringLiteral("toast identity: registry write failed, Windows error %1").arg(qint64(written)));
 }
 
+// Where clicks on toasts end up, on the UI thread. Set by the toaster; a
+// click that arrives before (Windows starts the program to deliver it) waits
+// for it.
+std::function<void(const std::optional<QString> &)> &toastActivationSink()
+{
+    static std::function<void(const std::optional<QString> &)> sink;
+    return sink;
+}
+std::optional<std::optional<QString>> &pendingToastActivation()
+{
+    static std::optional<std::optional<QString>> pending;
+    return pending;
+}
+
+void deliverToastActivation(const std::optional<QString> &payload)
+{
+    if (toastActivationSink())
+        toastActivationSink()(payload);
+    else
+        pendingToastActivation() = payload;
+}
+
+// The notification centre's callback for a click, also on toasts that sit in
+// the action centre after the program that showed them ended. It arrives on
+// a COM thread and is handed to the UI thread.
+class ToastActivationCallback final : public INotificationActivationCallback
+{
+public:
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void **object) override
+    {
+        if (!object)
+            return E_POINTER;
+        if (riid == IID_IUnknown || riid == __uuidof(INotificationActivationCallback)) {
+            *object = static_cast<INotificationActivationCallback *>(this);
+            AddRef();
+            return S_OK;
+        }
+        *object = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return ++m_refs; }
+    ULONG STDMETHODCALLTYPE Release() override
+    {
+        const ULONG left = --m_refs;
+        if (left == 0)
+            delete this;
+        return left;
+    }
+    HRESULT STDMETHODCALLTYPE Activate(LPCWSTR, LPCWSTR invokedArgs, const NOTIFICATION_USER_INPUT_DATA *,
+                                       ULONG) override
+    {
+        std::optional<QString> payload;
+        if (invokedArgs && *invokedArgs)
+            payload = QString::fromWCharArray(invokedArgs);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [payload] { deliverToastActivation(payload); }, Qt::QueuedConnection);
+        return S_OK;
+    }
+
+private:
+    std::atomic<ULONG> m_refs{1};
+};
+
+class ToastActivatorFactory final : public IClassFactory
+{
+public:
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void **object) override
+    {
+        if (!object)
+            return E_POINTER;
+        if (riid == IID_IUnknown || riid == IID_IClassFactory) {
+            *object = static_cast<IClassFactory *>(this);
+            AddRef();
+            return S_OK;
+        }
+        *object = nullptr;
+        return E_NOINTERFACE;
+    }
+    // One static instance for the life of the process.
+    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
+    ULONG STDMETHODCALLTYPE Release() override { return 1; }
+    HRESULT STDMETHODCALLTYPE CreateInstance(IUnknown *outer, REFIID riid, void **object) override
+    {
+        if (outer)
+            return CLASS_E_NOAGGREGATION;
+        auto *callback = new ToastActivationCallback();
+        const HRESULT result = callback->QueryInterface(riid, object);
+        callback->Release();
+        return result;
+    }
+    HRESULT STDMETHODCALLTYPE LockServer(BOOL) override { return S_OK; }
+};
+
+// Makes the activator known: the class under the current user's classes,
+// started as this program, and registered in this process so that clicks
+// reach the running instance.
+bool registerToastActivator(const QString &activatorId)
+{
+    if (activatorId.isEmpty())
+        return false;
+    const std::wstring braced = (QLatin1Char('{') + activatorId + QLatin1Char('}')).toStdWString();
+    CLSID clsid{};
+    if (FAILED(CLSIDFromString(braced.c_str(), &clsid)))
+        return false;
+    const std::wstring keyPath = L"Software\\Classes\\CLSID\\" + braced + L"\\LocalServer32";
+    HKEY key = nullptr;
+    if (RegCreateKeyExW(HKEY_CURRENT_USER, keyPath.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr)
+        != ERROR_SUCCESS)
+        return false;
+    const std::wstring command =
+        (QLatin1Char('"') + QDir::toNativeSeparators(QCoreApplication::applicationFilePath()) + QLatin1Char('"'))
+            .toStdWString();
+    const LSTATUS written = RegSetValueExW(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE *>(command.c_str()),
+                                           DWORD((command.size() + 1) * sizeof(wchar_t)));
+    RegCloseKey(key);
+    if (written != ERROR_SUCCESS)
+        return false;
+    static ToastActivatorFactory factory;
+    DWORD cookie = 0;
+    return SUCCEEDED(CoRegisterClassObject(clsid, &factory, CLSCTX_LOCAL_SERVER, REGCLS_MULTIPLEUSE, &cookie));
+}
+
 // Toasts of the Windows notification centre: two text lines, the payload as
 // the launch argument, the audio source, and the toast's id as its tag so
 // that a toast with the same id replaces the earlier one. Clicks arrive on a
@@ -65,7 +190,6 @@ class WindowsToaster final : public Toaster
 public:
     explicit WindowsToaster(TrayService &tray) : m_tray(tray)
     {
-        m_guard = new QObject();
         m_tray.setMessageClickHandler([this] {
             if (m_activated)
                 m_activated(m_trayPayload);
@@ -74,7 +198,7 @@ public:
     ~WindowsToaster() override
     {
         m_tray.setMessageClickHandler({});
-        delete m_guard;
+        toastActivationSink() = {};
     }
 
     QCoro::Task<bool> initialize(ToasterRegistration registration) override
@@ -89,6 +213,9 @@ public:
         if (FAILED(set))
             throw PlatformFailure(QStringLiteral("toast identity: app id refused, HRESULT %1").arg(qint64(set)));
         registerToastIdentity(registration);
+        // Without the activator, clicks are taken from the toasts this
+        // process still holds.
+        m_comActivation = registerToastActivator(registration.activatorId);
         try {
             m_notifier = wun::ToastNotificationManager::CreateToastNotifier(toastText(m_appId));
         } catch (const winrt::hresult_error &error) {
@@ -126,17 +253,14 @@ public:
             wun::ToastNotification notification(document);
             // Tags are limited to 64 characters; the ids are short numbers.
             notification.Tag(toastText(toast.id.left(64)));
-            QPointer<QObject> guard(m_guard);
-            const std::optional<QString> payload = toast.payload;
-            notification.Activated([this, guard, payload](const wun::ToastNotification &, const auto &) {
-                QMetaObject::invokeMethod(
-                    QCoreApplication::instance(),
-                    [this, guard, payload] {
-                        if (guard && m_activated)
-                            m_activated(payload);
-                    },
-                    Qt::QueuedConnection);
-            });
+            if (!m_comActivation) {
+                const std::optional<QString> payload = toast.payload;
+                notification.Activated([payload](const wun::ToastNotification &, const winrt::Windows::Foundation::IInspectable &) {
+                    QMetaObject::invokeMethod(
+                        QCoreApplication::instance(), [payload] { deliverToastActivation(payload); },
+                        Qt::QueuedConnection);
+                });
+            }
             m_notifier.Show(notification);
         } catch (const winrt::hresult_error &error) {
             throw PlatformFailure(QStringLiteral("toast refused: ") + fromToastText(error.message()));
@@ -147,11 +271,16 @@ public:
     void setActivationHandler(std::function<void(const std::optional<QString> &)> handler) override
     {
         m_activated = std::move(handler);
+        toastActivationSink() = m_activated;
+        if (m_activated && pendingToastActivation()) {
+            const std::optional<QString> payload = *std::exchange(pendingToastActivation(), std::nullopt);
+            m_activated(payload);
+        }
     }
 
 private:
     TrayService &m_tray;
-    QObject *m_guard = nullptr;
+    bool m_comActivation = false;
     QString m_appId;
     wun::ToastNotifier m_notifier{nullptr};
     std::function<void(const std::optional<QString> &)> m_activated;
