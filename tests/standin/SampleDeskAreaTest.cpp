@@ -46,7 +46,7 @@ class SampleDeskAreaTest : public QObject {
         connect(&socket, &QWebSocket::connected, this, [&] { connected = true; });
         connect(&socket, &QWebSocket::disconnected, this, [&] { ended = true; });
         socket.open(request);
-        QTest::qWaitFor([&] { return ended; }, 1000);
+        (void)QTest::qWaitFor([&] { return ended; }, 1000);
         if (!connected)
             return -1;
         return ended ? int(socket.closeCode()) : 0;
