@@ -73,6 +73,11 @@ public:
     QCoro::Task<> signOutEverywhere();
     QCoro::Task<> signOutForServerReason();
     QCoro::Task<> clearLocalSession();
+    // After the server deleted the person's own login: the sign-in page gets
+    // its "account deleted" notice, the session is dropped here without a
+    // server sign-out (the login no longer exists) and the remembered
+    // account is forgotten so the deleted address is not offered again.
+    QCoro::Task<> finishAccountDeletion();
 
 private:
     QCoro::Task<> storeSession(LoginReply reply);

@@ -1,5 +1,6 @@
 #include "shell/root/AppRoutes.h"
 
+#include "auth/ui/DeleteAccountScreen.h"
 #include "auth/ui/SignInPage.h"
 #include "orders/ui/CreateOrderScreen.h"
 #include "orders/ui/OrdersScreen.h"
@@ -95,6 +96,9 @@ QHash<QString, PageBuilder> routeScreens(ProviderContainer &container, AppRouter
                 r->go(QStringLiteral("/orders"));
         };
         return new CreateOrderScreen(*c, std::move(counter));
+    });
+    screens.insert(QStringLiteral("/account/delete"), [c, r](const RouteMatch &) {
+        return new DeleteAccountScreen(*c, DeleteAccountScreen::Settings{r, false, {}});
     });
     screens.insert(QStringLiteral("/tables"), [c](const RouteMatch &) {
         return new TablesScreen(*c, TablesScreen::Settings{&tablesSubtitleProvider});

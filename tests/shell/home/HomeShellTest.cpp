@@ -16,6 +16,7 @@
 #include "core/texts/AppTexts.h"
 #include "support/RunTask.h"
 #include "support/TestRegistry.h"
+#include "support/WidgetTestKit.h"
 
 #include <QLabel>
 #include <QLayout>
@@ -476,13 +477,17 @@ private Q_SLOTS:
         QCOMPARE(shell->header()->findChild<QWidget *>(QStringLiteral("refreshAll"))->toolTip(), QStringLiteral("Refresh"));
     }
 
-    void comingLaterRowsSayNotice()
+    // The profile row opens the personal profile, no "coming soon" notice.
+    void profileRowOpensThePersonalProfile()
     {
         start(QStringLiteral("OWNER"), {}, QStringLiteral("/reports"), 1200);
         handleAccountMenuAction(ShellActionContext{f->container.get(), router.get(), shell.data()},
                                 QStringLiteral("profile"));
         settle();
-        QVERIFY(shell->window()->findChild<QWidget *>(QStringLiteral("shellNotice")));
+        QTRY_VERIFY(inOpenDialogs(QStringLiteral("personalProfileDialog")));
+        QVERIFY(!shell->window()->findChild<QWidget *>(QStringLiteral("shellNotice")));
+        click(inOpenDialogs(QStringLiteral("personal-profile-close")));
+        QTRY_VERIFY(!inOpenDialogs(QStringLiteral("personalProfileDialog")));
     }
 
     void compactAccountButtonOnlyForFewEntries_data()

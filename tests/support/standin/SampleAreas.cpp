@@ -13,6 +13,7 @@ void installSampleAreas(SampleStore &store)
     installTablesArea(store);
     installStoreArea(store);
     installDeskArea(store);
+    installAccountArea(store);
 }
 
 }  // namespace quoven::standin

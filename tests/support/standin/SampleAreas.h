@@ -17,6 +17,7 @@ void installOfflineOrdersArea(SampleStore &store);
 void installTablesArea(SampleStore &store);
 void installStoreArea(SampleStore &store);
 void installDeskArea(SampleStore &store);
+void installAccountArea(SampleStore &store);
 
 void installSampleAreas(SampleStore &store);
 

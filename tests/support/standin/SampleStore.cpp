@@ -239,6 +239,21 @@ SampleStore::TokenPair SampleStore::issueTokens(const QString &email)
     return startSession(stored->account);
 }
 
+void SampleStore::removeAccount(const QString &email)
+{
+    m_accounts.removeIf([&email](const StoredAccount &stored) {
+        return stored.account.email.compare(email, Qt::CaseInsensitive) == 0;
+    });
+    for (auto it = m_sessions.begin(); it != m_sessions.end();) {
+        if (it->email.compare(email, Qt::CaseInsensitive) == 0) {
+            m_refreshIndex.remove(it->refreshToken);
+            it = m_sessions.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
 void SampleStore::revokeAllSessions()
 {
     m_sessions.clear();

@@ -68,6 +68,8 @@ public:
     bool setPassword(const QString &email, const QString &password);
     // For tests that change an account (flags, permissions) between requests.
     Account *account(const QString &email);
+    // The login is gone: its sessions end and its password no longer works.
+    void removeAccount(const QString &email);
 
     // A signed-in session without a request, for tests that start signed in.
     TokenPair issueTokens(const QString &email);
