@@ -43,6 +43,9 @@ int main(int argc, char **argv)
     const QCommandLineOption mustChangeOption(
         QStringLiteral("must-change-password"),
         QStringLiteral("The demo owner must choose a new password after signing in."));
+    const QCommandLineOption termsRequiredOption(
+        QStringLiteral("terms-required"),
+        QStringLiteral("The demo owner must agree to the current terms after signing in."));
     const QCommandLineOption unreachableOption(
         QStringLiteral("unreachable"),
         QStringLiteral("Start with the store unreachable (connections refused), to watch counter orders queue "
@@ -61,6 +64,7 @@ int main(int argc, char **argv)
     parser.addOption(deskToastOption);
     parser.addOption(passwordOption);
     parser.addOption(mustChangeOption);
+    parser.addOption(termsRequiredOption);
     parser.addOption(settingsOption);
     parser.addOption(unreachableOption);
     parser.addOption(controlPortOption);
@@ -103,6 +107,8 @@ int main(int argc, char **argv)
     store.installAll();
     if (parser.isSet(mustChangeOption))
         store.account(SampleStore::ownerEmail())->mustChangePassword = true;
+    if (parser.isSet(termsRequiredOption))
+        store.account(SampleStore::ownerEmail())->termsRequired = true;
 
     if (!server.listen(quint16(port))) {
         std::fprintf(stderr, "standin: cannot listen on 127.0.0.1:%u\n", port);

@@ -119,11 +119,10 @@ DeleteAccountScreen::DeleteAccountScreen(ProviderContainer &container, Settings 
                                  [this] { goBack(); }, this);
     m_back->setObjectName(QStringLiteral("identity-delete-back"));
     column->addWidget(m_back, 0, Qt::AlignLeft);
-    const int titlePx = width() < 600 ? 20 : (width() < 900 ? 22 : 24);
-    auto *title = plainLabel(pickText(t, QStringLiteral("Xoá tài khoản Quoven"), QStringLiteral("Delete your Quoven account")),
-                             titlePx, 800, palette::ink, this);
-    title->setObjectName(QStringLiteral("identity-delete-title"));
-    column->addWidget(title);
+    m_title = plainLabel(pickText(t, QStringLiteral("Xoá tài khoản Quoven"), QStringLiteral("Delete your Quoven account")),
+                         20, 800, palette::ink, this);
+    m_title->setObjectName(QStringLiteral("identity-delete-title"));
+    column->addWidget(m_title);
 
     auto *scroll = new QScrollArea(this);
     scroll->setObjectName(QStringLiteral("identity-delete-scroll"));
@@ -148,6 +147,18 @@ DeleteAccountScreen::DeleteAccountScreen(ProviderContainer &container, Settings 
     scroll->setWidget(holder);
     column->addWidget(scroll, 1);
     bindAsyncValue(m_view, container, accountDeletionPrecheckProvider);
+}
+
+void DeleteAccountScreen::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    // The title grows with the width class: compact, medium, expanded.
+    const int px = width() < 600 ? 20 : (width() < 900 ? 22 : 24);
+    QFont font = m_title->font();
+    if (font.pixelSize() != px) {
+        font.setPixelSize(px);
+        m_title->setFont(font);
+    }
 }
 
 AsyncPhase DeleteAccountScreen::precheckPhase() const

@@ -52,6 +52,9 @@ public:
     void confirmAccountDeletion(const QString &method, const QString &secret);
     void goBack();
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
     QWidget *buildBody(const AccountDeletionPrecheck &precheck, bool stale);
     void reloadPrecheck();
@@ -62,6 +65,7 @@ private:
     ProviderContainer &m_container;
     Settings m_settings;
     SecondaryButton *m_back = nullptr;
+    QLabel *m_title = nullptr;
     AsyncValueView<AccountDeletionPrecheck> *m_view = nullptr;
     QPointer<PasswordField> m_password;
     QPointer<AccentButton> m_submit;
