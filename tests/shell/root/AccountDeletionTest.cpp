@@ -154,6 +154,32 @@ private slots:
                                                          {QStringLiteral("reauth_secret"), QStringLiteral("sai-mat-khau")}}));
     }
 
+    // The sole owner of an active store is refused and sent to the store's
+    // own deletion; the account stays.
+    void soleOwnerIsSentToTheStoreDeletion()
+    {
+        store = std::make_unique<SampleStore>(f->net->server, deletionOwnerPassword);
+        store->installAll();
+        const SampleStore::TokenPair tokens = store->issueTokens(SampleStore::ownerEmail());
+        f->net->storeTokens(tokens.accessToken, tokens.refreshToken);
+        SignedInUser user = owner();
+        user.email = SampleStore::ownerEmail();
+        f->net->signIn(user);
+        QTRY_VERIFY(inTheApp());
+        openScreen();
+        QTRY_COMPARE(bannerText("identity-delete-workplace-count"),
+                     QStringLiteral("Việc này chấm dứt cả 2 chỗ làm của bạn, không riêng quán bạn đang mở."));
+        QVERIFY(screen()->findChild<QWidget *>(QStringLiteral("identity-delete-store-note")));
+        deleteWith(deletionOwnerPassword);
+        QTRY_VERIFY(bannerText("identity-delete-error").startsWith(
+            QStringLiteral("Bạn đang là chủ quán duy nhất của một quán còn hoạt động")));
+        QVERIFY(store->account(SampleStore::ownerEmail()));
+        auto *toStore = screen()->findChild<QWidget *>(QStringLiteral("identity-delete-go-store-delete"));
+        QVERIFY(toStore);
+        click(toStore);
+        QTRY_COMPARE(f->location(), QStringLiteral("/store-settings/delete"));
+    }
+
     // A deleted login ends on the sign-in page with its notice, no tokens
     // and nobody remembered.
     void successEndsOnTheSignInPageWithTheNotice()
