@@ -42,6 +42,7 @@ private slots:
 
         QTRY_COMPARE(openDialogCards().size(), 1);
         QCOMPARE(dialogText("confirmTitle"), QStringLiteral("Còn đơn chưa gửi về máy chủ"));
+        QVERIFY(QTest::qWaitForWindowExposed(inOpenDialogs(QStringLiteral("confirmCancel"))->window()));
         QCOMPARE(dialogText("confirmMessage"),
                  QStringLiteral("Máy này còn 3 đơn bán ngoại tuyến chưa gửi. Đơn vẫn được giữ trên máy sau khi đăng xuất "
                                 "và chỉ gửi khi đăng nhập lại ĐÚNG quán của đơn. Vẫn đăng xuất?"));
@@ -54,6 +55,8 @@ private slots:
         // "Log out anyway" goes on to the sign-out's own question.
         handleAccountMenuAction(ShellActionContext{f.net.container.get(), nullptr, &window}, key);
         QTRY_VERIFY(inOpenDialogs(QStringLiteral("confirmAccept")));
+        // A click lands only once the question's window is up.
+        QVERIFY(QTest::qWaitForWindowExposed(inOpenDialogs(QStringLiteral("confirmAccept"))->window()));
         click(inOpenDialogs(QStringLiteral("confirmAccept")));
         QTRY_VERIFY(window.findChild<QWidget *>(QStringLiteral("shellConfirmOk")));
         QCOMPARE(f.file->read().records.size(), 3);

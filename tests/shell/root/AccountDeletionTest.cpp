@@ -76,6 +76,8 @@ class AccountDeletionTest : public QObject
         QVERIFY(screen()->submitButton()->isEnabled());
         click(screen()->submitButton());
         QTRY_VERIFY(inOpenDialogs(QStringLiteral("confirmAccept")));
+        // A click lands only once the question's window is up.
+        QVERIFY(QTest::qWaitForWindowExposed(inOpenDialogs(QStringLiteral("confirmAccept"))->window()));
         click(inOpenDialogs(QStringLiteral("confirmAccept")));
     }
 
