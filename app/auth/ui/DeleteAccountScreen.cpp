@@ -31,7 +31,6 @@ namespace quoven {
 
 namespace {
 
-const QString soleOwnerDeletionCode = QStringLiteral("OWNER_MUST_HANDLE_STORE");
 
 QString workplaceWarning(int n, const AppLocalizations &t)
 {

@@ -20,9 +20,9 @@ namespace quoven {
 
 namespace {
 
-constexpr int kPhoneLimit = 32;
-constexpr int kNationalIdLimit = 255;
-constexpr int kAddressLimit = 255;
+constexpr int personalPhoneLimit = 32;
+constexpr int personalNationalIdLimit = 255;
+constexpr int personalAddressLimit = 255;
 
 // A refusal before anything is sent, in a failure dialog.
 void refuseDetails(QWidget *form, const AppLocalizations &texts, const QString &message)
@@ -68,17 +68,17 @@ PersonalDetailsDialog::PersonalDetailsDialog(ProviderContainer &container, OwnEm
     };
     column->addSpacing(14);
     m_phone = field(QStringLiteral("personal-phone"), pickText(t, QStringLiteral("Số điện thoại"), QStringLiteral("Phone number")),
-                    AppIcon::phone, kPhoneLimit, m_record.phone);
+                    AppIcon::phone, personalPhoneLimit, m_record.phone);
     column->addWidget(m_phone);
     column->addSpacing(12);
     m_nationalId = field(QStringLiteral("personal-national-id"),
                          pickText(t, QStringLiteral("Số CCCD/CMND"), QStringLiteral("National ID number")), AppIcon::person,
-                         kNationalIdLimit, m_record.nationalId);
+                         personalNationalIdLimit, m_record.nationalId);
     column->addWidget(m_nationalId);
     column->addSpacing(12);
     m_address = field(QStringLiteral("personal-address"),
                       pickText(t, QStringLiteral("Địa chỉ thường trú"), QStringLiteral("Permanent address")),
-                      AppIcon::location, kAddressLimit, m_record.address);
+                      AppIcon::location, personalAddressLimit, m_record.address);
     column->addWidget(m_address);
 
     AppNoticeBanner::Settings notice = noticeSettings(
@@ -131,7 +131,7 @@ void PersonalDetailsDialog::savePersonalDetails()
         return;
     }
     if (const std::optional<QString> tooLong = firstTooLongError(
-            t, {{phone, kPhoneLimit}, {nationalId, kNationalIdLimit}, {address, kAddressLimit}})) {
+            t, {{phone, personalPhoneLimit}, {nationalId, personalNationalIdLimit}, {address, personalAddressLimit}})) {
         refuseDetails(this, t, *tooLong);
         return;
     }

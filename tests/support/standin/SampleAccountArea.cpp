@@ -32,7 +32,7 @@ public:
     QHash<QString, EmployeeDetails> details;  // by lower-case e-mail
 };
 
-QJsonObject employeeJson(const SampleStore::Account &account, const EmployeeDetails &details)
+QJsonObject accountAreaEmployeeJson(const SampleStore::Account &account, const EmployeeDetails &details)
 {
     return QJsonObject{{QStringLiteral("id"), QStringLiteral("emp-") + account.id},
                        {QStringLiteral("full_name"), account.fullName},
@@ -51,7 +51,7 @@ int workplaceCountOf(const SampleStore::Account &account)
     return account.storeId.isEmpty() ? 0 : 1;
 }
 
-Reply signInReply(SampleStore &store, const QString &email)
+Reply accountAreaSignInReply(SampleStore &store, const QString &email)
 {
     const SampleStore::TokenPair tokens = store.issueTokens(email);
     const SampleStore::Account *account = store.account(email);
@@ -76,14 +76,14 @@ void installAccountArea(SampleStore &store)
         if (!body.value(QStringLiteral("accepted_terms")).toBool() || !body.value(QStringLiteral("accepted_privacy")).toBool())
             return Reply::error(400, QStringLiteral("VALIDATION_ERROR"), QStringLiteral("Both agreements are required"));
         owner->account(account->email)->termsRequired = false;
-        return signInReply(*owner, account->email);
+        return accountAreaSignInReply(*owner, account->email);
     });
 
     store.on(QStringLiteral("GET"), QStringLiteral("/me/employee"), [owner, state](const RecordedRequest &request) {
         const std::optional<SampleStore::Account> account = owner->accountOf(request);
         if (!account)
             return SampleStore::unauthorized();
-        return Reply::json(employeeJson(*account, state->details.value(account->email.toLower())));
+        return Reply::json(accountAreaEmployeeJson(*account, state->details.value(account->email.toLower())));
     });
 
     store.on(QStringLiteral("PATCH"), QStringLiteral("/me/employee"), [owner, state](const RecordedRequest &request) {
@@ -99,7 +99,7 @@ void installAccountArea(SampleStore &store)
         if (next.phone.size() > 32 || next.nationalId.size() > 255 || next.address.size() > 255)
             return Reply::error(400, QStringLiteral("VALIDATION_ERROR"), QStringLiteral("a field is too long"));
         state->details.insert(account->email.toLower(), next);
-        return Reply::json(employeeJson(*account, next));
+        return Reply::json(accountAreaEmployeeJson(*account, next));
     });
 
     store.on(QStringLiteral("GET"), QStringLiteral("/me/account"), [owner](const RecordedRequest &request) {
