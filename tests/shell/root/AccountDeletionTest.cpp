@@ -130,10 +130,10 @@ private slots:
             return;
         }
         QTRY_COMPARE(screen()->precheckPhase(), AsyncPhase::data);
-        QCOMPARE(bannerText("identity-delete-workplace-count"), workplaceWarning);
+        QTRY_COMPARE(bannerText("identity-delete-workplace-count"), workplaceWarning);
         QCOMPARE(bool(screen()->submitButton()), canSubmit);
         QCOMPARE(bool(screen()->passwordField()), canSubmit);
-        QCOMPARE(!bannerText("identity-delete-no-method").isEmpty(), !canSubmit);
+        QTRY_COMPARE(!bannerText("identity-delete-no-method").isEmpty(), !canSubmit);
     }
 
     // A wrong password is a refused proof, not an ended session: the person
