@@ -33,7 +33,9 @@ struct RouteDef
     std::function<QWidget *(const RouteMatch &)> page;
 };
 
-// The frame that hosts every signed-in page (the home shell).
+// The frame that hosts every signed-in page (the home shell). The router owns
+// it through shellWidget(): leaving the signed-in pages deletes that widget,
+// so the host must be that widget or be owned by it.
 class ShellHost
 {
 public:
