@@ -1,6 +1,7 @@
 #include "host/RegisterPlugins.h"
 
 #include "host/SystemAutostart.h"
+#include "host/SystemLocation.h"
 #include "host/SystemToaster.h"
 
 #include "core/platform/BiometricPrompt.h"
@@ -35,9 +36,9 @@ void registerPlugins(PlatformServices &services, QMainWindow &window)
     services.setFileSelector(std::make_unique<QtFileSelector>(&window));
     services.setSecureStore(std::make_unique<KeychainSecureStore>());
     services.setSaveImage(std::make_unique<FileSaveImageService>(services.fileSelector()));
-    // No position source on desktop builds yet: the app then reports the
-    // service as off and lets the user type the coordinates.
-    services.setLocation(makeNullLocation());
+    // Where the system's location service does not answer, the store set-up
+    // reports it as off and the coordinates can be typed in the settings.
+    services.setLocation(makeSystemLocation());
     services.setPrint(std::make_unique<DesktopPrintService>());
     services.setScreenInfo(std::make_unique<QtScreenInfo>());
     services.setShare(std::make_unique<DesktopShareService>());

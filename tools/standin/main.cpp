@@ -175,6 +175,8 @@ int main(int argc, char **argv)
     if (controlPort != 0)
         std::printf("demo switches on %s/control\n", qPrintable(control.baseUrl()));
     std::printf("demo owner: %s\n", qPrintable(SampleStore::ownerEmail()));
+    std::printf("owner of a new store (set-up wizard), same password: %s\n",
+                qPrintable(SampleStore::newStoreOwnerEmail()));
     // The app's build setting QUOVEN_GOOGLE_AUTH_ENDPOINT points here (port
     // 8787 unless changed); codes "mailed" by the store appear in this log.
     std::printf("Google sign-in page: %s/o/oauth2/v2/auth\n", qPrintable(server.baseUrl()));

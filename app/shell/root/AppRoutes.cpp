@@ -1,6 +1,7 @@
 #include "shell/root/AppRoutes.h"
 
 #include "auth/ui/DeleteAccountScreen.h"
+#include "attendance/ui/ShopNetworksScreen.h"
 #include "auth/ui/SignInPage.h"
 #include "orders/ui/CreateOrderScreen.h"
 #include "orders/ui/OrdersScreen.h"
@@ -13,6 +14,7 @@
 #include "core/router/RouteGuards.h"
 #include "shell/home/HomeShell.h"
 #include "shell/home/WelcomeTour.h"
+#include "store/ui/StoreSetupWizard.h"
 #include "support/ui/SupportContactCard.h"
 
 #include <QHash>
@@ -152,7 +154,22 @@ std::function<ShellHost *()> appShellFactory(ProviderContainer &container, AppRo
 {
     ProviderContainer *c = &container;
     QPointer<AppRouter> r(&router);
+    setStoreSetupWizardFactory(appStoreSetupWizardFactory(router));
     return [c, r] { return new HomeShell(*c, r.data()); };
+}
+
+std::function<QWidget *(ProviderContainer &)> appStoreSetupWizardFactory(AppRouter &router)
+{
+    QPointer<AppRouter> r(&router);
+    return [r](ProviderContainer &c) -> QWidget * {
+        StoreSetupWizard::Hooks hooks;
+        hooks.networksPanel = [](ProviderContainer &inner) -> QWidget * { return new ShopNetworksScreen(inner); };
+        hooks.navigate = [r](const QString &location) {
+            if (r)
+                r->go(location);
+        };
+        return new StoreSetupWizard(c, std::move(hooks));
+    };
 }
 
 PageLayer appWelcomeTourLayer(ProviderContainer &container)

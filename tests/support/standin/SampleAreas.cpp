@@ -14,6 +14,7 @@ void installSampleAreas(SampleStore &store)
     installStoreArea(store);
     installDeskArea(store);
     installAccountArea(store);
+    installAttendanceArea(store);
 }
 
 }  // namespace quoven::standin

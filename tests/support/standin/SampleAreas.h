@@ -18,6 +18,7 @@ void installTablesArea(SampleStore &store);
 void installStoreArea(SampleStore &store);
 void installDeskArea(SampleStore &store);
 void installAccountArea(SampleStore &store);
+void installAttendanceArea(SampleStore &store);
 
 void installSampleAreas(SampleStore &store);
 

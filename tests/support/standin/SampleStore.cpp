@@ -56,6 +56,21 @@ QString SampleStore::storeName()
     return QStringLiteral("Quán Cà Phê Mẫu");
 }
 
+QString SampleStore::newStoreOwnerEmail()
+{
+    return QStringLiteral("new-owner@demo.local");
+}
+
+QString SampleStore::newStoreId()
+{
+    return QStringLiteral("store-new-1");
+}
+
+QString SampleStore::newStoreName()
+{
+    return QStringLiteral("Quán Mới Mở");
+}
+
 SampleStore::SampleStore(StandInServer &server, const QString &ownerPassword, QObject *parent)
     : QObject(parent), m_server(&server)
 {
@@ -72,6 +87,12 @@ SampleStore::SampleStore(StandInServer &server, const QString &ownerPassword, QO
         QStringLiteral("hr.write"), QStringLiteral("hr.operate"),
     };
     addAccount(owner, ownerPassword);
+    Account newOwner = owner;
+    newOwner.id = QStringLiteral("acc-owner-new");
+    newOwner.email = newStoreOwnerEmail();
+    newOwner.fullName = QStringLiteral("Chủ Quán Mới");
+    newOwner.storeId = newStoreId();
+    addAccount(newOwner, ownerPassword);
 }
 
 void SampleStore::installAll()

@@ -44,6 +44,11 @@ public:
     static QString ownerEmail();
     static QString storeId();
     static QString storeName();
+    // A second owner, whose store is new: nothing of its set-up is done.
+    // Signs in with the same password as the demo owner.
+    static QString newStoreOwnerEmail();
+    static QString newStoreId();
+    static QString newStoreName();
 
     // The owner's password comes from the caller (a test, or the program's
     // settings); it is kept only as a salted PBKDF2 digest.
