@@ -222,6 +222,29 @@ private Q_SLOTS:
         QVERIFY(button("useCurrentLocation")->isEnabled());
     }
 
+    void typedCoordinatesAfterAFailedReading()
+    {
+        open();
+        QVERIFY(!wizard->findChild<QWidget *>(QStringLiteral("typedCoordinates"))->isVisible());
+        location().enabled = false;
+        click(button("useCurrentLocation"));
+        auto *typed = wizard->findChild<QWidget *>(QStringLiteral("typedCoordinates"));
+        QVERIFY(QTest::qWaitFor([typed] { return typed->isVisible(); }));
+        type("typedLatitude", QStringLiteral("95"));
+        type("typedLongitude", QStringLiteral("106,7009"));
+        click(button("saveTypedCoordinates"));
+        QTest::qWait(50);
+        QVERIFY(patches().isEmpty());
+        QCOMPARE(field("typedLatitude")->shownError(), std::optional<QString>(QStringLiteral("Nhập vĩ độ từ -90 đến 90.")));
+        QCOMPARE(field("typedLongitude")->shownError(), std::nullopt);
+        type("typedLatitude", QStringLiteral(" 10.7769 "));
+        click(button("saveTypedCoordinates"));
+        QVERIFY(waitOpenSteps(QStringLiteral("wifi,network")));
+        QCOMPARE(patches().size(), 1);
+        QCOMPARE(patches().first().jsonObject(),
+                 (QJsonObject{{QStringLiteral("store_lat"), 10.7769}, {QStringLiteral("store_lng"), 106.7009}}));
+    }
+
     void networkStepConfirmsTheCurrentNetwork()
     {
         open();

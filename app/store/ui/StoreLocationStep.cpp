@@ -6,11 +6,14 @@
 #include "core/state/Watch.h"
 #include "store/DeviceLocation.h"
 #include "store/StoreProfileProvider.h"
+#include "ui/AppTextField.h"
 #include "ui/Buttons.h"
 #include "ui/FieldFrame.h"
 #include "ui/theme/Palette.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
+#include <cmath>
 #include <QVBoxLayout>
 
 namespace quoven {
@@ -40,6 +43,17 @@ QCoro::Task<> pickStoreLocationFlow(QPointer<StoreLocationStep> step, ProviderCo
 
 }  // namespace
 
+std::optional<double> typedCoordinate(const QString &text, double limit)
+{
+    QString cleaned = text.trimmed();
+    cleaned.replace(u',', u'.');
+    bool ok = false;
+    const double value = cleaned.toDouble(&ok);
+    if (!ok || !std::isfinite(value) || std::fabs(value) > limit)
+        return std::nullopt;
+    return value;
+}
+
 QString storeCoordinatesText(double latitude, double longitude)
 {
     return QString::number(latitude, 'f', 6) + QStringLiteral(", ") + QString::number(longitude, 'f', 6);
@@ -66,6 +80,34 @@ StoreLocationStep::StoreLocationStep(ProviderContainer &container, OnPicked onPi
                                 [this] { pickStoreLocation(); }, this);
     m_button->setObjectName(QStringLiteral("useCurrentLocation"));
     column->addWidget(m_button, 0, Qt::AlignLeft);
+
+    m_typed = new QWidget(this);
+    m_typed->setObjectName(QStringLiteral("typedCoordinates"));
+    auto *typedRow = new QHBoxLayout(m_typed);
+    typedRow->setContentsMargins(0, 0, 0, 0);
+    typedRow->setSpacing(10);
+    AppTextField::Settings latitude;
+    latitude.label = pickText(t, QStringLiteral("Vĩ độ"), QStringLiteral("Latitude"));
+    latitude.placeholder = QStringLiteral("10.776900");
+    latitude.key = QStringLiteral("typedLatitude");
+    latitude.container = &container;
+    latitude.onChanged = [this](const QString &) { m_latitude->setErrorText(std::nullopt); };
+    m_latitude = new AppTextField(latitude, m_typed);
+    typedRow->addWidget(m_latitude, 1);
+    AppTextField::Settings longitude;
+    longitude.label = pickText(t, QStringLiteral("Kinh độ"), QStringLiteral("Longitude"));
+    longitude.placeholder = QStringLiteral("106.700900");
+    longitude.key = QStringLiteral("typedLongitude");
+    longitude.container = &container;
+    longitude.onChanged = [this](const QString &) { m_longitude->setErrorText(std::nullopt); };
+    m_longitude = new AppTextField(longitude, m_typed);
+    typedRow->addWidget(m_longitude, 1);
+    m_saveTyped = new SecondaryButton(pickText(t, QStringLiteral("Lưu toạ độ"), QStringLiteral("Save coordinates")),
+                                      [this] { saveTypedCoordinates(); }, m_typed);
+    m_saveTyped->setObjectName(QStringLiteral("saveTypedCoordinates"));
+    typedRow->addWidget(m_saveTyped, 0, Qt::AlignBottom);
+    m_typed->hide();
+    column->addWidget(m_typed);
     watch(this, container, storeProfileProvider, [this](const AsyncValue<StoreProfile> &) { redraw(); });
     redraw();
 }
@@ -99,6 +141,24 @@ void StoreLocationStep::pickStoreLocation()
     }, QStringLiteral("[onboarding] lấy vị trí lỗi"));
 }
 
+void StoreLocationStep::saveTypedCoordinates()
+{
+    if (m_saving || m_locating)
+        return;
+    const AppLocalizations t = appTextsOf(m_container);
+    const std::optional<double> latitude = typedCoordinate(m_latitude->text(), 90);
+    const std::optional<double> longitude = typedCoordinate(m_longitude->text(), 180);
+    if (!latitude)
+        m_latitude->setErrorText(pickText(t, QStringLiteral("Nhập vĩ độ từ -90 đến 90."),
+                                          QStringLiteral("Enter a latitude from -90 to 90.")));
+    if (!longitude)
+        m_longitude->setErrorText(pickText(t, QStringLiteral("Nhập kinh độ từ -180 đến 180."),
+                                           QStringLiteral("Enter a longitude from -180 to 180.")));
+    if (!latitude || !longitude || !m_onPicked)
+        return;
+    m_onPicked(*latitude, *longitude);
+}
+
 void StoreLocationStep::redraw()
 {
     const AppLocalizations t = appTextsOf(m_container);
@@ -112,6 +172,10 @@ void StoreLocationStep::redraw()
     m_button->setText(m_locating ? pickText(t, QStringLiteral("Đang lưu…"), QStringLiteral("Saving…"))
                                  : pickText(t, QStringLiteral("Dùng vị trí hiện tại"), QStringLiteral("Use current location")));
     m_button->setEnabled(!m_saving && !m_locating);
+    // Shown from the first failed reading on, so the typed values stay.
+    if (m_error)
+        m_typed->show();
+    m_saveTyped->setEnabled(!m_saving && !m_locating);
 }
 
 }  // namespace quoven

@@ -12,12 +12,17 @@ class QLabel;
 namespace quoven {
 
 class AccentButton;
+class AppTextField;
 class ProviderContainer;
+class SecondaryButton;
 
 // The location step of the store set-up: the saved coordinates, and a
 // button that reads the PC's position and hands it to the wizard, which
 // saves it. The wizard's saving flag and the step's own locating flag each
-// keep the button disabled.
+// keep the button disabled. Once a reading has failed, two fields let the
+// owner type the coordinates instead: the other pages stay closed until the
+// step is done, so without them a PC with no location service could never
+// get past it.
 class StoreLocationStep : public QWidget
 {
     Q_OBJECT
@@ -32,6 +37,9 @@ public:
 
     // Reads the position (the button's action).
     void pickStoreLocation();
+    // Hands the typed coordinates on when both are valid; else shows why on
+    // the field.
+    void saveTypedCoordinates();
 
 private:
     void redraw();
@@ -44,7 +52,15 @@ private:
     QLabel *m_coordinates = nullptr;
     QLabel *m_errorLabel = nullptr;
     AccentButton *m_button = nullptr;
+    QWidget *m_typed = nullptr;
+    AppTextField *m_latitude = nullptr;
+    AppTextField *m_longitude = nullptr;
+    SecondaryButton *m_saveTyped = nullptr;
 };
+
+// A typed coordinate ("10.7769" or "10,7769") within ±limit degrees; none
+// otherwise.
+std::optional<double> typedCoordinate(const QString &text, double limit);
 
 // "10.776889, 106.700806": six decimals each.
 QString storeCoordinatesText(double latitude, double longitude);

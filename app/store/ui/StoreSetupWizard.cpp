@@ -11,6 +11,7 @@
 #include "store/ui/StoreLocationStep.h"
 #include "store/ui/StoreSetupStepCard.h"
 #include "ui/AppNoticeBanner.h"
+#include "ui/Icons.h"
 #include "ui/AppTextField.h"
 #include "ui/Buttons.h"
 #include "ui/FieldFrame.h"
@@ -94,7 +95,7 @@ StoreSetupWizard::StoreSetupWizard(ProviderContainer &container, Hooks hooks, QW
         14, 400, palette::muted, body));
     AppNoticeBanner::Settings notice;
     notice.tone = AppNoticeTone::warning;
-    notice.namedIcon = QStringLiteral("location_on");
+    notice.icon = AppIcon::location;
     notice.message = pickText(
         t,
         QStringLiteral("Bạn phải ĐANG Ở QUÁN và đang dùng mạng của quán khi làm ba bước này. Làm ở nhà sẽ ghim nhầm vị trí và nhầm đường mạng."),
