@@ -6,8 +6,9 @@ namespace quoven {
 
 std::unique_ptr<LocationService> makeSystemLocation()
 {
-    // The id of the installed desktop entry, which the location agent shows.
-    return std::make_unique<GeoClueLocation>(QStringLiteral("quoven-owner"));
+    // The app's id, as its desktop entries are named; the location agent
+    // shows it when it asks the user.
+    return std::make_unique<GeoClueLocation>(QStringLiteral("Yelmar.QuovenOwner"));
 }
 
 }  // namespace quoven

@@ -92,6 +92,10 @@ private Q_SLOTS:
         start(SampleStore::ownerEmail(), SampleStore::storeId(), QStringLiteral("/orders"));
         QVERIFY(!needsStoreSetup(f->container->read(storeSetupStatusProvider)));
         QVERIFY(pageShown());
+        // The header's store chip reads the loaded profile.
+        QWidget *chip = shell->findChild<QWidget *>(QStringLiteral("storeChip"));
+        QVERIFY(chip);
+        QVERIFY(QTest::qWaitFor([chip] { return chip->property("storeName").toString() == SampleStore::storeName(); }));
     }
 
     void wizardReplacesEveryPageButSupport()
