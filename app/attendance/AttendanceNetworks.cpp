@@ -90,6 +90,18 @@ namespace {
 const AppResetListEntry attendanceNetworksResetEntry{&attendanceNetworksProvider};
 }  // namespace
 
+namespace {
+QString storeNetworkPath(const QString &storeId, const QString &networkId)
+{
+    return apiPath({u"stores", storeId, u"networks", networkId});
+}
+}  // namespace
+
+QCoro::Task<> removeNetwork(std::shared_ptr<StoreRepository> repository, QString storeId, QString networkId)
+{
+    co_await repository->client().del(storeNetworkPath(storeId, networkId));
+}
+
 QCoro::Task<> confirmNetwork(std::shared_ptr<StoreRepository> repository, QString storeId, std::optional<QString> ip)
 {
     QJsonObject body;

@@ -62,4 +62,7 @@ extern const AsyncProvider<AttendanceNetworkStatus> attendanceNetworksProvider;
 QCoro::Task<> confirmNetwork(std::shared_ptr<StoreRepository> repository, QString storeId,
                              std::optional<QString> ip = std::nullopt);
 
+// DELETE one network of the store; failures reach the caller unchanged.
+QCoro::Task<> removeNetwork(std::shared_ptr<StoreRepository> repository, QString storeId, QString networkId);
+
 }  // namespace quoven

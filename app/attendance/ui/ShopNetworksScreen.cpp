@@ -44,13 +44,13 @@ StatusChip *networkChipFor(const AttendanceNetwork &network, const AppLocalizati
                           std::nullopt, true, parent);
 }
 
-QCoro::Task<> confirmCurrentNetworkFlow(QPointer<ShopNetworksScreen> screen, ProviderContainer *container,
-                                        AppLocalizations texts, std::function<void()> done)
+QCoro::Task<> networkActionFlow(QPointer<ShopNetworksScreen> screen, ProviderContainer *container,
+                                AppLocalizations texts, ShopNetworksScreen::NetworkCall call, std::function<void()> done)
 {
     bool ok = false;
     QString failure;
     try {
-        co_await confirmNetwork(container->read(storeRepositoryProvider), container->read(currentStoreIdProvider));
+        co_await call(container->read(storeRepositoryProvider), container->read(currentStoreIdProvider));
         container->invalidate(attendanceNetworksProvider);
         ok = true;
     } catch (...) {
@@ -64,6 +64,19 @@ QCoro::Task<> confirmCurrentNetworkFlow(QPointer<ShopNetworksScreen> screen, Pro
     }
     if (screen)
         done();
+}
+
+QCoro::Task<> removeAfterYes(QPointer<ShopNetworksScreen> screen, AppLocalizations texts, QString id, QString ip)
+{
+    const bool yes = co_await showConfirmDialog(
+        screen, texts, pickText(texts, QStringLiteral("Xoá"), QStringLiteral("Remove")),
+        pickText(texts, QStringLiteral("Xoá mạng %1 khỏi danh sách?"), QStringLiteral("Remove network %1 from the list?"))
+            .arg(ip));
+    if (!yes || !screen)
+        co_return;
+    screen->runNetworkAction([id](std::shared_ptr<StoreRepository> repository, QString storeId) {
+        return removeNetwork(std::move(repository), std::move(storeId), id);
+    });
 }
 
 }  // namespace
@@ -97,6 +110,7 @@ ShopNetworksScreen::ShopNetworksScreen(ProviderContainer &container, QWidget *pa
         pickText(t, QStringLiteral("Mất kết nối. Đang thử lại…"), QStringLiteral("Connection lost. Retrying…")),
         settings, this);
     column->addWidget(m_view);
+    column->addStretch(1);
     bindAsyncValue(m_view, container, attendanceNetworksProvider);
 }
 
@@ -123,19 +137,8 @@ QWidget *ShopNetworksScreen::buildStatus(const AttendanceNetworkStatus &status)
                      QStringLiteral("No networks yet. Open this page while at the shop and tap “Confirm the network I'm on”.")),
             face));
     }
-    for (const AttendanceNetwork &network : status.networks) {
-        auto *row = new QHBoxLayout;
-        row->setSpacing(8);
-        QLabel *ip = plainLabel(network.ip, 14, 600, palette::ink, face);
-        ip->setObjectName(QStringLiteral("networkIp"));
-        row->addWidget(ip);
-        row->addWidget(networkChipFor(network, t, face));
-        if (!network.label.isEmpty())
-            row->addWidget(networksGreyLine(network.label, face), 1);
-        else
-            row->addStretch(1);
-        column->addLayout(row);
-    }
+    for (const AttendanceNetwork &network : status.networks)
+        column->addWidget(buildRow(network, face));
     if (!status.clientIp.isEmpty()) {
         column->addWidget(networksGreyLine(pickText(t, QStringLiteral("Bạn đang truy cập từ "), QStringLiteral("You are connecting from "))
                                                + status.clientIp,
@@ -163,12 +166,90 @@ QWidget *ShopNetworksScreen::buildStatus(const AttendanceNetworkStatus &status)
     return face;
 }
 
-void ShopNetworksScreen::confirmCurrentNetwork()
+QWidget *ShopNetworksScreen::buildRow(const AttendanceNetwork &network, QWidget *parent)
+{
+    const AppLocalizations t = appTextsOf(m_container);
+    auto *row = new QWidget(parent);
+    row->setObjectName(QStringLiteral("networkRow"));
+    auto *line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 4, 0, 4);
+    line->setSpacing(10);
+    auto *left = new QVBoxLayout;
+    left->setSpacing(2);
+    auto *head = new QHBoxLayout;
+    head->setSpacing(8);
+    QLabel *ip = plainLabel(network.ip, 14, 600, palette::ink, row);
+    ip->setObjectName(QStringLiteral("networkIp"));
+    ip->setWordWrap(true);
+    head->addWidget(ip);
+    head->addWidget(networkChipFor(network, t, row));
+    head->addStretch(1);
+    left->addLayout(head);
+    if (!network.label.isEmpty()) {
+        QLabel *label = plainLabel(network.label, 13, 400, palette::muted, row);
+        label->setWordWrap(false);
+        left->addWidget(label);
+    }
+    if (network.seenAt)
+        left->addWidget(networksGreyLine(pickText(t, QStringLiteral("Thấy lần cuối: "), QStringLiteral("Last seen: "))
+                                             + network.seenAt->toString(QStringLiteral("HH:mm dd/MM")),
+                                         row));
+    const bool learned = network.source != u"owner";
+    if (learned) {
+        QLabel *note = plainLabel(
+            pickText(t, QStringLiteral("Học được từ một lần vào ca hợp lệ. Sẽ tự hết hạn sau ~20 giờ nếu không xác nhận."),
+                     QStringLiteral("Learned from a verified clock-in. Expires in about 20 hours unless you confirm it.")),
+            12, 500, noticeToneColours(AppNoticeTone::warning).text, row);
+        note->setWordWrap(true);
+        left->addWidget(note);
+    }
+    line->addLayout(left, 1);
+    if (learned) {
+        auto *confirm = new SecondaryButton(pickText(t, QStringLiteral("Xác nhận"), QStringLiteral("Confirm")),
+                                            [this, ip = network.ip] { confirmLearnedNetwork(ip); }, row);
+        confirm->setObjectName(QStringLiteral("confirmNetwork"));
+        confirm->setProperty("usableAddress", true);
+        confirm->setEnabled(!m_busy);
+        line->addWidget(confirm, 0, Qt::AlignTop);
+    }
+    auto *remove = new SecondaryButton(pickText(t, QStringLiteral("Xoá"), QStringLiteral("Remove")),
+                                       [this, id = network.id, ip = network.ip] { askToRemoveNetwork(id, ip); }, row);
+    remove->setObjectName(QStringLiteral("removeNetwork"));
+    remove->setProperty("usableAddress", true);
+    remove->setEnabled(!m_busy);
+    line->addWidget(remove, 0, Qt::AlignTop);
+    return row;
+}
+
+void ShopNetworksScreen::confirmLearnedNetwork(const QString &ip)
+{
+    runNetworkAction([ip](std::shared_ptr<StoreRepository> repository, QString storeId) {
+        return confirmNetwork(std::move(repository), std::move(storeId), ip);
+    });
+}
+
+void ShopNetworksScreen::askToRemoveNetwork(const QString &id, const QString &ip)
 {
     if (m_busy)
         return;
+    runDetached([self = QPointer<ShopNetworksScreen>(this), texts = appTextsOf(m_container), id, ip]() {
+        return removeAfterYes(self, texts, id, ip);
+    }, QStringLiteral("[attendance] xoá mạng"));
+}
+
+void ShopNetworksScreen::confirmCurrentNetwork()
+{
     const AsyncValue<AttendanceNetworkStatus> value = m_container.read(attendanceNetworksProvider);
     if (value.value && !value.value->clientIpUsable)
+        return;
+    runNetworkAction([](std::shared_ptr<StoreRepository> repository, QString storeId) {
+        return confirmNetwork(std::move(repository), std::move(storeId));
+    });
+}
+
+void ShopNetworksScreen::runNetworkAction(NetworkCall call)
+{
+    if (m_busy)
         return;
     setBusy(true);
     QPointer<ShopNetworksScreen> self(this);
@@ -178,15 +259,17 @@ void ShopNetworksScreen::confirmCurrentNetwork()
         if (self)
             self->setBusy(false);
     };
-    runDetached([self, container, texts, done]() { return confirmCurrentNetworkFlow(self, container, texts, done); },
-                QStringLiteral("[attendance] xác nhận mạng"));
+    runDetached([self, container, texts, call, done]() { return networkActionFlow(self, container, texts, call, done); },
+                QStringLiteral("[attendance] ghi mạng của quán"));
 }
 
 void ShopNetworksScreen::setBusy(bool busy)
 {
     m_busy = busy;
-    for (ContentButton *button : findChildren<ContentButton *>(QStringLiteral("confirmCurrentNetwork")))
-        button->setEnabled(!busy && button->property("usableAddress").toBool());
+    for (ContentButton *button : findChildren<ContentButton *>()) {
+        if (button->property("usableAddress").isValid())
+            button->setEnabled(!busy && button->property("usableAddress").toBool());
+    }
 }
 
 }  // namespace quoven

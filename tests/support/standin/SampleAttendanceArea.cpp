@@ -1,5 +1,6 @@
 #include "SampleAreas.h"
 #include "SampleStore.h"
+#include "SampleStoreArea.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -124,6 +125,25 @@ void installAttendanceArea(SampleStore &store)
         networks.append(added);
         return Reply::json(added, 201);
     });
+    store.on(QStringLiteral("DELETE"), QStringLiteral("/stores/{id}/networks/{networkId}"),
+             [self](const RecordedRequest &request) {
+                 if (const std::optional<Reply> refused = refuseNetworksAccess(*self, request))
+                     return *refused;
+                 QJsonArray &networks = sampleNetworksOf(*self).networks[request.param(QStringLiteral("id"))];
+                 for (qsizetype i = 0; i < networks.size(); ++i) {
+                     if (networks.at(i).toObject().value(QStringLiteral("id")).toString()
+                         == request.param(QStringLiteral("networkId"))) {
+                         networks.removeAt(i);
+                         return Reply::empty(204);
+                     }
+                 }
+                 return Reply::error(404, QStringLiteral("NOT_FOUND"), QStringLiteral("No such network"));
+             });
+}
+
+void setSampleNetworks(SampleStore &store, const QString &storeId, const QJsonArray &networks)
+{
+    sampleNetworksOf(store).networks.insert(storeId, networks);
 }
 
 }  // namespace quoven::standin
