@@ -19,6 +19,7 @@
 #include "core/platform/WindowManager.h"
 #include "core/refresh/DetachedTask.h"
 #include "core/net/HttpFailure.h"
+#include "ui/router/PageRetext.h"
 #include "ui/router/PageTransition.h"
 #include "core/router/RouteGuards.h"
 #include "core/session/ServiceProviders.h"
@@ -171,6 +172,9 @@ SignInPage::SignInPage(ProviderContainer &container, Navigate navigate, QWidget 
     m_root->setSpacing(0);
     m_arrangement = arrangementFor(layoutSize().width());
     rebuild();
+    // The page re-texts itself on a language switch, keeping what was typed
+    // and the failure shown.
+    markPageRetextsItself(this);
     listenWhileAlive(this, container, appLocalizationsProvider, [this](const AppLocalizations &) { rebuild(); });
 }
 
@@ -255,6 +259,9 @@ void SignInPage::rebuild()
     m_tallPane = layoutSize().height() >= 800;
 
     const AppLocalizations texts = appTextsOf(m_container);
+    // A failure line shown in the other language is said again in this one.
+    if (m_errorText && m_errorTexter)
+        m_errorText = m_errorTexter(texts);
     QWidget *form = buildForm();
     m_email->setText(email);
     m_password->setText(password);
@@ -657,9 +664,10 @@ void SignInPage::refreshFailureArea()
     m_failureArea->setVisible(any);
 }
 
-void SignInPage::setErrorText(std::optional<QString> text)
+void SignInPage::setErrorText(std::optional<QString> text, ErrorTexter texter)
 {
     m_errorText = std::move(text);
+    m_errorTexter = m_errorText ? std::move(texter) : ErrorTexter{};
     // The reason notice gives way to the first attempt.
     m_container.notifier(lastSignOutReasonProvider).set(std::nullopt);
 }
@@ -699,12 +707,18 @@ void SignInPage::passwordSignInAction()
     const QString email = m_email->text().trimmed();
     const QString password = m_password->text();
     if (email.isEmpty()) {
-        setErrorText(pickText(texts, QStringLiteral("Vui lòng nhập email"), QStringLiteral("Email is required")));
+        const ErrorTexter required = [](const AppLocalizations &t) {
+            return pickText(t, QStringLiteral("Vui lòng nhập email"), QStringLiteral("Email is required"));
+        };
+        setErrorText(required(texts), required);
         refreshState();
         return;
     }
     if (password.isEmpty()) {
-        setErrorText(pickText(texts, QStringLiteral("Vui lòng nhập mật khẩu"), QStringLiteral("Password is required")));
+        const ErrorTexter required = [](const AppLocalizations &t) {
+            return pickText(t, QStringLiteral("Vui lòng nhập mật khẩu"), QStringLiteral("Password is required"));
+        };
+        setErrorText(required(texts), required);
         refreshState();
         return;
     }
@@ -724,7 +738,8 @@ void SignInPage::googleSignInAction(const QString &idToken)
 
 void SignInPage::showGoogleFailure(const std::exception_ptr &failure)
 {
-    setErrorText(socialLoginErrorMessage(failure, appTextsOf(m_container)));
+    const ErrorTexter texter = [failure](const AppLocalizations &t) { return socialLoginErrorMessage(failure, t); };
+    setErrorText(texter(appTextsOf(m_container)), texter);
     refreshState();
 }
 
@@ -747,12 +762,21 @@ SignInScreenHooks SignInPage::screenHooks()
         m_busy = busy;
         refreshState();
     };
-    hooks.setErrorText = [this](const std::optional<QString> &text) {
-        setErrorText(text);
+    // The texts the sign-in steps hand back come from googleErrorText; the
+    // failure behind the last one is kept so a language switch can say it
+    // again.
+    auto lastFailure = std::make_shared<std::exception_ptr>();
+    hooks.setErrorText = [this, lastFailure](const std::optional<QString> &text) {
+        ErrorTexter texter;
+        const std::exception_ptr failure = *lastFailure;
+        if (text && failure && *text == socialLoginErrorMessage(failure, appTextsOf(m_container)))
+            texter = [failure](const AppLocalizations &t) { return socialLoginErrorMessage(failure, t); };
+        setErrorText(text, std::move(texter));
         m_throttleSeconds.reset();
         refreshState();
     };
-    hooks.googleErrorText = [this](std::exception_ptr error) {
+    hooks.googleErrorText = [this, lastFailure](std::exception_ptr error) {
+        *lastFailure = error;
         return socialLoginErrorMessage(error, appTextsOf(m_container));
     };
     hooks.showNoAccess = [this](const QString &message) { showNoAccessDialog(message); };
@@ -806,7 +830,7 @@ void SignInPage::failPasswordSignIn(const std::exception_ptr &failure)
         m_throttleSeconds = retryAfterSeconds(body);
     } else {
         const QString text = loginErrorMessage(failure, texts);
-        setErrorText(text);
+        setErrorText(text, [failure](const AppLocalizations &t) { return loginErrorMessage(failure, t); });
         if (text == wrongCredentialsMessage(texts)) {
             ++m_shakeCount;
             m_shake->setTrigger(m_shakeCount);

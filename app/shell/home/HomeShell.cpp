@@ -23,6 +23,7 @@
 #include "core/time/Clock.h"
 #include "ui/FieldFrame.h"
 #include "ui/Layout.h"
+#include "ui/PageInsets.h"
 #include "ui/PageRefresh.h"
 
 #include <QGridLayout>
@@ -127,6 +128,7 @@ HomeShell::HomeShell(ProviderContainer &container, AppRouter *router, QWidget *p
     m_bodyLayout->setSpacing(0);
     m_attention = new ShellAttentionArea(container, m_body);
     m_bodyLayout->addWidget(m_attention);
+    m_attention->installEventFilter(this);
     // F5 anywhere under the shell reloads the page's lists, as the header's
     // refresh button does.
     auto *refreshKey = new QShortcut(QKeySequence(Qt::Key_F5), this);
@@ -300,6 +302,7 @@ void HomeShell::rebuild()
     m_attention->setOnTables(m_values.onTables);
     placeFrame(!m_values.gateOn && isFloatingHeaderPage(m_location), width);
     placeBody();
+    placeHeaderRoom();
     m_building = false;
 }
 
@@ -331,7 +334,6 @@ void HomeShell::placeFrame(bool floating, ShellWidth width)
         m_headerBackdrop->raise();
         m_header->raise();
         m_compactHeader->raise();
-        m_bodyLayout->setContentsMargins(0, headerRoom, 0, 0);
     } else {
         m_headerBackdrop->hide();
         m_frame->addWidget(m_header, 0, 0);
@@ -340,10 +342,33 @@ void HomeShell::placeFrame(bool floating, ShellWidth width)
         m_frame->addWidget(m_navBar, 3, 0);
         m_frame->setRowStretch(0, 0);
         m_frame->setRowStretch(2, 1);
-        m_bodyLayout->setContentsMargins(0, 0, 0, 0);
     }
+    placeHeaderRoom();
     if (m_floatingRailButton)
         m_floatingRailButton->raise();
+}
+
+void HomeShell::placeHeaderRoom()
+{
+    const int room = m_floating ? floatingHeaderRoom(m_frameWidth) : 0;
+    // A page whose scroll area follows the inset takes the room as padding
+    // inside what it scrolls, so its content runs on under the header. A
+    // page that does not, or a banner of the attention strip above the page,
+    // would sit hidden behind the header: those get the room above them.
+    const bool pageScrollsUnder = m_page && !m_values.gateOn && followsPageTopInset(m_page);
+    const bool roomOutside = m_attention->isVisibleTo(m_body) || !pageScrollsUnder;
+    const int outside = roomOutside ? room : 0;
+    if (m_bodyLayout->contentsMargins().top() != outside)
+        m_bodyLayout->setContentsMargins(0, outside, 0, 0);
+    setPageTopInset(m_body, roomOutside ? 0 : room);
+}
+
+bool HomeShell::eventFilter(QObject *watched, QEvent *event)
+{
+    // The strip opens and closes as its banners come and go.
+    if (watched == m_attention && (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent))
+        placeHeaderRoom();
+    return QWidget::eventFilter(watched, event);
 }
 
 int HomeShell::floatingHeaderRoom(ShellWidth width)

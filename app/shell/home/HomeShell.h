@@ -61,7 +61,8 @@ public:
     QWidget *headerBackdrop() const { return m_headerBackdrop; }
     // True while the header floats over the page instead of sitting above it.
     bool headerFloats() const { return m_floating; }
-    // The top padding a floating header leaves on the page for the width class.
+    // The room a floating header keeps at the page's top for the width class:
+    // inside a page that scrolls on under the header, above any other.
     static int floatingHeaderRoom(ShellWidth width);
     QWidget *setupWizard() const { return m_wizard; }
     // Opens the rail as a sheet, as the "Open menu" button does.
@@ -80,6 +81,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void rebuild();
@@ -87,6 +89,7 @@ private:
     ShellCallbacks callbacks();
     void placeFrame(bool floating, ShellWidth width);
     void placeBody();
+    void placeHeaderRoom();
 
     ProviderContainer &m_container;
     QPointer<AppRouter> m_router;

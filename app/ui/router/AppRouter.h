@@ -83,6 +83,7 @@ private:
     const RouteDef *match(const QString &path) const;
     QString resolveRedirects(const QString &path) const;
     void show(const QString &requested, const QVariant &extra, bool reverse, bool record);
+    void rebuildPage();
 
     ProviderContainer &m_container;
     QPointer<QStackedWidget> m_stack;
@@ -90,6 +91,8 @@ private:
     std::function<ShellHost *()> m_shellFactory;
     ShellHost *m_shell = nullptr;
     QPointer<QWidget> m_currentPage;
+    QVariant m_currentExtra;
+    bool m_retextQueued = false;
     QString m_location;
     QString m_fullLocation;
     QStringList m_history;
