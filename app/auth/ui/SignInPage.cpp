@@ -117,6 +117,90 @@ QFont linkFont()
     return appFont(14, 600);
 }
 
+// "Remember account" at the start and "Forgot password?" at the end of one
+// line, never touching; on a form too narrow for both with their gap, the
+// link goes under the box instead of over it.
+class RememberForgotRow final : public QWidget
+{
+public:
+    static constexpr int gap = 16;
+
+    explicit RememberForgotRow(QWidget *parent)
+        : QWidget(parent)
+    {
+        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        policy.setHeightForWidth(true);
+        setSizePolicy(policy);
+    }
+
+    void setParts(QWidget *start, QWidget *end)
+    {
+        m_start = start;
+        m_end = end;
+        start->setParent(this);
+        end->setParent(this);
+        updateGeometry();
+    }
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override
+    {
+        if (!m_start || !m_end)
+            return 0;
+        const QSize a = m_start->sizeHint();
+        const QSize b = m_end->sizeHint();
+        return fitsOneLine(width) ? std::max(a.height(), b.height()) : a.height() + b.height();
+    }
+    QSize sizeHint() const override
+    {
+        if (!m_start || !m_end)
+            return {};
+        const QSize a = m_start->sizeHint();
+        const QSize b = m_end->sizeHint();
+        return {a.width() + gap + b.width(), std::max(a.height(), b.height())};
+    }
+    QSize minimumSizeHint() const override
+    {
+        if (!m_start || !m_end)
+            return {};
+        const QSize a = m_start->sizeHint();
+        const QSize b = m_end->sizeHint();
+        return {std::max(a.width(), b.width()), heightForWidth(std::max(a.width(), b.width()))};
+    }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QWidget::resizeEvent(event);
+        place();
+    }
+
+private:
+    bool fitsOneLine(int width) const
+    {
+        return m_start->sizeHint().width() + gap + m_end->sizeHint().width() <= width;
+    }
+
+    void place()
+    {
+        if (!m_start || !m_end)
+            return;
+        const QSize a = m_start->sizeHint();
+        const QSize b = m_end->sizeHint();
+        if (fitsOneLine(width())) {
+            const int h = std::max(a.height(), b.height());
+            m_start->setGeometry(0, (h - a.height()) / 2, a.width(), a.height());
+            m_end->setGeometry(width() - b.width(), (h - b.height()) / 2, b.width(), b.height());
+        } else {
+            m_start->setGeometry(0, 0, std::min(a.width(), width()), a.height());
+            m_end->setGeometry(0, a.height(), std::min(b.width(), width()), b.height());
+        }
+    }
+
+    QPointer<QWidget> m_start;
+    QPointer<QWidget> m_end;
+};
+
 }  // namespace
 
 // The page's asynchronous steps. Each holds the page weakly and touches
@@ -178,7 +262,13 @@ SignInPage::SignInPage(ProviderContainer &container, Navigate navigate, QWidget 
     listenWhileAlive(this, container, appLocalizationsProvider, [this](const AppLocalizations &) { rebuild(); });
 }
 
-SignInPage::~SignInPage() = default;
+SignInPage::~SignInPage()
+{
+    // Frames replaced by a rebuild and not yet deleted go with the page:
+    // nothing of theirs may run once the page is gone.
+    for (const QPointer<QWidget> &old : std::as_const(m_oldFrames))
+        delete old.data();
+}
 
 bool SignInPage::canSubmit() const
 {
@@ -254,6 +344,8 @@ void SignInPage::rebuild()
         m_frame->hide();
         m_frame->setParent(nullptr);
         m_frame->deleteLater();
+        m_oldFrames.removeAll(nullptr);
+        m_oldFrames.append(m_frame);
     }
     m_frame = nullptr;
     m_tallPane = layoutSize().height() >= 800;
@@ -344,27 +436,39 @@ QWidget *SignInPage::buildTwoPane(QWidget *form)
     scroll->viewport()->setAutoFillBackground(false);
     auto *column = new QWidget;
     column->setAutoFillBackground(false);
-    auto *columnLayout = new QVBoxLayout(column);
+    auto *columnLayout = new QHBoxLayout(column);
     columnLayout->setContentsMargins(0, 0, 0, 0);
     columnLayout->setSpacing(0);
-    form->setMaximumWidth(500);
+    // Form and support card share one centred column of up to 500 px, both
+    // at its full width (an aligned widget would shrink to its size hint,
+    // which wraps and cuts the contacts), and both scroll together, so the
+    // card can never lie over the form however short the window is.
+    auto *stack = new QWidget(column);
+    stack->setObjectName(QStringLiteral("login-form-column"));
+    stack->setMaximumWidth(500);
+    stack->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    auto *stackLayout = new QVBoxLayout(stack);
+    stackLayout->setContentsMargins(0, 0, 0, 0);
+    stackLayout->setSpacing(0);
+    columnLayout->addStretch(1);
+    columnLayout->addWidget(stack, 1000);
+    columnLayout->addStretch(1);
     auto *card = supportCard(false);
-    card->setMaximumWidth(500);
     if (m_tallPane) {
-        columnLayout->addStretch(1);
-        columnLayout->addWidget(form, 0, Qt::AlignHCenter);
-        columnLayout->addStretch(1);
-        scroll->setWidget(column);
-        paneLayout->addWidget(scroll, 1);
-        paneLayout->addWidget(card, 0, Qt::AlignHCenter);
+        // A tall pane centres the form and keeps the card at its foot.
+        stackLayout->addStretch(1);
+        stackLayout->addWidget(form);
+        stackLayout->addStretch(1);
+        stackLayout->addSpacing(24);
+        stackLayout->addWidget(card);
     } else {
-        columnLayout->addWidget(form, 0, Qt::AlignHCenter);
-        columnLayout->addSpacing(40);
-        columnLayout->addWidget(card, 0, Qt::AlignHCenter);
-        columnLayout->addStretch(1);
-        scroll->setWidget(column);
-        paneLayout->addWidget(scroll, 1);
+        stackLayout->addWidget(form);
+        stackLayout->addSpacing(40);
+        stackLayout->addWidget(card);
+        stackLayout->addStretch(1);
     }
+    scroll->setWidget(column);
+    paneLayout->addWidget(scroll, 1);
     row->addWidget(pane, 57);
     return frame;
 }
@@ -464,18 +568,16 @@ QWidget *SignInPage::buildForm()
     column->addSpacing(8);
 
     // 8. Remember account and the forgotten password.
-    auto *row = new QHBoxLayout;
-    row->setContentsMargins(0, 0, 0, 0);
-    m_remember = new AppCheckbox(form);
+    auto *row = new RememberForgotRow(form);
+    row->setObjectName(QStringLiteral("login-remember-row"));
+    m_remember = new AppCheckbox(row);
     m_remember->setObjectName(QStringLiteral("login-ghi-nho"));
     m_remember->setLabelText(pickText(texts, QStringLiteral("Ghi nhớ tài khoản"), QStringLiteral("Remember account")));
-    row->addWidget(m_remember);
-    row->addStretch(1);
     m_forgot = linkButton({}, linkFont(), palette::deepTeal,
-                          pickText(texts, QStringLiteral("Quên mật khẩu?"), QStringLiteral("Forgot password?")), form);
+                          pickText(texts, QStringLiteral("Quên mật khẩu?"), QStringLiteral("Forgot password?")), row);
     m_forgot->setObjectName(QStringLiteral("login-quen-mat-khau"));
-    row->addWidget(m_forgot);
-    column->addLayout(row);
+    row->setParts(m_remember, m_forgot);
+    column->addWidget(row);
     column->addSpacing(8);
 
     // 9. Submit.

@@ -3,6 +3,7 @@
 #include "auth/RememberedAccountStore.h"
 #include "auth/SignInActions.h"
 
+#include <QList>
 #include <QPointer>
 #include <QVariant>
 #include <QWidget>
@@ -145,6 +146,7 @@ private:
 
     // The shown widgets, rebuilt with the arrangement and the language.
     QWidget *m_frame = nullptr;
+    QList<QPointer<QWidget>> m_oldFrames;
     QVBoxLayout *m_root = nullptr;
     AppTextField *m_email = nullptr;
     PasswordField *m_password = nullptr;
