@@ -280,6 +280,8 @@ void HomeShell::rebuild()
     m_header->setLeading(width == ShellWidth::medium ? m_railButton : nullptr);
     m_railButton->setVisible(width == ShellWidth::medium);
     m_railButton->setDot(!m_values.attentionRoutes.isEmpty());
+    retextRailMenuButton(m_railButton, m_values.vietnamese);
+    retextRailMenuButton(m_floatingRailButton, m_values.vietnamese);
     if (headerShown)
         m_header->setState(m_values.title, m_values.subtitle, m_location, wide, m_values.user);
     m_floatingRailButton->setVisible(width == ShellWidth::medium && m_values.gateOn);
@@ -387,8 +389,19 @@ int HomeShell::floatingHeaderRoom(ShellWidth width)
 void HomeShell::placeBody()
 {
     if (m_values.gateOn) {
+        // The short note in the wizard's place is said again after a language
+        // switch; a real wizard keeps what was typed into it and follows the
+        // language itself.
+        if (m_wizard && m_wizardIsNote && m_wizardVietnamese != m_values.vietnamese) {
+            m_bodyLayout->removeWidget(m_wizard);
+            m_wizard->hide();
+            m_wizard->deleteLater();
+            m_wizard = nullptr;
+        }
         if (!m_wizard) {
             const StoreSetupWizardFactory &factory = wizardFactory();
+            m_wizardIsNote = !factory;
+            m_wizardVietnamese = m_values.vietnamese;
             m_wizard = factory ? factory(m_container) : setupNote(m_container);
             m_wizard->setObjectName(m_wizard->objectName().isEmpty() ? QStringLiteral("storeSetupWizard")
                                                                      : m_wizard->objectName());

@@ -96,6 +96,8 @@ private:
     QString m_location;
     QPointer<QWidget> m_page;
     QPointer<QWidget> m_wizard;
+    bool m_wizardIsNote = false;
+    bool m_wizardVietnamese = true;
     std::optional<SignedInUser> m_rememberedUser;
     QStringList m_rememberedPermissions;
     ShellValues m_values;
