@@ -26,6 +26,7 @@
 #include "ui/PageInsets.h"
 #include "ui/PageRefresh.h"
 
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLinearGradient>
@@ -187,6 +188,22 @@ void HomeShell::showPage(QWidget *page, const QString &location)
         m_bodyLayout->addWidget(page, 1);
     }
     rebuild();
+}
+
+void HomeShell::rebuildPage(const std::function<QWidget *()> &build, const QString &location)
+{
+    // The old page goes first and its leaving clean-up (it empties the
+    // shared search and its header subtitle) runs now, not over the page
+    // that replaces it; the search the user typed stays, as nobody left.
+    const QString search = m_container.read(sharedSearchTextProvider);
+    if (m_page) {
+        m_bodyLayout->removeWidget(m_page);
+        delete m_page.data();
+    }
+    QCoreApplication::sendPostedEvents(qApp, QEvent::MetaCall);
+    if (m_container.read(sharedSearchTextProvider) != search)
+        m_container.notifier(sharedSearchTextProvider).set(search);
+    showPage(build(), location);
 }
 
 void HomeShell::navigate(const QString &path)

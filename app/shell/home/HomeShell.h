@@ -47,6 +47,7 @@ public:
 
     QWidget *shellWidget() override { return this; }
     void showPage(QWidget *page, const QString &location) override;
+    void rebuildPage(const std::function<QWidget *()> &build, const QString &location) override;
 
     const ShellValues &values() const { return m_values; }
     ShellWidth widthClass() const { return m_values.width; }

@@ -177,14 +177,20 @@ void AppRouter::rebuildPage()
     // new history entry, since the user has not moved.
     const QString path = pathOf(m_fullLocation);
     RouteMatch routeMatch{m_location, path == m_location ? queryOf(m_fullLocation) : QUrlQuery(), m_currentExtra};
-    QWidget *page = route->page(routeMatch);
-    if (!page)
-        return;
-    page->setObjectName(QStringLiteral("page:") + m_location);
+    const QString location = m_location;
+    const auto build = [route, routeMatch, location]() {
+        QWidget *built = route->page(routeMatch);
+        if (!built)
+            built = notFoundPage(location);
+        built->setObjectName(QStringLiteral("page:") + location);
+        return built;
+    };
     QWidget *old = m_currentPage;
+    QWidget *page = nullptr;
     if (route->inShell && m_shell) {
-        m_shell->showPage(page, m_location);
+        m_shell->rebuildPage([&page, &build] { return page = build(); }, location);
     } else {
+        page = build();
         m_stack->addWidget(page);
         m_stack->setCurrentWidget(page);
         if (old && old != page) {

@@ -43,6 +43,13 @@ public:
     virtual QWidget *shellWidget() = 0;
     // Takes ownership of `page` and shows it for `location`.
     virtual void showPage(QWidget *page, const QString &location) = 0;
+    // The page on screen built again at the same location (a language
+    // switch): the frame may let the old page finish leaving before `build`
+    // makes the new one.
+    virtual void rebuildPage(const std::function<QWidget *()> &build, const QString &location)
+    {
+        showPage(build(), location);
+    }
 };
 
 // The app's one router: a table of locations, the redirect that enforces the

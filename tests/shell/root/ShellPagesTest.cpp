@@ -263,7 +263,22 @@ private Q_SLOTS:
         f->container().notifier(sharedSearchTextProvider).set(QStringLiteral("bàn 4"));
         runTask(setAppLocale(f->container(), AppLocale(u"en")));
         QTRY_VERIFY(anyContains(shownTextsUnder(f->root), QStringLiteral("Create order")));
+        // Whatever the replaced page does on its way out is over by now.
+        QTest::qWait(50);
         QCOMPARE(f->container().read(sharedSearchTextProvider), QStringLiteral("bàn 4"));
+        QCOMPARE(shell->values().location, QStringLiteral("/orders"));
+    }
+
+    void languageSwitchSaysTheTablesSubtitleAgain()
+    {
+        HomeShell *shell = signInAndOpen(QStringLiteral("/tables"), QSize(1280, 720));
+        QVERIFY(shell);
+        QTRY_VERIFY(f->container().read(tablesSubtitleProvider).value_or(QString()).contains(QStringLiteral(" bàn · ")));
+        runTask(setAppLocale(f->container(), AppLocale(u"en")));
+        QTRY_VERIFY(f->container().read(tablesSubtitleProvider).value_or(QString()).contains(QStringLiteral(" tables · ")));
+        QTest::qWait(50);
+        QVERIFY(f->container().read(tablesSubtitleProvider).value_or(QString()).contains(QStringLiteral(" tables · ")));
+        QVERIFY(shell->values().subtitle.contains(QStringLiteral(" tables · ")));
     }
 };
 
