@@ -178,27 +178,26 @@ private Q_SLOTS:
         if (notice) {
             QWidget *strip = shell->attentionArea();
             QTRY_VERIFY(strip->isVisible());
-            const int stripTop = strip->mapTo(shell, QPoint(0, 0)).y();
-            QVERIFY(stripTop >= headerBottom);
-            QTRY_VERIFY(page->mapTo(shell, QPoint(0, 0)).y() >= stripTop + strip->height());
+            QTRY_VERIFY(strip->mapTo(shell, QPoint(0, 0)).y() >= headerBottom);
+            QTRY_VERIFY(page->mapTo(shell, QPoint(0, 0)).y() >= strip->mapTo(shell, QPoint(0, 0)).y() + strip->height());
             return;
         }
         QVERIFY(!shell->attentionArea()->isVisible());
 
         // The page itself starts where the header does: nothing holds it
         // below the header.
-        QCOMPARE(page->mapTo(shell, QPoint(0, 0)).y(), headerTop);
-        QCOMPARE(scroll->viewport()->mapTo(shell, QPoint(0, 0)).y(), headerTop);
+        QTRY_COMPARE(page->mapTo(shell, QPoint(0, 0)).y(), headerTop);
+        QTRY_COMPARE(scroll->viewport()->mapTo(shell, QPoint(0, 0)).y(), headerTop);
 
         // Unscrolled, the first line starts below the header.
         QScrollBar *bar = scroll->verticalScrollBar();
         QCOMPARE(bar->value(), 0);
         QTRY_VERIFY(topOfShownContent(scroll, shell) != INT_MAX);
-        QVERIFY2(topOfShownContent(scroll, shell) >= headerBottom,
+        QTRY_VERIFY2(topOfShownContent(scroll, shell) >= headerBottom,
                  qPrintable(QStringLiteral("%1 < %2").arg(topOfShownContent(scroll, shell)).arg(headerBottom)));
 
         // Scrolled with the wheel to the end, the content runs on under it.
-        QVERIFY2(bar->maximum() > 0, "the window is short enough to scroll");
+        QTRY_VERIFY2(bar->maximum() > 0, "the window is short enough to scroll");
         for (int i = 0; i < 40 && bar->value() < bar->maximum(); ++i) {
             const QPoint at = scroll->viewport()->rect().center();
             QWheelEvent wheel(at, scroll->viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,

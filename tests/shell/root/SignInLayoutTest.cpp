@@ -109,53 +109,64 @@ private Q_SLOTS:
             return found && found->isVisible() ? found : nullptr;
         };
         QTRY_VERIFY(card());
-        QTest::qWait(20);
-        QWidget *support = card();
-        QWidget *form = page->findChild<QWidget *>(QStringLiteral("login-form"));
-        QVERIFY(form && form->isVisible());
+        // The page settles its arrangement after the window's first resize:
+        // what counts is the layout it settles in.
+        const auto problem = [page, &card]() -> QString {
+            QWidget *support = card();
+            QWidget *form = page->findChild<QWidget *>(QStringLiteral("login-form"));
+            if (!support || !form || !form->isVisible())
+                return QStringLiteral("no form or support card shown");
 
-        // The card never covers the form, nor the part of it that scrolls.
-        QVERIFY2(!rectIn(support, page).intersects(rectIn(form, page)), "the support card lies over the form");
-        QVERIFY2(!rectIn(support, page).intersects(shownRectIn(form, page)), "the support card covers the form");
+            // The card never covers the form, nor the part of it that scrolls.
+            if (rectIn(support, page).intersects(rectIn(form, page)))
+                return QStringLiteral("the support card lies over the form");
+            if (rectIn(support, page).intersects(shownRectIn(form, page)))
+                return QStringLiteral("the support card covers the form");
 
-        // Nothing in the card is cut: the e-mail, the phone, the hours.
-        for (const QLabel *label : support->findChildren<QLabel *>()) {
-            if (!label->isVisible())
-                continue;
-            const QString cut = labelCut(label);
-            QVERIFY2(cut.isEmpty(), qPrintable(cut));
-        }
-        for (const ContactRow *row : support->findChildren<ContactRow *>()) {
-            const QLabel *value = row->valueLabel();
-            QVERIFY2(QFontMetrics(value->font()).horizontalAdvance(value->text()) <= value->contentsRect().width(),
-                     qPrintable(value->text() + QStringLiteral(" does not fit on its line")));
-        }
-        if (auto *hours = support->findChild<QLabel *>(QStringLiteral("support-contact-hours"))) {
-            QVERIFY2(QFontMetrics(hours->font()).horizontalAdvance(hours->text()) <= hours->contentsRect().width(),
-                     qPrintable(hours->text() + QStringLiteral(" wraps")));
-        }
+            // Nothing in the card is cut: the e-mail, the phone, the hours.
+            for (const QLabel *label : support->findChildren<QLabel *>()) {
+                if (!label->isVisible())
+                    continue;
+                if (const QString cut = labelCut(label); !cut.isEmpty())
+                    return cut;
+            }
+            for (const ContactRow *row : support->findChildren<ContactRow *>()) {
+                const QLabel *value = row->valueLabel();
+                if (QFontMetrics(value->font()).horizontalAdvance(value->text()) > value->contentsRect().width())
+                    return value->text() + QStringLiteral(" does not fit on its line");
+            }
+            if (auto *hours = support->findChild<QLabel *>(QStringLiteral("support-contact-hours"))) {
+                if (QFontMetrics(hours->font()).horizontalAdvance(hours->text()) > hours->contentsRect().width())
+                    return hours->text() + QStringLiteral(" wraps");
+            }
 
-        // The session-ended notice shows every line of its text.
-        auto *notice = page->findChild<AppNoticeBanner *>(QStringLiteral("login-forced-logout-reason"));
-        QVERIFY(notice && notice->isVisible());
-        for (const QLabel *label : notice->findChildren<QLabel *>()) {
-            const QString cut = labelCut(label);
-            QVERIFY2(cut.isEmpty(), qPrintable(cut));
-        }
-        QVERIFY(rectIn(notice, page).bottom() <= rectIn(form, page).bottom());
+            // The session-ended notice shows every line of its text.
+            auto *notice = page->findChild<AppNoticeBanner *>(QStringLiteral("login-forced-logout-reason"));
+            if (!notice || !notice->isVisible())
+                return QStringLiteral("no session-ended notice");
+            for (const QLabel *label : notice->findChildren<QLabel *>()) {
+                if (const QString cut = labelCut(label); !cut.isEmpty())
+                    return cut;
+            }
+            if (rectIn(notice, page).bottom() > rectIn(form, page).bottom())
+                return QStringLiteral("the notice runs out of the form");
 
-        // "Remember account" and "Forgot password?" keep a gap between them.
-        QWidget *remember = page->findChild<QWidget *>(QStringLiteral("login-ghi-nho"));
-        QWidget *forgot = page->findChild<QWidget *>(QStringLiteral("login-quen-mat-khau"));
-        QVERIFY(remember && forgot);
-        const QRect r = rectIn(remember, page);
-        const QRect g = rectIn(forgot, page);
-        QVERIFY(remember->width() >= remember->sizeHint().width());
-        QVERIFY(forgot->width() >= forgot->sizeHint().width());
-        if (g.top() < r.bottom())
-            QVERIFY2(g.left() - r.right() > 12, qPrintable(QStringLiteral("gap %1").arg(g.left() - r.right())));
-        else
-            QVERIFY(!g.intersects(r));
+            // "Remember account" and "Forgot password?" keep a gap between them.
+            QWidget *remember = page->findChild<QWidget *>(QStringLiteral("login-ghi-nho"));
+            QWidget *forgot = page->findChild<QWidget *>(QStringLiteral("login-quen-mat-khau"));
+            if (!remember || !forgot)
+                return QStringLiteral("no remember box or forgot link");
+            const QRect r = rectIn(remember, page);
+            const QRect g = rectIn(forgot, page);
+            if (remember->width() < remember->sizeHint().width() || forgot->width() < forgot->sizeHint().width())
+                return QStringLiteral("remember box or forgot link squeezed");
+            if (g.top() < r.bottom() && g.left() - r.right() <= 12)
+                return QStringLiteral("remember and forgot %1 px apart").arg(g.left() - r.right());
+            if (g.intersects(r))
+                return QStringLiteral("remember and forgot overlap");
+            return {};
+        };
+        QTRY_VERIFY2(problem().isEmpty(), qPrintable(problem()));
     }
 };
 
