@@ -171,7 +171,9 @@ void AppRouter::rebuildPage()
     if (m_fullLocation.isEmpty() || !m_currentPage || pageRetextsItself(m_currentPage))
         return;
     const RouteDef *route = match(m_location);
-    if (!route || !route->page)
+    // Pages outside the shell (the sign-in frames, with their own language
+    // toggle) re-text themselves and keep the form the user is filling in.
+    if (!route || !route->page || !route->inShell || !m_shell)
         return;
     // The same location, query and extra as before; no transition and no
     // new history entry, since the user has not moved.
@@ -185,20 +187,8 @@ void AppRouter::rebuildPage()
         built->setObjectName(QStringLiteral("page:") + location);
         return built;
     };
-    QWidget *old = m_currentPage;
     QWidget *page = nullptr;
-    if (route->inShell && m_shell) {
-        m_shell->rebuildPage([&page, &build] { return page = build(); }, location);
-    } else {
-        page = build();
-        m_stack->addWidget(page);
-        m_stack->setCurrentWidget(page);
-        if (old && old != page) {
-            m_stack->removeWidget(old);
-            old->hide();
-            old->deleteLater();
-        }
-    }
+    m_shell->rebuildPage([&page, &build] { return page = build(); }, location);
     m_currentPage = page;
 }
 
