@@ -8,6 +8,7 @@
 #include "orders/ui/TablesScreen.h"
 #include "shell/root/PageHeaderHolders.h"
 #include "ui/ComingSoonPage.h"
+#include "ui/router/PageRetext.h"
 #include "shell/root/RootLog.h"
 #include "shell/root/SplashGate.h"
 #include "core/router/NavCatalogue.h"
@@ -97,7 +98,11 @@ QHash<QString, PageBuilder> routeScreens(ProviderContainer &container, AppRouter
             if (r)
                 r->go(QStringLiteral("/orders"));
         };
-        return new CreateOrderScreen(*c, std::move(counter));
+        auto *page = new CreateOrderScreen(*c, std::move(counter));
+        // A language switch must not throw away the cart being rung up: the
+        // page is kept as it is instead of being built again.
+        markPageRetextsItself(page);
+        return page;
     });
     screens.insert(QStringLiteral("/account/delete"), [c, r](const RouteMatch &) {
         return new DeleteAccountScreen(*c, DeleteAccountScreen::Settings{r, false, {}});

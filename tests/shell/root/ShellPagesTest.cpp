@@ -268,6 +268,21 @@ private Q_SLOTS:
         QCOMPARE(shell->values().location, QStringLiteral("/orders"));
     }
 
+    // The counter page holds the cart being rung up: a language switch keeps
+    // the page (and the cart in it) instead of building it again.
+    void languageSwitchKeepsTheCounterPage()
+    {
+        HomeShell *shell = signInAndOpen(QStringLiteral("/orders/new"), QSize(1280, 720));
+        QVERIFY(shell);
+        const QPointer<QWidget> counter(shell->page());
+        runTask(setAppLocale(f->container(), AppLocale(u"en")));
+        QTRY_VERIFY(shell->values().vietnamese == false);
+        QTest::qWait(50);
+        QVERIFY(counter);
+        QCOMPARE(shell->page(), counter.data());
+        QCOMPARE(f->location(), QStringLiteral("/orders/new"));
+    }
+
     void languageSwitchSaysTheTablesSubtitleAgain()
     {
         HomeShell *shell = signInAndOpen(QStringLiteral("/tables"), QSize(1280, 720));
