@@ -158,7 +158,7 @@ private Q_SLOTS:
         QFETCH(QString, scrollName);
         QFETCH(bool, notice);
         if (!notice) {
-            const Reply none = Reply::json(QJsonObject{{QStringLiteral("notices"), QJsonArray{}}});
+            const standin::Reply none = standin::Reply::json(QJsonObject{{QStringLiteral("notices"), QJsonArray{}}});
             f->net->server.on(QStringLiteral("GET"), QStringLiteral("/system/status"), none);
             f->net->server.on(QStringLiteral("GET"), QStringLiteral("/system/notices"), none);
         }
