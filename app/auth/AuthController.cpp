@@ -291,6 +291,28 @@ QCoro::Task<SignedInUser> AuthController::signInWithGoogle(QString idToken)
     co_return co_await self->establishSession(std::move(reply));
 }
 
+QCoro::Task<SignedInUser> AuthController::signInWithApple(QString idToken)
+{
+    const auto self = shared_from_this();
+    LoginReply reply = co_await m_container->read(authRepositoryProvider)->appleLoginRequest(idToken);
+    co_return co_await self->establishSession(std::move(reply));
+}
+
+QCoro::Task<> AuthController::registerOwner(OwnerRegistration registration)
+{
+    const auto self = shared_from_this();
+    LoginReply reply = co_await m_container->read(authRepositoryProvider)->registerRequest(std::move(registration));
+    co_await self->establishOwnerSession(std::move(reply));
+}
+
+QCoro::Task<> AuthController::registerOwnerWithTicket(TicketRegistration registration)
+{
+    const auto self = shared_from_this();
+    LoginReply reply =
+        co_await m_container->read(authRepositoryProvider)->registerWithTicketRequest(std::move(registration));
+    co_await self->establishOwnerSession(std::move(reply));
+}
+
 QCoro::Task<std::optional<SignedInUser>> AuthController::signInWithBiometrics()
 {
     primeBiometricService();

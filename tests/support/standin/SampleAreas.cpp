@@ -15,6 +15,7 @@ void installSampleAreas(SampleStore &store)
     installDeskArea(store);
     installAccountArea(store);
     installAttendanceArea(store);
+    installSignUpArea(store);
 }
 
 }  // namespace quoven::standin

@@ -19,6 +19,7 @@ void installStoreArea(SampleStore &store);
 void installDeskArea(SampleStore &store);
 void installAccountArea(SampleStore &store);
 void installAttendanceArea(SampleStore &store);
+void installSignUpArea(SampleStore &store);
 
 void installSampleAreas(SampleStore &store);
 

@@ -5,6 +5,7 @@
 #include "StandInServer.h"
 
 #include <QDateTime>
+#include <algorithm>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -93,6 +94,41 @@ SampleStore::SampleStore(StandInServer &server, const QString &ownerPassword, QO
     newOwner.fullName = QStringLiteral("Chủ Quán Mới");
     newOwner.storeId = newStoreId();
     addAccount(newOwner, ownerPassword);
+    addStore(storeId(), storeName());
+    addStore(newStoreId(), newStoreName());
+}
+
+void SampleStore::addStore(const QString &id, const QString &name)
+{
+    for (auto &[knownId, knownName] : m_stores) {
+        if (knownId == id) {
+            knownName = name;
+            return;
+        }
+    }
+    m_stores.append({id, name});
+}
+
+bool SampleStore::hasStore(const QString &id) const
+{
+    return std::any_of(m_stores.cbegin(), m_stores.cend(), [&id](const auto &known) { return known.first == id; });
+}
+
+QString SampleStore::storeNameOf(const QString &id) const
+{
+    for (const auto &[knownId, knownName] : m_stores) {
+        if (knownId == id)
+            return knownName;
+    }
+    return {};
+}
+
+QStringList SampleStore::storeIds() const
+{
+    QStringList ids;
+    for (const auto &known : m_stores)
+        ids.append(known.first);
+    return ids;
 }
 
 void SampleStore::installAll()

@@ -76,6 +76,15 @@ public:
     // The login is gone: its sessions end and its password no longer works.
     void removeAccount(const QString &email);
 
+    // The stores the sample knows by id: the demo store and those that
+    // sign-ups created during the run. A new store has a name and nothing
+    // else (no Wi-Fi, no location), so it counts as not set up yet.
+    void addStore(const QString &id, const QString &name);
+    bool hasStore(const QString &id) const;
+    // The store's name; "" for an unknown id.
+    QString storeNameOf(const QString &id) const;
+    QStringList storeIds() const;
+
     // A signed-in session without a request, for tests that start signed in.
     TokenPair issueTokens(const QString &email);
     // Ends every session: their access and refresh tokens stop working.
@@ -136,6 +145,7 @@ private:
     QPointer<StandInServer> m_server;
     TokenSigner m_signer;
     QList<StoredAccount> m_accounts;
+    QList<std::pair<QString, QString>> m_stores;  // id, name; the demo store first
     QHash<QString, Session> m_sessions;        // by session id
     QHash<QString, QString> m_refreshIndex;    // refresh token -> session id
     QHash<QString, Rotation> m_rotated;        // exchanged refresh token -> rotation
