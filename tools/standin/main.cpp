@@ -7,6 +7,7 @@
 #include "standin/SampleDeskArea.h"
 #include "standin/SampleOfflineOrdersArea.h"
 #include "standin/SampleOrdersArea.h"
+#include "standin/SampleSignUpArea.h"
 #include "standin/SampleStore.h"
 #include "standin/StandInServer.h"
 
@@ -180,6 +181,10 @@ int main(int argc, char **argv)
     // The app's build setting QUOVEN_GOOGLE_AUTH_ENDPOINT points here (port
     // 8787 unless changed); codes "mailed" by the store appear in this log.
     std::printf("Google sign-in page: %s/o/oauth2/v2/auth\n", qPrintable(server.baseUrl()));
+    // Sign-up: the verification code "mailed" to a newcomer is printed in
+    // this log; the one referral code the store knows is this.
+    std::printf("sample referral code: %s (sign-up link: /register?ref=%s)\n",
+                qPrintable(quoven::standin::sampleReferralCode()), qPrintable(quoven::standin::sampleReferralCode()));
     std::fflush(stdout);
     return app.exec();
 }
