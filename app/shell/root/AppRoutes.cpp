@@ -3,6 +3,7 @@
 #include "auth/ui/DeleteAccountScreen.h"
 #include "attendance/ui/ShopNetworksScreen.h"
 #include "auth/ui/SignInPage.h"
+#include "auth/ui/SignUpScreen.h"
 #include "orders/ui/CreateOrderScreen.h"
 #include "orders/ui/OrdersScreen.h"
 #include "orders/ui/TablesScreen.h"
@@ -38,6 +39,21 @@ QWidget *signInPage(ProviderContainer &container, AppRouter &router)
                 target->go(location, extra);
         },
         nullptr, std::move(support));
+}
+
+QWidget *signUpScreen(ProviderContainer &container, AppRouter &router, const RouteMatch &match)
+{
+    QPointer<AppRouter> target(&router);
+    std::optional<QString> ref;
+    if (match.query.hasQueryItem(QStringLiteral("ref")))
+        ref = match.query.queryItemValue(QStringLiteral("ref"), QUrl::FullyDecoded);
+    return new SignUpScreen(
+        container,
+        [target](const QString &location, const QVariant &extra) {
+            if (target)
+                target->go(location, extra);
+        },
+        ref);
 }
 
 // A location of the app that is not a catalogue entry, with what its
@@ -129,9 +145,7 @@ QList<RouteDef> appRoutes(ProviderContainer &container, AppRouter &router)
     routes << RouteDef{QStringLiteral("/login"), false, PageTransition::directional,
                        [c, r](const RouteMatch &) { return new SplashGate(*c, signInPage(*c, *r)); }};
     routes << RouteDef{QStringLiteral("/register"), false, PageTransition::directional,
-                       pageFor(QStringLiteral("/register"),
-                               comingSoon(c, QStringLiteral("person"), QStringLiteral("Đăng ký"),
-                                          QStringLiteral("Sign up")))};
+                       [c, r](const RouteMatch &match) { return signUpScreen(*c, *r, match); }};
     QStringList seen{QStringLiteral("/splash"), QStringLiteral("/login"), QStringLiteral("/register")};
     for (const FixedRoute &fixed : fixedShellRoutes) {
         const QString path = QString::fromUtf8(fixed.path);

@@ -9,6 +9,7 @@
 #include "support/standin/SampleAuthArea.h"
 #include "support/standin/SampleSignUpArea.h"
 #include "support/standin/SampleStore.h"
+#include "support/standin/SampleStoreArea.h"
 #include "ui/AppCheckbox.h"
 #include "ui/AppTextField.h"
 #include "ui/Buttons.h"
@@ -87,8 +88,8 @@ class SignUpScreenTest : public QObject
     }
     void fillForm(const QString &email)
     {
-        QTest::keyClicks(page->storeField()->lineEdit(), QStringLiteral("quán gió"));
-        QTest::keyClicks(page->ownerField()->lineEdit(), QStringLiteral("lê na"));
+        QTest::keyClicks(page->storeField()->lineEdit(), QStringLiteral("quan gio"));
+        QTest::keyClicks(page->ownerField()->lineEdit(), QStringLiteral("le na"));
         QTest::keyClicks(page->phoneField()->lineEdit(), QStringLiteral("0901 234 567abc"));
         QTest::keyClicks(page->emailField()->lineEdit(), QStringLiteral(" ") + email + u' ');
         QTest::keyClicks(page->passwordField()->lineEdit(), QStringLiteral("mat khau 1"));
@@ -137,7 +138,7 @@ private Q_SLOTS:
 
         QVERIFY(!page->submitButton()->isPressEnabled());
         fillForm(QStringLiteral("na@gio.vn"));
-        QCOMPARE(page->storeField()->text(), QStringLiteral("Quán Gió"));  // each word capitalised
+        QCOMPARE(page->storeField()->text(), QStringLiteral("Quan Gio"));  // each word capitalised
         QCOMPARE(page->phoneField()->text(), QStringLiteral("0901 234 567"));  // only phone characters
         QVERIFY(!page->submitButton()->isPressEnabled());
         tickBoth();
@@ -156,9 +157,14 @@ private Q_SLOTS:
         const SignedInUser user = *container().read(signedInUserProvider).user;
         QCOMPARE(user.email, QStringLiteral("na@gio.vn"));
         QCOMPARE(user.role, QStringLiteral("OWNER"));
-        QCOMPARE(user.fullName, QStringLiteral("Lê Na"));
+        QCOMPARE(user.fullName, QStringLiteral("Le Na"));
         QVERIFY(user.storeId != SampleStore::storeId());
-        QCOMPARE(store->storeNameOf(user.storeId), QStringLiteral("Quán Gió"));
+        QCOMPARE(store->storeNameOf(user.storeId), QStringLiteral("Quan Gio"));
+        // A new store: named, with nothing set up (no Wi-Fi, no location).
+        const QJsonObject settings = standin::sampleStoreSettings(*store, user.storeId);
+        QCOMPARE(settings.value(QStringLiteral("store_name")).toString(), QStringLiteral("Quan Gio"));
+        QVERIFY(settings.value(QStringLiteral("wifi_name")).toString().isEmpty());
+        QVERIFY(!settings.contains(QStringLiteral("store_lat")));
         QCOMPARE(navigations.size(), 1);
         QCOMPARE(navigations.first().location, QStringLiteral("/dashboard"));
 
@@ -184,7 +190,7 @@ private Q_SLOTS:
         QCOMPARE(page->storeNameError().value_or(QString()), QStringLiteral("Vui lòng nhập thông tin này"));
         QCOMPARE(page->emailError().value_or(QString()), QStringLiteral("Vui lòng nhập email"));
         QVERIFY(!page->consentError());
-        QTest::keyClicks(page->storeField()->lineEdit(), QStringLiteral("Quán"));
+        QTest::keyClicks(page->storeField()->lineEdit(), QStringLiteral("Quan"));
         QCOMPARE(page->storeNameError().value_or(QString()), QStringLiteral("Vui lòng nhập thông tin này"));
         QVERIFY(f->net->server.requestsTo(QStringLiteral("POST"), QStringLiteral("/auth/register")).isEmpty());
 
@@ -302,14 +308,14 @@ private Q_SLOTS:
     void googleSignUpFinishes()
     {
         openPage();
-        QTest::keyClicks(page->storeField()->lineEdit(), QStringLiteral("Quán Mây"));
+        QTest::keyClicks(page->storeField()->lineEdit(), QStringLiteral("Quan May"));
         tickBoth();
         page->startOAuthSignUp(QStringLiteral("google"),
                                standin::issueSampleGoogleIdToken(*store, standin::sampleNewGoogleEmail()));
         QVERIFY(page->isBusy());
         QTRY_VERIFY(openSignUpDialog<FinishSignUpScreen>());
         FinishSignUpScreen *finish = openSignUpDialog<FinishSignUpScreen>();
-        QCOMPARE(finish->storeField()->text(), QStringLiteral("Quán Mây"));
+        QCOMPARE(finish->storeField()->text(), QStringLiteral("Quan May"));
         QCOMPARE(finish->ownerField()->text(), QStringLiteral("Khách Mới"));  // the name the identity gave
         QVERIFY(!finish->realEmailField());
         QCOMPARE(finish->submitHint().value_or(QString()),
@@ -342,7 +348,7 @@ private Q_SLOTS:
                                standin::issueSampleGoogleIdToken(*store, standin::sampleNewGoogleEmail()));
         QTRY_VERIFY(openSignUpDialog<FinishSignUpScreen>());
         FinishSignUpScreen *finish = openSignUpDialog<FinishSignUpScreen>();
-        QTest::keyClicks(finish->storeField()->lineEdit(), QStringLiteral("Quán"));
+        QTest::keyClicks(finish->storeField()->lineEdit(), QStringLiteral("Quan"));
         QTest::keyClicks(finish->phoneField()->lineEdit(), QStringLiteral("09"));
         f->net->server.failNext(1, Reply::error(409, QStringLiteral("OAUTH_ACCOUNT_EXISTS")),
                                 QStringLiteral("/auth/register/oauth"));

@@ -3,6 +3,7 @@
 #include "SampleAreas.h"
 #include "SampleAuthArea.h"
 #include "SampleStore.h"
+#include "SampleStoreArea.h"
 #include "StandInLog.h"
 #include "TokenSigner.h"
 
@@ -99,6 +100,10 @@ SampleStore::Account createSampleOwner(SampleStore &store, SampleSignUpState &st
         QStringLiteral("hr.write"), QStringLiteral("hr.operate"),
     };
     store.addStore(account.storeId, storeName);
+    // Its settings start with the name alone: no Wi-Fi, no location, so the
+    // app treats it as a store still to be set up.
+    setSampleStoreSettings(store, account.storeId,
+                           QJsonObject{{QStringLiteral("store_name"), storeName}, {QStringLiteral("accepting_orders"), true}});
     store.addAccount(account, password);
     qCInfo(lcStandIn).noquote()
         << QStringLiteral("[standin] new store %1 \"%2\" for %3").arg(account.storeId, storeName, email);
