@@ -1,6 +1,8 @@
 #include "host/RegisterPlugins.h"
 
 #include "host/SystemAutostart.h"
+#include "host/SystemLocation.h"
+#include "host/SystemToaster.h"
 
 #include "core/platform/BiometricPrompt.h"
 #include "core/platform/DesktopPrintService.h"
@@ -34,9 +36,9 @@ void registerPlugins(PlatformServices &services, QMainWindow &window)
     services.setFileSelector(std::make_unique<QtFileSelector>(&window));
     services.setSecureStore(std::make_unique<KeychainSecureStore>());
     services.setSaveImage(std::make_unique<FileSaveImageService>(services.fileSelector()));
-    // No position source on desktop builds yet: the app then reports the
-    // service as off and lets the user type the coordinates.
-    services.setLocation(makeNullLocation());
+    // Where the system's location service does not answer, the store set-up
+    // reports it as off and the coordinates can be typed in the settings.
+    services.setLocation(makeSystemLocation());
     services.setPrint(std::make_unique<DesktopPrintService>());
     services.setScreenInfo(std::make_unique<QtScreenInfo>());
     services.setShare(std::make_unique<DesktopShareService>());
@@ -55,7 +57,9 @@ void registerPlugins(PlatformServices &services, QMainWindow &window)
     // in the app's data folder.
     services.setCrashReporting(std::make_unique<LocalCrashReportService>(
         LocalCrashReportService::defaultFolder(), QCoreApplication::applicationVersion()));
-    // Toasts are not registered here yet: the registry's stand-in answers.
+    // After the tray: where the desktop has no notification service, toasts
+    // fall back to the tray's balloon message.
+    services.setToaster(makeSystemToaster(services.tray()));
 
     // The system's wish for reduced motion, asked by every animation.
     auto *motion = new DesktopReducedMotion(&window);

@@ -5,6 +5,7 @@
 #include "core/session/AuthLog.h"
 #include "auth/AuthRepository.h"
 #include "auth/ReauthProof.h"
+#include "auth/RememberedAccountStore.h"
 #include "core/errors/ApiErrorBody.h"
 #include "core/net/HttpFailure.h"
 #include "auth/RoleNotAllowedFailure.h"
@@ -290,6 +291,28 @@ QCoro::Task<SignedInUser> AuthController::signInWithGoogle(QString idToken)
     co_return co_await self->establishSession(std::move(reply));
 }
 
+QCoro::Task<SignedInUser> AuthController::signInWithApple(QString idToken)
+{
+    const auto self = shared_from_this();
+    LoginReply reply = co_await m_container->read(authRepositoryProvider)->appleLoginRequest(idToken);
+    co_return co_await self->establishSession(std::move(reply));
+}
+
+QCoro::Task<> AuthController::registerOwner(OwnerRegistration registration)
+{
+    const auto self = shared_from_this();
+    LoginReply reply = co_await m_container->read(authRepositoryProvider)->registerRequest(std::move(registration));
+    co_await self->establishOwnerSession(std::move(reply));
+}
+
+QCoro::Task<> AuthController::registerOwnerWithTicket(TicketRegistration registration)
+{
+    const auto self = shared_from_this();
+    LoginReply reply =
+        co_await m_container->read(authRepositoryProvider)->registerWithTicketRequest(std::move(registration));
+    co_await self->establishOwnerSession(std::move(reply));
+}
+
 QCoro::Task<std::optional<SignedInUser>> AuthController::signInWithBiometrics()
 {
     primeBiometricService();
@@ -444,6 +467,19 @@ QCoro::Task<> AuthController::changePassword(QString currentPassword, QString ne
     if (tokens)
         co_await c->read(tokenStoreProvider)->saveTokens(tokens->accessToken, tokens->refreshToken);
     qCInfo(lcAuth).noquote() << "[auth] đã đổi mật khẩu";
+}
+
+QCoro::Task<> AuthController::finishAccountDeletion()
+{
+    const auto self = shared_from_this();
+    const std::weak_ptr<bool> alive = m_containerAlive;
+    ProviderContainer *c = m_container;
+    c->notifier(lastSignOutReasonProvider).set(accountDeletedReason);
+    primeBiometricService();
+    co_await clearLocalSession();
+    if (alive.expired())
+        co_return;
+    c->read(rememberedAccountStoreProvider)->forgetRememberedAccount();
 }
 
 QCoro::Task<> AuthController::clearLocalSession()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "auth/SessionRecords.h"
+#include "auth/SignUpRecords.h"
 #include "core/enums/SignInEnums.h"
 #include "core/state/Providers.h"
 
@@ -52,6 +53,12 @@ public:
     QCoro::Task<SignedInUser> acceptTerms(bool acceptedPrivacy, bool acceptedTerms);
     QCoro::Task<SignedInUser> signInWithPassword(QString email, QString password);
     QCoro::Task<SignedInUser> signInWithGoogle(QString idToken);
+    QCoro::Task<SignedInUser> signInWithApple(QString idToken);
+    // Sign-up: creates the owner and the store, then the owner's session
+    // (establishOwnerSession). Fails with the request's failure or with
+    // RoleNotAllowedFailure.
+    QCoro::Task<> registerOwner(OwnerRegistration registration);
+    QCoro::Task<> registerOwnerWithTicket(TicketRegistration registration);
     QCoro::Task<std::optional<SignedInUser>> signInWithBiometrics();
 
     // Stores the user as signed in (the status becomes authenticated). The
@@ -73,6 +80,11 @@ public:
     QCoro::Task<> signOutEverywhere();
     QCoro::Task<> signOutForServerReason();
     QCoro::Task<> clearLocalSession();
+    // After the server deleted the person's own login: the sign-in page gets
+    // its "account deleted" notice, the session is dropped here without a
+    // server sign-out (the login no longer exists) and the remembered
+    // account is forgotten so the deleted address is not offered again.
+    QCoro::Task<> finishAccountDeletion();
 
 private:
     QCoro::Task<> storeSession(LoginReply reply);

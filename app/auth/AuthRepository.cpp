@@ -4,6 +4,7 @@
 #include "core/errors/ErrorTypeName.h"
 #include "core/net/ApiClient.h"
 #include "core/net/ApiClientProvider.h"
+#include "core/net/ApiPath.h"
 
 #include "auth/GoogleDesktopFailures.h"
 #include "auth/WaitTime.h"
@@ -28,6 +29,12 @@ const QString changePasswordPath = QStringLiteral("/auth/change-password");
 const QString forgotPasswordPath = QStringLiteral("/auth/forgot-password");
 const QString resetPasswordPath = QStringLiteral("/auth/reset-password");
 const QString reauthOtpPath = QStringLiteral("/auth/reauth-otp");
+const QString registerPath = QStringLiteral("/auth/register");
+const QString registerOAuthPath = QStringLiteral("/auth/register/oauth");
+const QString oauthStartPath = QStringLiteral("/auth/oauth/start");
+const QString applePath = QStringLiteral("/auth/apple");
+const QString sendEmailVerificationPath = QStringLiteral("/auth/send-email-verification");
+const QString verifyEmailPath = QStringLiteral("/auth/verify-email");
 const QString emailKey = QStringLiteral("email");
 const QString passwordKey = QStringLiteral("password");
 const QString idTokenKey = QStringLiteral("id_token");
@@ -39,6 +46,16 @@ QJsonObject objectOf(const ApiReply &reply)
     if (!reply.json.isObject())
         throw RecordParseFailure("reply is not an object");
     return reply.object();
+}
+
+QString referralPathFor(const QString &code)
+{
+    return apiPath({u"auth", u"referral", code});
+}
+
+RequestBody orderedJsonBody(const QByteArray &text)
+{
+    return RequestBody::bytes(text, QByteArrayLiteral("application/json"));
 }
 
 }  // namespace
@@ -207,6 +224,87 @@ QCoro::Task<int> AuthRepository::requestReauthCode()
     options.extras.insert(extra::business401, true);
     const ApiReply reply = co_await client->post(reauthOtpPath, RequestBody{}, options);
     co_return retryAfterSeconds(reply.json);
+}
+
+QCoro::Task<LoginReply> AuthRepository::registerRequest(OwnerRegistration registration)
+{
+    const auto client = m_client;
+    const ApiReply reply = co_await client->post(registerPath, orderedJsonBody(registration.bodyText()));
+    co_return LoginReply::fromJson(objectOf(reply));
+}
+
+QCoro::Task<LoginReply> AuthRepository::registerWithTicketRequest(TicketRegistration registration)
+{
+    const auto client = m_client;
+    RequestOptions options;
+    options.extras.insert(extra::business401, true);
+    const ApiReply reply = co_await client->post(registerOAuthPath, orderedJsonBody(registration.bodyText()), options);
+    co_return LoginReply::fromJson(objectOf(reply));
+}
+
+QCoro::Task<OAuthStartResult> AuthRepository::startOAuthSignUpRequest(QString provider, QString idToken)
+{
+    const auto client = m_client;
+    RequestOptions options;
+    options.extras.insert(extra::business401, true);
+    const QByteArray body = signUpOrderedJson({{QStringLiteral("provider"), provider}, {idTokenKey, idToken}});
+    const ApiReply reply = co_await client->post(oauthStartPath, orderedJsonBody(body), options);
+    co_return OAuthStartResult::fromJson(objectOf(reply));
+}
+
+QCoro::Task<LoginReply> AuthRepository::appleLoginRequest(QString idToken)
+{
+    const auto client = m_client;
+    RequestOptions options;
+    options.extras.insert(extra::business401, true);
+    QJsonObject body;
+    body.insert(idTokenKey, idToken);
+    const ApiReply reply = co_await client->post(applePath, body, options);
+    co_return LoginReply::fromJson(objectOf(reply));
+}
+
+QCoro::Task<EmailVerificationAnswer> AuthRepository::sendEmailVerification(QString email)
+{
+    const auto client = m_client;
+    QJsonObject body;
+    body.insert(emailKey, email);
+    try {
+        const ApiReply reply = co_await client->post(sendEmailVerificationPath, body);
+        co_return EmailVerificationAnswer::fromJson(reply.json);
+    } catch (const HttpFailure &failure) {
+        if (failure.status != 429)
+            throw;
+        co_return EmailVerificationAnswer{true, retryAfterSeconds(failure.json)};
+    }
+}
+
+QCoro::Task<> AuthRepository::verifyEmail(QString email, QString code)
+{
+    const auto client = m_client;
+    const QByteArray body = signUpOrderedJson({{emailKey, email}, {QStringLiteral("code"), code}});
+    co_await client->post(verifyEmailPath, orderedJsonBody(body));
+}
+
+QCoro::Task<std::optional<QString>> AuthRepository::referrerDisplayName(QString code)
+{
+    if (code.isEmpty())
+        co_return std::nullopt;
+    const auto client = m_client;
+    try {
+        // Callers pass a normalised code ([A-Z0-9] only); the path is still
+        // built the one safe way, so no text can change its shape.
+        const ApiReply reply = co_await client->get(referralPathFor(code));
+        if (!reply.json.isObject())
+            co_return std::nullopt;
+        const QJsonValue name = reply.object().value(QStringLiteral("display_name"));
+        if (!name.isString() || name.toString().isEmpty())
+            co_return std::nullopt;
+        co_return name.toString();
+    } catch (const std::exception &error) {
+        qCInfo(lcAuth).noquote() << "[auth] không tra được mã giới thiệu: " + errorTypeName(error);
+    } catch (...) {
+    }
+    co_return std::nullopt;
 }
 
 }  // namespace quoven

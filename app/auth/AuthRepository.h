@@ -1,6 +1,7 @@
 #pragma once
 
 #include "auth/SessionRecords.h"
+#include "auth/SignUpRecords.h"
 #include "core/state/Providers.h"
 
 #include <QCoro/QCoroTask>
@@ -56,6 +57,22 @@ public:
     // Asks for an e-mailed re-authentication code; the seconds to wait
     // before asking again. A 401 is a refused request, not a dead session.
     QCoro::Task<int> requestReauthCode();
+
+    // Sign-up. The two registrations answer a sign-in reply for the new
+    // owner; neither carries request extras of its own beyond what is said.
+    QCoro::Task<LoginReply> registerRequest(OwnerRegistration registration);
+    // A 401 is a refused ticket or identity, not a dead session.
+    QCoro::Task<LoginReply> registerWithTicketRequest(TicketRegistration registration);
+    QCoro::Task<OAuthStartResult> startOAuthSignUpRequest(QString provider, QString idToken);
+    QCoro::Task<LoginReply> appleLoginRequest(QString idToken);
+    // A 429 means a code is already on its way: enabled, with the server's
+    // wait. Other failures pass on.
+    QCoro::Task<EmailVerificationAnswer> sendEmailVerification(QString email);
+    // A refused code fails with the request's failure.
+    QCoro::Task<> verifyEmail(QString email, QString code);
+    // The display name of whoever owns the referral code; none for an empty
+    // code (no request), an unknown one and any failure.
+    QCoro::Task<std::optional<QString>> referrerDisplayName(QString code);
 
     const std::shared_ptr<ApiClient> &client() const { return m_client; }
 

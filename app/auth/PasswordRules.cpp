@@ -1,5 +1,7 @@
 #include "auth/PasswordRules.h"
 
+#include <QList>
+
 namespace quoven {
 
 namespace {

@@ -1,18 +1,33 @@
 #include "desktop/DeskRegistration.h"
 
 #include "core/errors/ErrorTypeName.h"
+#include "desktop/DeskDeviceRegistrar.h"
 #include "desktop/DesktopLog.h"
 
 namespace quoven {
 
 const Provider<std::shared_ptr<DeskRegistration>> deskRegistrationProvider(
-    "deskRegistration", [](Ref &) { return std::make_shared<DeskRegistration>(); }, ProviderLifetime::keepAlive);
+    "deskRegistration",
+    [](Ref &ref) {
+        auto desk = std::make_shared<DeskRegistration>();
+        ProviderContainer *c = &ref.container();
+        const std::weak_ptr<bool> alive = c->aliveToken();
+        desk->registerDevice = [c, alive]() -> QCoro::Task<> {
+            if (alive.expired())
+                return []() -> QCoro::Task<> { co_return; }();
+            return c->read(deskDeviceRegistrarProvider)->registerDesk();
+        };
+        desk->unregisterDevice = [c, alive]() -> QCoro::Task<> {
+            if (alive.expired())
+                return []() -> QCoro::Task<> { co_return; }();
+            return c->read(deskDeviceRegistrarProvider)->unregisterDeskDevice();
+        };
+        return desk;
+    },
+    ProviderLifetime::keepAlive);
 
 DeskRegistration::DeskRegistration()
-    : registerDevice([]() -> QCoro::Task<> {
-        qCDebug(lcDesktop).noquote() << "[desk] chưa có bộ đăng ký kênh máy bàn, bỏ qua";
-        co_return;
-    })
+    : registerDevice([]() -> QCoro::Task<> { co_return; })
     , unregisterDevice([]() -> QCoro::Task<> { co_return; })
 {
 }

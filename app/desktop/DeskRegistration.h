@@ -8,10 +8,9 @@
 
 namespace quoven {
 
-// This PC's desk channel registration ("/devices/register" and the desk
-// socket). The desk registrar of the desktop integration plugs its own
-// operations in; until then registering only counts and logs, so sign-in and
-// start-up already call it where it belongs.
+// The entry points of this PC's desk channel ("/devices/register" and the
+// desk socket) that sign-in, sign-out and start-up call. The app's provider
+// runs them on the DeskDeviceRegistrar; tests may put their own in.
 class DeskRegistration
 {
 public:

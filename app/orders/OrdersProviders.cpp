@@ -23,7 +23,7 @@ const AsyncFamily<QList<OrderSummary>> ordersListProvider(
         storeScopedKeepAlive(ref);
         const QString storeId = ref.watch(currentStoreIdProvider);
         if (storeId.isEmpty())
-            co_await UntilStoreChosen{};
+            co_await UntilStoreChosen{ref};
         const OrdersListKey parts = OrdersListKey::parse(key);
         const std::shared_ptr<ReportListsRepository> repository = ref.read(reportListsRepositoryProvider);
         co_return co_await repository->fetchOrders(storeId, parts.from, parts.to, parts.status);

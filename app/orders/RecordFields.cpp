@@ -1,9 +1,12 @@
 #include "orders/RecordFields.h"
 
 #include "core/session/SignedInUser.h"
+#include "core/state/ProviderContainer.h"
 
+#include <QCoreApplication>
 #include <QJsonArray>
 #include <cmath>
+#include <stdexcept>
 #include <string>
 
 namespace quoven::recordfields {
@@ -197,3 +200,36 @@ std::optional<QDateTime> parseIsoTime(const QString &text)
 }
 
 }  // namespace quoven::recordfields
+
+namespace quoven {
+
+bool UntilStoreChosen::await_ready() const noexcept
+{
+    // A build already dropped has nothing to wait for.
+    return !ref.mounted();
+}
+
+void UntilStoreChosen::await_suspend(std::coroutine_handle<> waiting) const
+{
+    Ref *build = &ref;
+    ref.onDispose([build, waiting] {
+        // The container is going away: nothing is left to settle, so the wait
+        // ends now. Otherwise it ends once the rebuild or disposal that drops
+        // this build is over, so the build reads as dropped and its failure
+        // reaches no one.
+        QCoreApplication *app = QCoreApplication::instance();
+        if (!build->mounted() || !app) {
+            waiting.resume();
+            return;
+        }
+        QMetaObject::invokeMethod(app, [waiting] { waiting.resume(); }, Qt::QueuedConnection);
+    });
+}
+
+void UntilStoreChosen::await_resume() const
+{
+    // Only a dropped build gets here: it must not go on without a store.
+    throw std::runtime_error("the list was dropped before a store was chosen");
+}
+
+}  // namespace quoven

@@ -38,14 +38,19 @@ std::optional<QDateTime> parseIsoTime(const QString &text);
 
 }  // namespace recordfields
 
-// An awaitable that never resumes: a list provider awaits it while no store
-// is chosen, so its screen stays in its loading face until the store comes
-// and the provider is built again.
+class Ref;
+
+// A list provider awaits this while no store is chosen, so its screen stays
+// in its loading face until the store comes and the provider is built again.
+// The wait ends when that build is dropped (rebuild, disposal or the
+// container's end), with a failure nobody reads: a dropped build's outcome is
+// discarded, and its coroutines are freed instead of waiting forever.
 struct UntilStoreChosen
 {
-    bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<>) const noexcept {}
-    void await_resume() const noexcept {}
+    Ref &ref;
+    bool await_ready() const noexcept;
+    void await_suspend(std::coroutine_handle<> waiting) const;
+    void await_resume() const;
 };
 
 }  // namespace quoven

@@ -20,7 +20,7 @@ const AsyncProvider<QList<DiningTable>> diningTablesProvider(
         storeScopedKeepAlive(ref);
         const QString storeId = ref.watch(currentStoreIdProvider);
         if (storeId.isEmpty())
-            co_await UntilStoreChosen{};
+            co_await UntilStoreChosen{ref};
         const std::shared_ptr<TablesRepository> repository = ref.read(tablesRepositoryProvider);
         co_return co_await repository->fetchTables(storeId);
     });

@@ -20,7 +20,7 @@ const AsyncProvider<QList<StaffAccount>> staffAccountsProvider(
         storeScopedKeepAlive(ref);
         const QString storeId = ref.watch(currentStoreIdProvider);
         if (storeId.isEmpty())
-            co_await UntilStoreChosen{};
+            co_await UntilStoreChosen{ref};
         const std::shared_ptr<StaffRepository> repository = ref.read(staffRepositoryProvider);
         co_return co_await repository->fetchStaffAccounts(storeId);
     });

@@ -1,5 +1,6 @@
 #include "store/StoreProfile.h"
 
+#include "core/session/SignedInUser.h"
 #include "orders/RecordFields.h"
 
 #include <limits>

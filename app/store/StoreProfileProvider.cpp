@@ -12,7 +12,7 @@ const AsyncProvider<StoreProfile> storeProfileProvider("storeProfile", [](Ref &r
     storeScopedKeepAlive(ref);
     const QString storeId = ref.watch(currentStoreIdProvider);
     if (storeId.isEmpty())
-        co_await UntilStoreChosen{};  // built again, and so asked, once a store is chosen
+        co_await UntilStoreChosen{ref};  // built again, and so asked, once a store is chosen
     const std::shared_ptr<StoreRepository> repository = ref.read(storeRepositoryProvider);
     co_return co_await repository->fetchProfile(storeId);
 });

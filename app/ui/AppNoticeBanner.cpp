@@ -65,7 +65,10 @@ AppNoticeBanner::AppNoticeBanner(Settings settings, QWidget *parent)
     if (!m_settings.key.isEmpty())
         setObjectName(m_settings.key);
     const NoticeToneColours colours = noticeToneColours(m_settings.tone);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // Its height follows its width (the message wraps): a fixed vertical
+    // policy would hold it at the height of its size hint and cut a long
+    // message after a few lines.
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
 
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(14, 12, 14, 12);

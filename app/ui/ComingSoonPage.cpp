@@ -5,6 +5,8 @@
 #include "core/texts/AppTexts.h"
 #include "ui/FieldFrame.h"
 #include "ui/NamedIcons.h"
+#include "ui/PageInsets.h"
+#include "ui/router/PageRetext.h"
 #include "ui/theme/Palette.h"
 
 #include <QLabel>
@@ -80,7 +82,11 @@ ComingSoonPage::ComingSoonPage(ProviderContainer &container, QString icon, QStri
     outer->addWidget(m_line);
     outer->addStretch(1);
     setWidget(content);
+    // Under a floating header the page runs on beneath it.
+    followPageTopInset(this);
     applyTexts();
+    // Re-texted in place: a language switch keeps where it was scrolled to.
+    markPageRetextsItself(this);
     listenWhileAlive(this, container, appLocalizationsProvider, [this](const auto &) { applyTexts(); });
 }
 

@@ -1,10 +1,11 @@
 #include "ui/Icons.h"
 
-#include <QHash>
 #include <QPainter>
 #include <QPixmapCache>
 #include <QSvgRenderer>
 #include <cmath>
+#include <memory>
+#include <unordered_map>
 
 namespace quoven {
 
@@ -31,10 +32,11 @@ QString resourceOf(AppIcon icon)
 
 QSvgRenderer &rendererOf(AppIcon icon)
 {
-    static QHash<int, QSvgRenderer *> renderers;
-    QSvgRenderer *&renderer = renderers[int(icon)];
+    // Owned here so they go with the process instead of leaking at exit.
+    static std::unordered_map<int, std::unique_ptr<QSvgRenderer>> renderers;
+    std::unique_ptr<QSvgRenderer> &renderer = renderers[int(icon)];
     if (!renderer)
-        renderer = new QSvgRenderer(resourceOf(icon));
+        renderer = std::make_unique<QSvgRenderer>(resourceOf(icon));
     return *renderer;
 }
 

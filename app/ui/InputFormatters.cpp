@@ -1,5 +1,7 @@
 #include "ui/InputFormatters.h"
 
+#include <algorithm>
+
 #include "ui/Format.h"
 
 #include <QLineEdit>
@@ -37,6 +39,24 @@ EditingValue DigitsOnlyInputFormatter::formatEditUpdate(const EditingValue &, co
     if (negative)
         grouped.prepend(u'-');
     return EditingValue::withCursorAtEnd(grouped);
+}
+
+EditingValue WordCapitalInputFormatter::formatEditUpdate(const EditingValue &oldValue,
+                                                         const EditingValue &newValue) const
+{
+    // Only a growing text is looked at, and only its new characters: a
+    // letter lowered on purpose afterwards is left alone.
+    if (newValue.text.size() <= oldValue.text.size())
+        return newValue;
+    const int inserted = int(newValue.text.size() - oldValue.text.size());
+    const int end = std::clamp(newValue.selectionExtent, inserted, int(newValue.text.size()));
+    EditingValue out = newValue;
+    for (int i = end - inserted; i < end; ++i) {
+        const bool wordStart = i == 0 || out.text.at(i - 1).isSpace();
+        if (wordStart && out.text.at(i).isLower())
+            out.text[i] = out.text.at(i).toUpper();
+    }
+    return out;
 }
 
 EditingValue UpperCaseInputFormatter::formatEditUpdate(const EditingValue &, const EditingValue &newValue) const

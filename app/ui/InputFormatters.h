@@ -56,6 +56,14 @@ public:
     EditingValue formatEditUpdate(const EditingValue &oldValue, const EditingValue &newValue) const override;
 };
 
+// Capitalises the first letter of each word as it is typed (names of people
+// and stores); letters the person typed in capitals or corrected later stay.
+class WordCapitalInputFormatter final : public TextInputFormatter
+{
+public:
+    EditingValue formatEditUpdate(const EditingValue &oldValue, const EditingValue &newValue) const override;
+};
+
 // Cuts the text to its first `cap` user-perceived characters.
 class CharacterCapInputFormatter final : public TextInputFormatter
 {

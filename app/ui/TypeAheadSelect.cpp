@@ -24,7 +24,7 @@ constexpr int kSuggestionsMaxHeight = 380;
 
 SelectFieldFrame::SelectFieldFrame(QWidget *child, const QString &label, QWidget *parent)
     : QWidget(parent)
-    , m_label(plainLabel(label, 12, 600, palette::muted))
+    , m_label(plainLabel(label, 12, 600, palette::muted, this))  // kept, hidden, when there is no label
 {
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

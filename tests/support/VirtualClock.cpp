@@ -1,8 +1,11 @@
 #include "support/VirtualClock.h"
 
+#include "core/time/ClockStop.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QThread>
+#include <QVariant>
 #include <algorithm>
 
 namespace quoven::test {
@@ -31,10 +34,17 @@ public:
     bool isActive() const override { return m_active; }
     void setSingleShot(bool singleShot) override { m_singleShot = singleShot; }
 
+    // The clock is going away. A wait still pending on this timer ends now,
+    // with a failure, instead of leaving its coroutines suspended for good.
     void detach()
     {
+        const bool waiting = m_active;
         m_clock = nullptr;
         m_active = false;
+        if (waiting && property(clockWaitEndsWhenStoppedProperty).toBool()) {
+            setProperty(clockStoppedProperty, true);
+            Q_EMIT timeout();
+        }
     }
 
     qint64 due() const { return m_due; }
@@ -67,12 +77,15 @@ VirtualClock::VirtualClock(QDateTime start)
 
 VirtualClock::~VirtualClock()
 {
-    for (const auto &timer : std::as_const(m_timers)) {
+    // Uninstalled first: the waits that end below may arm new timers, which
+    // must not land on this clock.
+    if (m_installed)
+        setAppClock(nullptr);
+    const QList<QPointer<VirtualTimer>> timers = std::exchange(m_timers, {});
+    for (const auto &timer : timers) {
         if (timer)
             timer->detach();
     }
-    if (m_installed)
-        setAppClock(nullptr);
 }
 
 void VirtualClock::install()

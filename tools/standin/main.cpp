@@ -5,8 +5,10 @@
 #include "QuitOnSignal.h"
 
 #include "standin/SampleLiveArea.h"
+#include "standin/SampleDeskArea.h"
 #include "standin/SampleOfflineOrdersArea.h"
 #include "standin/SampleOrdersArea.h"
+#include "standin/SampleSignUpArea.h"
 #include "standin/SampleStore.h"
 #include "standin/StandInServer.h"
 
@@ -43,6 +45,9 @@ int main(int argc, char **argv)
     const QCommandLineOption mustChangeOption(
         QStringLiteral("must-change-password"),
         QStringLiteral("The demo owner must choose a new password after signing in."));
+    const QCommandLineOption termsRequiredOption(
+        QStringLiteral("terms-required"),
+        QStringLiteral("The demo owner must agree to the current terms after signing in."));
     const QCommandLineOption unreachableOption(
         QStringLiteral("unreachable"),
         QStringLiteral("Start with the store unreachable (connections refused), to watch counter orders queue "
@@ -51,18 +56,24 @@ int main(int argc, char **argv)
         QStringLiteral("control-port"),
         QStringLiteral("Port on 127.0.0.1 of the demo switches (default 8788, 0 for none): POST /control/unreachable, "
                        "POST /control/reachable, POST /control/offline-orders/{normal|busy|down}, "
-                       "POST /control/lose-next-order-answer, "
+                       "POST /control/lose-next-order-answer, POST /control/desk-toast "
+                       "(a desk frame to every signed-in PC: the JSON body, or a sample new order), "
                        "POST /control/new-order, POST /control/order-status, POST /control/staff-call[?table=ID], "
                        "POST /control/store-event/{TYPE}, POST /control/busy-store/{on|off}, GET /control."),
         QStringLiteral("N"), QStringLiteral("8788"));
+    const QCommandLineOption deskToastOption(
+        QStringLiteral("demo-desk-toast"),
+        QStringLiteral("Send a sample toast over the desk channel one minute after each sign-in of the app."));
     const QCommandLineOption busyOption(
         QStringLiteral("busy-store"),
         QStringLiteral("Simulate a busy store: a new order about every 20 s, order status moves in between and a "
                        "staff call about every two minutes, sent live to the app."));
     parser.addOption(busyOption);
     parser.addOption(portOption);
+    parser.addOption(deskToastOption);
     parser.addOption(passwordOption);
     parser.addOption(mustChangeOption);
+    parser.addOption(termsRequiredOption);
     parser.addOption(settingsOption);
     parser.addOption(unreachableOption);
     parser.addOption(controlPortOption);
@@ -105,6 +116,8 @@ int main(int argc, char **argv)
     store.installAll();
     if (parser.isSet(mustChangeOption))
         store.account(SampleStore::ownerEmail())->mustChangePassword = true;
+    if (parser.isSet(termsRequiredOption))
+        store.account(SampleStore::ownerEmail())->termsRequired = true;
 
     if (!server.listen(quint16(port))) {
         std::fprintf(stderr, "standin: cannot listen on 127.0.0.1:%u\n", port);
@@ -173,6 +186,17 @@ int main(int argc, char **argv)
                        orders->loseCounterAnswers = 1;
                    return Reply::json(controlState());
                });
+    control.on(QStringLiteral("POST"), QStringLiteral("/control/desk-toast"), [&store](const RecordedRequest &request) {
+        QJsonObject frame = quoven::standin::sampleDeskFrame();
+        if (request.json.isObject() && !request.json.toObject().isEmpty())
+            frame = request.json.toObject();
+        const int sent = quoven::standin::sendDeskFrame(store, frame);
+        std::printf("standin: desk frame sent to %d PC(s)\n", sent);
+        std::fflush(stdout);
+        return Reply::json(QJsonObject{{QStringLiteral("sent"), sent}});
+    });
+    if (parser.isSet(deskToastOption))
+        quoven::standin::setDeskDemoToast(store, true);
     if (controlPort != 0 && !control.listen(quint16(controlPort))) {
         std::fprintf(stderr, "standin: cannot listen on 127.0.0.1:%u for the demo switches\n", controlPort);
         return 1;
@@ -188,9 +212,15 @@ int main(int argc, char **argv)
     if (controlPort != 0)
         std::printf("demo switches on %s/control\n", qPrintable(control.baseUrl()));
     std::printf("demo owner: %s\n", qPrintable(SampleStore::ownerEmail()));
+    std::printf("owner of a new store (set-up wizard), same password: %s\n",
+                qPrintable(SampleStore::newStoreOwnerEmail()));
     // The app's build setting QUOVEN_GOOGLE_AUTH_ENDPOINT points here (port
     // 8787 unless changed); codes "mailed" by the store appear in this log.
     std::printf("Google sign-in page: %s/o/oauth2/v2/auth\n", qPrintable(server.baseUrl()));
+    // Sign-up: the verification code "mailed" to a newcomer is printed in
+    // this log; the one referral code the store knows is this.
+    std::printf("sample referral code: %s (sign-up link: /register?ref=%s)\n",
+                qPrintable(quoven::standin::sampleReferralCode()), qPrintable(quoven::standin::sampleReferralCode()));
     std::fflush(stdout);
     return app.exec();
 }

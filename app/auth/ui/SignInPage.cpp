@@ -19,6 +19,7 @@
 #include "core/platform/WindowManager.h"
 #include "core/refresh/DetachedTask.h"
 #include "core/net/HttpFailure.h"
+#include "ui/router/PageRetext.h"
 #include "ui/router/PageTransition.h"
 #include "core/router/RouteGuards.h"
 #include "core/session/ServiceProviders.h"
@@ -116,6 +117,90 @@ QFont linkFont()
     return appFont(14, 600);
 }
 
+// "Remember account" at the start and "Forgot password?" at the end of one
+// line, never touching; on a form too narrow for both with their gap, the
+// link goes under the box instead of over it.
+class RememberForgotRow final : public QWidget
+{
+public:
+    static constexpr int gap = 16;
+
+    explicit RememberForgotRow(QWidget *parent)
+        : QWidget(parent)
+    {
+        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        policy.setHeightForWidth(true);
+        setSizePolicy(policy);
+    }
+
+    void setParts(QWidget *start, QWidget *end)
+    {
+        m_start = start;
+        m_end = end;
+        start->setParent(this);
+        end->setParent(this);
+        updateGeometry();
+    }
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override
+    {
+        if (!m_start || !m_end)
+            return 0;
+        const QSize a = m_start->sizeHint();
+        const QSize b = m_end->sizeHint();
+        return fitsOneLine(width) ? std::max(a.height(), b.height()) : a.height() + b.height();
+    }
+    QSize sizeHint() const override
+    {
+        if (!m_start || !m_end)
+            return {};
+        const QSize a = m_start->sizeHint();
+        const QSize b = m_end->sizeHint();
+        return {a.width() + gap + b.width(), std::max(a.height(), b.height())};
+    }
+    QSize minimumSizeHint() const override
+    {
+        if (!m_start || !m_end)
+            return {};
+        const QSize a = m_start->sizeHint();
+        const QSize b = m_end->sizeHint();
+        return {std::max(a.width(), b.width()), heightForWidth(std::max(a.width(), b.width()))};
+    }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QWidget::resizeEvent(event);
+        place();
+    }
+
+private:
+    bool fitsOneLine(int width) const
+    {
+        return m_start->sizeHint().width() + gap + m_end->sizeHint().width() <= width;
+    }
+
+    void place()
+    {
+        if (!m_start || !m_end)
+            return;
+        const QSize a = m_start->sizeHint();
+        const QSize b = m_end->sizeHint();
+        if (fitsOneLine(width())) {
+            const int h = std::max(a.height(), b.height());
+            m_start->setGeometry(0, (h - a.height()) / 2, a.width(), a.height());
+            m_end->setGeometry(width() - b.width(), (h - b.height()) / 2, b.width(), b.height());
+        } else {
+            m_start->setGeometry(0, 0, std::min(a.width(), width()), a.height());
+            m_end->setGeometry(0, a.height(), std::min(b.width(), width()), b.height());
+        }
+    }
+
+    QPointer<QWidget> m_start;
+    QPointer<QWidget> m_end;
+};
+
 }  // namespace
 
 // The page's asynchronous steps. Each holds the page weakly and touches
@@ -171,10 +256,19 @@ SignInPage::SignInPage(ProviderContainer &container, Navigate navigate, QWidget 
     m_root->setSpacing(0);
     m_arrangement = arrangementFor(layoutSize().width());
     rebuild();
+    // The page re-texts itself on a language switch, keeping what was typed
+    // and the failure shown.
+    markPageRetextsItself(this);
     listenWhileAlive(this, container, appLocalizationsProvider, [this](const AppLocalizations &) { rebuild(); });
 }
 
-SignInPage::~SignInPage() = default;
+SignInPage::~SignInPage()
+{
+    // Frames replaced by a rebuild and not yet deleted go with the page:
+    // nothing of theirs may run once the page is gone.
+    for (const QPointer<QWidget> &old : std::as_const(m_oldFrames))
+        delete old.data();
+}
 
 bool SignInPage::canSubmit() const
 {
@@ -250,11 +344,16 @@ void SignInPage::rebuild()
         m_frame->hide();
         m_frame->setParent(nullptr);
         m_frame->deleteLater();
+        m_oldFrames.removeAll(nullptr);
+        m_oldFrames.append(m_frame);
     }
     m_frame = nullptr;
     m_tallPane = layoutSize().height() >= 800;
 
     const AppLocalizations texts = appTextsOf(m_container);
+    // A failure line shown in the other language is said again in this one.
+    if (m_errorText && m_errorTexter)
+        m_errorText = m_errorTexter(texts);
     QWidget *form = buildForm();
     m_email->setText(email);
     m_password->setText(password);
@@ -337,27 +436,39 @@ QWidget *SignInPage::buildTwoPane(QWidget *form)
     scroll->viewport()->setAutoFillBackground(false);
     auto *column = new QWidget;
     column->setAutoFillBackground(false);
-    auto *columnLayout = new QVBoxLayout(column);
+    auto *columnLayout = new QHBoxLayout(column);
     columnLayout->setContentsMargins(0, 0, 0, 0);
     columnLayout->setSpacing(0);
-    form->setMaximumWidth(500);
+    // Form and support card share one centred column of up to 500 px, both
+    // at its full width (an aligned widget would shrink to its size hint,
+    // which wraps and cuts the contacts), and both scroll together, so the
+    // card can never lie over the form however short the window is.
+    auto *stack = new QWidget(column);
+    stack->setObjectName(QStringLiteral("login-form-column"));
+    stack->setMaximumWidth(500);
+    stack->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    auto *stackLayout = new QVBoxLayout(stack);
+    stackLayout->setContentsMargins(0, 0, 0, 0);
+    stackLayout->setSpacing(0);
+    columnLayout->addStretch(1);
+    columnLayout->addWidget(stack, 1000);
+    columnLayout->addStretch(1);
     auto *card = supportCard(false);
-    card->setMaximumWidth(500);
     if (m_tallPane) {
-        columnLayout->addStretch(1);
-        columnLayout->addWidget(form, 0, Qt::AlignHCenter);
-        columnLayout->addStretch(1);
-        scroll->setWidget(column);
-        paneLayout->addWidget(scroll, 1);
-        paneLayout->addWidget(card, 0, Qt::AlignHCenter);
+        // A tall pane centres the form and keeps the card at its foot.
+        stackLayout->addStretch(1);
+        stackLayout->addWidget(form);
+        stackLayout->addStretch(1);
+        stackLayout->addSpacing(24);
+        stackLayout->addWidget(card);
     } else {
-        columnLayout->addWidget(form, 0, Qt::AlignHCenter);
-        columnLayout->addSpacing(40);
-        columnLayout->addWidget(card, 0, Qt::AlignHCenter);
-        columnLayout->addStretch(1);
-        scroll->setWidget(column);
-        paneLayout->addWidget(scroll, 1);
+        stackLayout->addWidget(form);
+        stackLayout->addSpacing(40);
+        stackLayout->addWidget(card);
+        stackLayout->addStretch(1);
     }
+    scroll->setWidget(column);
+    paneLayout->addWidget(scroll, 1);
     row->addWidget(pane, 57);
     return frame;
 }
@@ -457,18 +568,16 @@ QWidget *SignInPage::buildForm()
     column->addSpacing(8);
 
     // 8. Remember account and the forgotten password.
-    auto *row = new QHBoxLayout;
-    row->setContentsMargins(0, 0, 0, 0);
-    m_remember = new AppCheckbox(form);
+    auto *row = new RememberForgotRow(form);
+    row->setObjectName(QStringLiteral("login-remember-row"));
+    m_remember = new AppCheckbox(row);
     m_remember->setObjectName(QStringLiteral("login-ghi-nho"));
     m_remember->setLabelText(pickText(texts, QStringLiteral("Ghi nhớ tài khoản"), QStringLiteral("Remember account")));
-    row->addWidget(m_remember);
-    row->addStretch(1);
     m_forgot = linkButton({}, linkFont(), palette::deepTeal,
-                          pickText(texts, QStringLiteral("Quên mật khẩu?"), QStringLiteral("Forgot password?")), form);
+                          pickText(texts, QStringLiteral("Quên mật khẩu?"), QStringLiteral("Forgot password?")), row);
     m_forgot->setObjectName(QStringLiteral("login-quen-mat-khau"));
-    row->addWidget(m_forgot);
-    column->addLayout(row);
+    row->setParts(m_remember, m_forgot);
+    column->addWidget(row);
     column->addSpacing(8);
 
     // 9. Submit.
@@ -657,9 +766,10 @@ void SignInPage::refreshFailureArea()
     m_failureArea->setVisible(any);
 }
 
-void SignInPage::setErrorText(std::optional<QString> text)
+void SignInPage::setErrorText(std::optional<QString> text, ErrorTexter texter)
 {
     m_errorText = std::move(text);
+    m_errorTexter = m_errorText ? std::move(texter) : ErrorTexter{};
     // The reason notice gives way to the first attempt.
     m_container.notifier(lastSignOutReasonProvider).set(std::nullopt);
 }
@@ -699,12 +809,18 @@ void SignInPage::passwordSignInAction()
     const QString email = m_email->text().trimmed();
     const QString password = m_password->text();
     if (email.isEmpty()) {
-        setErrorText(pickText(texts, QStringLiteral("Vui lòng nhập email"), QStringLiteral("Email is required")));
+        const ErrorTexter required = [](const AppLocalizations &t) {
+            return pickText(t, QStringLiteral("Vui lòng nhập email"), QStringLiteral("Email is required"));
+        };
+        setErrorText(required(texts), required);
         refreshState();
         return;
     }
     if (password.isEmpty()) {
-        setErrorText(pickText(texts, QStringLiteral("Vui lòng nhập mật khẩu"), QStringLiteral("Password is required")));
+        const ErrorTexter required = [](const AppLocalizations &t) {
+            return pickText(t, QStringLiteral("Vui lòng nhập mật khẩu"), QStringLiteral("Password is required"));
+        };
+        setErrorText(required(texts), required);
         refreshState();
         return;
     }
@@ -724,7 +840,8 @@ void SignInPage::googleSignInAction(const QString &idToken)
 
 void SignInPage::showGoogleFailure(const std::exception_ptr &failure)
 {
-    setErrorText(socialLoginErrorMessage(failure, appTextsOf(m_container)));
+    const ErrorTexter texter = [failure](const AppLocalizations &t) { return socialLoginErrorMessage(failure, t); };
+    setErrorText(texter(appTextsOf(m_container)), texter);
     refreshState();
 }
 
@@ -747,12 +864,21 @@ SignInScreenHooks SignInPage::screenHooks()
         m_busy = busy;
         refreshState();
     };
-    hooks.setErrorText = [this](const std::optional<QString> &text) {
-        setErrorText(text);
+    // The texts the sign-in steps hand back come from googleErrorText; the
+    // failure behind the last one is kept so a language switch can say it
+    // again.
+    auto lastFailure = std::make_shared<std::exception_ptr>();
+    hooks.setErrorText = [this, lastFailure](const std::optional<QString> &text) {
+        ErrorTexter texter;
+        const std::exception_ptr failure = *lastFailure;
+        if (text && failure && *text == socialLoginErrorMessage(failure, appTextsOf(m_container)))
+            texter = [failure](const AppLocalizations &t) { return socialLoginErrorMessage(failure, t); };
+        setErrorText(text, std::move(texter));
         m_throttleSeconds.reset();
         refreshState();
     };
-    hooks.googleErrorText = [this](std::exception_ptr error) {
+    hooks.googleErrorText = [this, lastFailure](std::exception_ptr error) {
+        *lastFailure = error;
         return socialLoginErrorMessage(error, appTextsOf(m_container));
     };
     hooks.showNoAccess = [this](const QString &message) { showNoAccessDialog(message); };
@@ -806,7 +932,7 @@ void SignInPage::failPasswordSignIn(const std::exception_ptr &failure)
         m_throttleSeconds = retryAfterSeconds(body);
     } else {
         const QString text = loginErrorMessage(failure, texts);
-        setErrorText(text);
+        setErrorText(text, [failure](const AppLocalizations &t) { return loginErrorMessage(failure, t); });
         if (text == wrongCredentialsMessage(texts)) {
             ++m_shakeCount;
             m_shake->setTrigger(m_shakeCount);

@@ -3,6 +3,7 @@
 #include "auth/RememberedAccountStore.h"
 #include "auth/SignInActions.h"
 
+#include <QList>
 #include <QPointer>
 #include <QVariant>
 #include <QWidget>
@@ -25,6 +26,7 @@ class SubmitHint;
 class ProviderContainer;
 class SecondaryButton;
 class ShakeOnChange;
+class AppLocalizations;
 struct SignedInUser;
 
 // The page at "/login": e-mail and password sign-in for owners and managers,
@@ -106,7 +108,10 @@ private:
     void refreshFailureArea();
     void refreshGreeting();
 
-    void setErrorText(std::optional<QString> text);
+    // The failure line and how to say it in a given language (none for a
+    // text that cannot be said again).
+    using ErrorTexter = std::function<QString(const AppLocalizations &)>;
+    void setErrorText(std::optional<QString> text, ErrorTexter texter = {});
     void startAction();
     void endAction();
     void finishSignIn(const SignedInUser &user, bool autofillStep);
@@ -129,6 +134,7 @@ private:
     int m_shakeCount = 0;
     bool m_busy = false;
     std::optional<QString> m_errorText;
+    ErrorTexter m_errorTexter;
     bool m_rememberAccount = true;
     std::optional<RememberedAccount> m_rememberedAccount;
     std::optional<int> m_throttleSeconds;
@@ -140,6 +146,7 @@ private:
 
     // The shown widgets, rebuilt with the arrangement and the language.
     QWidget *m_frame = nullptr;
+    QList<QPointer<QWidget>> m_oldFrames;
     QVBoxLayout *m_root = nullptr;
     AppTextField *m_email = nullptr;
     PasswordField *m_password = nullptr;

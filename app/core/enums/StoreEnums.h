@@ -4,9 +4,9 @@
 
 namespace quoven {
 
-// What the desk socket does after it closes: stop, refresh the token and
-// reconnect, reconnect after the back-off.
-QUOVEN_ENUM(ViecSauKhiDong, dungHan, lamMoiToken, noiLai)
+// What the desk socket does after it closes: refresh the token and
+// reconnect, stop, reconnect after the back-off.
+QUOVEN_ENUM(ViecSauKhiDong, lamMoiToken, dungHan, noiLai)
 
 // Tray menu items: open the window, quit.
 QUOVEN_ENUM(MucKhay, mo, thoat)

@@ -14,6 +14,10 @@ QtTrayService::QtTrayService() : m_icon(std::make_unique<QSystemTrayIcon>())
                          if (reason == QSystemTrayIcon::Trigger && m_clicked)
                              m_clicked();
                      });
+    QObject::connect(m_icon.get(), &QSystemTrayIcon::messageClicked, m_icon.get(), [this] {
+        if (m_messageClicked)
+            m_messageClicked();
+    });
 }
 
 QtTrayService::~QtTrayService()
@@ -70,6 +74,19 @@ bool QtTrayService::show()
         return false;
     m_icon->show();
     return true;
+}
+
+bool QtTrayService::showMessage(const QString &title, const QString &body)
+{
+    if (!isAvailable() || !m_icon->isVisible())
+        return false;
+    m_icon->showMessage(title, body, QSystemTrayIcon::Information);
+    return true;
+}
+
+void QtTrayService::setMessageClickHandler(std::function<void()> handler)
+{
+    m_messageClicked = std::move(handler);
 }
 
 void QtTrayService::hide()

@@ -23,11 +23,14 @@ public:
     void setClickHandler(std::function<void()> handler) override;
     bool show() override;
     void hide() override;
+    bool showMessage(const QString &title, const QString &body) override;
+    void setMessageClickHandler(std::function<void()> handler) override;
 
 private:
     std::unique_ptr<QSystemTrayIcon> m_icon;
     std::unique_ptr<QMenu> m_menu;
     std::function<void()> m_clicked;
+    std::function<void()> m_messageClicked;
 };
 
 }  // namespace quoven

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QtGlobal>
 #include <QString>
 #include <functional>
 
@@ -34,6 +35,17 @@ public:
     // Answers false when there is no notification area to show it in.
     virtual bool show() = 0;
     virtual void hide() = 0;
+
+    // A balloon message at the icon, where the desktop has no notification
+    // service of its own. Answers false when it cannot be shown.
+    virtual bool showMessage(const QString &title, const QString &body)
+    {
+        Q_UNUSED(title);
+        Q_UNUSED(body);
+        return false;
+    }
+    // A click on the last balloon message.
+    virtual void setMessageClickHandler(std::function<void()> handler) { Q_UNUSED(handler); }
 };
 
 }  // namespace quoven

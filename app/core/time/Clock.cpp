@@ -1,8 +1,11 @@
 #include "core/time/Clock.h"
+#include "core/time/ClockStop.h"
 
 #include <QCoroSignal>
 #include <QPointer>
 #include <QTimer>
+#include <QVariant>
+#include <stdexcept>
 
 namespace quoven {
 
@@ -30,12 +33,21 @@ Clock *g_clock = nullptr;
 
 }  // namespace
 
+const char *const clockWaitEndsWhenStoppedProperty = "quovenWaitEndsWhenClockStops";
+const char *const clockStoppedProperty = "quovenClockStopped";
+
 QCoro::Task<> Clock::delay(std::chrono::milliseconds duration)
 {
     std::unique_ptr<ClockTimer> timer(createTimer(nullptr));
     timer->setSingleShot(true);
+    // A clock that stops for good ends this wait with a failure instead of
+    // leaving the waiting coroutines suspended forever (see ClockStop.h); the
+    // real clock never stops.
+    timer->setProperty(clockWaitEndsWhenStoppedProperty, true);
     timer->start(duration);
     co_await qCoro(timer.get(), &ClockTimer::timeout);
+    if (timer->property(clockStoppedProperty).toBool())
+        throw std::runtime_error("the clock stopped before the wait ended");
 }
 
 void Clock::singleShot(std::chrono::milliseconds duration, QObject *context, std::function<void()> callback)

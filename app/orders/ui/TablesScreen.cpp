@@ -21,6 +21,7 @@
 #include "ui/Dialogs.h"
 #include "ui/FieldFrame.h"
 #include "ui/InputFormatters.h"
+#include "ui/PageInsets.h"
 #include "ui/PageRefresh.h"
 #include "ui/Skeletons.h"
 #include "ui/StatusChip.h"
@@ -201,6 +202,8 @@ TablesScreen::TablesScreen(ProviderContainer &container, Settings settings, QWid
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The whole page scrolls as one list, on under a floating header.
+    followPageTopInset(m_scroll);
 
     AsyncViewSettings viewSettings;
     viewSettings.fallbackErrorText = tablesPick(texts, "Đã có lỗi xảy ra", "Something went wrong");

@@ -2,7 +2,10 @@
 
 #include "auth/AuthController.h"
 #include "auth/LegalPages.h"
+#include "auth/ui/BiometricSettingsDialog.h"
 #include "auth/ui/ChangePasswordDialog.h"
+#include "auth/ui/PersonalDetailsDialog.h"
+#include "staff/ui/PersonalProfileDialog.h"
 #include "core/errors/ApiErrorBody.h"
 #include "core/net/HttpFailure.h"
 #include "core/platform/PlatformServices.h"
@@ -205,15 +208,21 @@ AccountMenu::AccountMenu(ProviderContainer &container, const std::optional<Signe
 
 namespace {
 
-QString comingLaterTitle(const AppLocalizations &t)
+// The personal profile dialog belongs to the staff area and its form to the
+// sign-in area; the shell puts the two together.
+void openPersonalProfile(const ShellActionContext &context)
 {
-    return pickText(t, QStringLiteral("Sắp có"), QStringLiteral("Coming soon"));
-}
-
-void showComingLater(const ShellActionContext &context, const QString &vi, const QString &en)
-{
-    const AppLocalizations t = appTextsOf(*context.container);
-    showShellNotice(context.from, t, comingLaterTitle(t), pickText(t, vi, en));
+    QPointer<QWidget> from = context.from;
+    ProviderContainer *c = context.container;
+    runDetached(
+        [from, c]() -> QCoro::Task<> {
+            if (!from)
+                co_return;
+            co_await showPersonalProfileDialog(from, *c, [](ProviderContainer &container, const OwnEmployee &record) {
+                return static_cast<QWidget *>(new PersonalDetailsDialog(container, record));
+            });
+        },
+        QStringLiteral("[shell] hồ sơ cá nhân"));
 }
 
 void openLegalPageFromMenu(const ShellActionContext &context, const QString &address)
@@ -310,8 +319,7 @@ void handleAccountMenuAction(const ShellActionContext &context, const QString &k
         return;
     ProviderContainer &container = *context.container;
     if (key == u"profile") {
-        showComingLater(context, QStringLiteral("Hồ sơ cá nhân sẽ có ở bản cập nhật tới."),
-                        QStringLiteral("Your personal profile arrives in a coming update."));
+        openPersonalProfile(context);
     } else if (key == u"store") {
         if (context.router)
             context.router->go(QStringLiteral("/store-settings"));
@@ -321,12 +329,15 @@ void handleAccountMenuAction(const ShellActionContext &context, const QString &k
         runDetached([c, next] { return setAppLocale(*c, AppLocale(next)); }, QStringLiteral("[shell] đổi ngôn ngữ"));
     } else if (key == u"password") {
         openChangePasswordDialog(context.from, container, false);
-    } else if (key == u"web-push") {
-        showComingLater(context, QStringLiteral("Thông báo trình duyệt sẽ có ở bản cập nhật tới."),
-                        QStringLiteral("Browser notifications arrive in a coming update."));
     } else if (key == u"sinh-trac") {
-        showComingLater(context, QStringLiteral("Cài đặt sinh trắc sẽ có ở bản cập nhật tới."),
-                        QStringLiteral("Biometric settings arrive in a coming update."));
+        QPointer<QWidget> from = context.from;
+        ProviderContainer *c = &container;
+        runDetached(
+            [from, c]() -> QCoro::Task<> {
+                if (from)
+                    co_await showBiometricSettingsDialog(from, *c);
+            },
+            QStringLiteral("[sinh-trac] mở cài đặt"));
     } else if (key == u"fullscreen") {
         const auto desktop = container.read(desktopShellProvider);
         if (desktop && desktop->toggleFullScreen)

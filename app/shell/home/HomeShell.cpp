@@ -23,8 +23,10 @@
 #include "core/time/Clock.h"
 #include "ui/FieldFrame.h"
 #include "ui/Layout.h"
+#include "ui/PageInsets.h"
 #include "ui/PageRefresh.h"
 
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLinearGradient>
@@ -127,6 +129,7 @@ HomeShell::HomeShell(ProviderContainer &container, AppRouter *router, QWidget *p
     m_bodyLayout->setSpacing(0);
     m_attention = new ShellAttentionArea(container, m_body);
     m_bodyLayout->addWidget(m_attention);
+    m_attention->installEventFilter(this);
     // F5 anywhere under the shell reloads the page's lists, as the header's
     // refresh button does.
     auto *refreshKey = new QShortcut(QKeySequence(Qt::Key_F5), this);
@@ -185,6 +188,22 @@ void HomeShell::showPage(QWidget *page, const QString &location)
         m_bodyLayout->addWidget(page, 1);
     }
     rebuild();
+}
+
+void HomeShell::rebuildPage(const std::function<QWidget *()> &build, const QString &location)
+{
+    // The old page goes first and its leaving clean-up (it empties the
+    // shared search and its header subtitle) runs now, not over the page
+    // that replaces it; the search the user typed stays, as nobody left.
+    const QString search = m_container.read(sharedSearchTextProvider);
+    if (m_page) {
+        m_bodyLayout->removeWidget(m_page);
+        delete m_page.data();
+    }
+    QCoreApplication::sendPostedEvents(qApp, QEvent::MetaCall);
+    if (m_container.read(sharedSearchTextProvider) != search)
+        m_container.notifier(sharedSearchTextProvider).set(search);
+    showPage(build(), location);
 }
 
 void HomeShell::navigate(const QString &path)
@@ -278,6 +297,8 @@ void HomeShell::rebuild()
     m_header->setLeading(width == ShellWidth::medium ? m_railButton : nullptr);
     m_railButton->setVisible(width == ShellWidth::medium);
     m_railButton->setDot(!m_values.attentionRoutes.isEmpty());
+    retextRailMenuButton(m_railButton, m_values.vietnamese);
+    retextRailMenuButton(m_floatingRailButton, m_values.vietnamese);
     if (headerShown)
         m_header->setState(m_values.title, m_values.subtitle, m_location, wide, m_values.user);
     m_floatingRailButton->setVisible(width == ShellWidth::medium && m_values.gateOn);
@@ -300,6 +321,7 @@ void HomeShell::rebuild()
     m_attention->setOnTables(m_values.onTables);
     placeFrame(!m_values.gateOn && isFloatingHeaderPage(m_location), width);
     placeBody();
+    placeHeaderRoom();
     m_building = false;
 }
 
@@ -331,7 +353,6 @@ void HomeShell::placeFrame(bool floating, ShellWidth width)
         m_headerBackdrop->raise();
         m_header->raise();
         m_compactHeader->raise();
-        m_bodyLayout->setContentsMargins(0, headerRoom, 0, 0);
     } else {
         m_headerBackdrop->hide();
         m_frame->addWidget(m_header, 0, 0);
@@ -340,10 +361,33 @@ void HomeShell::placeFrame(bool floating, ShellWidth width)
         m_frame->addWidget(m_navBar, 3, 0);
         m_frame->setRowStretch(0, 0);
         m_frame->setRowStretch(2, 1);
-        m_bodyLayout->setContentsMargins(0, 0, 0, 0);
     }
+    placeHeaderRoom();
     if (m_floatingRailButton)
         m_floatingRailButton->raise();
+}
+
+void HomeShell::placeHeaderRoom()
+{
+    const int room = m_floating ? floatingHeaderRoom(m_frameWidth) : 0;
+    // A page whose scroll area follows the inset takes the room as padding
+    // inside what it scrolls, so its content runs on under the header. A
+    // page that does not, or a banner of the attention strip above the page,
+    // would sit hidden behind the header: those get the room above them.
+    const bool pageScrollsUnder = m_page && !m_values.gateOn && followsPageTopInset(m_page);
+    const bool roomOutside = m_attention->isVisibleTo(m_body) || !pageScrollsUnder;
+    const int outside = roomOutside ? room : 0;
+    if (m_bodyLayout->contentsMargins().top() != outside)
+        m_bodyLayout->setContentsMargins(0, outside, 0, 0);
+    setPageTopInset(m_body, roomOutside ? 0 : room);
+}
+
+bool HomeShell::eventFilter(QObject *watched, QEvent *event)
+{
+    // The strip opens and closes as its banners come and go.
+    if (watched == m_attention && (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent))
+        placeHeaderRoom();
+    return QWidget::eventFilter(watched, event);
 }
 
 int HomeShell::floatingHeaderRoom(ShellWidth width)
@@ -362,8 +406,19 @@ int HomeShell::floatingHeaderRoom(ShellWidth width)
 void HomeShell::placeBody()
 {
     if (m_values.gateOn) {
+        // The short note in the wizard's place is said again after a language
+        // switch; a real wizard keeps what was typed into it and follows the
+        // language itself.
+        if (m_wizard && m_wizardIsNote && m_wizardVietnamese != m_values.vietnamese) {
+            m_bodyLayout->removeWidget(m_wizard);
+            m_wizard->hide();
+            m_wizard->deleteLater();
+            m_wizard = nullptr;
+        }
         if (!m_wizard) {
             const StoreSetupWizardFactory &factory = wizardFactory();
+            m_wizardIsNote = !factory;
+            m_wizardVietnamese = m_values.vietnamese;
             m_wizard = factory ? factory(m_container) : setupNote(m_container);
             m_wizard->setObjectName(m_wizard->objectName().isEmpty() ? QStringLiteral("storeSetupWizard")
                                                                      : m_wizard->objectName());

@@ -47,6 +47,7 @@ public:
 
     QWidget *shellWidget() override { return this; }
     void showPage(QWidget *page, const QString &location) override;
+    void rebuildPage(const std::function<QWidget *()> &build, const QString &location) override;
 
     const ShellValues &values() const { return m_values; }
     ShellWidth widthClass() const { return m_values.width; }
@@ -61,7 +62,8 @@ public:
     QWidget *headerBackdrop() const { return m_headerBackdrop; }
     // True while the header floats over the page instead of sitting above it.
     bool headerFloats() const { return m_floating; }
-    // The top padding a floating header leaves on the page for the width class.
+    // The room a floating header keeps at the page's top for the width class:
+    // inside a page that scrolls on under the header, above any other.
     static int floatingHeaderRoom(ShellWidth width);
     QWidget *setupWizard() const { return m_wizard; }
     // Opens the rail as a sheet, as the "Open menu" button does.
@@ -80,6 +82,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void rebuild();
@@ -87,12 +90,15 @@ private:
     ShellCallbacks callbacks();
     void placeFrame(bool floating, ShellWidth width);
     void placeBody();
+    void placeHeaderRoom();
 
     ProviderContainer &m_container;
     QPointer<AppRouter> m_router;
     QString m_location;
     QPointer<QWidget> m_page;
     QPointer<QWidget> m_wizard;
+    bool m_wizardIsNote = false;
+    bool m_wizardVietnamese = true;
     std::optional<SignedInUser> m_rememberedUser;
     QStringList m_rememberedPermissions;
     ShellValues m_values;

@@ -36,18 +36,7 @@ int countOf(const QJsonObject &json, const char *key)
     return int(numberOf(json, key).value_or(0));
 }
 
-bool flagOf(const QJsonObject &json, const char *key, bool fallback)
-{
-    const QJsonValue v = json.value(QLatin1String(key));
-    return v.isBool() ? v.toBool() : fallback;
-}
-
 }  // namespace
-
-AttendanceNetworkStatus AttendanceNetworkStatus::fromJson(const QJsonObject &json)
-{
-    return AttendanceNetworkStatus{flagOf(json, "gate_effective", false)};
-}
 
 DashboardSummary DashboardSummary::fromJson(const QJsonObject &json)
 {

@@ -15,13 +15,6 @@ namespace quoven {
 // subsystem that loads one of them may add fields; the fields here keep their
 // meaning and their defaults for a missing or mistyped value.
 
-struct AttendanceNetworkStatus
-{
-    bool gateEffective = false;
-    static AttendanceNetworkStatus fromJson(const QJsonObject &json);
-    bool operator==(const AttendanceNetworkStatus &) const = default;
-};
-
 struct DashboardSummary
 {
     QString currentShiftName;  // "" when absent

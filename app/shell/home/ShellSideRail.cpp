@@ -260,10 +260,15 @@ GlyphButton *makeRailMenuButton(bool vietnamese, QWidget *parent)
     button->setRadius(12);
     button->setBordered(true);
     button->setFill(palette::white, palette::pageBackground);
+    retextRailMenuButton(button, vietnamese);
+    return button;
+}
+
+void retextRailMenuButton(GlyphButton *button, bool vietnamese)
+{
     const QString label = vietnamese ? QStringLiteral("Mở menu") : QStringLiteral("Open menu");
     button->setToolTip(label);
     button->setSemanticLabel(label);
-    return button;
 }
 
 }  // namespace quoven

@@ -64,5 +64,7 @@ private:
 
 // The medium layout's "Open menu" button, with a dot while anything is pending.
 GlyphButton *makeRailMenuButton(bool vietnamese, QWidget *parent = nullptr);
+// Says the button's label in the language now in force.
+void retextRailMenuButton(GlyphButton *button, bool vietnamese);
 
 }  // namespace quoven

@@ -35,8 +35,6 @@ const AsyncFamily<QList<AccountDeletionRequest>> deletionRequestsProvider(
     "deletionRequests", nothingYetKeyed<QList<AccountDeletionRequest>>);
 const AsyncProvider<int> expiringDocumentsCountProvider("expiringDocumentsCount", nothingYet<int>);
 const AsyncFamily<QList<StaffTicket>> staffTicketsProvider("staffTickets", nothingYetKeyed<QList<StaffTicket>>);
-const AsyncProvider<AttendanceNetworkStatus> attendanceNetworksProvider("attendanceNetworks",
-                                                                        notLoaded<AttendanceNetworkStatus>);
 const AsyncFamily<QList<FlaggedClockIn>> flaggedClockInsProvider("flaggedClockIns",
                                                                  nothingYetKeyed<QList<FlaggedClockIn>>);
 const AsyncFamily<QList<ClockOutClaim>> clockOutClaimsProvider("clockOutClaims",
@@ -54,7 +52,7 @@ const AppResetListEntry shellSourceLists{
     &inventoryItemsProvider,
     &dashboardSummaryProvider,    &deletionRequestsProvider,
     &expiringDocumentsCountProvider, &staffTicketsProvider,
-    &attendanceNetworksProvider,  &flaggedClockInsProvider,        &clockOutClaimsProvider,
+    &flaggedClockInsProvider,        &clockOutClaimsProvider,
     &leaveRequestsProvider,       &payrollPeriodsProvider,
     &supportSummaryProvider,
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shell/home/ShellRecords.h"
+#include "attendance/AttendanceNetworks.h"
 #include "menu/MenuItemsNotifier.h"
 #include "orders/TablesRepository.h"
 #include "reports/UnpaidOrdersProvider.h"
@@ -42,7 +43,7 @@ extern const AsyncProvider<int> expiringDocumentsCountProvider;
 // staffAccountsProvider: staff/StaffRepository.h.
 extern const AsyncFamily<QList<StaffTicket>> staffTicketsProvider;
 // Attendance and scheduling; the clock lists are keyed "yyyy-MM-dd|yyyy-MM-dd".
-extern const AsyncProvider<AttendanceNetworkStatus> attendanceNetworksProvider;  // not loaded until supplied
+// attendanceNetworksProvider: attendance/AttendanceNetworks.h.
 extern const AsyncFamily<QList<FlaggedClockIn>> flaggedClockInsProvider;
 extern const AsyncFamily<QList<ClockOutClaim>> clockOutClaimsProvider;
 extern const AsyncFamily<QList<LeaveRequest>> leaveRequestsProvider;

@@ -1,17 +1,22 @@
 #include "shell/root/AppRoutes.h"
 
+#include "auth/ui/DeleteAccountScreen.h"
+#include "attendance/ui/ShopNetworksScreen.h"
 #include "auth/ui/SignInPage.h"
+#include "auth/ui/SignUpScreen.h"
 #include "orders/ui/CreateOrderScreen.h"
 #include "orders/ui/OrdersScreen.h"
 #include "orders/ui/TablesScreen.h"
 #include "shell/root/PageHeaderHolders.h"
 #include "ui/ComingSoonPage.h"
+#include "ui/router/PageRetext.h"
 #include "shell/root/RootLog.h"
 #include "shell/root/SplashGate.h"
 #include "core/router/NavCatalogue.h"
 #include "core/router/RouteGuards.h"
 #include "shell/home/HomeShell.h"
 #include "shell/home/WelcomeTour.h"
+#include "store/ui/StoreSetupWizard.h"
 #include "support/ui/SupportContactCard.h"
 
 #include <QHash>
@@ -34,6 +39,21 @@ QWidget *signInPage(ProviderContainer &container, AppRouter &router)
                 target->go(location, extra);
         },
         nullptr, std::move(support));
+}
+
+QWidget *signUpScreen(ProviderContainer &container, AppRouter &router, const RouteMatch &match)
+{
+    QPointer<AppRouter> target(&router);
+    std::optional<QString> ref;
+    if (match.query.hasQueryItem(QStringLiteral("ref")))
+        ref = match.query.queryItemValue(QStringLiteral("ref"), QUrl::FullyDecoded);
+    return new SignUpScreen(
+        container,
+        [target](const QString &location, const QVariant &extra) {
+            if (target)
+                target->go(location, extra);
+        },
+        ref);
 }
 
 // A location of the app that is not a catalogue entry, with what its
@@ -94,7 +114,14 @@ QHash<QString, PageBuilder> routeScreens(ProviderContainer &container, AppRouter
             if (r)
                 r->go(QStringLiteral("/orders"));
         };
-        return new CreateOrderScreen(*c, std::move(counter));
+        auto *page = new CreateOrderScreen(*c, std::move(counter));
+        // A language switch must not throw away the cart being rung up: the
+        // page is kept as it is instead of being built again.
+        markPageRetextsItself(page);
+        return page;
+    });
+    screens.insert(QStringLiteral("/account/delete"), [c, r](const RouteMatch &) {
+        return new DeleteAccountScreen(*c, DeleteAccountScreen::Settings{r, false, {}});
     });
     screens.insert(QStringLiteral("/tables"), [c](const RouteMatch &) {
         return new TablesScreen(*c, TablesScreen::Settings{&tablesSubtitleProvider});
@@ -118,9 +145,7 @@ QList<RouteDef> appRoutes(ProviderContainer &container, AppRouter &router)
     routes << RouteDef{QStringLiteral("/login"), false, PageTransition::directional,
                        [c, r](const RouteMatch &) { return new SplashGate(*c, signInPage(*c, *r)); }};
     routes << RouteDef{QStringLiteral("/register"), false, PageTransition::directional,
-                       pageFor(QStringLiteral("/register"),
-                               comingSoon(c, QStringLiteral("person"), QStringLiteral("Đăng ký"),
-                                          QStringLiteral("Sign up")))};
+                       [c, r](const RouteMatch &match) { return signUpScreen(*c, *r, match); }};
     QStringList seen{QStringLiteral("/splash"), QStringLiteral("/login"), QStringLiteral("/register")};
     for (const FixedRoute &fixed : fixedShellRoutes) {
         const QString path = QString::fromUtf8(fixed.path);
@@ -148,7 +173,22 @@ std::function<ShellHost *()> appShellFactory(ProviderContainer &container, AppRo
 {
     ProviderContainer *c = &container;
     QPointer<AppRouter> r(&router);
+    setStoreSetupWizardFactory(appStoreSetupWizardFactory(router));
     return [c, r] { return new HomeShell(*c, r.data()); };
+}
+
+std::function<QWidget *(ProviderContainer &)> appStoreSetupWizardFactory(AppRouter &router)
+{
+    QPointer<AppRouter> r(&router);
+    return [r](ProviderContainer &c) -> QWidget * {
+        StoreSetupWizard::Hooks hooks;
+        hooks.networksPanel = [](ProviderContainer &inner) -> QWidget * { return new ShopNetworksScreen(inner); };
+        hooks.navigate = [r](const QString &location) {
+            if (r)
+                r->go(location);
+        };
+        return new StoreSetupWizard(c, std::move(hooks));
+    };
 }
 
 PageLayer appWelcomeTourLayer(ProviderContainer &container)

@@ -18,6 +18,9 @@ QList<RouteDef> appRoutes(ProviderContainer &container, AppRouter &router);
 
 // The signed-in frame that hosts every page inside the shell.
 std::function<ShellHost *()> appShellFactory(ProviderContainer &container, AppRouter &router);
+// The store set-up wizard the shell shows while set-up steps are open, with
+// the shop networks panel handed in and "Support" going through `router`.
+std::function<QWidget *(ProviderContainer &)> appStoreSetupWizardFactory(AppRouter &router);
 
 // The welcome tour's layer around the routed pages: given the router's view,
 // the widget to show in its place (holding the view). Empty: the view is

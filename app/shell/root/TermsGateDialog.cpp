@@ -1,7 +1,11 @@
 #include "shell/root/TermsGateDialog.h"
 
 #include "auth/AuthController.h"
+#include "auth/LegalPages.h"
 #include "auth/ui/ConsentCheckboxes.h"
+#include "core/state/Watch.h"
+#include "support/SupportContactProvider.h"
+#include "ui/TextLinkButton.h"
 #include "core/errors/ErrorTypeName.h"
 #include "shell/root/RootLog.h"
 #include "core/texts/AppTexts.h"
@@ -101,6 +105,43 @@ TermsGateDialog::TermsGateDialog(ProviderContainer &container, QWidget *parent)
                                   QStringLiteral("We could not save your agreement. Check your connection and try again.")));
     m_saveError->hide();
     layout->addWidget(m_saveError);
+
+    // Someone who does not agree can still leave for good: the help page says how.
+    m_deleteAccountLink = new TextLinkButton(
+        pickText(texts, QStringLiteral("Không đồng ý? Xem cách xoá tài khoản Quoven"),
+                 QStringLiteral("Don't agree? See how to delete your Quoven account")),
+        [this] {
+            const LegalPageOpener opener = m_container.read(legalPageOpenerProvider);
+            if (opener)
+                opener(accountDeletionHelpUrl());
+        },
+        this);
+    m_deleteAccountLink->setObjectName(QStringLiteral("consent-delete-account"));
+    m_deleteAccountLink->setLook(palette::deepTeal, 13, 600);
+    m_deleteAccountLink->setClickCursor(true);
+    layout->addWidget(m_deleteAccountLink, 0, Qt::AlignLeft);
+
+    m_supportLine = textLabel(this, 13);
+    m_supportLine->setObjectName(QStringLiteral("consent-support-line"));
+    QPalette grey = palette();
+    grey.setColor(QPalette::WindowText, palette::muted);
+    m_supportLine->setPalette(grey);
+    m_supportLine->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_supportLine->hide();
+    layout->addWidget(m_supportLine);
+    askSupportContactAgainIfMissing(container);
+    watch(this, container, supportContactProvider, [this](const AsyncValue<SupportContact> &contact) {
+        const SupportContact shown = contact.value.value_or(SupportContact{});
+        QStringList parts;
+        for (const QString &part : {shown.email.trimmed(), shown.phone.trimmed()}) {
+            if (!part.isEmpty())
+                parts << part;
+        }
+        const bool any = !shown.email.trimmed().isEmpty() || !shown.phone.trimmed().isEmpty()
+            || !shown.zalo.trimmed().isEmpty();
+        m_supportLine->setText(parts.join(QStringLiteral(" · ")));
+        m_supportLine->setVisible(any && !parts.isEmpty());
+    });
 
     auto *actions = new QWidget(this);
     actions->setObjectName(QStringLiteral("consent-actions"));

@@ -14,6 +14,7 @@ class AccentButton;
 class AppCheckbox;
 class ConsentCheckboxes;
 class SecondaryButton;
+class TextLinkButton;
 
 // The blocking terms dialog: both boxes ticked and "Agree and continue"
 // send the agreement; "Sign out" and "Message support" close it with that
@@ -35,6 +36,8 @@ public:
     SecondaryButton *supportButton() const { return m_support; }
     QLabel *consentError() const;
     QLabel *saveError() const { return m_saveError; }
+    TextLinkButton *deleteAccountLink() const { return m_deleteAccountLink; }
+    QLabel *supportLine() const { return m_supportLine; }
     bool isBusy() const { return m_busy; }
 
     void submitTermsConsent();
@@ -56,6 +59,8 @@ private:
     bool m_termsTicked = false;
     bool m_privacyTicked = false;
     QLabel *m_saveError = nullptr;
+    TextLinkButton *m_deleteAccountLink = nullptr;
+    QLabel *m_supportLine = nullptr;
     SecondaryButton *m_signOut = nullptr;
     SecondaryButton *m_support = nullptr;
     AccentButton *m_accept = nullptr;

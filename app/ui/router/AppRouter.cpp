@@ -2,6 +2,8 @@
 
 #include "core/router/RouteGuards.h"
 #include "core/session/SessionHolder.h"
+#include "core/texts/AppTexts.h"
+#include "ui/router/PageRetext.h"
 #include "ui/MotionScopes.h"
 
 #include <QLabel>
@@ -71,6 +73,20 @@ AppRouter::AppRouter(ProviderContainer &container, QObject *parent)
         m_container.listen(signedInUserProvider, [schedule](const SessionState &) { schedule(); }));
     m_refreshSubscriptions.push_back(
         m_container.listen(permissionSetProvider, [schedule](const auto &) { schedule(); }));
+    // A language switch: the page on screen is built again from its route,
+    // after the switch has reached every holder.
+    m_refreshSubscriptions.push_back(m_container.listen(appLocalizationsProvider, [this](const auto &) {
+        if (m_retextQueued)
+            return;
+        m_retextQueued = true;
+        QPointer<AppRouter> self(this);
+        m_container.scheduleMicrotask([self] {
+            if (!self)
+                return;
+            self->m_retextQueued = false;
+            self->rebuildPage();
+        });
+    }));
 }
 
 AppRouter::~AppRouter()
@@ -150,6 +166,32 @@ void AppRouter::refresh()
         show(target, {}, false, true);
 }
 
+void AppRouter::rebuildPage()
+{
+    if (m_fullLocation.isEmpty() || !m_currentPage || pageRetextsItself(m_currentPage))
+        return;
+    const RouteDef *route = match(m_location);
+    // Pages outside the shell (the sign-in frames, with their own language
+    // toggle) re-text themselves and keep the form the user is filling in.
+    if (!route || !route->page || !route->inShell || !m_shell)
+        return;
+    // The same location, query and extra as before; no transition and no
+    // new history entry, since the user has not moved.
+    const QString path = pathOf(m_fullLocation);
+    RouteMatch routeMatch{m_location, path == m_location ? queryOf(m_fullLocation) : QUrlQuery(), m_currentExtra};
+    const QString location = m_location;
+    const auto build = [route, routeMatch, location]() {
+        QWidget *built = route->page(routeMatch);
+        if (!built)
+            built = notFoundPage(location);
+        built->setObjectName(QStringLiteral("page:") + location);
+        return built;
+    };
+    QWidget *page = nullptr;
+    m_shell->rebuildPage([&page, &build] { return page = build(); }, location);
+    m_currentPage = page;
+}
+
 void AppRouter::show(const QString &requested, const QVariant &extra, bool reverse, bool record)
 {
     const QString path = pathOf(requested);
@@ -198,6 +240,7 @@ void AppRouter::show(const QString &requested, const QVariant &extra, bool rever
             old->deleteLater();
     }
     m_currentPage = page;
+    m_currentExtra = extra;
     // Nothing has reached the screen before the window's first exposure:
     // there is nothing to move from, and the first frame shows the page
     // as it is.

@@ -33,7 +33,9 @@ struct RouteDef
     std::function<QWidget *(const RouteMatch &)> page;
 };
 
-// The frame that hosts every signed-in page (the home shell).
+// The frame that hosts every signed-in page (the home shell). The router owns
+// it through shellWidget(): leaving the signed-in pages deletes that widget,
+// so the host must be that widget or be owned by it.
 class ShellHost
 {
 public:
@@ -41,6 +43,13 @@ public:
     virtual QWidget *shellWidget() = 0;
     // Takes ownership of `page` and shows it for `location`.
     virtual void showPage(QWidget *page, const QString &location) = 0;
+    // The page on screen built again at the same location (a language
+    // switch): the frame may let the old page finish leaving before `build`
+    // makes the new one.
+    virtual void rebuildPage(const std::function<QWidget *()> &build, const QString &location)
+    {
+        showPage(build(), location);
+    }
 };
 
 // The app's one router: a table of locations, the redirect that enforces the
@@ -81,6 +90,7 @@ private:
     const RouteDef *match(const QString &path) const;
     QString resolveRedirects(const QString &path) const;
     void show(const QString &requested, const QVariant &extra, bool reverse, bool record);
+    void rebuildPage();
 
     ProviderContainer &m_container;
     QPointer<QStackedWidget> m_stack;
@@ -88,6 +98,8 @@ private:
     std::function<ShellHost *()> m_shellFactory;
     ShellHost *m_shell = nullptr;
     QPointer<QWidget> m_currentPage;
+    QVariant m_currentExtra;
+    bool m_retextQueued = false;
     QString m_location;
     QString m_fullLocation;
     QStringList m_history;

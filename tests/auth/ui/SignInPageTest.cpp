@@ -5,6 +5,8 @@
 #include "auth/ui/SignInPage.h"
 #include "core/net/NetTestKit.h"
 #include "core/router/RouteGuards.h"
+#include "core/texts/AppTexts.h"
+#include "support/RunTask.h"
 #include "support/TestRegistry.h"
 #include "support/fakes/RecordingWindowManager.h"
 #include "support/standin/SampleStore.h"
@@ -207,6 +209,45 @@ private Q_SLOTS:
         QVERIFY(noTokensStored());
         QCOMPARE(f->container->read(authStatusProvider), AuthStatus::unauthenticated);
         QVERIFY(navigations.isEmpty());
+    }
+
+    // A language switch says the failure shown again in the new language and
+    // keeps what was typed.
+    void failureLineFollowsALanguageSwitch_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("vi");
+        QTest::addColumn<QString>("en");
+        QTest::newRow("wrong password") << QString() << QStringLiteral("Email hoặc mật khẩu không đúng")
+                                        << QStringLiteral("Incorrect email or password");
+        QTest::newRow("locked") << QStringLiteral("ACCOUNT_LOCKED")
+                                << QStringLiteral("Tài khoản của bạn đang bị Quoven tạm khoá. Liên hệ hỗ trợ Quoven để được giúp.")
+                                << QStringLiteral("Your account has been temporarily locked by Quoven. Contact Quoven support for help.");
+    }
+    void failureLineFollowsALanguageSwitch()
+    {
+        QFETCH(QString, fault);
+        QFETCH(QString, vi);
+        QFETCH(QString, en);
+        openPage();
+        if (!fault.isEmpty())
+            f->server.failNext(1, Reply::error(403, fault), QStringLiteral("/auth/login"));
+        const QString password = fault.isEmpty() ? QStringLiteral("sai-mat-khau") : ownerPassword;
+        type(SampleStore::ownerEmail(), password);
+        QTest::keyClick(passwordEdit(), Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(!page->isBusy(), 8000);
+        QCOMPARE(find<AppNoticeBanner>(QStringLiteral("login-error"))->messageLabel()->text(), vi);
+
+        runTask(setAppLocale(*f->container, AppLocale(u"en")));
+        QTRY_COMPARE(find<QLabel>(QStringLiteral("login-title"))->text(), QStringLiteral("Welcome back"));
+        QCOMPARE(page->errorText().value_or(QString()), en);
+        QCOMPARE(find<AppNoticeBanner>(QStringLiteral("login-error"))->messageLabel()->text(), en);
+        QCOMPARE(emailEdit()->text(), SampleStore::ownerEmail());
+        QCOMPARE(passwordEdit()->text(), password);
+        QTRY_COMPARE(shown(QStringLiteral("support-contact-line")), !fault.isEmpty());
+
+        runTask(setAppLocale(*f->container, AppLocale(u"vi")));
+        QTRY_COMPARE(find<AppNoticeBanner>(QStringLiteral("login-error"))->messageLabel()->text(), vi);
     }
 
     // Too many wrong passwords: a notice with the wait instead of an error

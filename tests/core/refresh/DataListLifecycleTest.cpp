@@ -85,6 +85,9 @@ private slots:
     }
     void cleanup()
     {
+        // Loads still waiting on the clock when a test ends run out here:
+        // their containers are gone, so their results are dropped.
+        m_clock->advance(1h);
         delete m_clock;
         m_clock = nullptr;
     }

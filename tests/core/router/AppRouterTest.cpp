@@ -13,24 +13,21 @@ using namespace std::chrono_literals;
 
 namespace {
 
-class FakeShell final : public ShellHost
+// Like the real home shell, the fake is its own widget: the router ends a
+// shell by deleting its widget, which must take the whole shell with it.
+class FakeShell final : public QStackedWidget, public ShellHost
 {
 public:
-    FakeShell()
-        : m_widget(new QStackedWidget)
-    {
-        m_widget->setObjectName(QStringLiteral("fakeShell"));
-    }
-    QWidget *shellWidget() override { return m_widget; }
+    FakeShell() { setObjectName(QStringLiteral("fakeShell")); }
+    QWidget *shellWidget() override { return this; }
     void showPage(QWidget *page, const QString &location) override
     {
-        if (QWidget *old = m_widget->currentWidget())
+        if (QWidget *old = currentWidget())
             old->deleteLater();
-        m_widget->addWidget(page);
-        m_widget->setCurrentWidget(page);
+        addWidget(page);
+        setCurrentWidget(page);
         shownLocations << location;
     }
-    QStackedWidget *m_widget;
     QStringList shownLocations;
 };
 

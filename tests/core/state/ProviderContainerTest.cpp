@@ -90,6 +90,9 @@ private Q_SLOTS:
     void cleanup()
     {
         runMicrotasks();
+        // Loads still waiting on the clock when a test ends run out here:
+        // their containers are gone, so their results are dropped.
+        m_clock->advance(1h);
         delete m_clock;
         m_clock = nullptr;
     }

@@ -14,8 +14,10 @@
 #include "shell/home/ShellSources.h"
 #include "shell/home/ShellWidgets.h"
 #include "core/texts/AppTexts.h"
+#include "ui/PressScaleButton.h"
 #include "support/RunTask.h"
 #include "support/TestRegistry.h"
+#include "support/WidgetTestKit.h"
 
 #include <QLabel>
 #include <QLayout>
@@ -63,6 +65,40 @@ protected:
         return false;
     }
 };
+
+// A text in Vietnamese: a letter with a Vietnamese mark or "đ".
+bool shellTextLooksVietnamese(const QString &text)
+{
+    for (const QChar c : text.normalized(QString::NormalizationForm_D)) {
+        if ((c.unicode() >= 0x0300 && c.unicode() <= 0x036F) || c == u'đ' || c == u'Đ')
+            return true;
+    }
+    return false;
+}
+
+// Every text and tooltip the shell shows now, from labels, buttons and
+// fields and from its painted controls (their accessible labels).
+QStringList shellTextsShown(const QWidget *top)
+{
+    QStringList texts;
+    for (const QWidget *w : top->findChildren<QWidget *>()) {
+        if (!w->isVisible())
+            continue;
+        texts << w->toolTip() << w->accessibleName();
+        if (const auto *label = qobject_cast<const QLabel *>(w))
+            texts << label->text();
+        else if (const auto *edit = qobject_cast<const QLineEdit *>(w))
+            texts << edit->placeholderText();
+        else if (const auto *button = qobject_cast<const PressScaleButton *>(w))
+            texts << button->semanticLabel();
+        if (const auto *rail = qobject_cast<const RailItemButton *>(w))
+            texts << rail->label();
+        if (const auto *tab = qobject_cast<const CompactNavTab *>(w))
+            texts << tab->label();
+    }
+    texts.removeAll(QString());
+    return texts;
+}
 
 }  // namespace
 
@@ -461,6 +497,45 @@ private Q_SLOTS:
         QVERIFY(shell->compactHeader()->isAddShown());
     }
 
+    void languageSwitchLeavesNoOldTextInTheShell_data()
+    {
+        QTest::addColumn<QString>("location");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("setUpDue");
+        QTest::newRow("orders wide") << QStringLiteral("/orders") << 1200 << false;
+        QTest::newRow("reports medium") << QStringLiteral("/reports") << 700 << false;
+        QTest::newRow("orders compact") << QStringLiteral("/orders") << 500 << false;
+        QTest::newRow("menu compact") << QStringLiteral("/menu") << 500 << false;
+        QTest::newRow("set-up due medium") << QStringLiteral("/orders") << 700 << true;
+    }
+    void languageSwitchLeavesNoOldTextInTheShell()
+    {
+        QFETCH(QString, location);
+        QFETCH(int, width);
+        QFETCH(bool, setUpDue);
+        QList<ProviderOverride> store;
+        if (setUpDue)
+            store = {sourceWith(storeProfileProvider, StoreProfile{}),
+                     sourceWith(attendanceNetworksProvider, AttendanceNetworkStatus{false})};
+        start(QStringLiteral("OWNER"), {}, location, width, store);
+        QCOMPARE(bool(shell->setupWizard()), setUpDue);
+        QWidget *top = shell->window();
+        bool anyVietnamese = false;
+        for (const QString &text : shellTextsShown(top))
+            anyVietnamese = anyVietnamese || shellTextLooksVietnamese(text);
+        QVERIFY(anyVietnamese);
+        runTask(setAppLocale(*f->container, AppLocale(u"en")));
+        settle();
+        // The signed-in person's name is theirs, in any language.
+        const QString name = shell->values().user->fullName;
+        QStringList left;
+        for (const QString &text : shellTextsShown(top)) {
+            if (shellTextLooksVietnamese(text) && !text.contains(name))
+                left << text;
+        }
+        QVERIFY2(left.isEmpty(), qPrintable(left.join(u'|')));
+    }
+
     void languageSwitchRenamesTheHeaderAtOnce()
     {
         start(QStringLiteral("OWNER"), {}, QStringLiteral("/reports"), 1200);
@@ -476,13 +551,17 @@ private Q_SLOTS:
         QCOMPARE(shell->header()->findChild<QWidget *>(QStringLiteral("refreshAll"))->toolTip(), QStringLiteral("Refresh"));
     }
 
-    void comingLaterRowsSayNotice()
+    // The profile row opens the personal profile, no "coming soon" notice.
+    void profileRowOpensThePersonalProfile()
     {
         start(QStringLiteral("OWNER"), {}, QStringLiteral("/reports"), 1200);
         handleAccountMenuAction(ShellActionContext{f->container.get(), router.get(), shell.data()},
                                 QStringLiteral("profile"));
         settle();
-        QVERIFY(shell->window()->findChild<QWidget *>(QStringLiteral("shellNotice")));
+        QTRY_VERIFY(inOpenDialogs(QStringLiteral("personalProfileDialog")));
+        QVERIFY(!shell->window()->findChild<QWidget *>(QStringLiteral("shellNotice")));
+        click(inOpenDialogs(QStringLiteral("personal-profile-close")));
+        QTRY_VERIFY(!inOpenDialogs(QStringLiteral("personalProfileDialog")));
     }
 
     void compactAccountButtonOnlyForFewEntries_data()

@@ -273,7 +273,7 @@ private Q_SLOTS:
             profile.storeLng = 106.7;
         }
         ShellFixture f({sourceWith(storeProfileProvider, profile),
-                        sourceWith(attendanceNetworksProvider, AttendanceNetworkStatus{gate})});
+                        sourceWith(attendanceNetworksProvider, networksWithGate(gate))});
         f.signIn(role, {});
         const StoreOnboardingPlan plan = f.container->read(storeOnboardingProvider);
         QCOMPARE(isStoreOnboardingDue(plan), due);

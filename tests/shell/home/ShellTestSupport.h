@@ -1,5 +1,6 @@
 #pragma once
 
+#include "attendance/AttendanceNetworks.h"
 #include "core/session/ServiceProviders.h"
 #include "core/session/SessionHolder.h"
 #include "core/state/Providers.h"
@@ -46,6 +47,14 @@ template<class T>
 ProviderOverride failingSource(const AsyncProvider<T> &provider)
 {
     return overrideProvider(provider, [](Ref &) { return failingValue<T>(); });
+}
+
+// A store network status whose on-site gate is or is not in force.
+inline AttendanceNetworkStatus networksWithGate(bool gate)
+{
+    AttendanceNetworkStatus status;
+    status.gateEffective = gate;
+    return status;
 }
 
 inline SignedInUser shellUser(const QString &role, const QString &id = QStringLiteral("u-1"))

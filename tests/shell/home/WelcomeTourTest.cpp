@@ -33,7 +33,7 @@ QCoro::Task<StoreProfile> profileAt(int stage)
 QList<ProviderOverride> stagedStore()
 {
     return {overrideProvider(storeProfileProvider, [](Ref &ref) { return profileAt(ref.watch(storeStage)); }),
-            sourceWith(attendanceNetworksProvider, AttendanceNetworkStatus{true})};
+            sourceWith(attendanceNetworksProvider, networksWithGate(true))};
 }
 
 PressScaleButton *button(QWidget *overlay, const char *name)

@@ -1,16 +1,19 @@
 #include "RootTestKit.h"
 
+#include "auth/ui/SignUpScreen.h"
 #include "core/router/NavCatalogue.h"
 #include "core/texts/AppTexts.h"
 #include "orders/ui/CreateOrderScreen.h"
 #include "shell/root/AppRoutes.h"
 #include "support/RunTask.h"
 #include "support/TestRegistry.h"
+#include "ui/AppTextField.h"
 #include "ui/ComingSoonPage.h"
 
 #include <QLabel>
 #include <QScrollBar>
 #include <QTest>
+#include <QUrlQuery>
 
 using namespace quoven;
 using namespace quoven::test;
@@ -121,6 +124,21 @@ private Q_SLOTS:
         QVERIFY(route);
         std::unique_ptr<QWidget> page(route->page(RouteMatch{QStringLiteral("/orders/new"), {}, {}}));
         QVERIFY(qobject_cast<CreateOrderScreen *>(page.get()));
+    }
+
+    // "/register" is the sign-up page; an invitation link's "ref" reaches
+    // its referral input.
+    void registerRouteTakesTheLinkCode()
+    {
+        AppRoot &root = f->start();
+        const QList<RouteDef> routes = appRoutes(f->container(), root.router());
+        const RouteDef *route = routeOf(routes, QStringLiteral("/register"));
+        QVERIFY(route);
+        std::unique_ptr<QWidget> page(
+            route->page(RouteMatch{QStringLiteral("/register"), QUrlQuery(QStringLiteral("ref=ab-cd%2012")), {}}));
+        auto *signUp = qobject_cast<SignUpScreen *>(page.get());
+        QVERIFY(signUp);
+        QCOMPARE(signUp->referralField()->text(), QStringLiteral("ABCD12"));
     }
 
     void comingSoonPageFollowsTheLanguage()

@@ -134,6 +134,25 @@ private slots:
         QCOMPARE(boxes->failedAddress(), std::nullopt);
     }
 
+    // Someone who does not agree finds how to delete the account, and how to
+    // reach support.
+    void deleteLinkAndSupportLine()
+    {
+        f->net->server.on(QStringLiteral("GET"), QStringLiteral("/support/contact"),
+                          Reply::json(QJsonObject{{QStringLiteral("email"), QStringLiteral("hotro@quoven.vn")},
+                                                  {QStringLiteral("phone"), QStringLiteral("1900 1234")},
+                                                  {QStringLiteral("zalo"), QStringLiteral("")}}));
+        signInNeedingTerms();
+        QTRY_VERIFY(dialogShown());
+        QTRY_VERIFY(dialog()->supportLine()->isVisible());
+        QCOMPARE(dialog()->supportLine()->text(), QStringLiteral("hotro@quoven.vn · 1900 1234"));
+
+        FakeUrlLauncher &launcher = *f->net->platform->urlLauncher;
+        click(dialog()->deleteAccountLink());
+        QCOMPARE(launcher.opened, QList<QUrl>{QUrl(accountDeletionHelpUrl())});
+        QVERIFY(dialogShown());
+    }
+
     // The gate waits while the password must change, while a support page is
     // open and while nobody is signed in.
     void gateWaitsForItsTurn()

@@ -69,3 +69,26 @@ QStringList FakeTrayService::menuKeys() const
 }
 
 }  // namespace quoven::test
+
+namespace quoven::test {
+
+bool FakeTrayService::showMessage(const QString &title, const QString &body)
+{
+    if (!available || !shown)
+        return false;
+    messages.append(title + QLatin1Char('|') + body);
+    return true;
+}
+
+void FakeTrayService::setMessageClickHandler(std::function<void()> handler)
+{
+    m_messageClicked = std::move(handler);
+}
+
+void FakeTrayService::clickMessage()
+{
+    if (m_messageClicked)
+        m_messageClicked();
+}
+
+}  // namespace quoven::test

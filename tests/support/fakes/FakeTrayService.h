@@ -17,7 +17,13 @@ public:
     void setClickHandler(std::function<void()> handler) override;
     bool show() override;
     void hide() override;
+    // Records the message; answers false without a notification area or
+    // before show().
+    bool showMessage(const QString &title, const QString &body) override;
+    void setMessageClickHandler(std::function<void()> handler) override;
 
+    // A click on the last balloon message.
+    void clickMessage();
     // A left click on the icon.
     void click();
     // Picks the menu entry with the key; false when there is none.
@@ -32,9 +38,11 @@ public:
     QString toolTip;
     QList<TrayMenuItem> menu;
     bool shown = false;
+    QStringList messages;  // "title|body"
 
 private:
     std::function<void()> m_clicked;
+    std::function<void()> m_messageClicked;
 };
 
 }  // namespace quoven::test

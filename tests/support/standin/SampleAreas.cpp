@@ -13,6 +13,10 @@ void installSampleAreas(SampleStore &store)
     installTablesArea(store);
     installStoreArea(store);
     installLiveArea(store);
+    installDeskArea(store);
+    installAccountArea(store);
+    installAttendanceArea(store);
+    installSignUpArea(store);
 }
 
 }  // namespace quoven::standin

@@ -17,6 +17,10 @@ void installOfflineOrdersArea(SampleStore &store);
 void installTablesArea(SampleStore &store);
 void installStoreArea(SampleStore &store);
 void installLiveArea(SampleStore &store);
+void installDeskArea(SampleStore &store);
+void installAccountArea(SampleStore &store);
+void installAttendanceArea(SampleStore &store);
+void installSignUpArea(SampleStore &store);
 
 void installSampleAreas(SampleStore &store);
 

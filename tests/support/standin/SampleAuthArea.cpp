@@ -94,9 +94,10 @@ QString htmlEscaped(const QString &text)
     return text.toHtmlEscaped();
 }
 
-Reply accountPage(const QString &visitId, const QString &email)
+Reply accountPage(const QString &visitId, const QString &email, const QString &newcomer)
 {
     const QString choose = QStringLiteral("/o/oauth2/v2/approve?visit=") + visitId;
+    const QString chooseNew = choose + QStringLiteral("&amp;as=new");
     const QString html = QStringLiteral(
         "<!doctype html><html><head><meta charset=\"utf-8\"><title>Quoven stand-in · Google</title></head>"
         "<body style=\"font-family:sans-serif;max-width:420px;margin:12vh auto;text-align:center\">"
@@ -104,8 +105,11 @@ Reply accountPage(const QString &visitId, const QString &email)
         "<p>Trang đăng nhập thử của máy chủ giả lập. / The stand-in's test sign-in page.</p>"
         "<p><a id=\"chon-tai-khoan\" href=\"%1\" style=\"display:block;padding:14px;border:1px solid #ccc;"
         "border-radius:10px;text-decoration:none\">%2</a></p>"
+        "<p><a id=\"chon-tai-khoan-moi\" href=\"%3\" style=\"display:block;padding:14px;border:1px solid #ccc;"
+        "border-radius:10px;text-decoration:none\">%4<br><small>chưa có tài khoản Quoven / no Quoven account yet</small>"
+        "</a></p>"
         "<p><a id=\"tu-choi\" href=\"%1&amp;deny=1\">Từ chối / Deny</a></p></body></html>")
-                             .arg(htmlEscaped(choose), htmlEscaped(email));
+                             .arg(htmlEscaped(choose), htmlEscaped(email), chooseNew, htmlEscaped(newcomer));
     return Reply::raw(html.toUtf8(), QByteArrayLiteral("text/html; charset=utf-8"));
 }
 
@@ -147,6 +151,23 @@ std::optional<Reply> newPasswordRefusal(const QString &password)
 
 }  // namespace
 
+QString sampleNewGoogleEmail()
+{
+    return QStringLiteral("khach.moi@gmail.test");
+}
+
+QString sampleGoogleIdentityOf(SampleStore &store, const QString &idToken)
+{
+    return sampleAuthStateOf(store)->idTokens.value(idToken);
+}
+
+QString issueSampleGoogleIdToken(SampleStore &store, const QString &email)
+{
+    const QString idToken = sampleOpaque();
+    sampleAuthStateOf(store)->idTokens.insert(idToken, email);
+    return idToken;
+}
+
 QString sampleGoogleDesktopClientId()
 {
     return QStringLiteral("quoven-standin-desktop.apps.example");
@@ -185,7 +206,7 @@ void installAuthArea(SampleStore &store)
         const QString visitId = sampleOpaque();
         state->pending.insert(visitId, PendingAuthorization{redirectUri, request.queryValue(QStringLiteral("state")),
                                                             request.queryValue(QStringLiteral("code_challenge"))});
-        return accountPage(visitId, SampleStore::ownerEmail());
+        return accountPage(visitId, SampleStore::ownerEmail(), sampleNewGoogleEmail());
     });
 
     store.on(QStringLiteral("GET"), QStringLiteral("/o/oauth2/v2/approve"), [state](const RecordedRequest &request) {
@@ -199,7 +220,9 @@ void installAuthArea(SampleStore &store)
                                                    {QStringLiteral("state"), chosen.state}});
         }
         const QString code = QStringLiteral("4/") + sampleOpaque();
-        state->codes.insert(code, IssuedCode{SampleStore::ownerEmail(), chosen.redirectUri, chosen.codeChallenge});
+        const QString chosenEmail =
+            request.queryValue(QStringLiteral("as")) == u"new" ? sampleNewGoogleEmail() : SampleStore::ownerEmail();
+        state->codes.insert(code, IssuedCode{chosenEmail, chosen.redirectUri, chosen.codeChallenge});
         return redirectTo(chosen.redirectUri, {{QStringLiteral("code"), code},
                                                {QStringLiteral("scope"), QStringLiteral("openid email profile")},
                                                {QStringLiteral("state"), chosen.state}});

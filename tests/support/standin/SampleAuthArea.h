@@ -12,6 +12,16 @@ class SampleStore;
 QString lastPasswordResetCode(SampleStore &store, const QString &email);
 QString lastReauthCode(SampleStore &store, const QString &email);
 
+// The Google identities of the stand-in's account page: the sample owner,
+// and a newcomer without an account who can sign up with it.
+QString sampleNewGoogleEmail();
+// The e-mail behind an id token the browser sign-in handed out (without
+// using it up); "" for an unknown token.
+QString sampleGoogleIdentityOf(SampleStore &store, const QString &idToken);
+// An id token for `email` as the browser sign-in would hand it out, for
+// tests that skip the browser.
+QString issueSampleGoogleIdToken(SampleStore &store, const QString &email);
+
 // The client id the sample store hands out for the browser sign-in.
 QString sampleGoogleDesktopClientId();
 

@@ -5,6 +5,7 @@
 #include "StandInServer.h"
 
 #include <QDateTime>
+#include <algorithm>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -56,6 +57,21 @@ QString SampleStore::storeName()
     return QStringLiteral("Quán Cà Phê Mẫu");
 }
 
+QString SampleStore::newStoreOwnerEmail()
+{
+    return QStringLiteral("new-owner@demo.local");
+}
+
+QString SampleStore::newStoreId()
+{
+    return QStringLiteral("store-new-1");
+}
+
+QString SampleStore::newStoreName()
+{
+    return QStringLiteral("Quán Mới Mở");
+}
+
 SampleStore::SampleStore(StandInServer &server, const QString &ownerPassword, QObject *parent)
     : QObject(parent), m_server(&server)
 {
@@ -72,6 +88,47 @@ SampleStore::SampleStore(StandInServer &server, const QString &ownerPassword, QO
         QStringLiteral("hr.write"), QStringLiteral("hr.operate"),
     };
     addAccount(owner, ownerPassword);
+    Account newOwner = owner;
+    newOwner.id = QStringLiteral("acc-owner-new");
+    newOwner.email = newStoreOwnerEmail();
+    newOwner.fullName = QStringLiteral("Chủ Quán Mới");
+    newOwner.storeId = newStoreId();
+    addAccount(newOwner, ownerPassword);
+    addStore(storeId(), storeName());
+    addStore(newStoreId(), newStoreName());
+}
+
+void SampleStore::addStore(const QString &id, const QString &name)
+{
+    for (auto &[knownId, knownName] : m_stores) {
+        if (knownId == id) {
+            knownName = name;
+            return;
+        }
+    }
+    m_stores.append({id, name});
+}
+
+bool SampleStore::hasStore(const QString &id) const
+{
+    return std::any_of(m_stores.cbegin(), m_stores.cend(), [&id](const auto &known) { return known.first == id; });
+}
+
+QString SampleStore::storeNameOf(const QString &id) const
+{
+    for (const auto &[knownId, knownName] : m_stores) {
+        if (knownId == id)
+            return knownName;
+    }
+    return {};
+}
+
+QStringList SampleStore::storeIds() const
+{
+    QStringList ids;
+    for (const auto &known : m_stores)
+        ids.append(known.first);
+    return ids;
 }
 
 void SampleStore::installAll()
@@ -237,6 +294,21 @@ SampleStore::TokenPair SampleStore::issueTokens(const QString &email)
     if (!stored)
         return {};
     return startSession(stored->account);
+}
+
+void SampleStore::removeAccount(const QString &email)
+{
+    m_accounts.removeIf([&email](const StoredAccount &stored) {
+        return stored.account.email.compare(email, Qt::CaseInsensitive) == 0;
+    });
+    for (auto it = m_sessions.begin(); it != m_sessions.end();) {
+        if (it->email.compare(email, Qt::CaseInsensitive) == 0) {
+            m_refreshIndex.remove(it->refreshToken);
+            it = m_sessions.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 void SampleStore::revokeAllSessions()

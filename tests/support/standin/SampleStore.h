@@ -44,13 +44,18 @@ public:
     static QString ownerEmail();
     static QString storeId();
     static QString storeName();
+    // A second owner, whose store is new: nothing of its set-up is done.
+    // Signs in with the same password as the demo owner.
+    static QString newStoreOwnerEmail();
+    static QString newStoreId();
+    static QString newStoreName();
 
     // The owner's password comes from the caller (a test, or the program's
     // settings); it is kept only as a salted PBKDF2 digest.
     SampleStore(StandInServer &server, const QString &ownerPassword, QObject *parent = nullptr);
 
     void installAll();
-    // The server the store answers on; none once it is gone.
+    // The server the store answers on (none once it is gone).
     StandInServer *server() const { return m_server; }
     void installHealth();
     void installAuth();
@@ -68,6 +73,17 @@ public:
     bool setPassword(const QString &email, const QString &password);
     // For tests that change an account (flags, permissions) between requests.
     Account *account(const QString &email);
+    // The login is gone: its sessions end and its password no longer works.
+    void removeAccount(const QString &email);
+
+    // The stores the sample knows by id: the demo store and those that
+    // sign-ups created during the run. A new store has a name and nothing
+    // else (no Wi-Fi, no location), so it counts as not set up yet.
+    void addStore(const QString &id, const QString &name);
+    bool hasStore(const QString &id) const;
+    // The store's name; "" for an unknown id.
+    QString storeNameOf(const QString &id) const;
+    QStringList storeIds() const;
 
     // A signed-in session without a request, for tests that start signed in.
     TokenPair issueTokens(const QString &email);
@@ -129,6 +145,7 @@ private:
     QPointer<StandInServer> m_server;
     TokenSigner m_signer;
     QList<StoredAccount> m_accounts;
+    QList<std::pair<QString, QString>> m_stores;  // id, name; the demo store first
     QHash<QString, Session> m_sessions;        // by session id
     QHash<QString, QString> m_refreshIndex;    // refresh token -> session id
     QHash<QString, Rotation> m_rotated;        // exchanged refresh token -> rotation

@@ -153,7 +153,8 @@ QJsonObject sampleStoreSettings(SampleStore &store, const QString &storeId)
         return *found;
     if (storeId == SampleStore::storeId())
         return demoStoreSettings();
-    return QJsonObject{{QStringLiteral("store_name"), QString()}, {QStringLiteral("accepting_orders"), true}};
+    const QString name = storeId == SampleStore::newStoreId() ? SampleStore::newStoreName() : QString();
+    return QJsonObject{{QStringLiteral("store_name"), name}, {QStringLiteral("accepting_orders"), true}};
 }
 
 void setSampleStoreSettings(SampleStore &store, const QString &storeId, const QJsonObject &settings)

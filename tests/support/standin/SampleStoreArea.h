@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
 
@@ -13,5 +14,8 @@ class SampleStore;
 QJsonObject sampleStoreSettings(SampleStore &store, const QString &storeId);
 // Replaces a store's document, for a new store (sign-up) or a test.
 void setSampleStoreSettings(SampleStore &store, const QString &storeId, const QJsonObject &settings);
+
+// Replaces a store's shop networks (GET "/stores/{id}/networks"), for a test.
+void setSampleNetworks(SampleStore &store, const QString &storeId, const QJsonArray &networks);
 
 }  // namespace quoven::standin

@@ -1,0 +1,67 @@
+#include "orders/OfflineQueueTestKit.h"
+
+#include "shell/home/AccountMenu.h"
+#include "support/TestRegistry.h"
+#include "support/WidgetTestKit.h"
+
+#include <QLabel>
+
+using namespace quoven;
+using namespace quoven::test;
+
+class AccountMenuSignOutTest : public QObject
+{
+    Q_OBJECT
+
+    static QString dialogText(const char *name)
+    {
+        auto *label = inOpenDialogs<QLabel>(QString::fromLatin1(name));
+        return label ? label->text() : QString();
+    }
+
+private slots:
+    // Both ways out ask first while this PC holds orders not yet sent, and
+    // count them over every store; declining stops before anything else.
+    void signOutAsksAboutQueuedOrdersOfEveryStore_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::newRow("sign out") << QStringLiteral("logout");
+        QTest::newRow("sign out everywhere") << QStringLiteral("logout-all");
+    }
+    void signOutAsksAboutQueuedOrdersOfEveryStore()
+    {
+        QFETCH(QString, key);
+        QueueFixture f({queuedOrder(QStringLiteral("k-01"), QStringLiteral("s-1")),
+                        queuedOrder(QStringLiteral("k-02"), QStringLiteral("s-2")),
+                        queuedOrder(QStringLiteral("k-03"), QStringLiteral("s-2"), QStringLiteral("TOTAL_MISMATCH"))});
+        f.signInTo(QStringLiteral("s-1"));
+        f.loadedQueue();
+        QWidget window;
+        QVERIFY(showWindow(window));
+        handleAccountMenuAction(ShellActionContext{f.net.container.get(), nullptr, &window}, key);
+
+        QTRY_COMPARE(openDialogCards().size(), 1);
+        QCOMPARE(dialogText("confirmTitle"), QStringLiteral("Còn đơn chưa gửi về máy chủ"));
+        QVERIFY(QTest::qWaitForWindowExposed(inOpenDialogs(QStringLiteral("confirmCancel"))->window()));
+        QCOMPARE(dialogText("confirmMessage"),
+                 QStringLiteral("Máy này còn 3 đơn bán ngoại tuyến chưa gửi. Đơn vẫn được giữ trên máy sau khi đăng xuất "
+                                "và chỉ gửi khi đăng nhập lại ĐÚNG quán của đơn. Vẫn đăng xuất?"));
+        click(inOpenDialogs(QStringLiteral("confirmCancel")));
+        QTRY_COMPARE(openDialogCards().size(), 0);
+        QCoreApplication::processEvents();
+        QCOMPARE(openDialogCards().size(), 0);
+        QVERIFY(f.net.container->read(signedInUserProvider).user);
+
+        // "Log out anyway" goes on to the sign-out's own question.
+        handleAccountMenuAction(ShellActionContext{f.net.container.get(), nullptr, &window}, key);
+        QTRY_VERIFY(inOpenDialogs(QStringLiteral("confirmAccept")));
+        // A click lands only once the question's window is up.
+        QVERIFY(QTest::qWaitForWindowExposed(inOpenDialogs(QStringLiteral("confirmAccept"))->window()));
+        click(inOpenDialogs(QStringLiteral("confirmAccept")));
+        QTRY_VERIFY(window.findChild<QWidget *>(QStringLiteral("shellConfirmOk")));
+        QCOMPARE(f.file->read().records.size(), 3);
+    }
+};
+
+QUOVEN_TEST(AccountMenuSignOutTest)
+#include "AccountMenuSignOutTest.moc"

@@ -1,0 +1,300 @@
+#include "RootTestKit.h"
+
+#include "core/texts/AppTexts.h"
+#include "shell/home/CompactNavBar.h"
+#include "shell/home/CompactShellHeader.h"
+#include "shell/home/HomeShell.h"
+#include "shell/home/ShellAttentionArea.h"
+#include "shell/home/ShellHeaderBar.h"
+#include "shell/home/ShellSideRail.h"
+#include "shell/root/PageHeaderHolders.h"
+#include "support/RunTask.h"
+#include "support/TestRegistry.h"
+#include "support/standin/SampleStore.h"
+#include "ui/Buttons.h"
+#include "ui/ChoicePill.h"
+#include "ui/StatusChip.h"
+
+#include <QAbstractButton>
+#include <QJsonArray>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+
+using namespace quoven;
+using namespace quoven::test;
+using standin::SampleStore;
+
+namespace {
+
+// Every text shown now under `top`, from plain labels, buttons and fields
+// and from the kit's painted controls.
+QStringList shownTextsUnder(const QWidget *top)
+{
+    QStringList texts;
+    for (const QWidget *w : top->findChildren<QWidget *>()) {
+        if (!w->isVisible())
+            continue;
+        if (const auto *label = qobject_cast<const QLabel *>(w))
+            texts << label->text();
+        else if (const auto *button = qobject_cast<const QAbstractButton *>(w))
+            texts << button->text();
+        else if (const auto *edit = qobject_cast<const QLineEdit *>(w))
+            texts << edit->placeholderText();
+        else if (const auto *pill = qobject_cast<const ChoicePill *>(w))
+            texts << pill->label();
+        else if (const auto *content = qobject_cast<const ContentButton *>(w))
+            texts << content->text();
+        else if (const auto *chip = qobject_cast<const StatusChip *>(w))
+            texts << chip->text();
+        else if (const auto *rail = qobject_cast<const RailItemButton *>(w))
+            texts << rail->label();
+        else if (const auto *tab = qobject_cast<const CompactNavTab *>(w))
+            texts << tab->label();
+    }
+    texts.removeAll(QString());
+    return texts;
+}
+
+bool anyContains(const QStringList &texts, const QString &part)
+{
+    for (const QString &text : texts) {
+        if (text.contains(part))
+            return true;
+    }
+    return false;
+}
+
+// The highest top edge, in `shell`'s coordinates, of the visible pieces of
+// the scroll area's content (texts, buttons, cards, tiles; not the holders
+// that span the page).
+int topOfShownContent(QScrollArea *scroll, QWidget *shell)
+{
+    int top = INT_MAX;
+    const QRect viewport(scroll->viewport()->mapTo(shell, QPoint(0, 0)), scroll->viewport()->size());
+    for (QWidget *w : scroll->widget()->findChildren<QWidget *>()) {
+        if (!w->isVisible() || w->height() == 0 || w->height() > viewport.height() / 2)
+            continue;
+        const QRect at(w->mapTo(shell, QPoint(0, 0)), w->size());
+        if (at.intersects(viewport))
+            top = std::min(top, at.top());
+    }
+    return top;
+}
+
+}  // namespace
+
+class ShellPagesTest : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<RootFixture> f;
+    std::unique_ptr<SampleStore> store;
+
+    HomeShell *signInAndOpen(const QString &path, QSize size)
+    {
+        AppRoot &root = f->start();
+        root.resize(size);
+        if (!QTest::qWaitForWindowExposed(&root))
+            return nullptr;
+        const SampleStore::TokenPair tokens = store->issueTokens(SampleStore::ownerEmail());
+        f->net->storeTokens(tokens.accessToken, tokens.refreshToken);
+        f->net->signIn(owner(QStringLiteral("acc-owner-1"), SampleStore::storeId()));
+        if (!QTest::qWaitFor([this] { return f->root->findChild<HomeShell *>() != nullptr; }))
+            return nullptr;
+        root.router().go(path);
+        auto *shell = f->root->findChild<HomeShell *>();
+        if (!QTest::qWaitFor([shell, path] { return shell->location() == path && shell->page(); }))
+            return nullptr;
+        return shell;
+    }
+
+    static QWidget *headerOf(HomeShell *shell)
+    {
+        return shell->widthClass() == ShellWidth::compact ? static_cast<QWidget *>(shell->compactHeader())
+                                                          : static_cast<QWidget *>(shell->header());
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        f = std::make_unique<RootFixture>();
+        store = std::make_unique<SampleStore>(f->net->server, QStringLiteral("pw"));
+        store->installAll();
+    }
+    void cleanup()
+    {
+        f.reset();
+        store.reset();
+    }
+
+    void floatingPagesScrollOnUnderTheHeader_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QString>("scrollName");
+        QTest::addColumn<bool>("notice");
+        QTest::newRow("dashboard wide") << QStringLiteral("/dashboard") << QSize(1000, 220)
+                                        << QStringLiteral("comingSoonPage") << false;
+        QTest::newRow("dashboard medium") << QStringLiteral("/dashboard") << QSize(700, 250)
+                                          << QStringLiteral("comingSoonPage") << false;
+        QTest::newRow("dashboard compact") << QStringLiteral("/dashboard") << QSize(500, 300)
+                                           << QStringLiteral("comingSoonPage") << false;
+        QTest::newRow("inventory wide") << QStringLiteral("/inventory") << QSize(1000, 220)
+                                        << QStringLiteral("comingSoonPage") << false;
+        QTest::newRow("tables wide") << QStringLiteral("/tables") << QSize(1000, 600) << QStringLiteral("tables-scroll") << false;
+        QTest::newRow("tables compact") << QStringLiteral("/tables") << QSize(500, 600)
+                                        << QStringLiteral("tables-scroll") << false;
+        // A platform notice above the page sits below the header, and the page
+        // below the notice: neither is hidden behind the header.
+        QTest::newRow("tables under a notice") << QStringLiteral("/tables") << QSize(1000, 600)
+                                               << QStringLiteral("tables-scroll") << true;
+    }
+    void floatingPagesScrollOnUnderTheHeader()
+    {
+        QFETCH(QString, path);
+        QFETCH(QSize, size);
+        QFETCH(QString, scrollName);
+        QFETCH(bool, notice);
+        if (!notice) {
+            const standin::Reply none = standin::Reply::json(QJsonObject{{QStringLiteral("notices"), QJsonArray{}}});
+            f->net->server.on(QStringLiteral("GET"), QStringLiteral("/system/status"), none);
+            f->net->server.on(QStringLiteral("GET"), QStringLiteral("/system/notices"), none);
+        }
+        HomeShell *shell = signInAndOpen(path, size);
+        QVERIFY(shell);
+        QVERIFY(shell->headerFloats());
+        QWidget *page = shell->page();
+        auto *scroll = scrollName == u"comingSoonPage" ? qobject_cast<QScrollArea *>(page)
+                                                       : page->findChild<QScrollArea *>(scrollName);
+        QVERIFY(scroll);
+        if (path == u"/tables")
+            QTRY_VERIFY(page->findChild<QWidget *>(QStringLiteral("tables-content")));
+        QWidget *header = headerOf(shell);
+        QVERIFY(header->isVisible());
+        const int headerTop = header->mapTo(shell, QPoint(0, 0)).y();
+        const int headerBottom = headerTop + header->height();
+        if (notice) {
+            QWidget *strip = shell->attentionArea();
+            QTRY_VERIFY(strip->isVisible());
+            QTRY_VERIFY(strip->mapTo(shell, QPoint(0, 0)).y() >= headerBottom);
+            QTRY_VERIFY(page->mapTo(shell, QPoint(0, 0)).y() >= strip->mapTo(shell, QPoint(0, 0)).y() + strip->height());
+            return;
+        }
+        QVERIFY(!shell->attentionArea()->isVisible());
+
+        // The page itself starts where the header does: nothing holds it
+        // below the header.
+        QTRY_COMPARE(page->mapTo(shell, QPoint(0, 0)).y(), headerTop);
+        QTRY_COMPARE(scroll->viewport()->mapTo(shell, QPoint(0, 0)).y(), headerTop);
+
+        // Unscrolled, the first line starts below the header.
+        QScrollBar *bar = scroll->verticalScrollBar();
+        QCOMPARE(bar->value(), 0);
+        QTRY_VERIFY(topOfShownContent(scroll, shell) != INT_MAX);
+        QTRY_VERIFY2(topOfShownContent(scroll, shell) >= headerBottom,
+                 qPrintable(QStringLiteral("%1 < %2").arg(topOfShownContent(scroll, shell)).arg(headerBottom)));
+
+        // Scrolled with the wheel to the end, the content runs on under it.
+        QTRY_VERIFY2(bar->maximum() > 0, "the window is short enough to scroll");
+        for (int i = 0; i < 40 && bar->value() < bar->maximum(); ++i) {
+            const QPoint at = scroll->viewport()->rect().center();
+            QWheelEvent wheel(at, scroll->viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
+            QCoreApplication::sendEvent(scroll->viewport(), &wheel);
+        }
+        QCOMPARE(bar->value(), bar->maximum());
+        QVERIFY2(topOfShownContent(scroll, shell) < headerBottom,
+                 qPrintable(QStringLiteral("the content stops short of the header: %1, %2 max %3")
+                                .arg(topOfShownContent(scroll, shell))
+                                .arg(headerBottom)
+                                .arg(bar->maximum())));
+    }
+
+    void languageSwitchReTextsThePageOnScreen_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("vi");
+        QTest::addColumn<QString>("en");
+        QTest::newRow("dashboard title") << QStringLiteral("/dashboard") << 1280 << QStringLiteral("Tổng quan")
+                                         << QStringLiteral("Overview");
+        QTest::newRow("dashboard page") << QStringLiteral("/dashboard") << 1280 << QStringLiteral("Sắp ra mắt")
+                                        << QStringLiteral("Coming soon");
+        QTest::newRow("orders pills") << QStringLiteral("/orders") << 1280 << QStringLiteral("Tất cả")
+                                      << QStringLiteral("All");
+        QTest::newRow("orders create") << QStringLiteral("/orders") << 1280 << QStringLiteral("Tạo đơn")
+                                       << QStringLiteral("Create order");
+        QTest::newRow("tables chip") << QStringLiteral("/tables") << 1280 << QStringLiteral(" đang dùng")
+                                     << QStringLiteral(" in use");
+        QTest::newRow("compact bar") << QStringLiteral("/tables") << 500 << QStringLiteral("Đơn")
+                                     << QStringLiteral("Orders");
+        QTest::newRow("side rail") << QStringLiteral("/orders") << 1280 << QStringLiteral("Nhân sự")
+                                   << QStringLiteral("People");
+    }
+    void languageSwitchReTextsThePageOnScreen()
+    {
+        QFETCH(QString, path);
+        QFETCH(int, width);
+        QFETCH(QString, vi);
+        QFETCH(QString, en);
+        HomeShell *shell = signInAndOpen(path, QSize(width, 720));
+        QVERIFY(shell);
+        QTRY_VERIFY2(anyContains(shownTextsUnder(f->root), vi), qPrintable(shownTextsUnder(f->root).join(u'|')));
+        const QPointer<HomeShell> sameShell(shell);
+
+        runTask(setAppLocale(f->container(), AppLocale(u"en")));
+        QTRY_VERIFY2(anyContains(shownTextsUnder(f->root), en), qPrintable(shownTextsUnder(f->root).join(u'|')));
+        QVERIFY2(!anyContains(shownTextsUnder(f->root), vi), qPrintable(shownTextsUnder(f->root).join(u'|')));
+        // Nobody moved: the same location in the same frame.
+        QVERIFY(sameShell);
+        QCOMPARE(f->location(), path);
+
+        runTask(setAppLocale(f->container(), AppLocale(u"vi")));
+        QTRY_VERIFY(anyContains(shownTextsUnder(f->root), vi));
+    }
+
+    void languageSwitchKeepsTheSharedSearchText()
+    {
+        HomeShell *shell = signInAndOpen(QStringLiteral("/orders"), QSize(1280, 720));
+        QVERIFY(shell);
+        f->container().notifier(sharedSearchTextProvider).set(QStringLiteral("bàn 4"));
+        runTask(setAppLocale(f->container(), AppLocale(u"en")));
+        QTRY_VERIFY(anyContains(shownTextsUnder(f->root), QStringLiteral("Create order")));
+        // Whatever the replaced page does on its way out is over by now.
+        QTest::qWait(50);
+        QCOMPARE(f->container().read(sharedSearchTextProvider), QStringLiteral("bàn 4"));
+        QCOMPARE(shell->values().location, QStringLiteral("/orders"));
+    }
+
+    // The counter page holds the cart being rung up: a language switch keeps
+    // the page (and the cart in it) instead of building it again.
+    void languageSwitchKeepsTheCounterPage()
+    {
+        HomeShell *shell = signInAndOpen(QStringLiteral("/orders/new"), QSize(1280, 720));
+        QVERIFY(shell);
+        const QPointer<QWidget> counter(shell->page());
+        runTask(setAppLocale(f->container(), AppLocale(u"en")));
+        QTRY_VERIFY(shell->values().vietnamese == false);
+        QTest::qWait(50);
+        QVERIFY(counter);
+        QCOMPARE(shell->page(), counter.data());
+        QCOMPARE(f->location(), QStringLiteral("/orders/new"));
+    }
+
+    void languageSwitchSaysTheTablesSubtitleAgain()
+    {
+        HomeShell *shell = signInAndOpen(QStringLiteral("/tables"), QSize(1280, 720));
+        QVERIFY(shell);
+        QTRY_VERIFY(f->container().read(tablesSubtitleProvider).value_or(QString()).contains(QStringLiteral(" bàn · ")));
+        runTask(setAppLocale(f->container(), AppLocale(u"en")));
+        QTRY_VERIFY(f->container().read(tablesSubtitleProvider).value_or(QString()).contains(QStringLiteral(" tables · ")));
+        QTest::qWait(50);
+        QVERIFY(f->container().read(tablesSubtitleProvider).value_or(QString()).contains(QStringLiteral(" tables · ")));
+        QVERIFY(shell->values().subtitle.contains(QStringLiteral(" tables · ")));
+    }
+};
+
+QUOVEN_TEST(ShellPagesTest)
+#include "ShellPagesTest.moc"

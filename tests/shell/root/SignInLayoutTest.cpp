@@ -1,0 +1,174 @@
+#include "RootTestKit.h"
+
+#include "auth/SignOutReason.h"
+#include "auth/ui/SignInPage.h"
+#include "core/texts/AppTexts.h"
+#include "support/RunTask.h"
+#include "support/TestRegistry.h"
+#include "support/standin/SampleStore.h"
+#include "ui/AppNoticeBanner.h"
+#include "ui/contact/ContactRow.h"
+
+#include <QLabel>
+#include <QScrollArea>
+#include <QTest>
+
+using namespace quoven;
+using namespace quoven::test;
+using standin::SampleStore;
+
+namespace {
+
+QRect rectIn(const QWidget *w, const QWidget *top)
+{
+    return QRect(w->mapTo(top, QPoint(0, 0)), w->size());
+}
+
+// The part of `w` that can be seen: clipped by every scroll viewport above it.
+QRect shownRectIn(const QWidget *w, const QWidget *top)
+{
+    QRect shown = rectIn(w, top);
+    for (const QWidget *p = w->parentWidget(); p && p != top; p = p->parentWidget()) {
+        if (const auto *scroll = qobject_cast<const QScrollArea *>(p))
+            shown &= rectIn(scroll->viewport(), top);
+    }
+    return shown;
+}
+
+// A label shows all of its text: tall enough for its lines, wide enough for
+// a word that cannot break.
+QString labelCut(const QLabel *label)
+{
+    const QFontMetrics metrics(label->font());
+    const QRect box = label->contentsRect();
+    const int needed = label->wordWrap() ? label->heightForWidth(label->width()) : label->sizeHint().height();
+    if (box.height() + label->contentsMargins().top() + label->contentsMargins().bottom() < needed)
+        return QStringLiteral("'%1' is %2 high for %3").arg(label->text()).arg(label->height()).arg(needed);
+    for (const QString &word : label->text().split(u' ', Qt::SkipEmptyParts)) {
+        if (metrics.horizontalAdvance(word) > box.width())
+            return QStringLiteral("'%1' is cut at %2 px").arg(word).arg(box.width());
+    }
+    return {};
+}
+
+}  // namespace
+
+// The sign-in page as the app shows it (with the support contacts the shell
+// hands in), after a forced sign-out, at the window sizes people use.
+class SignInLayoutTest : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<RootFixture> f;
+    std::unique_ptr<SampleStore> store;
+
+private Q_SLOTS:
+    void init()
+    {
+        f = std::make_unique<RootFixture>();
+        store = std::make_unique<SampleStore>(f->net->server, QStringLiteral("pw"));
+        store->installAll();
+    }
+    void cleanup()
+    {
+        f.reset();
+        store.reset();
+    }
+
+    void supportCardNoticeAndLinksKeepTheirRoom_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QString>("language");
+        for (const char *language : {"vi", "en"}) {
+            for (const QSize size : {QSize(360, 720), QSize(599, 800), QSize(750, 720), QSize(900, 800), QSize(1280, 720), QSize(1600, 900)}) {
+                const QString name = QStringLiteral("%1x%2 %3").arg(size.width()).arg(size.height()).arg(language);
+                QTest::newRow(qPrintable(name)) << size << QString::fromLatin1(language);
+            }
+        }
+    }
+    void supportCardNoticeAndLinksKeepTheirRoom()
+    {
+        QFETCH(QSize, size);
+        QFETCH(QString, language);
+        ProviderContainer &c = f->container();
+        runTask(setAppLocale(c, AppLocale(language)));
+        c.notifier(lastSignOutReasonProvider).set(QStringLiteral("SESSION_REVOKED"));
+        c.notifier(authStatusProvider).set(AuthStatus::unauthenticated);
+        AppRoot &root = f->start();
+        root.resize(size);
+        QVERIFY(QTest::qWaitForWindowExposed(&root));
+        QTRY_COMPARE(f->location(), QStringLiteral("/login"));
+        QTRY_VERIFY(root.findChild<SignInPage *>());
+        auto *page = root.findChild<SignInPage *>();
+        QTRY_COMPARE(page->size(), size);
+
+        // The contacts load, then everything settles.
+        const auto card = [page] {
+            QWidget *found = page->findChild<QWidget *>(QStringLiteral("support-contact-card"));
+            if (!found || !found->isVisible())
+                found = page->findChild<QWidget *>(QStringLiteral("support-contact-strip"));
+            return found && found->isVisible() ? found : nullptr;
+        };
+        QTRY_VERIFY(card());
+        // The page settles its arrangement after the window's first resize:
+        // what counts is the layout it settles in.
+        const auto problem = [page, &card]() -> QString {
+            QWidget *support = card();
+            QWidget *form = page->findChild<QWidget *>(QStringLiteral("login-form"));
+            if (!support || !form || !form->isVisible())
+                return QStringLiteral("no form or support card shown");
+
+            // The card never covers the form, nor the part of it that scrolls.
+            if (rectIn(support, page).intersects(rectIn(form, page)))
+                return QStringLiteral("the support card lies over the form");
+            if (rectIn(support, page).intersects(shownRectIn(form, page)))
+                return QStringLiteral("the support card covers the form");
+
+            // Nothing in the card is cut: the e-mail, the phone, the hours.
+            for (const QLabel *label : support->findChildren<QLabel *>()) {
+                if (!label->isVisible())
+                    continue;
+                if (const QString cut = labelCut(label); !cut.isEmpty())
+                    return cut;
+            }
+            for (const ContactRow *row : support->findChildren<ContactRow *>()) {
+                const QLabel *value = row->valueLabel();
+                if (QFontMetrics(value->font()).horizontalAdvance(value->text()) > value->contentsRect().width())
+                    return value->text() + QStringLiteral(" does not fit on its line");
+            }
+            if (auto *hours = support->findChild<QLabel *>(QStringLiteral("support-contact-hours"))) {
+                if (QFontMetrics(hours->font()).horizontalAdvance(hours->text()) > hours->contentsRect().width())
+                    return hours->text() + QStringLiteral(" wraps");
+            }
+
+            // The session-ended notice shows every line of its text.
+            auto *notice = page->findChild<AppNoticeBanner *>(QStringLiteral("login-forced-logout-reason"));
+            if (!notice || !notice->isVisible())
+                return QStringLiteral("no session-ended notice");
+            for (const QLabel *label : notice->findChildren<QLabel *>()) {
+                if (const QString cut = labelCut(label); !cut.isEmpty())
+                    return cut;
+            }
+            if (rectIn(notice, page).bottom() > rectIn(form, page).bottom())
+                return QStringLiteral("the notice runs out of the form");
+
+            // "Remember account" and "Forgot password?" keep a gap between them.
+            QWidget *remember = page->findChild<QWidget *>(QStringLiteral("login-ghi-nho"));
+            QWidget *forgot = page->findChild<QWidget *>(QStringLiteral("login-quen-mat-khau"));
+            if (!remember || !forgot)
+                return QStringLiteral("no remember box or forgot link");
+            const QRect r = rectIn(remember, page);
+            const QRect g = rectIn(forgot, page);
+            if (remember->width() < remember->sizeHint().width() || forgot->width() < forgot->sizeHint().width())
+                return QStringLiteral("remember box or forgot link squeezed");
+            if (g.top() < r.bottom() && g.left() - r.right() <= 12)
+                return QStringLiteral("remember and forgot %1 px apart").arg(g.left() - r.right());
+            if (g.intersects(r))
+                return QStringLiteral("remember and forgot overlap");
+            return {};
+        };
+        QTRY_VERIFY2(problem().isEmpty(), qPrintable(problem()));
+    }
+};
+
+QUOVEN_TEST(SignInLayoutTest)
+#include "SignInLayoutTest.moc"
