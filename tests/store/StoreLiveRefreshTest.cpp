@@ -197,13 +197,13 @@ private Q_SLOTS:
     {
         signInOwner();
         startLive();
-        RealtimeSocketClient *first = live->client();
         f->container->notifier(mustChangePasswordProvider).set(true);
         QVERIFY(QTest::qWaitFor([&] { return openSockets().isEmpty(); }));
         QVERIFY(!live->client());
         f->container->notifier(mustChangePasswordProvider).set(false);
         QVERIFY(QTest::qWaitFor([&] { return openSockets().size() == 1; }));
-        QVERIFY(live->client() && live->client() != first);
+        // A new client may sit at the old one's address: count the sockets.
+        QVERIFY(live->client());
         QCOMPARE(f->server.webSocketsTo(QStringLiteral("/ws/{store}")).size(), 2);
     }
 
