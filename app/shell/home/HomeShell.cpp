@@ -1,6 +1,8 @@
 #include "shell/home/HomeShell.h"
 
 #include "orders/OfflineOrderQueue.h"
+#include "orders/ui/StaffCallCards.h"
+#include "store/StoreLiveRefresh.h"
 
 #include "shell/root/PageHeaderHolders.h"
 #include "core/session/SessionHolder.h"
@@ -8,6 +10,7 @@
 #include "shell/home/Attention.h"
 #include "shell/home/CompactNavBar.h"
 #include "shell/home/CompactShellHeader.h"
+#include "shell/home/HeaderPulse.h"
 #include "shell/home/ShellAttentionArea.h"
 #include "shell/home/ShellHeaderBar.h"
 #include "core/refresh/AppResetList.h"
@@ -115,8 +118,11 @@ HomeShell::HomeShell(ProviderContainer &container, AppRouter *router, QWidget *p
     m_frame = new QGridLayout(m_pageArea);
     m_frame->setContentsMargins(0, 0, 0, 0);
     m_frame->setSpacing(0);
-    m_header = new ShellHeaderBar(container, m_pageArea);
-    m_compactHeader = new CompactShellHeader(container, m_pageArea);
+    m_header = new ShellHeaderBar(container);
+    m_compactHeader = new CompactShellHeader(container);
+    // Both headers pulse once when the store stops accepting orders.
+    m_headerPulse = new HeaderPulse(container, m_header, m_pageArea);
+    m_compactPulse = new HeaderPulse(container, m_compactHeader, m_pageArea);
     m_headerBackdrop = new FloatingHeaderBackdrop(m_pageArea);
     m_headerBackdrop->hide();
     m_body = new QWidget(m_pageArea);
@@ -130,6 +136,13 @@ HomeShell::HomeShell(ProviderContainer &container, AppRouter *router, QWidget *p
     m_attention = new ShellAttentionArea(container, m_body);
     m_bodyLayout->addWidget(m_attention);
     m_attention->installEventFilter(this);
+    m_staffCalls = new StaffCallCards(container);
+    m_attention->setStaffCallCards(m_staffCalls);
+    connect(m_staffCalls, &StaffCallCards::cardsChanged, m_attention, &ShellAttentionArea::staffCallCardsChanged);
+    // The store's socket and live refresh run as long as the shell shows
+    // signed-in pages.
+    m_live = new StoreLiveRefresh(container, this);
+    m_live->addOrderList(&inventoryItemsProvider);
     // F5 anywhere under the shell reloads the page's lists, as the header's
     // refresh button does.
     auto *refreshKey = new QShortcut(QKeySequence(Qt::Key_F5), this);
@@ -294,6 +307,7 @@ void HomeShell::rebuild()
 
     const bool headerShown = !compact && !m_values.gateOn;
     m_header->setVisible(headerShown);
+    m_headerPulse->setVisible(headerShown);
     m_header->setLeading(width == ShellWidth::medium ? m_railButton : nullptr);
     m_railButton->setVisible(width == ShellWidth::medium);
     m_railButton->setDot(!m_values.attentionRoutes.isEmpty());
@@ -306,6 +320,7 @@ void HomeShell::rebuild()
     m_floatingRailButton->raise();
 
     m_compactHeader->setVisible(compact);
+    m_compactPulse->setVisible(compact);
     m_navBar->setVisible(compact);
     if (compact) {
         const bool fewEntries = m_values.allowedEntries().size() <= 4;
@@ -319,6 +334,7 @@ void HomeShell::rebuild()
         m_navBar->setVisible(!m_values.allowedEntries().isEmpty());
     }
     m_attention->setOnTables(m_values.onTables);
+    m_staffCalls->setActive(m_values.onTables);
     placeFrame(!m_values.gateOn && isFloatingHeaderPage(m_location), width);
     placeBody();
     placeHeaderRoom();
@@ -333,7 +349,7 @@ void HomeShell::placeFrame(bool floating, ShellWidth width)
         return;
     m_framePlaced = true;
     m_frameWidth = width;
-    const QList<QWidget *> framed{m_header, m_compactHeader, m_headerBackdrop, m_body, m_navBar};
+    const QList<QWidget *> framed{m_headerPulse, m_compactPulse, m_headerBackdrop, m_body, m_navBar};
     for (QWidget *w : framed)
         m_frame->removeWidget(w);
     m_floating = floating;
@@ -344,19 +360,19 @@ void HomeShell::placeFrame(bool floating, ShellWidth width)
         m_frame->addWidget(m_body, 0, 0);
         m_headerBackdrop->setFixedHeight(headerRoom + 16);
         m_frame->addWidget(m_headerBackdrop, 0, 0, Qt::AlignTop);
-        m_frame->addWidget(m_header, 0, 0, Qt::AlignTop);
-        m_frame->addWidget(m_compactHeader, 0, 0, Qt::AlignTop);
+        m_frame->addWidget(m_headerPulse, 0, 0, Qt::AlignTop);
+        m_frame->addWidget(m_compactPulse, 0, 0, Qt::AlignTop);
         m_frame->setRowStretch(0, 1);
         m_frame->setRowStretch(2, 0);
         m_frame->addWidget(m_navBar, 3, 0);
         m_headerBackdrop->show();
         m_headerBackdrop->raise();
-        m_header->raise();
-        m_compactHeader->raise();
+        m_headerPulse->raise();
+        m_compactPulse->raise();
     } else {
         m_headerBackdrop->hide();
-        m_frame->addWidget(m_header, 0, 0);
-        m_frame->addWidget(m_compactHeader, 1, 0);
+        m_frame->addWidget(m_headerPulse, 0, 0);
+        m_frame->addWidget(m_compactPulse, 1, 0);
         m_frame->addWidget(m_body, 2, 0);
         m_frame->addWidget(m_navBar, 3, 0);
         m_frame->setRowStretch(0, 0);

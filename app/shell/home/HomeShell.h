@@ -15,7 +15,10 @@ namespace quoven {
 class CompactNavBar;
 class CompactShellHeader;
 class GlyphButton;
+class HeaderPulse;
 class ProviderContainer;
+class StaffCallCards;
+class StoreLiveRefresh;
 class ShellAttentionArea;
 class ShellHeaderBar;
 class ShellSideRail;
@@ -69,6 +72,10 @@ public:
     // Opens the rail as a sheet, as the "Open menu" button does.
     void openRailSheet();
     ShellAttentionArea *attentionArea() const { return m_attention; }
+    StaffCallCards *staffCallCards() const { return m_staffCalls; }
+    StoreLiveRefresh *liveRefresh() const { return m_live; }
+    HeaderPulse *headerPulse() const { return m_headerPulse; }
+    HeaderPulse *compactHeaderPulse() const { return m_compactPulse; }
     // Reloads every data list and the refreshers of the pages on screen (F5);
     // a second call while one runs does nothing.
     void refreshAll();
@@ -117,6 +124,10 @@ private:
     QWidget *m_body = nullptr;
     QVBoxLayout *m_bodyLayout = nullptr;
     ShellAttentionArea *m_attention = nullptr;
+    StaffCallCards *m_staffCalls = nullptr;
+    StoreLiveRefresh *m_live = nullptr;
+    HeaderPulse *m_headerPulse = nullptr;
+    HeaderPulse *m_compactPulse = nullptr;
     bool m_building = false;
     bool m_refreshingAll = false;
 };
