@@ -361,9 +361,13 @@ QCoro::Task<> AuthController::refreshPermissions()
     const auto self = shared_from_this();
     ProviderContainer *c = m_container;
     const std::shared_ptr<AuthRepository> repository = c->read(authRepositoryProvider);
-    co_await reloadPermissions(*c, [repository]() -> QCoro::Task<QStringList> {
+    // Named before the co_await: GCC 12 destroys a capturing lambda that is a
+    // temporary of a co_await expression twice, which released the
+    // repository one time too many.
+    std::function<QCoro::Task<QStringList>()> fetch = [repository]() -> QCoro::Task<QStringList> {
         co_return co_await repository->fetchPermissions();
-    });
+    };
+    co_await reloadPermissions(*c, std::move(fetch));
 }
 
 void AuthController::primeBiometricService()
