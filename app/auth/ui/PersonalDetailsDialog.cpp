@@ -161,10 +161,13 @@ void PersonalDetailsDialog::savePersonalDetails()
                 if (root)
                     co_await showSuccessDialog(root, texts);
             } else if (root) {
-                co_await showResultDialog(root, texts, false, std::nullopt, [self] {
+                // Named first: GCC 12 destroys a capturing lambda that is a
+                // temporary of a co_await expression twice.
+                std::function<void()> retry = [self] {
                     if (self)
                         self->savePersonalDetails();
-                });
+                };
+                co_await showResultDialog(root, texts, false, std::nullopt, std::move(retry));
             }
         },
         QStringLiteral("[auth] lưu hồ sơ cá nhân"));
