@@ -39,6 +39,7 @@
 #include "ui/ProgressRing.h"
 #include "ui/Shake.h"
 #include "ui/SubmitHint.h"
+#include "ui/WindowFollow.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -284,13 +285,7 @@ void SignInPage::showEvent(QShowEvent *event)
         m_shownOnce = true;
         loadRememberedAccount();
     }
-    if (window() != m_watchedWindow) {
-        if (m_watchedWindow)
-            m_watchedWindow->removeEventFilter(this);
-        m_watchedWindow = window();
-        if (m_watchedWindow && m_watchedWindow != this)
-            m_watchedWindow->installEventFilter(this);
-    }
+    followWindowOf(this, m_watchedWindow);
     checkArrangement();
 }
 
@@ -309,14 +304,7 @@ bool SignInPage::eventFilter(QObject *watched, QEvent *event)
 
 QSize SignInPage::layoutSize() const
 {
-    if (parentWidget())
-        return {screenWidthOf(this), height()};
-    // Built before it joins the main window: lay out for the window it is
-    // about to fill rather than build once more when it gets there.
-    const PlatformServices *services = m_container.read(platformServicesProvider);
-    if (const QWidget *host = services ? services->windowManager().mainWindow() : nullptr)
-        return host->size();
-    return size();
+    return fullPageLayoutSize(this, m_container.read(platformServicesProvider));
 }
 
 void SignInPage::checkArrangement()

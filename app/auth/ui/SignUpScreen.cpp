@@ -30,6 +30,7 @@
 #include "ui/PasswordField.h"
 #include "ui/ProgressRing.h"
 #include "ui/SubmitHint.h"
+#include "ui/WindowFollow.h"
 #include "ui/router/PageTransition.h"
 #include "ui/theme/Palette.h"
 #include "ui/theme/TypeRamp.h"
@@ -308,13 +309,7 @@ bool SignUpScreen::isFormComplete() const
 void SignUpScreen::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (window() != m_watchedWindow) {
-        if (m_watchedWindow)
-            m_watchedWindow->removeEventFilter(this);
-        m_watchedWindow = window();
-        if (m_watchedWindow && m_watchedWindow != this)
-            m_watchedWindow->installEventFilter(this);
-    }
+    followWindowOf(this, m_watchedWindow);
     checkArrangement();
 }
 
@@ -333,13 +328,7 @@ bool SignUpScreen::eventFilter(QObject *watched, QEvent *event)
 
 QSize SignUpScreen::layoutSize() const
 {
-    if (parentWidget())
-        return {screenWidthOf(this), height()};
-    // Built before it joins the main window: lay out for that window.
-    const PlatformServices *services = m_container.read(platformServicesProvider);
-    if (const QWidget *host = services ? services->windowManager().mainWindow() : nullptr)
-        return host->size();
-    return size();
+    return fullPageLayoutSize(this, m_container.read(platformServicesProvider));
 }
 
 void SignUpScreen::checkArrangement()
