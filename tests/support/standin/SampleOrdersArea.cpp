@@ -5,6 +5,7 @@
 #include "SampleStore.h"
 
 #include <QJsonArray>
+#include <QMutex>
 #include <cmath>
 #include <QSet>
 #include <QJsonDocument>
@@ -539,6 +540,31 @@ SampleOrdersData makeSampleOrders(const QDateTime &now)
     return data;
 }
 
+namespace {
+
+// Making the sample orders takes a noticeable moment (thousands of JSON
+// objects, far longer in an instrumented build), and a test process starts a
+// fresh stand-in for every test function. A copy is cheap (the lists are
+// shared until written), so a store made soon after the last one, on the same
+// store day, starts from that one's orders: the same as a store made a minute
+// earlier.
+SampleOrdersData recentSampleOrders(const QDateTime &now)
+{
+    static QMutex guard;
+    static QDateTime madeAt;
+    static SampleOrdersData made;
+    const QMutexLocker lock(&guard);
+    const auto storeDay = [](const QDateTime &at) { return at.toOffsetFromUtc(7 * 3600).date(); };
+    const qint64 age = madeAt.isValid() ? madeAt.secsTo(now) : -1;
+    if (age < 0 || age > 120 || storeDay(madeAt) != storeDay(now)) {
+        made = makeSampleOrders(now);
+        madeAt = now;
+    }
+    return made;
+}
+
+}  // namespace
+
 SampleOrdersData *sampleOrdersOf(SampleStore &store)
 {
     auto *holder = static_cast<SampleOrdersHolder *>(
@@ -549,7 +575,7 @@ SampleOrdersData *sampleOrdersOf(SampleStore &store)
 void installOrdersArea(SampleStore &store)
 {
     auto *holder = new SampleOrdersHolder(&store);
-    holder->data = makeSampleOrders(QDateTime::currentDateTimeUtc());
+    holder->data = recentSampleOrders(QDateTime::currentDateTimeUtc());
     SampleStore *owner = &store;
     QPointer<SampleOrdersHolder> held(holder);
 
