@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QJsonArray>
 #include <cmath>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -209,6 +210,28 @@ bool UntilStoreChosen::await_ready() const noexcept
     return !ref.mounted();
 }
 
+namespace {
+
+// Resumes a wait exactly once, when the last holder lets go: the queued call
+// that ran, or the queued call thrown away unrun because the application
+// ended first (its coroutines would otherwise stay suspended for good).
+class ResumeWhenReleased
+{
+public:
+    explicit ResumeWhenReleased(std::coroutine_handle<> waiting)
+        : m_waiting(waiting)
+    {
+    }
+    ResumeWhenReleased(const ResumeWhenReleased &) = delete;
+    ResumeWhenReleased &operator=(const ResumeWhenReleased &) = delete;
+    ~ResumeWhenReleased() { m_waiting.resume(); }
+
+private:
+    std::coroutine_handle<> m_waiting;
+};
+
+}  // namespace
+
 void UntilStoreChosen::await_suspend(std::coroutine_handle<> waiting) const
 {
     Ref *build = &ref;
@@ -222,7 +245,8 @@ void UntilStoreChosen::await_suspend(std::coroutine_handle<> waiting) const
             waiting.resume();
             return;
         }
-        QMetaObject::invokeMethod(app, [waiting] { waiting.resume(); }, Qt::QueuedConnection);
+        auto pending = std::make_shared<ResumeWhenReleased>(waiting);
+        QMetaObject::invokeMethod(app, [pending]() mutable { pending.reset(); }, Qt::QueuedConnection);
     });
 }
 

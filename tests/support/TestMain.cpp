@@ -1,5 +1,7 @@
 #include "TestRegistry.h"
 
+#include "core/net/NetworkManager.h"
+
 #include <QApplication>
 #include <QTest>
 #include <map>
@@ -47,6 +49,17 @@ int main(int argc, char **argv)
         auto object = factory();
         failures += QTest::qExec(object.get(), args);
         ++ran;
+    }
+    // What the last test left queued (requests cut off when its clock
+    // stopped, the network side's clean-up of them and of its idle
+    // connections, deferred deletes) runs before the application goes, as it
+    // would on the next turns of the event loop; otherwise it is thrown away
+    // unrun and its objects are lost. Posted events only: a full turn would
+    // also dispatch outside sources (a test's own message bus going away).
+    quoven::dropIdleConnections();
+    for (int turn = 0; turn < 8; ++turn) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     if (ran == 0) {
         qCritical("no test class named %s", qPrintable(only));

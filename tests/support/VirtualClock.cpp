@@ -34,14 +34,15 @@ public:
     bool isActive() const override { return m_active; }
     void setSingleShot(bool singleShot) override { m_singleShot = singleShot; }
 
-    // The clock is going away. A wait still pending on this timer ends now,
-    // with a failure, instead of leaving its coroutines suspended for good.
+    // The clock is going away. A wait marked on this timer ends now, with a
+    // failure, instead of leaving its coroutines suspended for good; it may
+    // be a wait on something else that this timer only bounds, so the timer
+    // need not be running.
     void detach()
     {
-        const bool waiting = m_active;
         m_clock = nullptr;
         m_active = false;
-        if (waiting && property(clockWaitEndsWhenStoppedProperty).toBool()) {
+        if (property(clockWaitEndsWhenStoppedProperty).toBool()) {
             setProperty(clockStoppedProperty, true);
             Q_EMIT timeout();
         }

@@ -8,6 +8,7 @@
 #include "core/net/OneShotWait.h"
 #include "core/net/Uuid.h"
 #include "core/time/Clock.h"
+#include "core/time/ClockStop.h"
 
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
@@ -106,6 +107,10 @@ public:
         m_connectTimer = makeTimer(HttpFailureKind::connectionTimeout);
         m_sendTimer = makeTimer(HttpFailureKind::sendTimeout);
         m_receiveTimer = makeTimer(HttpFailureKind::receiveTimeout);
+        // A clock that stops for good (a test clock going away while this
+        // request is still out) ends the exchange as cancelled rather than
+        // leaving its coroutines suspended on a reply nobody will read.
+        m_receiveTimer->setProperty(clockWaitEndsWhenStoppedProperty, true);
         if (m_hasBody) {
             m_connectTimer->start(connectLimit);
         } else {
@@ -150,6 +155,7 @@ public:
     }
 
     QNetworkReply *reply() const { return m_reply; }
+    // A time limit that ran out, or cancel when the clock stopped first.
     std::optional<HttpFailureKind> timedOut() const { return m_timedOut; }
 
 private:
@@ -157,10 +163,10 @@ private:
     {
         ClockTimer *timer = appClock().createTimer(this);
         timer->setSingleShot(true);
-        connect(timer, &ClockTimer::timeout, this, [this, kind] {
+        connect(timer, &ClockTimer::timeout, this, [this, timer, kind] {
             if (isFinished())
                 return;
-            m_timedOut = kind;
+            m_timedOut = timer->property(clockStoppedProperty).toBool() ? HttpFailureKind::cancel : kind;
             if (m_reply)
                 m_reply->abort();
             settle();

@@ -36,26 +36,35 @@ void configureNetworkManager(QNetworkAccessManager &manager)
     manager.setTransferTimeout(0);
 }
 
+QPointer<QNetworkAccessManager> g_shared;
+QPointer<QNetworkAccessManager> g_fresh;
+
 }  // namespace
 
 QNetworkAccessManager &networkManager()
 {
-    static QPointer<QNetworkAccessManager> manager;
-    if (!manager) {
-        manager = new QNetworkAccessManager(QCoreApplication::instance());
-        configureNetworkManager(*manager);
+    if (!g_shared) {
+        g_shared = new QNetworkAccessManager(QCoreApplication::instance());
+        configureNetworkManager(*g_shared);
     }
-    return *manager;
+    return *g_shared;
 }
 
 QNetworkAccessManager &freshConnectionManager()
 {
-    static QPointer<QNetworkAccessManager> manager;
-    if (!manager) {
-        manager = new FreshConnectionManager(QCoreApplication::instance());
-        configureNetworkManager(*manager);
+    if (!g_fresh) {
+        g_fresh = new FreshConnectionManager(QCoreApplication::instance());
+        configureNetworkManager(*g_fresh);
     }
-    return *manager;
+    return *g_fresh;
+}
+
+void dropIdleConnections()
+{
+    for (QNetworkAccessManager *manager : {g_shared.data(), g_fresh.data()}) {
+        if (manager)
+            manager->clearConnectionCache();
+    }
 }
 
 }  // namespace quoven

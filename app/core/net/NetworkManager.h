@@ -17,4 +17,9 @@ QNetworkAccessManager &networkManager();
 // it waited for reuse.
 QNetworkAccessManager &freshConnectionManager();
 
+// Closes the connections both managers keep for reuse. Their clean-up is
+// queued: called before the application object goes, with the event loop
+// turned after it, so nothing of them is left when the process ends.
+void dropIdleConnections();
+
 }  // namespace quoven

@@ -192,6 +192,27 @@ private slots:
         QCOMPARE(f->server.requestsTo(QStringLiteral("GET"), QStringLiteral("/slow")).size(), 3);
     }
 
+    // A request still out when its clock stops for good (a test ending with
+    // work in flight) ends as cancelled, and is not sent again, instead of
+    // leaving its callers suspended on a reply nobody reads.
+    void requestOutWhenTheClockStopsEndsCancelled()
+    {
+        f->server.on(QStringLiteral("GET"), QStringLiteral("/slow"), Reply::failure(Fault::noReply));
+        std::unique_ptr<Pending<ApiReply>> call;
+        {
+            VirtualClock stopping;
+            stopping.install();
+            call = std::make_unique<Pending<ApiReply>>(f->client()->get(QStringLiteral("/slow")));
+            QVERIFY(QTest::qWaitFor(
+                [&] { return f->server.requestsTo(QStringLiteral("GET"), QStringLiteral("/slow")).size() == 1; }));
+            QVERIFY(!call->isDone());
+        }
+        f->clock.install();
+        QVERIFY(call->waitDone());
+        QCOMPARE(call->failure().kind, HttpFailureKind::cancel);
+        QCOMPARE(f->server.requestsTo(QStringLiteral("GET"), QStringLiteral("/slow")).size(), 1);
+    }
+
     // A GET whose body cannot be sent within its send limit is not retried.
     void sendTimeoutIsNotRetried()
     {
