@@ -110,8 +110,10 @@ QCoro::Task<> OfflineMenuCache::loadOptionsForOffline(QString storeId, QStringLi
         try {
             co_await fetchOne(itemId);
         } catch (const HttpFailure &failure) {
-            if (isServerUnreachableError(failure)) {
-                // A later build warms again and skips what is stored by then.
+            // Unreachable, or called off (the app is winding its work
+            // down): the other dishes would fare no better. A later build
+            // warms again and skips what is stored by then.
+            if (isServerUnreachableError(failure) || failure.kind == HttpFailureKind::cancel) {
                 self->m_warmedStores.remove(storeId);
                 co_return;
             }

@@ -28,6 +28,7 @@ class MenuWarmUpTest : public QObject
     std::unique_ptr<MenuFixture> f;
     QStringList refused;  // item ids whose options request finds the server down
     QStringList missing;  // item ids whose options answer 404
+    QStringList silent;   // item ids whose options request is never answered
 
     std::shared_ptr<MenuRepository> repository() { return f->container().read(menuRepositoryProvider); }
     QStringList askedItems()
@@ -53,11 +54,14 @@ private slots:
         f = std::make_unique<MenuFixture>();
         refused.clear();
         missing.clear();
+        silent.clear();
         f->server().on(QStringLiteral("GET"), QStringLiteral("/menu/items/{id}/options"),
                        [this](const standin::RecordedRequest &request) {
                            const QString id = request.param(QStringLiteral("id"));
                            if (refused.contains(id))
                                return Reply::failure(standin::Fault::refuse);
+                           if (silent.contains(id))
+                               return Reply::failure(standin::Fault::noReply);
                            if (missing.contains(id))
                                return Reply::error(404, QStringLiteral("NOT_FOUND"));
                            return Reply::json(QJsonObject{
@@ -107,6 +111,29 @@ private slots:
         f->server().clearRequests();
         warm(QStringLiteral("s-1"), items);
         QCOMPARE(askedItems(), (QStringList{"b", "c"}));
+    }
+
+    // A request called off (the work winding down as its clock stops for
+    // good) ends the warm-up: no further dish is asked for.
+    void aCancelledRequestStopsTheWarmUp()
+    {
+        silent = QStringList{QStringLiteral("b")};
+        auto warming = [](QCoro::Task<> task) -> QCoro::Task<bool> {
+            co_await std::move(task);
+            co_return true;
+        };
+        std::unique_ptr<Pending<bool>> run;
+        {
+            VirtualClock stopping;
+            stopping.install();
+            run = std::make_unique<Pending<bool>>(warming(warmItemOptionsForOffline(
+                f->cache(), repository(), QStringLiteral("s-1"), {warmUpItem("a"), warmUpItem("b"), warmUpItem("c")})));
+            QVERIFY(QTest::qWaitFor([&] { return askedItems().contains(QStringLiteral("b")); }));
+        }
+        f->net.clock.install();
+        QVERIFY(run->waitDone());
+        QCOMPARE(askedItems(), (QStringList{"a", "b"}));
+        QVERIFY(stored(QStringLiteral("s-1"), "a"));
     }
 
     // Other error replies skip the item and go on.
