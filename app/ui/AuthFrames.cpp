@@ -278,4 +278,34 @@ void AuthSidePanel::resizeEvent(QResizeEvent *event)
     m_toggle->setGeometry(width() - hint.width() - 16, height() - hint.height() - 12, hint.width(), hint.height());
 }
 
+QWidget *authTwoPaneFrame(ProviderContainer &container, QList<QWidget *> lines, const QString &paneName,
+                          const QMargins &paneMargins, QWidget *content)
+{
+    auto *frame = new QWidget;
+    auto *row = new QHBoxLayout(frame);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->addWidget(new AuthSidePanel(container, std::move(lines)), 43);
+
+    auto *pane = new QWidget;
+    pane->setObjectName(paneName);
+    pane->setAutoFillBackground(true);
+    QPalette pal = pane->palette();
+    pal.setColor(QPalette::Window, palette::pageBackground);
+    pane->setPalette(pal);
+    auto *paneLayout = new QVBoxLayout(pane);
+    paneLayout->setContentsMargins(paneMargins);
+    paneLayout->setSpacing(0);
+    auto *scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->viewport()->setAutoFillBackground(false);
+    content->setAutoFillBackground(false);
+    scroll->setWidget(content);
+    paneLayout->addWidget(scroll, 1);
+    row->addWidget(pane, 57);
+    return frame;
+}
+
 }  // namespace quoven

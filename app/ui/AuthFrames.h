@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QMargins>
 #include <QWidget>
 
 class QLabel;
@@ -87,5 +88,12 @@ private:
     LanguageToggle *m_toggle;
     QLabel *m_footer;
 };
+
+// The wide arrangement of the sign-in screens: the side panel with `lines`
+// on 43 parts of the width and, on the other 57, a page-coloured pane named
+// `paneName` (with `paneMargins` inside) whose frameless scroll area, with
+// no horizontal bar, holds `content`.
+QWidget *authTwoPaneFrame(ProviderContainer &container, QList<QWidget *> lines, const QString &paneName,
+                          const QMargins &paneMargins, QWidget *content);
 
 }  // namespace quoven

@@ -4,20 +4,34 @@
 #include "core/platform/WindowManager.h"
 #include "ui/Layout.h"
 
+#include <QEvent>
 #include <QMainWindow>
 #include <QWidget>
 
 namespace quoven {
 
-void followWindowOf(QWidget *page, QPointer<QWidget> &watched)
+WindowFollow::WindowFollow(QWidget *page, std::function<void()> changed)
+    : QObject(page)
+    , m_page(page)
+    , m_changed(std::move(changed))
 {
-    if (page->window() == watched)
-        return;
-    if (watched)
-        watched->removeEventFilter(page);
-    watched = page->window();
-    if (watched && watched != page)
-        watched->installEventFilter(page);
+    page->installEventFilter(this);
+}
+
+bool WindowFollow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_page && event->type() == QEvent::Show && m_page->window() != m_window) {
+        if (m_window)
+            m_window->removeEventFilter(this);
+        m_window = m_page->window();
+        if (m_window && m_window != m_page)
+            m_window->installEventFilter(this);
+    }
+    const bool pageChanged = watched == m_page && (event->type() == QEvent::Show || event->type() == QEvent::Resize);
+    const bool windowResized = watched == m_window && watched != m_page && event->type() == QEvent::Resize;
+    if (pageChanged || windowResized)
+        m_changed();
+    return QObject::eventFilter(watched, event);
 }
 
 QSize fullPageLayoutSize(const QWidget *page, const PlatformServices *services)

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QObject>
 #include <QPointer>
 #include <QSize>
+#include <functional>
 
 class QWidget;
 
@@ -9,10 +11,23 @@ namespace quoven {
 
 class PlatformServices;
 
-// Points `page`'s event filter at the window it now sits in (and off the
-// one it left), so the page can lay itself out again when that window is
-// resized. Call it from the page's showEvent.
-void followWindowOf(QWidget *page, QPointer<QWidget> &watched);
+// Calls `changed` whenever a full-window page may want another arrangement:
+// when it is shown or resized, and when the window it sits in is resized.
+// It follows the page into whichever window the page is shown in. Owned by
+// the page.
+class WindowFollow final : public QObject
+{
+public:
+    WindowFollow(QWidget *page, std::function<void()> changed);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QWidget *m_page;
+    QPointer<QWidget> m_window;
+    std::function<void()> m_changed;
+};
 
 // The size a full-window page lays out for: the window's width once the page
 // has a parent; before it joins the main window, that window's size, so it

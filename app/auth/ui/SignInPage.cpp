@@ -261,6 +261,7 @@ SignInPage::SignInPage(ProviderContainer &container, Navigate navigate, QWidget 
     // and the failure shown.
     markPageRetextsItself(this);
     listenWhileAlive(this, container, appLocalizationsProvider, [this](const AppLocalizations &) { rebuild(); });
+    new WindowFollow(this, [this] { checkArrangement(); });
 }
 
 SignInPage::~SignInPage()
@@ -285,21 +286,6 @@ void SignInPage::showEvent(QShowEvent *event)
         m_shownOnce = true;
         loadRememberedAccount();
     }
-    followWindowOf(this, m_watchedWindow);
-    checkArrangement();
-}
-
-void SignInPage::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    checkArrangement();
-}
-
-bool SignInPage::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_watchedWindow && event->type() == QEvent::Resize)
-        checkArrangement();
-    return QWidget::eventFilter(watched, event);
 }
 
 QSize SignInPage::layoutSize() const
@@ -382,12 +368,6 @@ QWidget *SignInPage::supportStrip()
 QWidget *SignInPage::buildTwoPane(QWidget *form)
 {
     const AppLocalizations texts = appTextsOf(m_container);
-    auto *frame = new QWidget;
-    frame->setObjectName(QStringLiteral("login-two-pane"));
-    auto *row = new QHBoxLayout(frame);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
-
     QList<QWidget *> lines;
     auto *headline = wrappedLabel(pickText(texts, QStringLiteral("Vận hành quán của bạn,\ngọn trong một nơi."),
                                            QStringLiteral("Run your restaurant,\nall in one place.")),
@@ -405,25 +385,8 @@ QWidget *SignInPage::buildTwoPane(QWidget *form)
         SignInFeatureLine::Icon::person,
         pickText(texts, QStringLiteral("Chấm công theo mạng quán,\nxếp ca và tính lương tự động"),
                  QStringLiteral("Wi-Fi attendance, shift scheduling\nand automatic payroll")));
-    row->addWidget(new AuthSidePanel(m_container, lines), 43);
 
-    auto *pane = new QWidget;
-    pane->setObjectName(QStringLiteral("login-form-pane"));
-    pane->setAutoFillBackground(true);
-    QPalette pal = pane->palette();
-    pal.setColor(QPalette::Window, palette::pageBackground);
-    pane->setPalette(pal);
-    auto *paneLayout = new QVBoxLayout(pane);
-    paneLayout->setContentsMargins(32, 24, 32, 24);
-    paneLayout->setSpacing(0);
-
-    auto *scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->viewport()->setAutoFillBackground(false);
     auto *column = new QWidget;
-    column->setAutoFillBackground(false);
     auto *columnLayout = new QHBoxLayout(column);
     columnLayout->setContentsMargins(0, 0, 0, 0);
     columnLayout->setSpacing(0);
@@ -455,9 +418,9 @@ QWidget *SignInPage::buildTwoPane(QWidget *form)
         stackLayout->addWidget(card);
         stackLayout->addStretch(1);
     }
-    scroll->setWidget(column);
-    paneLayout->addWidget(scroll, 1);
-    row->addWidget(pane, 57);
+    QWidget *frame = authTwoPaneFrame(m_container, lines, QStringLiteral("login-form-pane"), QMargins(32, 24, 32, 24),
+                                      column);
+    frame->setObjectName(QStringLiteral("login-two-pane"));
     return frame;
 }
 

@@ -91,9 +91,7 @@ protected:
     QWidget *supportCard(bool onDark);
     QWidget *supportStrip();
 
-    void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     friend struct SignInPageSteps;
@@ -142,7 +140,6 @@ private:
     Arrangement m_arrangement = Arrangement::card;
     bool m_tallPane = true;
     bool m_shownOnce = false;
-    QPointer<QWidget> m_watchedWindow;
 
     // The shown widgets, rebuilt with the arrangement and the language.
     QWidget *m_frame = nullptr;

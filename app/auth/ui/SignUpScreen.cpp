@@ -269,6 +269,7 @@ SignUpScreen::SignUpScreen(ProviderContainer &container, Navigate navigate, std:
     m_arrangement = arrangementFor(layoutSize().width());
     rebuild();
     listenWhileAlive(this, container, appLocalizationsProvider, [this](const AppLocalizations &) { rebuild(); });
+    new WindowFollow(this, [this] { checkArrangement(); });
     loadReferralCode();
 }
 
@@ -305,26 +306,6 @@ bool SignUpScreen::isFormComplete() const
 }
 
 // ---- Layout -----------------------------------------------------------------
-
-void SignUpScreen::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    followWindowOf(this, m_watchedWindow);
-    checkArrangement();
-}
-
-void SignUpScreen::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    checkArrangement();
-}
-
-bool SignUpScreen::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_watchedWindow && event->type() == QEvent::Resize)
-        checkArrangement();
-    return QWidget::eventFilter(watched, event);
-}
 
 QSize SignUpScreen::layoutSize() const
 {
@@ -385,11 +366,6 @@ void SignUpScreen::rebuild()
 QWidget *SignUpScreen::buildTwoColumns(QWidget *form)
 {
     const AppLocalizations texts = appTextsOf(m_container);
-    auto *frame = new QWidget;
-    auto *row = new QHBoxLayout(frame);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
-
     QList<QWidget *> lines;
     auto *headline = wrappedLabel(pickText(texts, QStringLiteral("Mở quán trên Quoven\nmiễn phí trong 5 phút."),
                                            QStringLiteral("Open your shop on Quoven\nfor free in 5 minutes.")),
@@ -401,32 +377,14 @@ QWidget *SignUpScreen::buildTwoColumns(QWidget *form)
                                             QStringLiteral("Auto-create your shop with a starter menu")));
     lines << numberedSignUpLine(2, pickText(texts, QStringLiteral("QR đặt món tại bàn dùng ngay"),
                                             QStringLiteral("Table-side QR ordering, ready right away")));
-    row->addWidget(new AuthSidePanel(m_container, lines), 43);
 
-    auto *pane = new QWidget;
-    pane->setObjectName(QStringLiteral("register-form-pane"));
-    pane->setAutoFillBackground(true);
-    QPalette pal = pane->palette();
-    pal.setColor(QPalette::Window, palette::pageBackground);
-    pane->setPalette(pal);
-    auto *paneLayout = new QVBoxLayout(pane);
-    paneLayout->setContentsMargins(0, 0, 0, 0);
-    auto *scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->viewport()->setAutoFillBackground(false);
     auto *column = new QWidget;
-    column->setAutoFillBackground(false);
     auto *columnLayout = new QVBoxLayout(column);
     columnLayout->setContentsMargins(24, 32, 24, 32);
     form->setMaximumWidth(500);
     columnLayout->addWidget(form, 0, Qt::AlignHCenter);
     columnLayout->addStretch(1);
-    scroll->setWidget(column);
-    paneLayout->addWidget(scroll, 1);
-    row->addWidget(pane, 57);
-    return frame;
+    return authTwoPaneFrame(m_container, lines, QStringLiteral("register-form-pane"), QMargins(), column);
 }
 
 QWidget *SignUpScreen::buildForm()

@@ -87,11 +87,6 @@ public:
     // A failure of the Google button before any id token existed.
     void showGoogleFailure(const std::exception_ptr &failure);
 
-protected:
-    void resizeEvent(QResizeEvent *event) override;
-    void showEvent(QShowEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     friend struct SignUpScreenSteps;
 
@@ -144,7 +139,6 @@ private:
     bool m_lookUpRunning = false;
 
     Arrangement m_arrangement = Arrangement::card;
-    QPointer<QWidget> m_watchedWindow;
     QVBoxLayout *m_root = nullptr;
     QWidget *m_frame = nullptr;
     AppTextField *m_store = nullptr;

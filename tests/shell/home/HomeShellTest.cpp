@@ -516,7 +516,7 @@ private Q_SLOTS:
         QList<ProviderOverride> store;
         if (setUpDue)
             store = {sourceWith(storeProfileProvider, StoreProfile{}),
-                     sourceWith(attendanceNetworksProvider, AttendanceNetworkStatus{false})};
+                     sourceWith(attendanceNetworksProvider, AttendanceNetworkStatus{})};
         start(QStringLiteral("OWNER"), {}, location, width, store);
         QCOMPARE(bool(shell->setupWizard()), setUpDue);
         QWidget *top = shell->window();
