@@ -43,10 +43,8 @@ class ShopNetworksScreenTest : public QObject
     ContentButton *button(const char *name) const { return screen->findChild<ContentButton *>(QLatin1String(name)); }
     static DialogRoute *openRoute()
     {
-        for (QWidget *top : QApplication::topLevelWidgets())
-            if (auto *route = qobject_cast<DialogRoute *>(top); route && route->isVisible() && !route->isClosing())
-                return route;
-        return nullptr;
+        const QList<DialogRoute *> routes = openDialogRoutes();
+        return routes.isEmpty() ? nullptr : routes.first();
     }
 
 private Q_SLOTS:

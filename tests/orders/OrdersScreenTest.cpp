@@ -127,13 +127,7 @@ private Q_SLOTS:
     }
     void cleanup()
     {
-        QList<QPointer<QWidget>> routes;
-        for (QWidget *top : QApplication::topLevelWidgets()) {
-            if (qobject_cast<DialogRoute *>(top))
-                routes << top;
-        }
-        for (const QPointer<QWidget> &route : routes)
-            delete route.data();
+        deleteDialogRoutes();
         window.reset();
         store.reset();
         f.reset();

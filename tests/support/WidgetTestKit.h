@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QLabel>
+#include <QPointer>
 #include <QTest>
 #include <QWidget>
 
@@ -27,15 +28,36 @@ inline void click(QWidget *widget, QPoint at = {})
     QTest::mouseClick(widget, Qt::LeftButton, {}, at.isNull() ? widget->rect().center() : at);
 }
 
-// The cards of the dialogs that are up now (not closing), oldest first.
+// The dialogs that are up now (not closing), oldest first.
+inline QList<DialogRoute *> openDialogRoutes()
+{
+    QList<DialogRoute *> routes;
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        if (auto *route = qobject_cast<DialogRoute *>(top); route && route->isVisible() && !route->isClosing())
+            routes << route;
+    }
+    return routes;
+}
+
+// Deletes every dialog window, up or closing, so that none outlives its test.
+inline void deleteDialogRoutes()
+{
+    QList<QPointer<QWidget>> routes;
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        if (qobject_cast<DialogRoute *>(top))
+            routes << top;
+    }
+    for (const QPointer<QWidget> &route : routes)
+        delete route.data();
+}
+
+// The cards of the dialogs that are up now, oldest first.
 inline QList<QWidget *> openDialogCards()
 {
     QList<QWidget *> cards;
-    for (QWidget *top : QApplication::topLevelWidgets()) {
-        if (auto *route = qobject_cast<DialogRoute *>(top)) {
-            if (route->isVisible() && !route->isClosing() && route->card())
-                cards << route->card();
-        }
+    for (DialogRoute *route : openDialogRoutes()) {
+        if (route->card())
+            cards << route->card();
     }
     return cards;
 }

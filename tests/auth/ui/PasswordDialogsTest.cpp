@@ -7,6 +7,7 @@
 #include "shell/root/ForcedPasswordGate.h"
 #include "shell/root/RootTestKit.h"
 #include "support/TestRegistry.h"
+#include "support/WidgetTestKit.h"
 #include "support/standin/SampleAuthArea.h"
 #include "support/standin/SampleStore.h"
 #include "ui/AppTextField.h"
@@ -35,17 +36,6 @@ void clickOn(QWidget *w)
 void typeInto(PasswordField *field, const QString &text)
 {
     QTest::keyClicks(field->lineEdit(), text);
-}
-
-// The open dialog routes of the app, newest last.
-QList<DialogRoute *> openRoutes()
-{
-    QList<DialogRoute *> routes;
-    for (QWidget *top : QApplication::topLevelWidgets()) {
-        if (auto *route = qobject_cast<DialogRoute *>(top); route && route->isVisible() && !route->isClosing())
-            routes.append(route);
-    }
-    return routes;
 }
 
 }  // namespace
@@ -98,7 +88,7 @@ class PasswordDialogsTest : public QObject
     }
     ForgotPasswordDialog *shownForgotForm()
     {
-        for (DialogRoute *route : openRoutes()) {
+        for (DialogRoute *route : openDialogRoutes()) {
             if (auto *form = route->findChild<ForgotPasswordDialog *>())
                 return form;
         }
@@ -120,7 +110,7 @@ private Q_SLOTS:
     }
     void cleanup()
     {
-        for (DialogRoute *route : openRoutes())
+        for (DialogRoute *route : openDialogRoutes())
             delete route;
         host.reset();
         store.reset();
@@ -327,8 +317,8 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&page));
         QTest::keyClicks(page.emailField()->lineEdit(), QStringLiteral("  ") + SampleStore::ownerEmail() + u' ');
         clickOn(page.findChild<QWidget *>(QStringLiteral("login-quen-mat-khau")));
-        QTRY_COMPARE(openRoutes().size(), 1);
-        auto *form = openRoutes().first()->findChild<ForgotPasswordDialog *>();
+        QTRY_COMPARE(openDialogRoutes().size(), 1);
+        auto *form = openDialogRoutes().first()->findChild<ForgotPasswordDialog *>();
         QVERIFY(form);
         QCOMPARE(form->emailField()->text(), SampleStore::ownerEmail());
         QCOMPARE(form->step(), 0);
@@ -352,7 +342,7 @@ private Q_SLOTS:
         QVERIFY(!button.isVisible());
         QVERIFY(!button.isAvailable());
         clickOn(&button);
-        QVERIFY(openRoutes().isEmpty());
+        QVERIFY(openDialogRoutes().isEmpty());
     }
 
     // The page's Google button, pressed: the waiting dialog, the browser on

@@ -35,20 +35,10 @@ struct SignUpNavigation
     QVariant extra;
 };
 
-QList<DialogRoute *> openSignUpRoutes()
-{
-    QList<DialogRoute *> routes;
-    for (QWidget *top : QApplication::topLevelWidgets()) {
-        if (auto *route = qobject_cast<DialogRoute *>(top); route && route->isVisible() && !route->isClosing())
-            routes.append(route);
-    }
-    return routes;
-}
-
 template<class T>
 T *openSignUpDialog()
 {
-    for (DialogRoute *route : openSignUpRoutes()) {
+    for (DialogRoute *route : openDialogRoutes()) {
         if (auto *found = route->findChild<T *>())
             return found;
     }
@@ -117,7 +107,7 @@ private Q_SLOTS:
     }
     void cleanup()
     {
-        for (DialogRoute *route : openSignUpRoutes())
+        for (DialogRoute *route : openDialogRoutes())
             delete route;
         page.reset();
         store.reset();

@@ -27,16 +27,6 @@ void clickVerifyControl(QWidget *w)
     QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
 }
 
-QList<DialogRoute *> openVerifyRoutes()
-{
-    QList<DialogRoute *> routes;
-    for (QWidget *top : QApplication::topLevelWidgets()) {
-        if (auto *route = qobject_cast<DialogRoute *>(top); route && route->isVisible() && !route->isClosing())
-            routes.append(route);
-    }
-    return routes;
-}
-
 }  // namespace
 
 // The e-mail code dialog and the check around it, against the stand-in, on
@@ -76,7 +66,7 @@ private Q_SLOTS:
     }
     void cleanup()
     {
-        for (DialogRoute *route : openVerifyRoutes())
+        for (DialogRoute *route : openDialogRoutes())
             delete route;
         host.reset();
         store.reset();
@@ -128,8 +118,8 @@ private Q_SLOTS:
     void codeSubmission()
     {
         Pending<bool> check(verifyEmailBeforeSignUp(&hostWidget(), container(), QStringLiteral("  ") + verifyAddress));
-        QTRY_COMPARE(openVerifyRoutes().size(), 1);
-        QPointer<VerifyEmailScreen> screen = openVerifyRoutes().first()->findChild<VerifyEmailScreen *>();
+        QTRY_COMPARE(openDialogRoutes().size(), 1);
+        QPointer<VerifyEmailScreen> screen = openDialogRoutes().first()->findChild<VerifyEmailScreen *>();
         QVERIFY(screen);
         QCOMPARE(screen->email(), verifyAddress);
         QCOMPARE(screen->resendSeconds(), 60);  // the stand-in's wait
@@ -168,12 +158,12 @@ private Q_SLOTS:
 
         standin::setSampleEmailVerificationEnabled(*store, false);
         QCOMPARE(settle(verifyEmailBeforeSignUp(&hostWidget(), container(), verifyAddress)), true);
-        QVERIFY(openVerifyRoutes().isEmpty());
+        QVERIFY(openDialogRoutes().isEmpty());
         standin::setSampleEmailVerificationEnabled(*store, true);
 
         Pending<bool> cancelled(verifyEmailBeforeSignUp(&hostWidget(), container(), verifyAddress));
-        QTRY_COMPARE(openVerifyRoutes().size(), 1);
-        auto *screen = openVerifyRoutes().first()->findChild<VerifyEmailScreen *>();
+        QTRY_COMPARE(openDialogRoutes().size(), 1);
+        auto *screen = openDialogRoutes().first()->findChild<VerifyEmailScreen *>();
         QCOMPARE(screen->resendSeconds(), 60);
         clickVerifyControl(screen->cancelButton());
         QVERIFY(cancelled.waitDone());
@@ -184,7 +174,7 @@ private Q_SLOTS:
         Pending<bool> failed(verifyEmailBeforeSignUp(&hostWidget(), container(), QStringLiteral("x@y.vn")));
         QTRY_VERIFY(openDialogShows(QStringLiteral("Email sai")));
         QVERIFY(!failed.isDone());
-        for (DialogRoute *route : openVerifyRoutes())
+        for (DialogRoute *route : openDialogRoutes())
             route->dismiss();
         QVERIFY(failed.waitDone());
         QCOMPARE(failed.value(), false);
