@@ -4,6 +4,7 @@
 #include "orders/TablesRepository.h"
 #include "reports/UnpaidOrdersProvider.h"
 #include "staff/StaffRepository.h"
+#include "support/SampleOwner.h"
 #include "support/TestRegistry.h"
 #include "support/standin/SampleOrdersArea.h"
 #include "support/standin/SampleStore.h"
@@ -27,9 +28,7 @@ class OrdersRequestsTest : public QObject
 
     void signInOwner()
     {
-        const SampleStore::TokenPair tokens = store->issueTokens(SampleStore::ownerEmail());
-        f->storeTokens(tokens.accessToken, tokens.refreshToken);
-        f->signIn(owner(QStringLiteral("acc-owner-1"), SampleStore::storeId()));
+        signInSampleOwner(*f, *store);
     }
     template<class T>
     T settled(QCoro::Task<T> task)

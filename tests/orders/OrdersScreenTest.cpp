@@ -5,6 +5,7 @@
 #include "orders/ui/OrdersScreen.h"
 #include "orders/ui/ReassignDeliveryButton.h"
 #include "orders/ui/UnpaidOrdersDialog.h"
+#include "support/SampleOwner.h"
 #include "support/TestRegistry.h"
 #include "support/WidgetTestKit.h"
 #include "support/standin/SampleOrdersArea.h"
@@ -74,9 +75,7 @@ class OrdersScreenTest : public QObject
 
     void signInOwner()
     {
-        const SampleStore::TokenPair tokens = store->issueTokens(SampleStore::ownerEmail());
-        f->storeTokens(tokens.accessToken, tokens.refreshToken);
-        f->signIn(owner(QStringLiteral("acc-owner-1"), SampleStore::storeId()));
+        signInSampleOwner(*f, *store);
     }
 
     OrdersScreen *showScreen(int width, int height)

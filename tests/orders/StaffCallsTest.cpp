@@ -2,6 +2,7 @@
 #include "core/texts/AppTexts.h"
 #include "orders/StaffCalls.h"
 #include "orders/ui/StaffCallCards.h"
+#include "support/SampleOwner.h"
 #include "support/TestRegistry.h"
 #include "support/WidgetTestKit.h"
 #include "support/fakes/FakeToaster.h"
@@ -55,10 +56,8 @@ class StaffCallsTest : public QObject
     int listRequests() const { return f->server.requestsTo(QStringLiteral("GET"), callsPath()).size(); }
     void signIn(const QStringList &permissions = {QStringLiteral("tables")})
     {
-        const SampleStore::TokenPair tokens = store->issueTokens(SampleStore::ownerEmail());
-        f->storeTokens(tokens.accessToken, tokens.refreshToken);
         f->container->notifier(permissionSetProvider).set(permissions);
-        f->signIn(owner(QStringLiteral("acc-owner-1"), SampleStore::storeId()));
+        signInSampleOwner(*f, *store);
     }
     // Loads the list the server holds now (`served`).
     QList<StaffCall> loadCalls()

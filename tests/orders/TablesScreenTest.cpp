@@ -4,6 +4,7 @@
 #include "orders/ui/TablePricingDialog.h"
 #include "orders/ui/TableTile.h"
 #include "orders/ui/TablesScreen.h"
+#include "support/SampleOwner.h"
 #include "support/TestRegistry.h"
 #include "support/WidgetTestKit.h"
 #include "support/fakes/FakePlatformServices.h"
@@ -121,9 +122,7 @@ private Q_SLOTS:
         f->clock.setNow(now);
         store = std::make_unique<SampleStore>(f->server, QStringLiteral("pw"));
         store->installAll();
-        const SampleStore::TokenPair tokens = store->issueTokens(SampleStore::ownerEmail());
-        f->storeTokens(tokens.accessToken, tokens.refreshToken);
-        f->signIn(owner(QStringLiteral("acc-owner-1"), SampleStore::storeId()));
+        signInSampleOwner(*f, *store);
     }
     void cleanup()
     {

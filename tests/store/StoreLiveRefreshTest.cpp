@@ -7,6 +7,7 @@
 #include "orders/StaffCalls.h"
 #include "orders/TablesRepository.h"
 #include "store/StoreLiveRefresh.h"
+#include "support/SampleOwner.h"
 #include "support/TestRegistry.h"
 #include "support/fakes/FakeToaster.h"
 #include "support/standin/SampleLiveArea.h"
@@ -46,10 +47,8 @@ class StoreLiveRefreshTest : public QObject
     }
     void signInOwner(const QStringList &permissions = {QStringLiteral("orders"), QStringLiteral("tables")})
     {
-        const SampleStore::TokenPair tokens = store->issueTokens(SampleStore::ownerEmail());
-        f->storeTokens(tokens.accessToken, tokens.refreshToken);
         f->container->notifier(permissionSetProvider).set(permissions);
-        f->signIn(owner(QStringLiteral("acc-owner-1"), SampleStore::storeId()));
+        signInSampleOwner(*f, *store);
     }
     void startLive()
     {

@@ -1,6 +1,7 @@
 #include "core/net/NetTestKit.h"
 #include "store/StoreProfileProvider.h"
 #include "store/StoreRepository.h"
+#include "support/SampleOwner.h"
 #include "support/TestRegistry.h"
 #include "support/standin/SampleStore.h"
 #include "support/standin/SampleStoreArea.h"
@@ -23,9 +24,7 @@ class StoreSettingsRequestsTest : public QObject
 
     void signInOwner()
     {
-        const SampleStore::TokenPair tokens = store->issueTokens(SampleStore::ownerEmail());
-        f->storeTokens(tokens.accessToken, tokens.refreshToken);
-        f->signIn(owner(QStringLiteral("acc-owner-1"), SampleStore::storeId()));
+        signInSampleOwner(*f, *store);
     }
     QString settingsPath() const { return QStringLiteral("/stores/%1/settings").arg(SampleStore::storeId()); }
     std::shared_ptr<StoreRepository> repository() { return f->container->read(storeRepositoryProvider); }

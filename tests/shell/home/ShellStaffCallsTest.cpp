@@ -3,6 +3,7 @@
 #include "shell/home/HomeShell.h"
 #include "shell/home/ShellAttentionArea.h"
 #include "store/StoreLiveRefresh.h"
+#include "support/SampleOwner.h"
 #include "support/TestRegistry.h"
 #include "support/standin/SampleLiveArea.h"
 #include "support/standin/SampleStore.h"
@@ -24,10 +25,8 @@ class ShellStaffCallsTest : public QObject
 
     void signIn()
     {
-        const SampleStore::TokenPair tokens = store->issueTokens(SampleStore::ownerEmail());
-        net->storeTokens(tokens.accessToken, tokens.refreshToken);
         net->container->notifier(permissionSetProvider).set({QStringLiteral("orders"), QStringLiteral("tables")});
-        net->signIn(owner(QStringLiteral("acc-owner-1"), SampleStore::storeId()));
+        signInSampleOwner(*net, *store);
     }
     static void showAt(HomeShell &shell, const QString &location)
     {

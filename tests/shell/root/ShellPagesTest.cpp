@@ -9,6 +9,7 @@
 #include "shell/home/ShellSideRail.h"
 #include "shell/root/PageHeaderHolders.h"
 #include "support/RunTask.h"
+#include "support/SampleOwner.h"
 #include "support/TestRegistry.h"
 #include "support/standin/SampleStore.h"
 #include "ui/Buttons.h"
@@ -98,9 +99,7 @@ class ShellPagesTest : public QObject
         root.resize(size);
         if (!QTest::qWaitForWindowExposed(&root))
             return nullptr;
-        const SampleStore::TokenPair tokens = store->issueTokens(SampleStore::ownerEmail());
-        f->net->storeTokens(tokens.accessToken, tokens.refreshToken);
-        f->net->signIn(owner(QStringLiteral("acc-owner-1"), SampleStore::storeId()));
+        signInSampleOwner(*f->net, *store);
         if (!QTest::qWaitFor([this] { return f->root->findChild<HomeShell *>() != nullptr; }))
             return nullptr;
         root.router().go(path);
