@@ -1,6 +1,7 @@
 #include "HttpProbe.h"
 
 #include "support/TestRegistry.h"
+#include "support/standin/FailNextSwitch.h"
 #include "support/standin/StandInServer.h"
 #include "support/standin/WebSocketSession.h"
 
@@ -123,6 +124,37 @@ private slots:
         const Answer back = awaitAnswer(m_network.get(request));
         QCOMPARE(back.error, QNetworkReply::NoError);
         QCOMPARE(back.status, 200);
+    }
+
+    // The demo's failing-route switch: a prefix of whole segments, a count,
+    // then the route's own answer again; a bad body changes nothing.
+    void failNextSwitchByPrefix()
+    {
+        StandInServer server;
+        StandInServer control;
+        QVERIFY(server.listen());
+        QVERIFY(control.listen());
+        installFailNextSwitch(control, server);
+        server.on(QStringLiteral("GET"), QStringLiteral("/stores/{id}/menu/items"), Reply::json(QJsonObject{}));
+        server.on(QStringLiteral("GET"), QStringLiteral("/stores/{id}/menuboard"), Reply::json(QJsonObject{}));
+
+        const auto post = [&](const QJsonObject &body) {
+            return awaitAnswer(m_network.post(jsonRequest(control.url(QStringLiteral("/control/fail-next"))),
+                                              QJsonDocument(body).toJson()));
+        };
+        QCOMPARE(post({{QStringLiteral("path"), QStringLiteral("menu")}}).status, 400);
+        QCOMPARE(post({{QStringLiteral("path"), QStringLiteral("/stores/s/menu/")},
+                       {QStringLiteral("status"), 503},
+                       {QStringLiteral("count"), 2}})
+                     .status,
+                 200);
+        const auto get = [&](const QString &path) {
+            return awaitAnswer(m_network.get(QNetworkRequest(server.url(path)))).status;
+        };
+        QCOMPARE(get(QStringLiteral("/stores/s/menuboard")), 200);  // not under the prefix
+        QCOMPARE(get(QStringLiteral("/stores/s/menu/items?x=1")), 503);
+        QCOMPARE(get(QStringLiteral("/stores/s/menu/items")), 503);
+        QCOMPARE(get(QStringLiteral("/stores/s/menu/items")), 200);
     }
 };
 

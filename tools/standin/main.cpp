@@ -11,6 +11,7 @@
 #include "standin/SampleSignUpArea.h"
 #include "standin/SampleStore.h"
 #include "standin/StandInServer.h"
+#include "standin/FailNextSwitch.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -59,7 +60,8 @@ int main(int argc, char **argv)
                        "POST /control/lose-next-order-answer, POST /control/desk-toast "
                        "(a desk frame to every signed-in PC: the JSON body, or a sample new order), "
                        "POST /control/new-order, POST /control/order-status, POST /control/staff-call[?table=ID], "
-                       "POST /control/store-event/{TYPE}, POST /control/busy-store/{on|off}, GET /control."),
+                       "POST /control/store-event/{TYPE}, POST /control/busy-store/{on|off}, "
+                       "POST /control/fail-next {\"path\",\"status\",\"count\"}, GET /control."),
         QStringLiteral("N"), QStringLiteral("8788"));
     const QCommandLineOption deskToastOption(
         QStringLiteral("demo-desk-toast"),
@@ -186,6 +188,7 @@ int main(int argc, char **argv)
                        orders->loseCounterAnswers = 1;
                    return Reply::json(controlState());
                });
+    quoven::standin::installFailNextSwitch(control, server);
     control.on(QStringLiteral("POST"), QStringLiteral("/control/desk-toast"), [&store](const RecordedRequest &request) {
         QJsonObject frame = quoven::standin::sampleDeskFrame();
         if (request.json.isObject() && !request.json.toObject().isEmpty())

@@ -47,6 +47,11 @@ QString SampleStore::ownerEmail()
     return QStringLiteral("owner@demo.local");
 }
 
+QString SampleStore::managerEmail()
+{
+    return QStringLiteral("manager@demo.local");
+}
+
 QString SampleStore::storeId()
 {
     return QStringLiteral("store-demo-1");
@@ -94,6 +99,15 @@ SampleStore::SampleStore(StandInServer &server, const QString &ownerPassword, QO
     newOwner.fullName = QStringLiteral("Chủ Quán Mới");
     newOwner.storeId = newStoreId();
     addAccount(newOwner, ownerPassword);
+    Account manager;
+    manager.id = QStringLiteral("acc-manager-1");
+    manager.email = managerEmail();
+    manager.fullName = QStringLiteral("Trần Văn Quản");
+    manager.role = QStringLiteral("MANAGER");
+    manager.storeId = storeId();
+    manager.permissions = QStringList{QStringLiteral("orders"), QStringLiteral("orders.history"),
+                                      QStringLiteral("tables"), QStringLiteral("reports")};
+    addAccount(manager, ownerPassword);
     addStore(storeId(), storeName());
     addStore(newStoreId(), newStoreName());
 }

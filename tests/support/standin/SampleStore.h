@@ -49,6 +49,10 @@ public:
     static QString newStoreOwnerEmail();
     static QString newStoreId();
     static QString newStoreName();
+    // The demo store's manager: role MANAGER with "orders", "orders.history",
+    // "tables" and "reports" (tests give it more through account()). Signs in
+    // with the demo owner's password; owner-only routes refuse it with 403.
+    static QString managerEmail();
 
     // The owner's password comes from the caller (a test, or the program's
     // settings); it is kept only as a salted PBKDF2 digest.
