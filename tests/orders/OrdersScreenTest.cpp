@@ -477,8 +477,11 @@ private Q_SLOTS:
         button->pressAndRun();
         QTRY_VERIFY_WITH_TIMEOUT(test::inOpenDialogs(QStringLiteral("reassign-to-acc-staff-4")), 10000);
 
-        // A reload that fails: the details are built again from the kept order.
-        f->server.failNext(1, Reply::error(500, QStringLiteral("INTERNAL")), QStringLiteral("/orders/") + orderId);
+        // A live event: the order changed on the server and its details are
+        // built again.
+        for (QJsonObject &o : standin::sampleOrdersOf(*store)->orders)
+            if (o.value(QStringLiteral("id")).toString() == orderId)
+                o.insert(QStringLiteral("customer_name"), QStringLiteral("Chị Hoa"));
         f->container->invalidate(orderDetailProvider(orderId));
         QTRY_VERIFY(!button);
         QTRY_VERIFY(test::inOpenDialogs(QStringLiteral("reassign-delivery")));

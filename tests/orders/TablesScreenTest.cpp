@@ -310,8 +310,10 @@ private Q_SLOTS:
         tablesPickAction(tile, action);
         QTRY_VERIFY(test::inOpenDialogs(QStringLiteral("confirmAccept")));
 
-        // A reload that fails: the grid is built again with the kept list.
-        f->server.failNext(1, Reply::error(500, QStringLiteral("INTERNAL")), QStringLiteral("/stores/{storeId}/tables"));
+        // A live event: another table got scanned; the grid is built again.
+        for (QJsonObject &t : standin::sampleOrdersOf(*store)->tables)
+            if (t.value(QStringLiteral("id")).toString() == u"table-5")
+                t.insert(QStringLiteral("scan_count"), t.value(QStringLiteral("scan_count")).toInt() + 1);
         f->container->invalidate(diningTablesProvider);
         QTRY_VERIFY(!tile);
         QVERIFY(waitForTile(screen, QStringLiteral("table-3")));
