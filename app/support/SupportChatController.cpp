@@ -395,11 +395,12 @@ QCoro::Task<> SupportChatController::send(QString text)
         const std::shared_ptr<SupportRepository> repository = m_container.read(supportRepositoryProvider);
         const QString storeId = currentStoreId();
         const QString imageUrl = m_state.pendingImageUrl;
-        const SupportMessage stored = co_await runWithRequestId(
-            [repository, storeId, trimmed, imageUrl](QString requestId) {
-                return repository->sendSupportMessage(storeId, trimmed, requestId, imageUrl);
-            },
-            m_requestId);
+        // A named step, copied into the submit: GCC 12 destroys a lambda
+        // handed to a coroutine as a temporary twice.
+        const auto step = [repository, storeId, trimmed, imageUrl](QString requestId) {
+            return repository->sendSupportMessage(storeId, trimmed, std::move(requestId), imageUrl);
+        };
+        const SupportMessage stored = co_await runWithRequestId(step, m_requestId);
         if (!self)
             co_return;
         const bool newSession = !m_state.messages.isEmpty() && !stored.sessionId.isEmpty()

@@ -484,6 +484,9 @@ SupportComposer::SupportComposer(ProviderContainer &container, bool narrow, Call
     settings.container = &container;
     settings.key = QStringLiteral("support-text");
     settings.onChanged = [this](const QString &text) {
+        // The box reports its first text while it is still being made.
+        if (!m_field)
+            return;
         refresh();
         if (m_callbacks.textChanged)
             m_callbacks.textChanged(text);

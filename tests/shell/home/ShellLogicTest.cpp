@@ -226,8 +226,9 @@ private Q_SLOTS:
         QCOMPARE(f.container->read(attentionSourceStateProvider), NguonChuong::loi);
         QVERIFY(f.container->read(attentionItemsProvider).isEmpty());
 
-        // The orders area supplies the unpaid report; here it answers empty.
-        ShellFixture quiet({sourceWith(unpaidOrdersSummaryProvider, UnpaidOrdersSummary{})});
+        // The orders and support areas supply their sources; here they answer empty.
+        ShellFixture quiet({sourceWith(unpaidOrdersSummaryProvider, UnpaidOrdersSummary{}),
+                            sourceWith(supportSummaryProvider, SupportSummary{})});
         quiet.signIn(QStringLiteral("OWNER"), {});
         // Sources nobody supplied yet contribute nothing and no error.
         QCOMPARE(quiet.container->read(attentionSourceStateProvider), NguonChuong::du);

@@ -5,7 +5,10 @@
 #include "StandInServer.h"
 #include "WebSocketSession.h"
 
+#include <QBuffer>
+#include <QImage>
 #include <QJsonArray>
+#include <QPainter>
 #include <QPointer>
 #include <QRandomGenerator>
 #include <QTimeZone>
@@ -134,7 +137,7 @@ const char *const chatStaffLines[] = {
     "Dạ không có gì ạ, anh/chị cần gì cứ nhắn em nhé.",
 };
 
-void seedChat(SupportChatHolder &holder)
+void seedChat(SupportChatHolder &holder, const QString &pictureUrl)
 {
     QRandomGenerator random(20261216);
     const QDateTime now = QDateTime::currentDateTimeUtc();
@@ -173,7 +176,7 @@ void seedChat(SupportChatHolder &holder)
     insertAt(70, makeChatMessage(holder, open.id, true, true, QString(),
                              QStringLiteral("Tính năng xuất hoá đơn điện tử đã có trong mục Cài đặt."), {}, now));
     insertAt(90, makeChatMessage(holder, open.id, false, false, QString(), QStringLiteral("Ảnh lỗi máy in đây ạ."),
-                             QStringLiteral("https://picsum.photos/seed/quoven-printer/640/480"), now));
+                             pictureUrl, now));
     const QDateTime tail = now.addSecs(-20 * 60);
     open.messages.append(makeChatMessage(holder, open.id, false, false, QString(),
                                      QStringLiteral("Mình cần đổi giờ mở cửa trên trang đặt món, làm ở đâu vậy?"), {},
@@ -280,7 +283,9 @@ void setSampleSupportReplyDelay(SampleStore &store, int seconds)
 void installSupportChatArea(SampleStore &store)
 {
     auto *holder = new SupportChatHolder(&store);
-    seedChat(*holder);
+    const QString pictureUrl = (store.server() ? store.server()->baseUrl() : QString())
+                               + QStringLiteral("/support-files/printer.png");
+    seedChat(*holder, pictureUrl);
     SampleStore *owner = &store;
     QPointer<SupportChatHolder> held(holder);
 
@@ -296,6 +301,28 @@ void installSupportChatArea(SampleStore &store)
                                   return std::nullopt;
                               });
     }
+
+    // The picture of the seeded conversation, drawn here so the demo needs
+    // no outside address.
+    store.on(QStringLiteral("GET"), QStringLiteral("/support-files/printer.png"), [](const RecordedRequest &) {
+        QImage image(640, 480, QImage::Format_RGB32);
+        image.fill(QColor(0xE8, 0xEE, 0xEC));
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setBrush(QColor(0x4A, 0x55, 0x60));
+        painter.setPen(Qt::NoPen);
+        painter.drawRoundedRect(QRectF(160, 170, 320, 180), 24, 24);
+        painter.setBrush(QColor(0xF5, 0xF5, 0xF0));
+        painter.drawRect(QRectF(210, 90, 220, 110));
+        painter.setBrush(QColor(0xF2, 0x9B, 0x38));
+        painter.drawEllipse(QPointF(430, 220), 12, 12);
+        painter.end();
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        return Reply::raw(png, "image/png");
+    });
 
     store.on(QStringLiteral("GET"), QStringLiteral("/stores/{storeId}/support"), [owner, held](const RecordedRequest &request) {
         if (auto refused = refuseChat(*owner, request))
