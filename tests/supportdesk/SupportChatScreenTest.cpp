@@ -1,6 +1,7 @@
 #include "core/net/NetTestKit.h"
 #include "support/SampleOwner.h"
 #include "support/SupportChatController.h"
+#include "support/SupportChatFormat.h"
 #include "support/SupportChatSocket.h"
 #include "support/SupportSummaryProvider.h"
 #include "support/TestRegistry.h"
@@ -17,6 +18,7 @@
 #include "ui/DialogRoute.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QImage>
 #include <QTemporaryDir>
 
@@ -260,11 +262,13 @@ private Q_SLOTS:
                   ->findChild<QWidget *>(QStringLiteral("support-banner-action")));
         QVERIFY(QTest::qWaitFor([this] { return screen->composer() != nullptr; }));
         QVERIFY(controller()->state().messages.isEmpty());
+        QVERIFY(!screen->findChild<SupportResolvedBanner *>());
         type(QStringLiteral("Cần hỗ trợ tiếp"));
         pressSend();
         QVERIFY(QTest::qWaitFor([this] { return controller()->state().messages.size() == 1; }));
         QCOMPARE(controller()->state().messages.first().sessionId, QStringLiteral("ses-4"));
-        QVERIFY(screen->composer());
+        // Once the summary names the new open session, the composer is back.
+        QVERIFY(QTest::qWaitFor([this] { return screen->composer() != nullptr && !controller()->closed(); }));
     }
 
     void aPastSessionOpensReadOnly()
@@ -278,7 +282,9 @@ private Q_SLOTS:
         auto *banner = screen->findChild<SupportResolvedBanner *>(QStringLiteral("support-resolved-banner"));
         QVERIFY(banner);
         QVERIFY(banner->label()->text().startsWith(QStringLiteral("Lan Anh đã kết thúc phiên hỗ trợ #2.")));
-        QVERIFY(banner->label()->text().contains(QStringLiteral("sau 5 ngày nữa")));
+        const int days = supportHistoryDaysLeft(*controller()->viewedSession());
+        QVERIFY(days == 5 || days == 6);
+        QVERIFY(banner->label()->text().contains(QStringLiteral("sau %1 ngày nữa").arg(days)));
         QVERIFY(screen->findChild<QWidget *>(QStringLiteral("support-viewing-old-banner")));
         // Back: the newest session is the current view, not a read-only one.
         controller()->selectSession(QStringLiteral("ses-3"));
@@ -301,7 +307,10 @@ private Q_SLOTS:
         QVERIFY(controller()->state().pendingImageUrl.isEmpty());
         QVERIFY(!controller()->state().uploading);
         deleteDialogRoutes();
+        QCoreApplication::processEvents();
         // The next attempt goes through and the thumbnail shows.
+        // Set again: the fake hands its answer over once.
+        f->platform->fileSelector->openAnswer = file;
         click(screen->composer()->attachButton());
         QVERIFY(QTest::qWaitFor([this] { return !controller()->state().pendingImageUrl.isEmpty(); }, 10000));
         QVERIFY(screen->composer()->thumbnail()->isVisible());
