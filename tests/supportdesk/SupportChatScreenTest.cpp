@@ -12,6 +12,7 @@
 #include "support/standin/WebSocketSession.h"
 #include "support/ui/SupportChatScreen.h"
 #include "support/ui/SupportChatViews.h"
+#include "support/ui/SupportMessageList.h"
 #include "ui/AppTextField.h"
 #include "ui/Buttons.h"
 #include "ui/IconTextButton.h"
@@ -113,12 +114,26 @@ private Q_SLOTS:
             kinds << r.queryValue(QStringLiteral("kind"));
         kinds.sort();
         QCOMPARE(kinds, (QStringList{QStringLiteral("CHAT"), QStringLiteral("NOTICE")}));
-        QCOMPARE(screen->bubbles().size(), 50);
+        SupportMessageModel *model = screen->messageList()->messageModel();
+        QCOMPARE(model->messages().size(), 50);
+        QCOMPARE(model->rowCount(), 51);  // the older row above
         QVERIFY(screen->olderButton()->isVisible());
         // The newest is the lowest bubble; the staff's sit left, the store's right.
-        QCOMPARE(screen->bubbles().last()->message().id, controller()->state().messages.first().id);
-        QVERIFY(screen->bubbles().last()->message().announcement);
-        QVERIFY(screen->bubbles().last()->chip() != nullptr);
+        const int newest = model->rowOfNewest();
+        QCOMPARE(model->messageAt(newest)->id, controller()->state().messages.first().id);
+        QVERIFY(model->messageAt(newest)->announcement);
+        const SupportMessageBubble::Geometry notice = screen->messageList()->geometryOf(newest);
+        QVERIFY(!notice.chip.isEmpty());
+        // The staff's sit on the left, the store's on the right.
+        const int viewWidth = screen->messageList()->viewport()->width();
+        QVERIFY(notice.bubble.left() < viewWidth / 2);
+        for (int row = newest; row > 0; --row) {
+            if (!model->messageAt(row)->fromPlatform) {
+                QVERIFY(screen->messageList()->geometryOf(row).bubble.right() > viewWidth / 2);
+                QVERIFY(screen->messageList()->geometryOf(row).time.right() < screen->messageList()->geometryOf(row).bubble.left());
+                break;
+            }
+        }
         // The read markers cleared the counts the bell reads.
         QVERIFY(QTest::qWaitFor([this] {
             const AsyncValue<SupportSummary> summary = f->container->read(supportSummaryProvider);
@@ -141,7 +156,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitFor([this] { return !controller()->state().hasMore; }));
         QCOMPARE(controller()->state().messages.size(), 121);
         QVERIFY(!screen->olderButton()->isVisible());
-        QCOMPARE(screen->bubbles().size(), 121);
+        QCOMPARE(screen->messageList()->messageModel()->rowCount(), 121);
     }
 
     void merge_data()
@@ -241,10 +256,11 @@ private Q_SLOTS:
         }));
         const QJsonObject reply = standin::addSampleSupportReply(*store, QStringLiteral("Em kiểm tra ngay ạ"));
         QVERIFY(QTest::qWaitFor([&] {
-            return !screen->bubbles().isEmpty()
-                   && screen->bubbles().last()->message().id == reply.value(QStringLiteral("id")).toString();
+            const SupportMessageModel *model = screen->messageList()->messageModel();
+            return model->rowCount() > 0 && model->messageAt(model->rowOfNewest())->id == reply.value(QStringLiteral("id")).toString();
         }));
-        QVERIFY(!screen->bubbles().last()->isMine());
+        const SupportMessageModel *model = screen->messageList()->messageModel();
+        QVERIFY(model->messageAt(model->rowOfNewest())->fromPlatform);
     }
 
     // The staff close the session: the closed chip and banner; a new session

@@ -15,8 +15,6 @@
 #include "ui/theme/Palette.h"
 
 #include <QHBoxLayout>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -70,30 +68,11 @@ SupportChatScreen::SupportChatScreen(ProviderContainer &container, Settings sett
                                           QStringLiteral("No messages yet. Send your first question.")),
                                  AppIcon::person, true, m_body);
     m_emptyFace->setObjectName(QStringLiteral("support-empty"));
-    m_scroll = new QScrollArea(m_body);
-    m_scroll->setObjectName(QStringLiteral("support-messages"));
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_listContent = new QWidget;
-    m_listLayout = new QVBoxLayout(m_listContent);
-    m_listLayout->setContentsMargins(12, 8, 12, 8);
-    m_listLayout->setSpacing(2);
-    m_listLayout->addStretch(1);  // a short conversation sits at the bottom
-    auto *older = new SecondaryButton(pickText(texts, QStringLiteral("Xem tin cũ hơn"), QStringLiteral("Load older messages")),
-                                      [this] { m_controller->loadOlder(); }, m_listContent);
-    older->setObjectName(QStringLiteral("support-older"));
-    m_olderButton = older;
-    m_olderRing = new LoadingSpinner(8, m_listContent);
-    m_listLayout->addWidget(m_olderButton, 0, Qt::AlignHCenter);
-    m_listLayout->addWidget(m_olderRing, 0, Qt::AlignHCenter);
-    m_olderButton->hide();
-    m_olderRing->hide();
-    m_scroll->setWidget(m_listContent);
+    m_list = new SupportMessageList(texts, [this] { m_controller->loadOlder(); }, m_body);
     m_body->addWidget(m_loadingFace);
     m_body->addWidget(m_failedFace);
     m_body->addWidget(m_emptyFace);
-    m_body->addWidget(m_scroll);
+    m_body->addWidget(m_list);
     m_panelLayout->addWidget(m_body, 1);
 
     m_bottomSlot = new QWidget(m_panel);
@@ -135,9 +114,9 @@ void SupportChatScreen::resizeEvent(QResizeEvent *event)
         render();
 }
 
-QList<SupportMessageBubble *> SupportChatScreen::bubbles() const
+QWidget *SupportChatScreen::olderButton() const
 {
-    return m_order;
+    return m_list->olderButton();
 }
 
 void SupportChatScreen::render()
@@ -253,55 +232,8 @@ void SupportChatScreen::renderBody()
     else if (state.messages.isEmpty())
         m_body->setCurrentWidget(m_emptyFace);
     else
-        m_body->setCurrentWidget(m_scroll);
-    renderMessages();
-}
-
-void SupportChatScreen::renderMessages()
-{
-    const SupportChatState &state = m_controller->state();
-    const AppLocalizations texts = appTextsOf(m_container);
-    // Bubbles are kept by message id: a poll or an older page makes only the
-    // new ones.
-    QHash<QString, SupportMessageBubble *> kept;
-    QList<SupportMessageBubble *> order;
-    order.reserve(state.messages.size());
-    for (qsizetype i = state.messages.size() - 1; i >= 0; --i) {
-        const SupportMessage &message = state.messages.at(i);
-        SupportMessageBubble *bubble = m_bubbles.take(message.id);
-        if (bubble && !(bubble->message() == message)) {
-            delete bubble;
-            bubble = nullptr;
-        }
-        if (!bubble)
-            bubble = new SupportMessageBubble(message, texts, m_listContent);
-        kept.insert(message.id, bubble);
-        order.append(bubble);
-    }
-    qDeleteAll(m_bubbles);
-    m_bubbles = kept;
-    if (order != m_order) {
-        for (SupportMessageBubble *bubble : std::as_const(order))
-            m_listLayout->removeWidget(bubble);
-        // Stretch, older button, ring, then the bubbles oldest first.
-        int at = 3;
-        for (SupportMessageBubble *bubble : std::as_const(order))
-            m_listLayout->insertWidget(at++, bubble);
-        m_order = order;
-    }
-    m_olderButton->setVisible(state.hasMore && !state.loadingOlder);
-    m_olderRing->setVisible(state.hasMore && state.loadingOlder);
-
-    const QString newest = state.messages.isEmpty() ? QString() : state.messages.first().id;
-    if (newest != m_newestShownId) {
-        m_newestShownId = newest;
-        // The newest message is in view once the layout has settled.
-        QPointer<QScrollArea> scroll(m_scroll);
-        QTimer::singleShot(0, this, [scroll] {
-            if (scroll)
-                scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
-        });
-    }
+        m_body->setCurrentWidget(m_list);
+    m_list->setState(state.messages, state.hasMore, state.loadingOlder);
 }
 
 void SupportChatScreen::renderBottom()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "support/ui/SupportChatViews.h"
+#include "support/ui/SupportMessageList.h"
 
 #include <QHash>
 #include <QPointer>
@@ -19,7 +20,7 @@ class IconTextButton;
 class ProviderContainer;
 class SupportChatController;
 class SupportComposer;
-class SupportMessageBubble;
+class SupportMessageList;
 
 // The page at "/support": the store's conversation with the support staff.
 // It draws the controller's state and calls its operations; the controller
@@ -40,9 +41,8 @@ public:
 
     SupportChatController *controller() const { return m_controller; }
     SupportComposer *composer() const { return m_composer; }
-    QList<SupportMessageBubble *> bubbles() const;  // oldest first, as shown
-    QWidget *olderButton() const { return m_olderButton; }
-    QScrollArea *messageList() const { return m_scroll; }
+    SupportMessageList *messageList() const { return m_list; }
+    QWidget *olderButton() const;
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -51,7 +51,6 @@ private:
     void render();
     void renderActions();
     void renderBody();
-    void renderMessages();
     void renderBottom();
     void renderResolvedBanner();
     void showSendFailure();
@@ -70,14 +69,7 @@ private:
     QWidget *m_loadingFace = nullptr;
     QWidget *m_failedFace = nullptr;
     QWidget *m_emptyFace = nullptr;
-    QScrollArea *m_scroll = nullptr;
-    QWidget *m_listContent = nullptr;
-    QVBoxLayout *m_listLayout = nullptr;
-    QWidget *m_olderButton = nullptr;
-    QWidget *m_olderRing = nullptr;
-    QHash<QString, SupportMessageBubble *> m_bubbles;
-    QList<SupportMessageBubble *> m_order;
-    QString m_newestShownId;
+    SupportMessageList *m_list = nullptr;
     QWidget *m_bottomSlot = nullptr;
     QVBoxLayout *m_bottomLayout = nullptr;
     QPointer<QWidget> m_bottom;

@@ -7,7 +7,6 @@
 #include "ui/ImageLoader.h"
 #include "ui/NamedIcons.h"
 #include "ui/ProgressRing.h"
-#include "ui/StatusChip.h"
 #include "ui/theme/Palette.h"
 #include "ui/theme/TypeRamp.h"
 
@@ -23,7 +22,6 @@ namespace {
 
 const QColor amberFill{0xFF, 0xF4, 0xDB};
 const QColor amberBorder{0xF2, 0xC9, 0x6B};
-const QColor platformFill{0xEE, 0xF5, 0xF2};
 const QColor greenDot{0x22, 0xC5, 0x5E};
 
 QLabel *plainLabel(const QString &text, const QFont &font, const QColor &colour, QWidget *parent)
@@ -36,52 +34,6 @@ QLabel *plainLabel(const QString &text, const QFont &font, const QColor &colour,
     label->setPalette(palette);
     return label;
 }
-
-// The bubble's body: rounded 16 px except the writer's lower corner (6 px).
-class BubbleFrame final : public QWidget
-{
-public:
-    BubbleFrame(QColor fill, std::optional<QColor> border, bool mine, QWidget *parent)
-        : QWidget(parent)
-        , m_fill(fill)
-        , m_border(border)
-        , m_mine(mine)
-    {
-        setObjectName(QStringLiteral("support-bubble"));
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-        const double big = 16;
-        const double small = 6;
-        const double bl = m_mine ? big : small;
-        const double br = m_mine ? small : big;
-        QPainterPath path;
-        path.moveTo(r.left() + big, r.top());
-        path.lineTo(r.right() - big, r.top());
-        path.quadTo(r.topRight(), QPointF(r.right(), r.top() + big));
-        path.lineTo(r.right(), r.bottom() - br);
-        path.quadTo(r.bottomRight(), QPointF(r.right() - br, r.bottom()));
-        path.lineTo(r.left() + bl, r.bottom());
-        path.quadTo(r.bottomLeft(), QPointF(r.left(), r.bottom() - bl));
-        path.lineTo(r.left(), r.top() + big);
-        path.quadTo(r.topLeft(), QPointF(r.left() + big, r.top()));
-        painter.fillPath(path, m_fill);
-        if (m_border) {
-            painter.setPen(QPen(*m_border, 1));
-            painter.drawPath(path);
-        }
-    }
-
-private:
-    QColor m_fill;
-    std::optional<QColor> m_border;
-    bool m_mine;
-};
 
 class TealBadge final : public QWidget
 {
@@ -228,108 +180,6 @@ SupportChatHeader::SupportChatHeader(const AppLocalizations &texts, QWidget *par
                                           QStringLiteral("Usually replies in 15 min · 08:00–22:00")),
                                  appFont(12), palette::muted, this));
     row->addLayout(column, 1);
-}
-
-SupportMessageBubble::SupportMessageBubble(const SupportMessage &message, const AppLocalizations &texts,
-                                           QWidget *parent)
-    : QWidget(parent)
-    , m_message(message)
-{
-    setObjectName(QStringLiteral("support-message"));
-    const bool mine = isMine();
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 4, 0, 4);
-    outer->setSpacing(4);
-
-    if (message.announcement || !message.senderName.isEmpty()) {
-        auto *head = new QHBoxLayout;
-        head->setSpacing(0);
-        if (mine)
-            head->addStretch(1);
-        if (message.announcement) {
-            auto *chip = new StatusChip(pickText(texts, QStringLiteral("Thông báo"), QStringLiteral("Announcement")),
-                                        ChipTone::warning, std::nullopt, true, this);
-            chip->setObjectName(QStringLiteral("support-announcement-chip"));
-            m_chip = chip;
-            head->addWidget(chip);
-            if (!message.senderName.isEmpty())
-                head->addSpacing(6);
-        }
-        if (!message.senderName.isEmpty()) {
-            QLabel *name = plainLabel(message.senderName, appFont(11, 600), palette::muted, this);
-            name->setObjectName(QStringLiteral("support-sender"));
-            name->setMaximumWidth(320);
-            name->setText(name->fontMetrics().elidedText(message.senderName, Qt::ElideRight, 320));
-            head->addWidget(name);
-        }
-        if (!mine)
-            head->addStretch(1);
-        outer->addLayout(head);
-    }
-
-    QColor fill = mine ? palette::brandTeal : platformFill;
-    std::optional<QColor> border = mine ? std::nullopt : std::optional<QColor>(palette::border);
-    if (message.announcement) {
-        fill = amberFill;
-        border.reset();
-    }
-    m_bubble = new BubbleFrame(fill, border, mine, this);
-    auto *content = new QVBoxLayout(m_bubble);
-    content->setContentsMargins(12, 8, 12, 8);
-    content->setSpacing(6);
-    if (!message.imageUrl.isEmpty()) {
-        m_image = new SupportPicture(message.imageUrl, QSize(220, 160), 10, mine ? palette::white : palette::muted,
-                                     m_bubble);
-        content->addWidget(m_image);
-    }
-    if (!message.body.isEmpty()) {
-        m_body = plainLabel(message.body, appFont(14), mine && !message.announcement ? palette::white : palette::ink,
-                            m_bubble);
-        m_body->setObjectName(QStringLiteral("support-body"));
-        m_body->setWordWrap(true);
-        m_body->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        content->addWidget(m_body);
-    }
-
-    m_time = plainLabel(supportMessageTime(message.createdAt), appFont(11), palette::muted, this);
-    m_time->setObjectName(QStringLiteral("support-time"));
-    auto *row = new QHBoxLayout;
-    row->setSpacing(8);
-    if (mine) {
-        row->addStretch(1);
-        row->addWidget(m_time, 0, Qt::AlignBottom);
-        row->addWidget(m_bubble);
-    } else {
-        row->addWidget(m_bubble);
-        row->addWidget(m_time, 0, Qt::AlignBottom);
-        row->addStretch(1);
-    }
-    outer->addLayout(row);
-    fitWidth();
-}
-
-int SupportMessageBubble::bubbleWidth() const
-{
-    return m_bubble->width();
-}
-
-void SupportMessageBubble::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    fitWidth();
-}
-
-void SupportMessageBubble::fitWidth()
-{
-    const int limit = supportBubbleMaxWidth(std::max(width(), 120));
-    m_bubble->setMaximumWidth(limit);
-    if (m_body) {
-        // The text wraps at the limit; a short text keeps its own width.
-        const int natural = m_body->fontMetrics().horizontalAdvance(m_body->text()) + 24 + 2;
-        m_bubble->setMinimumWidth(std::min(std::max(natural, m_image ? 244 : 0), limit));
-    } else if (m_image) {
-        m_bubble->setMinimumWidth(std::min(244, limit));
-    }
 }
 
 QString SupportResolvedBanner::textFor(const SupportSession &session, const AppLocalizations &texts)

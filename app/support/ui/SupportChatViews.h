@@ -49,36 +49,6 @@ public:
     explicit SupportChatHeader(const AppLocalizations &texts, QWidget *parent = nullptr);
 };
 
-// One message: the store's on the right in teal, the staff's on the left in
-// grey-green, announcements in amber with their chip; its picture, its text
-// and its time beside the bubble's bottom edge.
-class SupportMessageBubble final : public QWidget
-{
-    Q_OBJECT
-public:
-    SupportMessageBubble(const SupportMessage &message, const AppLocalizations &texts, QWidget *parent = nullptr);
-    const SupportMessage &message() const { return m_message; }
-    bool isMine() const { return !m_message.fromPlatform; }
-    // The bubble's own width now.
-    int bubbleWidth() const;
-    QWidget *bubble() const { return m_bubble; }
-    QLabel *timeLabel() const { return m_time; }
-    QWidget *chip() const { return m_chip; }
-
-protected:
-    void resizeEvent(QResizeEvent *event) override;
-
-private:
-    void fitWidth();
-
-    SupportMessage m_message;
-    QWidget *m_bubble = nullptr;
-    QLabel *m_body = nullptr;
-    QLabel *m_time = nullptr;
-    QWidget *m_chip = nullptr;
-    QWidget *m_image = nullptr;
-};
-
 // The amber box of a closed session: who closed it and the days of history
 // left.
 class SupportResolvedBanner final : public QWidget
