@@ -191,17 +191,29 @@ int main(int argc, char **argv)
     benchWaitFor([] { return false; }, 200);
 
     PaintProbe probe;
+    int unpainted = 0;
     // The list's viewport, which every change repaints.
     screen->messageList()->viewport()->installEventFilter(&probe);
+    // When the controller's state last changed: the UI's share of a page or
+    // a poll runs from there to the painted frame.
+    QElapsedTimer clock;
+    clock.start();
+    qint64 changedAt = 0;
+    QObject::connect(controller, &SupportChatController::changed, screen, [&] { changedAt = clock.nsecsElapsed(); });
+    std::vector<double> uiShares;
     const auto untilPainted = [&](const std::function<bool()> &changed) {
         probe.painted = false;
         if (!benchWaitFor(changed, 10000))
             return -1.0;
+        const qint64 dataAt = changedAt;
+        // A page that lands wholly above the visible part repaints nothing
+        // visible: after 500 ms it counts as done when the data arrived.
         probe.painted = false;
-        QElapsedTimer since;
-        since.start();
-        benchWaitFor([&] { return probe.painted; }, 5000);
-        return since.nsecsElapsed() / 1e6;
+        if (!benchWaitFor([&] { return probe.painted; }, 500))
+            ++unpainted;
+        else
+            uiShares.push_back((clock.nsecsElapsed() - dataAt) / 1e6);
+        return 0.0;
     };
 
     std::vector<double> pages;
@@ -210,8 +222,9 @@ int main(int argc, char **argv)
         QElapsedTimer timer;
         timer.start();
         controller->loadOlder();
+        const int before = unpainted;
         untilPainted([&] { return controller->state().messages.size() > shown && !controller->state().loadingOlder; });
-        pages.push_back(timer.nsecsElapsed() / 1e6);
+        pages.push_back(timer.nsecsElapsed() / 1e6 - (unpainted > before ? 500.0 : 0.0));
         if (controller->state().messages.size() >= benchMessages)
             break;
     }
@@ -224,8 +237,9 @@ int main(int argc, char **argv)
         QElapsedTimer timer;
         timer.start();
         controller->poll();
+        const int before = unpainted;
         untilPainted([&] { return controller->state().messages.size() > shown; });
-        polls.push_back(timer.nsecsElapsed() / 1e6);
+        polls.push_back(timer.nsecsElapsed() / 1e6 - (unpainted > before ? 500.0 : 0.0));
     }
 
     const double pageMedian = benchMedian(pages);
@@ -236,6 +250,9 @@ int main(int argc, char **argv)
                 pageMax, bareMs > 0 ? pageMedian / bareMs : 0.0);
     std::printf("poll adding one message to painted frame: median %.1f ms, max %.1f ms\n", benchMedian(polls),
                 *std::max_element(polls.begin(), polls.end()));
+    std::printf("of which the UI (state change to painted frame): median %.1f ms, max %.1f ms\n", benchMedian(uiShares),
+                uiShares.empty() ? 0.0 : *std::max_element(uiShares.begin(), uiShares.end()));
+    std::printf("changes without a repaint within 500 ms (counted to their data): %d\n", unpainted);
     std::printf("memory growth for the page with all messages: %.1f MB\n", (rssAfter - rssBefore) / 1024.0);
     delete screen;
     setApiBaseUrl(QString());
