@@ -2,6 +2,7 @@
 #include "core/texts/AppTexts.h"
 #include "support/SupportChatFormat.h"
 #include "support/SupportChatRecords.h"
+#include "support/SupportRepository.h"
 #include "support/TestRegistry.h"
 #include "support/VirtualClock.h"
 
@@ -180,6 +181,13 @@ private Q_SLOTS:
         QCOMPARE(supportMessageTime(clock.now().addSecs(-3600)), QStringLiteral("11:00"));
         const QDateTime lateYesterday(QDate(2026, 12, 15), QTime(23, 59), Qt::LocalTime);
         QCOMPARE(supportMessageTime(lateYesterday), QStringLiteral("23:59 15/12"));
+    }
+
+    // An id can never change the shape of the path it goes into.
+    void pathsEncodeTheStoreId()
+    {
+        QCOMPARE(supportMessagesPath(QStringLiteral("s/1?x")), QStringLiteral("/stores/s%2F1%3Fx/support/messages"));
+        QCOMPARE(supportReadPath(QStringLiteral("s-1")), QStringLiteral("/stores/s-1/support/read"));
     }
 
     void composerLimit_data()

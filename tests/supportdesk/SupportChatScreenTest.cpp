@@ -308,6 +308,27 @@ private Q_SLOTS:
         QVERIFY(!controller()->viewingOld());
     }
 
+    // Below 600 px the frame goes, the picker narrows and the composer keeps
+    // its text; Reload runs the full load.
+    void aNarrowWindowAndReload()
+    {
+        open(QSize(560, 700));
+        QVERIFY(!controller()->state().sessions.isEmpty());
+        auto *picker = screen->findChild<QWidget *>(QStringLiteral("support-session-picker"));
+        QVERIFY(picker);
+        QCOMPARE(picker->width(), 180);
+        QVERIFY(screen->findChild<QWidget *>(QStringLiteral("support-conversation-panel"))->styleSheet().isEmpty());
+        type(QStringLiteral("Nháp"));
+        screen->window()->resize(900, 700);
+        QVERIFY(QTest::qWaitFor([this] { return screen->findChild<QWidget *>(QStringLiteral("support-session-picker"))->width() == 220; }));
+        QCOMPARE(screen->composer()->text(), QStringLiteral("Nháp"));
+        QVERIFY(!screen->findChild<QWidget *>(QStringLiteral("support-conversation-panel"))->styleSheet().isEmpty());
+        const qsizetype loads = gets(base() + QStringLiteral("/messages")).size();
+        click(screen->findChild<QWidget *>(QStringLiteral("support-reload")));
+        QVERIFY(QTest::qWaitFor([&] { return gets(base() + QStringLiteral("/messages")).size() == loads + 1; }));
+        QVERIFY(QTest::qWaitFor([this] { return !controller()->state().loading; }));
+    }
+
     void anUploadFailureShowsItsDialogAndLeavesNoPicture()
     {
         open();

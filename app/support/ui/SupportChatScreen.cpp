@@ -10,12 +10,14 @@
 #include "ui/EmptyState.h"
 #include "ui/ErrorViews.h"
 #include "ui/IconTextButton.h"
+#include "ui/NamedIcons.h"
 #include "ui/ProgressRing.h"
 #include "ui/StatusChip.h"
 #include "ui/theme/Palette.h"
 
 #include <QHBoxLayout>
 #include <QStackedWidget>
+#include <QToolButton>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -197,13 +199,20 @@ void SupportChatScreen::renderActions()
         }
     }
     QPointer<SupportChatController> controller(m_controller);
-    auto *reload = new IconTextButton(AppIcon::search, pickText(texts, QStringLiteral("Tải lại"), QStringLiteral("Reload")),
-                                      [controller] {
-                                          if (controller)
-                                              controller->load();
-                                      },
-                                      18, 44, m_actions);
+    // The kit's icon button has no refresh sign; a flat tool button shows
+    // the bundled one with the same tooltip and target size.
+    auto *reload = new QToolButton(m_actions);
     reload->setObjectName(QStringLiteral("support-reload"));
+    reload->setAutoRaise(true);
+    reload->setIcon(QIcon(namedIconPixmap(QStringLiteral("refresh"), 20, palette::deepTeal, devicePixelRatio())));
+    reload->setIconSize(QSize(20, 20));
+    reload->setMinimumSize(44, 44);
+    reload->setToolTip(pickText(texts, QStringLiteral("Tải lại"), QStringLiteral("Reload")));
+    reload->setAccessibleName(reload->toolTip());
+    connect(reload, &QToolButton::clicked, this, [controller] {
+        if (controller)
+            controller->load();
+    });
     reload->setEnabled(!state.loading);
     m_actionsLayout->addWidget(reload);
 }

@@ -1,10 +1,10 @@
 #include "support/ui/SupportChatViews.h"
 
 #include "support/SupportChatFormat.h"
+#include "support/ui/SupportMessageList.h"
 #include "ui/AppTextField.h"
 #include "ui/Buttons.h"
 #include "ui/IconTextButton.h"
-#include "ui/ImageLoader.h"
 #include "ui/NamedIcons.h"
 #include "ui/ProgressRing.h"
 #include "ui/theme/Palette.h"
@@ -116,20 +116,11 @@ SupportPicture::SupportPicture(const QString &url, QSize size, double radius, QC
 QCoro::Task<> SupportPicture::fetch(QString url)
 {
     QPointer<SupportPicture> self(this);
-    ImageLoader *loader = sharedImageLoader();
-    try {
-        if (!loader || !isLoadableImageUrl(url))
-            throw ImageLoadFailure(ImageLoadFailure::Kind::refusedAddress, url);
-        const QImage image = co_await loader->load(QUrl(url));
-        if (!self)
-            co_return;
-        m_image = image;
-        m_broken = image.isNull();
-    } catch (...) {
-        if (!self)
-            co_return;
-        m_broken = true;
-    }
+    const std::optional<QImage> image = co_await loadSupportPicture(url);
+    if (!self)
+        co_return;
+    m_broken = !image;
+    m_image = image.value_or(QImage());
     update();
 }
 

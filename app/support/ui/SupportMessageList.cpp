@@ -322,25 +322,31 @@ void SupportMessageModel::requestPicture(const QString &url)
     fetchPicture(url);
 }
 
+QCoro::Task<std::optional<QImage>> loadSupportPicture(QString url)
+{
+    try {
+        ImageLoader *loader = sharedImageLoader();
+        if (!loader || !isLoadableImageUrl(url))
+            co_return std::nullopt;
+        const QImage image = co_await loader->load(QUrl(url));
+        if (image.isNull())
+            co_return std::nullopt;
+        co_return image;
+    } catch (...) {
+        co_return std::nullopt;
+    }
+}
+
 QCoro::Task<> SupportMessageModel::fetchPicture(QString url)
 {
     QPointer<SupportMessageModel> self(this);
-    ImageLoader *loader = sharedImageLoader();
-    try {
-        if (!loader || !isLoadableImageUrl(url))
-            throw ImageLoadFailure(ImageLoadFailure::Kind::refusedAddress, url);
-        const QImage image = co_await loader->load(QUrl(url));
-        if (!self)
-            co_return;
-        if (image.isNull())
-            m_broken.insert(url);
-        else
-            m_pictures.insert(url, image);
-    } catch (...) {
-        if (!self)
-            co_return;
+    const std::optional<QImage> image = co_await loadSupportPicture(url);
+    if (!self)
+        co_return;
+    if (image)
+        m_pictures.insert(url, *image);
+    else
         m_broken.insert(url);
-    }
     m_fetching.remove(url);
     pictureChanged(url);
 }

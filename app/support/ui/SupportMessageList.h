@@ -14,6 +14,10 @@
 
 namespace quoven {
 
+// A message's picture from its address (only http and https addresses are
+// fetched); none when it cannot be shown. Never fails.
+QCoro::Task<std::optional<QImage>> loadSupportPicture(QString url);
+
 // How one message is drawn: the store's own on the right in teal, the
 // staff's on the left in grey-green with a thin border, announcements light
 // amber with their chip; the head line (chip, sender), the picture, the text
