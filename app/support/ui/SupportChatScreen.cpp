@@ -162,6 +162,7 @@ void SupportChatScreen::renderActions()
         delete item;
     }
 
+    m_actionsLayout->addStretch(1);
     if (state.sessions.size() > 1) {
         AppComboBox::Settings picker;
         for (const SupportSession &session : state.sessions)

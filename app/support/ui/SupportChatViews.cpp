@@ -15,6 +15,10 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QVBoxLayout>
+#include <QAbstractTextDocumentLayout>
+#include <QPlainTextEdit>
+#include <QTextDocument>
+#include <cmath>
 
 namespace quoven {
 
@@ -374,8 +378,25 @@ bool SupportComposer::canSend() const
     return supportComposerCanSend(m_field->text(), m_inputs.pendingImageUrl, m_inputs.sending, m_inputs.uploading);
 }
 
+void SupportComposer::fitTextHeight()
+{
+    // From one line up to the limit, following the text as it wraps.
+    QPlainTextEdit *edit = m_field->plainTextEdit();
+    if (!edit)
+        return;
+    const int limit = m_inputs.narrow ? 4 : 6;
+    const int wanted = int(std::ceil(edit->document()->documentLayout()->documentSize().height()));
+    const int lines = std::clamp(wanted, 1, limit);
+    // Scrolling only once the text is taller than the limit.
+    edit->setVerticalScrollBarPolicy(wanted > limit ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    const int line = edit->fontMetrics().lineSpacing();
+    const int frame = int(edit->document()->documentMargin() * 2) + edit->frameWidth() * 2;
+    edit->setFixedHeight(line * lines + frame + 4);
+}
+
 void SupportComposer::refresh()
 {
+    fitTextHeight();
     m_field->setErrorText(supportComposerLengthError(m_field->text(), m_texts));
     m_attach->setVisible(!m_inputs.uploading);
     m_ring->setVisible(m_inputs.uploading);

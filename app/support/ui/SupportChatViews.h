@@ -119,6 +119,7 @@ public:
 
 private:
     void refresh();
+    void fitTextHeight();
 
     ProviderContainer &m_container;
     AppLocalizations m_texts;

@@ -428,7 +428,16 @@ SupportMessageList::SupportMessageList(const AppLocalizations &texts, std::funct
     m_olderRing->hide();
     connect(m_model, &QAbstractItemModel::rowsInserted, this, [this] { QTimer::singleShot(0, this, [this] { placeOlderRow(); }); });
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] { QTimer::singleShot(0, this, [this] { placeOlderRow(); }); });
-    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { placeOlderRow(); });
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+        m_atBottom = value >= verticalScrollBar()->maximum() - 2;
+        placeOlderRow();
+    });
+    // A list that grows or a view that changes height keeps the newest
+    // message in view while the reader is at the bottom.
+    connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, [this](int, int max) {
+        if (m_atBottom)
+            verticalScrollBar()->setValue(max);
+    });
 }
 
 void SupportMessageList::setState(const QList<SupportMessage> &newestFirst, bool hasMore, bool loadingOlder)
@@ -446,7 +455,7 @@ void SupportMessageList::setState(const QList<SupportMessage> &newestFirst, bool
         if (!self)
             return;
         QScrollBar *bar = self->verticalScrollBar();
-        bar->setValue(newestChanged ? bar->maximum() : bar->maximum() - fromBottom);
+        bar->setValue(newestChanged || self->m_atBottom ? bar->maximum() : bar->maximum() - fromBottom);
         self->placeOlderRow();
     });
     placeOlderRow();
@@ -468,7 +477,10 @@ SupportMessageBubble::Geometry SupportMessageList::geometryOf(int row) const
 
 void SupportMessageList::resizeEvent(QResizeEvent *event)
 {
+    const bool atBottom = m_atBottom;
     QListView::resizeEvent(event);
+    if (atBottom)
+        verticalScrollBar()->setValue(verticalScrollBar()->maximum());
     placeOlderRow();
 }
 

@@ -119,6 +119,7 @@ private:
     QWidget *m_olderButton = nullptr;
     QWidget *m_olderRing = nullptr;
     QString m_newestId;
+    bool m_atBottom = true;
 };
 
 }  // namespace quoven
