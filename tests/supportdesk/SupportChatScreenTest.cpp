@@ -144,6 +144,25 @@ private Q_SLOTS:
         QCOMPARE(f->server.lastWebSocket()->path(), QStringLiteral("/ws/support/") + standin::sampleSupportConversationId());
     }
 
+    // A failed full load shows the failure face; its retry loads again.
+    void aFailedLoadRetries()
+    {
+        // A refusal: GETs that fail with 5xx are retried by the client.
+        f->server.failNext(1, Reply::error(404, QStringLiteral("NOT_FOUND")), QStringLiteral("/stores/{s}/support/messages"));
+        signInSampleOwner(*f, *store);
+        screen = std::make_unique<SupportChatScreen>(*f->container, SupportChatScreen::Settings{});
+        QVERIFY(showWindow(*screen, QSize(900, 700)));
+        QVERIFY(QTest::qWaitFor([this] { return controller()->state().loadFailed; }, 10000));
+        auto *failed = screen->findChild<QWidget *>(QStringLiteral("support-failed"));
+        QVERIFY(failed && failed->isVisible());
+        QVERIFY(posts(base() + QStringLiteral("/read")).isEmpty());
+        QList<ContentButton *> buttons = failed->findChildren<ContentButton *>();
+        QVERIFY(!buttons.isEmpty());
+        click(buttons.first());
+        QVERIFY(QTest::qWaitFor([this] { return controller()->state().messages.size() == 50; }, 10000));
+        QVERIFY(screen->messageList()->isVisible());
+    }
+
     void olderPagesUntilTheFirstMessage()
     {
         open();
