@@ -17,7 +17,9 @@
 #include "shell/home/HomeShell.h"
 #include "shell/home/WelcomeTour.h"
 #include "store/ui/StoreSetupWizard.h"
+#include "support/ui/SupportChatScreen.h"
 #include "support/ui/SupportContactCard.h"
+#include "shell/home/PageHeader.h"
 
 #include <QHash>
 #include <QPointer>
@@ -122,6 +124,13 @@ QHash<QString, PageBuilder> routeScreens(ProviderContainer &container, AppRouter
     });
     screens.insert(QStringLiteral("/account/delete"), [c, r](const RouteMatch &) {
         return new DeleteAccountScreen(*c, DeleteAccountScreen::Settings{r, false, {}});
+    });
+    screens.insert(QStringLiteral("/support"), [c, r](const RouteMatch &) {
+        SupportChatScreen::Settings support;
+        support.pageHeader = [c, r](QWidget *trailing, QWidget *parent) -> QWidget * {
+            return new PageHeader(*c, r.data(), SettingsSection::support, trailing, parent);
+        };
+        return new SupportChatScreen(*c, std::move(support));
     });
     screens.insert(QStringLiteral("/tables"), [c](const RouteMatch &) {
         return new TablesScreen(*c, TablesScreen::Settings{&tablesSubtitleProvider});
