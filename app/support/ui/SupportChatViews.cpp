@@ -1,4 +1,5 @@
 #include "support/ui/SupportChatViews.h"
+#include "support/ui/SupportChatColours.h"
 
 #include "support/SupportChatFormat.h"
 #include "support/ui/SupportMessageList.h"
@@ -24,8 +25,8 @@ namespace quoven {
 
 namespace {
 
-const QColor amberFill{0xFF, 0xF4, 0xDB};
-const QColor amberBorder{0xF2, 0xC9, 0x6B};
+using supportchat::amberFill;
+using supportchat::amberBorder;
 const QColor greenDot{0x22, 0xC5, 0x5E};
 
 QLabel *plainLabel(const QString &text, const QFont &font, const QColor &colour, QWidget *parent)

@@ -1,4 +1,5 @@
 #include "support/ui/SupportMessageList.h"
+#include "support/ui/SupportChatColours.h"
 
 #include "support/SupportChatFormat.h"
 #include "ui/Buttons.h"
@@ -20,7 +21,7 @@ namespace quoven {
 
 namespace {
 
-const QColor amberFill{0xFF, 0xF4, 0xDB};
+using supportchat::amberFill;
 const QColor platformFill{0xEE, 0xF5, 0xF2};
 constexpr int rowMarginX = 12;
 constexpr int rowMarginY = 4;
