@@ -1,0 +1,255 @@
+#include "menu/ui/MenuItemsTab.h"
+
+#include "core/refresh/DetachedTask.h"
+#include "core/state/Watch.h"
+#include "core/texts/AppTexts.h"
+#include "menu/MenuCategoriesNotifier.h"
+#include "menu/MenuItemsFilter.h"
+#include "menu/MenuItemsNotifier.h"
+#include "menu/ui/MenuItemCard.h"
+#include "menu/ui/MenuItemDialog.h"
+#include "ui/AsyncValueView.h"
+#include "ui/ChipBar.h"
+#include "ui/ChoicePill.h"
+#include "ui/EmptyState.h"
+#include "ui/EntranceReveal.h"
+#include "ui/Folding.h"
+#include "ui/Layout.h"
+#include "ui/Skeletons.h"
+#include "ui/VirtualTileGrid.h"
+
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace quoven {
+
+namespace {
+
+bool isWide(int band)
+{
+    return band == 2;
+}
+
+}  // namespace
+
+void openMenuItemEditor(QWidget *context, ProviderContainer &container, const MenuItem &item)
+{
+    openMenuItemDialog(context, container, item);
+}
+
+MenuItemsTab::MenuItemsTab(ProviderContainer &container, const StateProvider<QString> *searchText, QWidget *parent)
+    : QWidget(parent)
+    , m_container(container)
+{
+    setObjectName(QStringLiteral("menu-items-tab"));
+    const AppLocalizations t = appTextsOf(container);
+    AsyncViewSettings view;
+    view.fallbackErrorText = pickText(t, QStringLiteral("Đã có lỗi xảy ra"), QStringLiteral("Something went wrong"));
+    ProviderContainer *c = &container;
+    view.onRetry = [c] {
+        runDetached([c]() -> QCoro::Task<> { co_await c->notifier(menuItemsNotifierProvider).reloadMenuItems(); },
+                    QStringLiteral("[menu] tải lại món"));
+    };
+    view.loadingPlaceholder = [this] { return loadingFace(); };
+    m_view = asyncValueView<QList<MenuItem>>(
+        m_items, [this](const QList<MenuItem> &items, bool) { return buildData(items); },
+        pickText(t, QStringLiteral("Thử lại"), QStringLiteral("Retry")),
+        pickText(t, QStringLiteral("Mất kết nối. Đang thử lại…"), QStringLiteral("Connection lost. Retrying…")),
+        std::move(view));
+    auto *box = new QVBoxLayout(this);
+    box->setContentsMargins(0, 0, 0, 0);
+    box->addWidget(new EntranceReveal(m_view));
+
+    watch(this, container, menuCategoriesNotifierProvider, [this](const AsyncValue<QList<MenuCategory>> &v) {
+        m_categories = v;
+        render();
+    });
+    if (searchText) {
+        watch(this, container, *searchText, [this](const QString &text) {
+            const QString query = foldVietnamese(text.trimmed());
+            if (query == m_query)
+                return;
+            m_query = query;
+            render();
+        });
+    }
+    watch(this, container, menuItemsNotifierProvider, [this](const AsyncValue<QList<MenuItem>> &v) {
+        m_items = v;
+        render();
+    });
+}
+
+int MenuItemsTab::band() const
+{
+    const int w = width();
+    return w >= 900 ? 2 : (w >= 600 ? 1 : 0);
+}
+
+void MenuItemsTab::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (band() != m_band)
+        render();
+}
+
+QWidget *MenuItemsTab::dataFace() const
+{
+    return m_view ? m_view->face() : nullptr;
+}
+
+void MenuItemsTab::selectCategory(const QString &categoryId)
+{
+    m_selected = categoryId;
+    render();
+}
+
+void MenuItemsTab::render()
+{
+    m_band = band();
+    if (m_view)
+        m_view->setValue(m_items);
+}
+
+QWidget *MenuItemsTab::loadingFace() const
+{
+    const int b = band();
+    const int side = b == 2 ? 32 : (b == 1 ? 24 : 16);
+    if (b >= 1) {
+        SkeletonCardGrid::Settings grid;
+        grid.maxCardWidth = b == 2 ? 287 : 238;
+        grid.cardHeight = b == 2 ? 332 : 242;
+        grid.mainSpacing = b == 2 ? 16 : 12;
+        grid.crossSpacing = b == 2 ? 17 : 13;
+        grid.padding = QMargins(side, 16, side, 24);
+        return new SkeletonCardGrid(grid);
+    }
+    return new SkeletonCardList(6, 78, QMargins(side, 16, side, 24));
+}
+
+QWidget *MenuItemsTab::buildRail(const QList<MenuItem> &items)
+{
+    const AppLocalizations t = appTextsOf(m_container);
+    const QHash<QString, int> counts = menuItemCountsByCategory(items);
+    auto *row = new QWidget;
+    row->setAttribute(Qt::WA_TranslucentBackground);
+    auto *line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(10);
+    QPointer<MenuItemsTab> self(this);
+    const auto addPill = [&](const QString &label, const QString &id, bool selected, bool inert) {
+        auto *pill = new ChoicePill(label, selected,
+                                    inert || selected ? std::function<void()>()
+                                                      : std::function<void()>([self, id] {
+                                                            if (self)
+                                                                self->selectCategory(id);
+                                                        }));
+        pill->setObjectName(QStringLiteral("menu-rail-") + (inert ? QStringLiteral("note") : id.isEmpty() ? QStringLiteral("all") : id));
+        line->addWidget(pill);
+        m_pills.append(pill);
+    };
+    addPill(pickText(t, QStringLiteral("Tất cả"), QStringLiteral("All")) + QStringLiteral(" · ")
+                + QString::number(items.size()),
+            QString(), m_selected.isEmpty(), false);
+    if (m_categories.hasValue()) {
+        for (const MenuCategory &category : *m_categories.value)
+            addPill(category.name + QStringLiteral(" · ") + QString::number(counts.value(category.id)), category.id,
+                    m_selected == category.id, false);
+    } else {
+        addPill(m_categories.hasError() ? pickText(t, QStringLiteral("Không tải được danh sách"),
+                                                   QStringLiteral("Couldn't load the list"))
+                                        : pickText(t, QStringLiteral("Đang tải…"), QStringLiteral("Loading…")),
+                QString(), false, true);
+    }
+    line->addStretch(1);
+    auto *bar = new ChipBar(row);
+    bar->setObjectName(QStringLiteral("menu-category-rail"));
+    bar->setFixedHeight(40);
+    return bar;
+}
+
+QWidget *MenuItemsTab::buildData(const QList<MenuItem> &items)
+{
+    const AppLocalizations t = appTextsOf(m_container);
+    m_grid = nullptr;
+    m_pills.clear();
+    const int b = band();
+    const int side = b == 2 ? 32 : (b == 1 ? 24 : 16);
+    if (items.isEmpty()) {
+        auto *empty = new EmptyState(pickText(t, QStringLiteral("Chưa có món nào"), QStringLiteral("No menu items yet")),
+                                     std::nullopt);
+        empty->setObjectName(QStringLiteral("menu-items-empty"));
+        return empty;
+    }
+    QHash<QString, QString> names;
+    if (m_categories.hasValue())
+        for (const MenuCategory &category : *m_categories.value)
+            names.insert(category.id, category.name);
+    const QList<MenuItem> shown = filterMenuItems(items, m_selected, m_query, names);
+
+    auto *face = new QWidget;
+    auto *column = new QVBoxLayout(face);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    if (isWide(b)) {
+        QWidget *rail = buildRail(items);
+        auto *railBox = new QHBoxLayout;
+        railBox->setContentsMargins(side, 16, side, 0);
+        railBox->addWidget(rail);
+        column->addLayout(railBox);
+    }
+    if (shown.isEmpty()) {
+        std::optional<QString> note;
+        if (!m_categories.hasValue())
+            note = m_categories.hasError() ? pickText(t, QStringLiteral("Không tải được danh sách"),
+                                                      QStringLiteral("Couldn't load the list"))
+                                           : pickText(t, QStringLiteral("Đang tải…"), QStringLiteral("Loading…"));
+        const QString text = !m_query.isEmpty() && note
+                                 ? *note
+                                 : pickText(t, QStringLiteral("Không tìm thấy kết quả"), QStringLiteral("No results found"));
+        auto *empty = new EmptyState(text, AppIcon::search);
+        empty->setObjectName(QStringLiteral("menu-items-no-results"));
+        column->addWidget(empty, 1);
+        return face;
+    }
+
+    VirtualTileGrid::Settings grid;
+    if (b >= 1) {
+        grid.maxCellWidth = isWide(b) ? 287 : 238;
+        grid.cellHeight = int(textLinesHeight(menuItemCardFonts(!isWide(b)), isWide(b) ? 332 : 242));
+        grid.rowSpacing = isWide(b) ? 16 : 12;
+        grid.columnSpacing = isWide(b) ? 17 : 13;
+    } else {
+        grid.maxCellWidth = 0;
+        grid.cellHeight = 78;
+        grid.rowSpacing = 8;
+    }
+    grid.padding = QMargins(side, 16, side, 24);
+    m_grid = new VirtualTileGrid(grid);
+    m_grid->setObjectName(QStringLiteral("menu-items-grid"));
+    ProviderContainer *c = &m_container;
+    QPointer<MenuItemsTab> self(this);
+    const bool compact = !isWide(b);
+    const bool rows = b == 0;
+    m_grid->setTiles(int(shown.size()), [shown, names, t, c, self, compact, rows](int index) -> QWidget * {
+        const MenuItem &item = shown.at(index);
+        MenuItemTileActions actions;
+        actions.edit = [self, c, item] {
+            if (self)
+                openMenuItemEditor(self, *c, item);
+        };
+        actions.toggle = [c, item] {
+            // No message on failure: the list keeps the unchanged status.
+            runDetached([c, item]() -> QCoro::Task<> {
+                co_await c->notifier(menuItemsNotifierProvider).toggleMenuItemStatus(item);
+            }, QStringLiteral("[menu] đổi trạng thái món"));
+        };
+        if (rows)
+            return new MenuItemRow(t, item, names.value(item.categoryId), actions);
+        return new MenuItemCard(t, item, names.value(item.categoryId, QStringLiteral("—")), compact, actions);
+    });
+    column->addWidget(m_grid, 1);
+    return face;
+}
+
+}  // namespace quoven
