@@ -41,7 +41,10 @@ QCoro::Task<> MenuItemsNotifier::reloadAfterWrite(MenuItemsNotifier *self, std::
     if (containerAlive.expired())
         co_return;
     try {
-        co_await menuListWhenLoaded(*container, menuItemsNotifierProvider);
+        // Kept in a named local: GCC 12 destroys a discarded awaited
+        // temporary twice.
+        const QList<MenuItem> loaded = co_await menuListWhenLoaded(*container, menuItemsNotifierProvider);
+        Q_UNUSED(loaded);
     } catch (...) {
         // Its failure is the list's state, not the write's.
     }

@@ -161,10 +161,20 @@ void MenuCategoriesTab::resizeEvent(QResizeEvent *event)
 
 void MenuCategoriesTab::render()
 {
-    m_band = band();
-    m_searchBox->setVisible(m_band == 0);
-    if (m_view)
-        m_view->setValue(m_categories);
+    // A render asked for while one runs follows it instead of nesting.
+    if (m_rendering) {
+        m_renderAgain = true;
+        return;
+    }
+    m_rendering = true;
+    do {
+        m_renderAgain = false;
+        m_band = band();
+        m_searchBox->setVisible(m_band == 0);
+        if (m_view)
+            m_view->setValue(m_categories);
+    } while (m_renderAgain);
+    m_rendering = false;
 }
 
 QWidget *MenuCategoriesTab::buildRow(const MenuCategory &category)
@@ -232,8 +242,9 @@ QWidget *MenuCategoriesTab::buildRow(const MenuCategory &category)
     return row;
 }
 
-QWidget *MenuCategoriesTab::buildData(const QList<MenuCategory> &categories)
+QWidget *MenuCategoriesTab::buildData(const QList<MenuCategory> &shownCategories)
 {
+    const QList<MenuCategory> categories = shownCategories;
     const AppLocalizations t = appTextsOf(m_container);
     m_list = nullptr;
     if (categories.isEmpty()) {

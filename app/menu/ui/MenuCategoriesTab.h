@@ -3,6 +3,7 @@
 #include "core/state/Providers.h"
 #include "menu/MenuRecords.h"
 
+#include <QPointer>
 #include <QWidget>
 
 namespace quoven {
@@ -48,10 +49,12 @@ private:
     QString m_sharedQuery;
     QString m_localText;
     int m_band = -1;
+    bool m_rendering = false;
+    bool m_renderAgain = false;
     SearchField *m_search = nullptr;
     QWidget *m_searchBox = nullptr;
     AsyncValueView<QList<MenuCategory>> *m_view = nullptr;
-    ReorderableList *m_list = nullptr;
+    QPointer<ReorderableList> m_list;
     QList<QPair<QWidget *, DragHandle *>> m_rowHandles;
 };
 

@@ -283,8 +283,13 @@ private:
     static QCoro::Task<> runPickGroup(QPointer<MenuItemDialogBody> self, ProviderContainer *c)
     {
         const QString storeId = c->read(currentStoreIdProvider);
-        const QList<OptionGroup> groups =
-            (co_await awaitProviderData(*c, optionGroupsProvider(storeId))).value_or(QList<OptionGroup>{});
+        // Each await on its own line, its result in a named local: GCC 12
+        // mishandles temporaries that live across an await.
+        const auto member = optionGroupsProvider(storeId);
+        const std::optional<QList<OptionGroup>> loaded = co_await awaitProviderData(*c, member);
+        QList<OptionGroup> groups;
+        if (loaded)
+            groups = *loaded;
         if (!self)
             co_return;
         QList<OptionGroup> offered;
@@ -294,16 +299,18 @@ private:
         const AppLocalizations texts = self->m_texts;
         AppDialogOptions options;
         options.barrierDismissible = true;
-        const std::optional<QStringList> picked = co_await showAppDialogAs<QStringList>(
-            self, [texts, offered](DialogRoute &route) { return groupPickerCard(route, texts, offered); }, options);
+        DialogBuilder picker = [texts, offered](DialogRoute &route) { return groupPickerCard(route, texts, offered); };
+        QWidget *context = self;
+        const std::optional<QStringList> picked = co_await showAppDialogAs<QStringList>(context, picker, options);
         if (!picked || picked->size() != 2 || !self || self->m_groupBusy)
             co_return;
         const QString groupId = picked->at(0);
         if (self->isEditing()) {
             self->setGroupBusy(true);
             const QString itemId = self->m_item->id;
+            const std::shared_ptr<MenuRepository> repository = c->read(menuRepositoryProvider);
             try {
-                co_await c->read(menuRepositoryProvider)->attachOptionGroup(itemId, groupId);
+                co_await repository->attachOptionGroup(itemId, groupId);
                 co_await reloadMenuItemsIn(*c);
             } catch (...) {
                 if (self)
@@ -321,8 +328,9 @@ private:
     static QCoro::Task<> runDetach(QPointer<MenuItemDialogBody> self, ProviderContainer *c, QString itemId,
                                    QString groupId)
     {
+        const std::shared_ptr<MenuRepository> repository = c->read(menuRepositoryProvider);
         try {
-            co_await c->read(menuRepositoryProvider)->detachOptionGroup(itemId, groupId);
+            co_await repository->detachOptionGroup(itemId, groupId);
             co_await reloadMenuItemsIn(*c);
         } catch (...) {
             if (self)

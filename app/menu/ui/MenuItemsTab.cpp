@@ -6,6 +6,7 @@
 #include "menu/MenuCategoriesNotifier.h"
 #include "menu/MenuItemsFilter.h"
 #include "menu/MenuItemsNotifier.h"
+#include "menu/MenuLog.h"
 #include "menu/ui/MenuItemCard.h"
 #include "menu/ui/MenuItemDialog.h"
 #include "ui/AsyncValueView.h"
@@ -106,9 +107,21 @@ void MenuItemsTab::selectCategory(const QString &categoryId)
 
 void MenuItemsTab::render()
 {
-    m_band = band();
-    if (m_view)
-        m_view->setValue(m_items);
+    // Building a face can resize the tab and ask for another render; that
+    // one runs after this one instead of inside it (the face being built
+    // reads the list this call holds).
+    if (m_rendering) {
+        m_renderAgain = true;
+        return;
+    }
+    m_rendering = true;
+    do {
+        m_renderAgain = false;
+        m_band = band();
+        if (m_view)
+            m_view->setValue(m_items);
+    } while (m_renderAgain);
+    m_rendering = false;
 }
 
 QWidget *MenuItemsTab::loadingFace() const
@@ -168,8 +181,9 @@ QWidget *MenuItemsTab::buildRail(const QList<MenuItem> &items)
     return bar;
 }
 
-QWidget *MenuItemsTab::buildData(const QList<MenuItem> &items)
+QWidget *MenuItemsTab::buildData(const QList<MenuItem> &shownItems)
 {
+    const QList<MenuItem> items = shownItems;
     const AppLocalizations t = appTextsOf(m_container);
     m_grid = nullptr;
     m_pills.clear();
@@ -241,7 +255,11 @@ QWidget *MenuItemsTab::buildData(const QList<MenuItem> &items)
         actions.toggle = [c, item] {
             // No message on failure: the list keeps the unchanged status.
             runDetached([c, item]() -> QCoro::Task<> {
-                co_await c->notifier(menuItemsNotifierProvider).toggleMenuItemStatus(item);
+                try {
+                    co_await c->notifier(menuItemsNotifierProvider).toggleMenuItemStatus(item);
+                } catch (const std::exception &e) {
+                    qCWarning(lcMenu).noquote() << "[menu] không đổi được trạng thái món:" << e.what();
+                }
             }, QStringLiteral("[menu] đổi trạng thái món"));
         };
         if (rows)

@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QString>
+#include <QPointer>
 #include <QWidget>
 
 namespace quoven {
@@ -47,8 +48,10 @@ private:
     QString m_query;
     QString m_selected;
     int m_band = -1;
+    bool m_rendering = false;
+    bool m_renderAgain = false;
     AsyncValueView<QList<MenuItem>> *m_view = nullptr;
-    VirtualTileGrid *m_grid = nullptr;
+    QPointer<VirtualTileGrid> m_grid;
     QList<ChoicePill *> m_pills;
 };
 
