@@ -2,6 +2,7 @@
 
 #include "core/state/Providers.h"
 #include "menu/MenuRecords.h"
+#include "ui/ReorderableList.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -9,7 +10,6 @@
 namespace quoven {
 
 class DragHandle;
-class ReorderableList;
 class SearchField;
 template<class T>
 class AsyncValueView;

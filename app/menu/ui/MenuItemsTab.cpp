@@ -39,7 +39,8 @@ void openMenuItemEditor(QWidget *context, ProviderContainer &container, const Me
     openMenuItemDialog(context, container, item);
 }
 
-MenuItemsTab::MenuItemsTab(ProviderContainer &container, const StateProvider<QString> *searchText, QWidget *parent)
+MenuItemsTab::MenuItemsTab(ProviderContainer &container, const StateProvider<QString> *searchText, QWidget *parent,
+                           bool watchLists)
     : QWidget(parent)
     , m_container(container)
 {
@@ -62,6 +63,8 @@ MenuItemsTab::MenuItemsTab(ProviderContainer &container, const StateProvider<QSt
     box->setContentsMargins(0, 0, 0, 0);
     box->addWidget(new EntranceReveal(m_view));
 
+    if (!watchLists)
+        return;
     watch(this, container, menuCategoriesNotifierProvider, [this](const AsyncValue<QList<MenuCategory>> &v) {
         m_categories = v;
         render();
@@ -79,6 +82,15 @@ MenuItemsTab::MenuItemsTab(ProviderContainer &container, const StateProvider<QSt
         m_items = v;
         render();
     });
+}
+
+void MenuItemsTab::setInputs(const AsyncValue<QList<MenuItem>> &items, const AsyncValue<QList<MenuCategory>> &categories,
+                             const QString &searchText)
+{
+    m_items = items;
+    m_categories = categories;
+    m_query = foldVietnamese(searchText.trimmed());
+    render();
 }
 
 int MenuItemsTab::band() const

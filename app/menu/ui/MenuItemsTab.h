@@ -2,6 +2,7 @@
 
 #include "core/state/Providers.h"
 #include "menu/MenuRecords.h"
+#include "ui/VirtualTileGrid.h"
 
 #include <QList>
 #include <QString>
@@ -11,7 +12,6 @@
 namespace quoven {
 
 class ChoicePill;
-class VirtualTileGrid;
 template<class T>
 class AsyncValueView;
 
@@ -23,7 +23,14 @@ class MenuItemsTab final : public QWidget
 {
     Q_OBJECT
 public:
-    MenuItemsTab(ProviderContainer &container, const StateProvider<QString> *searchText, QWidget *parent = nullptr);
+    // Without `watchLists` the tab shows only what setInputs gives it (the
+    // benchmark feeds it so).
+    MenuItemsTab(ProviderContainer &container, const StateProvider<QString> *searchText, QWidget *parent = nullptr,
+                 bool watchLists = true);
+
+    // The lists and the search text (as typed) to show.
+    void setInputs(const AsyncValue<QList<MenuItem>> &items, const AsyncValue<QList<MenuCategory>> &categories,
+                   const QString &searchText);
 
     QString selectedCategoryId() const { return m_selected; }
     void selectCategory(const QString &categoryId);
