@@ -75,7 +75,7 @@ MenuItemsTab::MenuItemsTab(ProviderContainer &container, const StateProvider<QSt
             if (query == m_query)
                 return;
             m_query = query;
-            render();
+            refilter();
         });
     }
     watch(this, container, menuItemsNotifierProvider, [this](const AsyncValue<QList<MenuItem>> &v) {
@@ -87,10 +87,15 @@ MenuItemsTab::MenuItemsTab(ProviderContainer &container, const StateProvider<QSt
 void MenuItemsTab::setInputs(const AsyncValue<QList<MenuItem>> &items, const AsyncValue<QList<MenuCategory>> &categories,
                              const QString &searchText)
 {
+    const bool sameLists = m_items.hasValue() && items.hasValue() && m_items.value->isSharedWith(*items.value)
+                           && m_categories.hasValue() == categories.hasValue();
     m_items = items;
     m_categories = categories;
     m_query = foldVietnamese(searchText.trimmed());
-    render();
+    if (sameLists)
+        refilter();
+    else
+        render();
 }
 
 int MenuItemsTab::band() const
@@ -114,7 +119,7 @@ QWidget *MenuItemsTab::dataFace() const
 void MenuItemsTab::selectCategory(const QString &categoryId)
 {
     m_selected = categoryId;
-    render();
+    refilter();
 }
 
 void MenuItemsTab::render()
@@ -170,6 +175,8 @@ QWidget *MenuItemsTab::buildRail(const QList<MenuItem> &items)
                                                                 self->selectCategory(id);
                                                         }));
         pill->setObjectName(QStringLiteral("menu-rail-") + (inert ? QStringLiteral("note") : id.isEmpty() ? QStringLiteral("all") : id));
+        pill->setProperty("categoryId", id);
+        pill->setProperty("inert", inert);
         line->addWidget(pill);
         m_pills.append(pill);
     };
@@ -191,6 +198,70 @@ QWidget *MenuItemsTab::buildRail(const QList<MenuItem> &items)
     bar->setObjectName(QStringLiteral("menu-category-rail"));
     bar->setFixedHeight(40);
     return bar;
+}
+
+VirtualTileGrid::Factory MenuItemsTab::tileFactory(const QList<MenuItem> &shown, const QHash<QString, QString> &names,
+                                                  int b)
+{
+    const AppLocalizations t = appTextsOf(m_container);
+    ProviderContainer *c = &m_container;
+    QPointer<MenuItemsTab> self(this);
+    const bool compact = !isWide(b);
+    const bool rows = b == 0;
+    return [shown, names, t, c, self, compact, rows](int index) -> QWidget * {
+        const MenuItem &item = shown.at(index);
+        MenuItemTileActions actions;
+        actions.edit = [self, c, item] {
+            if (self)
+                openMenuItemEditor(self, *c, item);
+        };
+        actions.toggle = [c, item] {
+            // No message on failure: the list keeps the unchanged status.
+            runDetached([c, item]() -> QCoro::Task<> {
+                try {
+                    co_await c->notifier(menuItemsNotifierProvider).toggleMenuItemStatus(item);
+                } catch (const std::exception &e) {
+                    qCWarning(lcMenu).noquote() << "[menu] không đổi được trạng thái món:" << e.what();
+                }
+            }, QStringLiteral("[menu] đổi trạng thái món"));
+        };
+        if (rows)
+            return new MenuItemRow(t, item, names.value(item.categoryId), actions);
+        return new MenuItemCard(t, item, names.value(item.categoryId, QStringLiteral("—")), compact, actions);
+    };
+}
+
+void MenuItemsTab::refilter()
+{
+    // A new query or category over the same lists: only the tiles and the
+    // rail's selection change, unless the face must change (no results, or
+    // results again).
+    if (m_rendering || !m_grid || !m_items.hasValue() || !m_gridFor.isSharedWith(*m_items.value) || band() != m_band) {
+        render();
+        return;
+    }
+    QHash<QString, QString> names;
+    if (m_categories.hasValue())
+        for (const MenuCategory &category : *m_categories.value)
+            names.insert(category.id, category.name);
+    const QList<MenuItem> shown = filterMenuItems(*m_items.value, m_selected, m_query, names);
+    if (shown.isEmpty()) {
+        render();
+        return;
+    }
+    m_grid->setTiles(int(shown.size()), tileFactory(shown, names, m_band));
+    QPointer<MenuItemsTab> self(this);
+    for (ChoicePill *pill : std::as_const(m_pills)) {
+        const QString id = pill->property("categoryId").toString();
+        if (pill->property("inert").toBool())
+            continue;
+        const bool selected = id == m_selected;
+        pill->setSelected(selected);
+        pill->setOnPressed(selected ? std::function<void()>() : std::function<void()>([self, id] {
+            if (self)
+                self->selectCategory(id);
+        }));
+    }
 }
 
 QWidget *MenuItemsTab::buildData(const QList<MenuItem> &shownItems)
@@ -253,31 +324,8 @@ QWidget *MenuItemsTab::buildData(const QList<MenuItem> &shownItems)
     grid.padding = QMargins(side, 16, side, 24);
     m_grid = new VirtualTileGrid(grid);
     m_grid->setObjectName(QStringLiteral("menu-items-grid"));
-    ProviderContainer *c = &m_container;
-    QPointer<MenuItemsTab> self(this);
-    const bool compact = !isWide(b);
-    const bool rows = b == 0;
-    m_grid->setTiles(int(shown.size()), [shown, names, t, c, self, compact, rows](int index) -> QWidget * {
-        const MenuItem &item = shown.at(index);
-        MenuItemTileActions actions;
-        actions.edit = [self, c, item] {
-            if (self)
-                openMenuItemEditor(self, *c, item);
-        };
-        actions.toggle = [c, item] {
-            // No message on failure: the list keeps the unchanged status.
-            runDetached([c, item]() -> QCoro::Task<> {
-                try {
-                    co_await c->notifier(menuItemsNotifierProvider).toggleMenuItemStatus(item);
-                } catch (const std::exception &e) {
-                    qCWarning(lcMenu).noquote() << "[menu] không đổi được trạng thái món:" << e.what();
-                }
-            }, QStringLiteral("[menu] đổi trạng thái món"));
-        };
-        if (rows)
-            return new MenuItemRow(t, item, names.value(item.categoryId), actions);
-        return new MenuItemCard(t, item, names.value(item.categoryId, QStringLiteral("—")), compact, actions);
-    });
+    m_grid->setTiles(int(shown.size()), tileFactory(shown, names, b));
+    m_gridFor = items;
     column->addWidget(m_grid, 1);
     return face;
 }

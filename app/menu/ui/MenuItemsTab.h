@@ -4,6 +4,7 @@
 #include "menu/MenuRecords.h"
 #include "ui/VirtualTileGrid.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QPointer>
@@ -47,6 +48,8 @@ private:
     QWidget *buildRail(const QList<MenuItem> &items);
     QWidget *loadingFace() const;
     void render();
+    void refilter();
+    VirtualTileGrid::Factory tileFactory(const QList<MenuItem> &shown, const QHash<QString, QString> &names, int band);
     int band() const;
 
     ProviderContainer &m_container;
@@ -60,6 +63,7 @@ private:
     AsyncValueView<QList<MenuItem>> *m_view = nullptr;
     QPointer<VirtualTileGrid> m_grid;
     QList<ChoicePill *> m_pills;
+    QList<MenuItem> m_gridFor;  // the list the grid was built from
 };
 
 // Opens the dish dialog on `item` (not closed by a click outside).
