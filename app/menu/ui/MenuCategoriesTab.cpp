@@ -196,6 +196,7 @@ QWidget *MenuCategoriesTab::buildRow(const MenuCategory &category)
     line->addWidget(handle);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
+    texts->addStretch(1);
     QLabel *name = plainLabel(category.name, m_band == 2 ? 16 : 15, 700, palette::ink);
     name->setObjectName(QStringLiteral("category-name"));
     name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
@@ -213,6 +214,7 @@ QWidget *MenuCategoriesTab::buildRow(const MenuCategory &category)
     count->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     count->setAttribute(Qt::WA_TransparentForMouseEvents);
     texts->addWidget(count);
+    texts->addStretch(1);
     line->addLayout(texts, 1);
     auto *toggle = new LabeledSwitch(category.isActive(), [self, c, category](bool) {
         runDetached([self, c, category]() -> QCoro::Task<> {
@@ -265,9 +267,9 @@ QWidget *MenuCategoriesTab::buildData(const QList<MenuCategory> &shownCategories
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea{background:transparent;}"));
+    scroll->viewport()->setAutoFillBackground(false);
     auto *holder = new QWidget;
-    holder->setAttribute(Qt::WA_TranslucentBackground);
+    holder->setAutoFillBackground(false);
     auto *box = new QVBoxLayout(holder);
     box->setContentsMargins(side, 16, side, 24);
     ReorderableList::Settings settings;

@@ -480,6 +480,7 @@ private:
         root->addWidget(m_groupsBox);
         root->addWidget(m_sellingLine);
         root->addWidget(m_error);
+        root->addStretch(1);
     }
 
     QPointer<DialogRoute> m_route;
@@ -534,7 +535,7 @@ DialogRoute *openMenuItemDialog(QWidget *context, ProviderContainer &container, 
         settings.content = body;
         settings.actions = {cancel, save};
         settings.maxWidth = 688;
-        settings.fit = AppDialogFit::scroll;
+        settings.fit = AppDialogFit::auto_;
         auto *dialog = new AppDialog(settings);
         dialog->setObjectName(QStringLiteral("menu-item-dialog"));
         return dialog;

@@ -116,7 +116,8 @@ GroupChip::GroupChip(QString label, std::function<void()> onRemove, QString remo
 QSize GroupChip::sizeHint() const
 {
     const int text = QFontMetrics(appFont(12, 600)).horizontalAdvance(m_label);
-    return QSize(12 + text + (m_remove ? 24 : 12), 28);
+    // A little slack: the painted text is measured on the screen's metrics.
+    return QSize(12 + text + 6 + (m_remove ? 24 : 12), 28);
 }
 
 void GroupChip::resizeEvent(QResizeEvent *event)
