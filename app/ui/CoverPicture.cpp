@@ -56,6 +56,7 @@ void CoverPicture::reload()
 {
     ++m_generation;
     m_image = QImage();
+    m_shown = QPixmap();
     update();
     if (m_address.isEmpty() || !m_loader || !isLoadableImageUrl(m_address))
         return;
@@ -68,6 +69,7 @@ void CoverPicture::arrived(quint64 generation, const QImage &image)
     if (generation != m_generation)
         return;
     m_image = image;
+    m_shown = QPixmap();
     update();
 }
 
@@ -89,13 +91,19 @@ void CoverPicture::paintEvent(QPaintEvent *)
                        QRectF(box.center().x() - side / 2, box.center().y() - side / 2, side, side), palette::muted);
         return;
     }
+    // Cover: scaled to fill and cropped around the centre, once per size.
+    const qreal ratio = devicePixelRatioF();
+    const QSize wanted = (box.size() * ratio).toSize();
+    if (m_shownSize != wanted || m_shown.isNull()) {
+        const QImage scaled = m_image.scaled(wanted, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+        const QRect crop((scaled.width() - wanted.width()) / 2, (scaled.height() - wanted.height()) / 2,
+                         wanted.width(), wanted.height());
+        m_shown = QPixmap::fromImage(scaled.copy(crop));
+        m_shown.setDevicePixelRatio(ratio);
+        m_shownSize = wanted;
+    }
     p.setClipPath(shape);
-    // Cover: scale to fill, crop the overflow around the centre.
-    const QSizeF scaled = QSizeF(m_image.size()).scaled(box.size(), Qt::KeepAspectRatioByExpanding);
-    const QRectF target(box.center().x() - scaled.width() / 2, box.center().y() - scaled.height() / 2, scaled.width(),
-                        scaled.height());
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
-    p.drawImage(target, m_image);
+    p.drawPixmap(box.topLeft(), m_shown);
 }
 
 }  // namespace quoven

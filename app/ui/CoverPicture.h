@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QPixmap>
 #include <QWidget>
 
 namespace quoven {
@@ -36,6 +37,8 @@ private:
     double m_letterSize;
     ImageLoader *m_loader;
     QImage m_image;
+    QPixmap m_shown;  // m_image fitted to the box, for painting
+    QSize m_shownSize;
     quint64 m_generation = 0;
 };
 

@@ -18,16 +18,26 @@ VirtualTileGrid::VirtualTileGrid(Settings settings, QWidget *parent)
     verticalScrollBar()->setSingleStep(24);
 }
 
-void VirtualTileGrid::setTiles(int count, Factory factory)
+void VirtualTileGrid::setTiles(int count, Factory factory, std::function<QString(int)> keyOf)
 {
-    for (QWidget *tile : std::as_const(m_tiles)) {
-        tile->hide();
-        tile->deleteLater();
+    for (auto it = m_tiles.cbegin(); it != m_tiles.cend(); ++it) {
+        if (keyOf && m_keyOf) {
+            m_spare.insert(m_keyOf(it.key()), it.value());
+            continue;
+        }
+        it.value()->hide();
+        it.value()->deleteLater();
     }
     m_tiles.clear();
     m_count = std::max(0, count);
     m_factory = std::move(factory);
+    m_keyOf = std::move(keyOf);
     relayout();
+    for (QWidget *tile : std::as_const(m_spare)) {
+        tile->hide();
+        tile->deleteLater();
+    }
+    m_spare.clear();
 }
 
 int VirtualTileGrid::columns() const
@@ -90,6 +100,8 @@ void VirtualTileGrid::fillView()
     }
     for (int i = first; i <= last; ++i) {
         QWidget *tile = m_tiles.value(i);
+        if (!tile && m_keyOf)
+            tile = m_spare.take(m_keyOf(i));
         if (!tile) {
             tile = m_factory(i);
             if (!tile)

@@ -28,8 +28,10 @@ public:
     explicit VirtualTileGrid(Settings settings, QWidget *parent = nullptr);
 
     // Replaces the tiles: `count` of them, made by `factory` when they come
-    // into view.
-    void setTiles(int count, Factory factory);
+    // into view. With `keyOf`, a tile in view under the same key before and
+    // after is kept instead of made again (the caller vouches that a key
+    // still shows the same thing).
+    void setTiles(int count, Factory factory, std::function<QString(int index)> keyOf = {});
     int count() const { return m_count; }
     int columns() const;
     // The tile at `index` when it is made (in view), else null.
@@ -50,7 +52,9 @@ private:
     Settings m_settings;
     int m_count = 0;
     Factory m_factory;
+    std::function<QString(int)> m_keyOf;
     QHash<int, QWidget *> m_tiles;
+    QHash<QString, QWidget *> m_spare;  // kept tiles waiting for their new place
 };
 
 // Its children side by side, `spacing` apart, wrapping onto new lines

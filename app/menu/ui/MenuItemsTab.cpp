@@ -249,7 +249,8 @@ void MenuItemsTab::refilter()
         render();
         return;
     }
-    m_grid->setTiles(int(shown.size()), tileFactory(shown, names, m_band));
+    // A dish still in view keeps its tile: the list is the same one.
+    m_grid->setTiles(int(shown.size()), tileFactory(shown, names, m_band), [shown](int index) { return shown.at(index).id; });
     QPointer<MenuItemsTab> self(this);
     for (ChoicePill *pill : std::as_const(m_pills)) {
         const QString id = pill->property("categoryId").toString();
@@ -324,7 +325,7 @@ QWidget *MenuItemsTab::buildData(const QList<MenuItem> &shownItems)
     grid.padding = QMargins(side, 16, side, 24);
     m_grid = new VirtualTileGrid(grid);
     m_grid->setObjectName(QStringLiteral("menu-items-grid"));
-    m_grid->setTiles(int(shown.size()), tileFactory(shown, names, b));
+    m_grid->setTiles(int(shown.size()), tileFactory(shown, names, b), [shown](int index) { return shown.at(index).id; });
     m_gridFor = items;
     column->addWidget(m_grid, 1);
     return face;
