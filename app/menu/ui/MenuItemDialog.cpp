@@ -109,6 +109,11 @@ public:
         };
         m_image = new StoreImageField(container, image, this);
         m_image->setObjectName(QStringLiteral("menu-item-image"));
+        // Both buttons fit the 148 px column of the wide layout.
+        for (ContentButton *button : {static_cast<ContentButton *>(m_image->chooseButton()),
+                                      static_cast<ContentButton *>(m_image->removeButton())})
+            if (button)
+                button->setHorizontalPadding(10);
 
         AppTextFieldSettings name;
         name.label = pick("Tên món", "Name");
