@@ -271,6 +271,9 @@ private slots:
         f->server().clearRequests();
         click(card->sellingSwitch());
         QTRY_COMPARE(f->server().requestsTo(QStringLiteral("PATCH"), QStringLiteral("/menu/items/{i}/status")).size(), 1);
+        // The stand-in does not know this dish: the switch goes back.
+        QTRY_COMPARE(screen->itemsTab()->grid()->tileAt(0)->findChild<LabeledSwitch *>(QStringLiteral("menu-item-selling"))->value(),
+                     switchOn);
         QCOMPARE(f->server()
                      .requestsTo(QStringLiteral("PATCH"), QStringLiteral("/menu/items/{i}/status"))
                      .first()
@@ -364,6 +367,24 @@ private slots:
         QVERIFY(openDialogShows(QStringLiteral("Thất bại")));
         QTRY_VERIFY(screen->categoriesTab()->list()
                     && screen->categoriesTab()->list()->row(0)->objectName() == u"category-row-cat-ca-phe");
+    }
+
+    void aRefusedSwitchSaysWhy()
+    {
+        show(1280);
+        loaded();
+        click(screen->tabPills().at(0));
+        QTRY_VERIFY(screen->categoriesTab()->list() && screen->categoriesTab()->list()->rowCount() == 8);
+        f->server().failNext(1, Reply::error(500, QStringLiteral("INTERNAL")), QStringLiteral("/menu/categories/{c}/status"));
+        auto *toggle = screen->categoriesTab()->list()->row(1)->findChild<LabeledSwitch *>(QStringLiteral("category-switch"));
+        QVERIFY(toggle && toggle->value());
+        click(toggle);
+        QTRY_VERIFY(openDialogShows(QStringLiteral("Thất bại")));
+        // The switch follows the record, which did not change.
+        QTRY_VERIFY(screen->categoriesTab()->list()->row(1)->findChild<LabeledSwitch *>(QStringLiteral("category-switch"))->value());
+        QCOMPARE(f->server().requestsTo(QStringLiteral("PATCH"), QStringLiteral("/menu/categories/{c}/status")).first()
+                     .jsonObject().value(QStringLiteral("status")).toString(),
+                 QStringLiteral("INACTIVE"));
     }
 
     void aFilteredListCannotBeReordered()

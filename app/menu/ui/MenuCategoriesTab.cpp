@@ -316,6 +316,9 @@ void MenuCategoriesTab::moveCategory(int from, int to)
 
 void MenuCategoriesTab::showFailure(const std::exception_ptr &error)
 {
+    // The rows again from the records: a switch flipped by the press goes
+    // back to what the server still holds.
+    render();
     const AppLocalizations t = appTextsOf(m_container);
     openResultDialog(this, t, false, friendlyError(error, t), {}, false);
 }

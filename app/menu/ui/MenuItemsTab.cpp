@@ -215,14 +215,19 @@ VirtualTileGrid::Factory MenuItemsTab::tileFactory(const QList<MenuItem> &shown,
             if (self)
                 openMenuItemEditor(self, *c, item);
         };
-        actions.toggle = [c, item] {
-            // No message on failure: the list keeps the unchanged status.
-            runDetached([c, item]() -> QCoro::Task<> {
+        actions.toggle = [self, c, item] {
+            // No message on failure: the tiles are made again from the list,
+            // so the switch shows the unchanged status.
+            runDetached([self, c, item]() -> QCoro::Task<> {
+                bool failed = false;
                 try {
                     co_await c->notifier(menuItemsNotifierProvider).toggleMenuItemStatus(item);
                 } catch (const std::exception &e) {
                     qCWarning(lcMenu).noquote() << "[menu] không đổi được trạng thái món:" << e.what();
+                    failed = true;
                 }
+                if (failed && self)
+                    self->render();
             }, QStringLiteral("[menu] đổi trạng thái món"));
         };
         if (rows)
