@@ -250,7 +250,8 @@ QWidget *MenuCategoriesTab::buildData(const QList<MenuCategory> &shownCategories
     const AppLocalizations t = appTextsOf(m_container);
     m_list = nullptr;
     if (categories.isEmpty()) {
-        auto *empty = new EmptyState(pickText(t, QStringLiteral("Chưa có danh mục nào"), QStringLiteral("No categories yet")));
+        auto *empty = new EmptyState(pickText(t, QStringLiteral("Chưa có danh mục nào"), QStringLiteral("No categories yet")),
+                                     AppIcon::list);
         empty->setObjectName(QStringLiteral("categories-empty"));
         return empty;
     }

@@ -280,7 +280,7 @@ QWidget *MenuItemsTab::buildData(const QList<MenuItem> &shownItems)
     const int side = b == 2 ? 32 : (b == 1 ? 24 : 16);
     if (items.isEmpty()) {
         auto *empty = new EmptyState(pickText(t, QStringLiteral("Chưa có món nào"), QStringLiteral("No menu items yet")),
-                                     std::nullopt);
+                                     AppIcon::list);
         empty->setObjectName(QStringLiteral("menu-items-empty"));
         return empty;
     }
