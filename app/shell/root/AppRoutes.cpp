@@ -4,6 +4,7 @@
 #include "attendance/ui/ShopNetworksScreen.h"
 #include "auth/ui/SignInPage.h"
 #include "auth/ui/SignUpScreen.h"
+#include "menu/ui/MenuScreen.h"
 #include "orders/ui/CreateOrderScreen.h"
 #include "orders/ui/OrdersScreen.h"
 #include "orders/ui/TablesScreen.h"
@@ -131,6 +132,17 @@ QHash<QString, PageBuilder> routeScreens(ProviderContainer &container, AppRouter
             return new PageHeader(*c, r.data(), SettingsSection::support, trailing, parent);
         };
         return new SupportChatScreen(*c, std::move(support));
+    });
+    screens.insert(QStringLiteral("/menu"), [c](const RouteMatch &) {
+        MenuScreen::Settings menu;
+        menu.searchText = &sharedSearchTextProvider;
+        menu.title = &menuTitleProvider;
+        menu.subtitle = &menuSubtitleProvider;
+        menu.addAction = &pageAddActionProvider;
+        menu.setPageSearchActive = [c](bool active) { setPageSearchActive(*c, active); };
+        // The option groups, portioning and signature tabs fill their slots
+        // (body and add action) here when they are built.
+        return new MenuScreen(*c, std::move(menu));
     });
     screens.insert(QStringLiteral("/tables"), [c](const RouteMatch &) {
         return new TablesScreen(*c, TablesScreen::Settings{&tablesSubtitleProvider});
