@@ -50,21 +50,22 @@ public:
         const QString positionId = m_positionId;
         runDetached(
             [self, c, positionId]() -> QCoro::Task<> {
+                const std::weak_ptr<bool> alive = c->aliveToken();
                 const QString storeId = c->read(currentStoreIdProvider);
                 std::optional<QList<PositionPermission>> rows;
-                std::optional<QString> error;
+                std::exception_ptr failure;
                 try {
                     rows = co_await fetchPositionPermissions(c->read(apiClientProvider), storeId, positionId);
                 } catch (...) {
-                    error = friendlyError(std::current_exception(), appTextsOf(*c));
+                    failure = std::current_exception();
                 }
-                if (!self)
+                if (!self || alive.expired())
                     co_return;
                 if (rows) {
                     self->m_rows = std::move(rows);
                     self->m_error.reset();
                 } else {
-                    self->m_error = error;
+                    self->m_error = friendlyError(failure, appTextsOf(*c));
                 }
                 self->redraw();
             },
@@ -82,6 +83,7 @@ public:
         const QString positionId = m_positionId;
         runDetached(
             [self, c, positionId, key, allowed, reset]() -> QCoro::Task<> {
+                const std::weak_ptr<bool> alive = c->aliveToken();
                 const QString storeId = c->read(currentStoreIdProvider);
                 std::exception_ptr failure;
                 try {
@@ -90,7 +92,7 @@ public:
                 } catch (...) {
                     failure = std::current_exception();
                 }
-                if (!self)
+                if (!self || alive.expired())
                     co_return;
                 self->m_busyKey.reset();
                 if (failure) {
@@ -231,14 +233,21 @@ private:
     std::optional<QString> m_busyKey;
 };
 
+QCoro::Task<> dropDialogValue(QCoro::Task<QVariant> dialog)
+{
+    co_await std::move(dialog);
+}
+
 }  // namespace
 
 QCoro::Task<> showPositionPermissionsDialog(QWidget *context, ProviderContainer &container, QString positionId,
                                             QString positionName)
 {
+    // Not a coroutine itself: the builder holds its own copies of the texts,
+    // made here, and the dialog's task is handed back as it is.
     ProviderContainer *c = &container;
     const AppLocalizations t = appTextsOf(container);
-    co_await showAppDialog(context, [c, t, positionId, positionName](DialogRoute &route) -> QWidget * {
+    DialogBuilder builder = [c, t, positionId, positionName](DialogRoute &route) -> QWidget * {
         auto *body = new PositionPermissionsBody(*c, positionId, positionName);
         QPointer<DialogRoute> r(&route);
         auto *close = new AccentButton(pickText(t, QStringLiteral("Đóng"), QStringLiteral("Close")), [r] {
@@ -253,7 +262,8 @@ QCoro::Task<> showPositionPermissionsDialog(QWidget *context, ProviderContainer 
         settings.actions = {close};
         settings.maxWidth = 560;
         return new AppDialog(settings);
-    });
+    };
+    return dropDialogValue(showAppDialog(context, std::move(builder)));
 }
 
 }  // namespace quoven
