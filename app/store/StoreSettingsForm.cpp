@@ -170,13 +170,19 @@ StoreSettingsValues StoreSettingsValues::fromProfile(const StoreProfile &p)
 
 bool hasUnsavedStoreSettings(const StoreSettingsValues &values, const StoreProfile &loaded)
 {
-    // The loaded profile as the form shows it; every field but the touched
-    // flag compares exactly, blanks included.
-    StoreSettingsValues shown = StoreSettingsValues::fromProfile(loaded);
-    // The accepting-orders switch counts through its touched flag only.
+    return hasUnsavedStoreSettings(values, StoreSettingsValues::fromProfile(loaded));
+}
+
+bool hasUnsavedStoreSettings(const StoreSettingsValues &values, const StoreSettingsValues &loadedShown)
+{
+    if (values.acceptingOrdersTouched)
+        return true;
+    // Every field compares exactly, blanks included; the accepting-orders
+    // switch counts through its touched flag only.
+    StoreSettingsValues shown = loadedShown;
     shown.acceptingOrders = values.acceptingOrders;
     shown.acceptingOrdersTouched = values.acceptingOrdersTouched;
-    return !(shown == values) || values.acceptingOrdersTouched;
+    return !(shown == values);
 }
 
 std::optional<QString> storeSettingsTooLong(const AppLocalizations &texts, const StoreSettingsValues &values)

@@ -60,6 +60,9 @@ QString storeCoordinateText(std::optional<double> value);
 // profile as the form would have shown it, or the accepting-orders switch
 // was touched.
 bool hasUnsavedStoreSettings(const StoreSettingsValues &values, const StoreProfile &loaded);
+// The same against the loaded profile already written out as the form shows
+// it (StoreSettingsValues::fromProfile), for a check on every keystroke.
+bool hasUnsavedStoreSettings(const StoreSettingsValues &values, const StoreSettingsValues &loadedShown);
 
 // The first text over its limit (store name 255, phone 32, Wi-Fi name and
 // password 255, counted after trimming), as the kit's too-long sentence.

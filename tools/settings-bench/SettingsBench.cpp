@@ -43,8 +43,12 @@ double keystroke(QWidget *window, QLineEdit *edit, QChar ch)
     QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(ch));
     QApplication::sendEvent(edit, &press);
     QApplication::sendEvent(edit, &release);
+    // The layout requests and the paint of the region the key dirtied, as
+    // the next frame would do them.
     QCoreApplication::processEvents();
-    window->repaint();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+    Q_UNUSED(window);
     return timer.nsecsElapsed() / 1e6;
 }
 

@@ -177,6 +177,7 @@ void StoreSettingsScreen::buildCards()
     m_saveRing->move(20, 14);
     m_saveRing->hide();
     setSaving(m_saving);
+    refreshSaveButton(true);
     refreshDelivery();
     refreshLocationButton();
     refreshWarning();

@@ -220,6 +220,7 @@ StoreSettingsScreen::StoreSettingsScreen(ProviderContainer &container, StoreSett
     , m_hooks(std::move(hooks))
     , m_loaded(loaded)
     , m_values(StoreSettingsValues::fromProfile(loaded))
+    , m_loadedShown(m_values)
 {
     setObjectName(QStringLiteral("storeSettingsScreen"));
     // A language switch re-texts the cards in place and keeps what was typed.
@@ -260,13 +261,14 @@ StoreSettingsScreen::~StoreSettingsScreen() = default;
 void StoreSettingsScreen::setLoadedProfile(const StoreProfile &profile)
 {
     m_loaded = profile;
+    m_loadedShown = StoreSettingsValues::fromProfile(profile);
     refreshWarning();
     refreshSaveButton();
 }
 
 bool StoreSettingsScreen::canSave() const
 {
-    return !m_saving && !m_logoUploading && hasUnsavedStoreSettings(m_values, m_loaded);
+    return !m_saving && !m_logoUploading && hasUnsavedStoreSettings(m_values, m_loadedShown);
 }
 
 void StoreSettingsScreen::selectTab(StoreSettingsSection section)
@@ -588,10 +590,15 @@ void StoreSettingsScreen::arrangeNarrow(QVBoxLayout *content)
     placeSection(*m_openSection, content);
 }
 
-void StoreSettingsScreen::refreshSaveButton()
+void StoreSettingsScreen::refreshSaveButton(bool force)
 {
-    if (m_saveButton)
-        m_saveButton->setOnPressed(canSave() ? std::function<void()>([this] { save(); }) : std::function<void()>());
+    // Most keystrokes leave the button as it was: it is touched only when
+    // its state changes.
+    const bool enabled = canSave();
+    if (!m_saveButton || (enabled == m_saveEnabled && !force))
+        return;
+    m_saveEnabled = enabled;
+    m_saveButton->setOnPressed(enabled ? std::function<void()>([this] { save(); }) : std::function<void()>());
 }
 
 void StoreSettingsScreen::setSaving(bool saving)

@@ -147,7 +147,7 @@ private:
     void placeSection(StoreSettingsSection section, QVBoxLayout *column);
     void putSaveButtonUnder(Card card);
 
-    void refreshSaveButton();
+    void refreshSaveButton(bool force = false);
     void refreshDelivery();
     void refreshLocationButton();
     void refreshWarning();
@@ -162,6 +162,8 @@ private:
     StoreSettingsHooks m_hooks;
     StoreProfile m_loaded;
     StoreSettingsValues m_values;
+    StoreSettingsValues m_loadedShown;  // the loaded profile as the fields would show it
+    bool m_saveEnabled = false;
     bool m_saving = false;
     bool m_locating = false;
     bool m_logoUploading = false;
