@@ -17,6 +17,7 @@
 #include "shell/home/HomeShell.h"
 #include "shell/home/WelcomeTour.h"
 #include "store/ui/StoreSetupWizard.h"
+#include "support/ui/MarketingEventsScreen.h"
 #include "support/ui/SupportContactCard.h"
 
 #include <QHash>
@@ -125,6 +126,10 @@ QHash<QString, PageBuilder> routeScreens(ProviderContainer &container, AppRouter
     });
     screens.insert(QStringLiteral("/tables"), [c](const RouteMatch &) {
         return new TablesScreen(*c, TablesScreen::Settings{&tablesSubtitleProvider});
+    });
+    screens.insert(QStringLiteral("/marketing/events"), [c](const RouteMatch &) {
+        return new MarketingEventsScreen(*c, MarketingEventsScreen::Settings{&sharedSearchTextProvider,
+                                                                             &pageSearchActiveProvider});
     });
     return screens;
 }
