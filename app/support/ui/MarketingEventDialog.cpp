@@ -289,7 +289,8 @@ private:
             QWidget *context = self;
             runDetached(
                 [self, context, settings]() -> QCoro::Task<> {
-                    const std::optional<QSet<QString>> picked = co_await showMultiSelectDialog(context, settings);
+                    QCoro::Task<std::optional<QSet<QString>>> pick = showMultiSelectDialog(context, settings);
+                    const std::optional<QSet<QString>> picked = co_await pick;
                     if (!picked || !self)
                         co_return;
                     QStringList next;
@@ -694,7 +695,11 @@ QCoro::Task<> MarketingEventDialog::pickDateFlow(QPointer<MarketingEventDialog> 
     const auto [first, last] = dateSpanFor(value);
     const QString title = start ? editorPick(self->m_texts, "Ngày bắt đầu", "Start date")
                                 : editorPick(self->m_texts, "Ngày kết thúc", "End date");
-    const std::optional<QDate> picked = co_await showDatePickDialog(self, self->m_texts, first, value, title, last);
+    // Built before the co_await: GCC 12 may destroy the temporaries of a
+    // co_await expression twice (here the optional title and last date).
+    QCoro::Task<std::optional<QDate>> pick =
+        showDatePickDialog(self.data(), self->m_texts, first, value, std::optional<QString>(title), std::optional<QDate>(last));
+    const std::optional<QDate> picked = co_await pick;
     if (!self || !picked)
         co_return;
     if (start)
@@ -714,7 +719,8 @@ QCoro::Task<> MarketingEventDialog::pickTimeFlow(QPointer<MarketingEventDialog> 
     const std::optional<PromotionTime> current = start ? self->m_form.startTime : self->m_form.endTime;
     const QString title = start ? editorPick(self->m_texts, "Giờ bắt đầu", "Start time")
                                 : editorPick(self->m_texts, "Giờ kết thúc", "End time");
-    const std::optional<PromotionTime> picked = co_await showTimePickDialog(self, self->m_texts, current, title);
+    QCoro::Task<std::optional<PromotionTime>> pick = showTimePickDialog(self.data(), self->m_texts, current, title);
+    const std::optional<PromotionTime> picked = co_await pick;
     if (!self || !picked)
         co_return;
     if (start)
@@ -792,7 +798,8 @@ QCoro::Task<> MarketingEventDialog::submitFlow(QPointer<MarketingEventDialog> se
         container->invalidate(marketingEventsProvider);
         if (!self)
             co_return;
-        co_await showSuccessDialog(self, texts);
+        QCoro::Task<> confirmed = showSuccessDialog(self.data(), texts);
+        co_await confirmed;
         if (self)
             closeRouteOf(self);
         co_return;
@@ -801,10 +808,12 @@ QCoro::Task<> MarketingEventDialog::submitFlow(QPointer<MarketingEventDialog> se
     if (!self)
         co_return;
     self->setSaving(false);
-    co_await showResultDialog(self, texts, false, friendlyError(failure, texts), [self] {
+    std::function<void()> retry = [self] {
         if (self)
             self->submitPromotion();
-    });
+    };
+    QCoro::Task<> shown = showResultDialog(self.data(), texts, false, friendlyError(failure, texts), std::move(retry));
+    co_await shown;
 }
 
 QWidget *MarketingEventDialog::buildCard(ProviderContainer &container, std::optional<MarketingEvent> event)
@@ -846,7 +855,11 @@ QWidget *MarketingEventDialog::buildCard(ProviderContainer &container, std::opti
 QCoro::Task<> showMarketingEventDialog(QWidget *context, ProviderContainer &container, std::optional<MarketingEvent> event)
 {
     ProviderContainer *c = &container;
-    co_await showAppDialog(context, [c, event](DialogRoute &) { return MarketingEventDialog::buildCard(*c, event); });
+    DialogBuilder builder = [c, event](DialogRoute &) { return MarketingEventDialog::buildCard(*c, event); };
+    // Built before the co_await: GCC 12 may destroy the temporaries of a
+    // co_await expression twice (here the builder holding the event).
+    QCoro::Task<QVariant> shown = showAppDialog(context, std::move(builder));
+    co_await shown;
 }
 
 QCoro::Task<std::optional<PromotionTime>> showTimePickDialog(QWidget *context, AppLocalizations texts,
@@ -855,7 +868,7 @@ QCoro::Task<std::optional<PromotionTime>> showTimePickDialog(QWidget *context, A
     QTime start(17, 0);
     if (initial && QTime::isValid(initial->hour, initial->minute, 0))
         start = QTime(initial->hour, initial->minute);
-    const QVariant value = co_await showAppDialog(context, [texts, start, title](DialogRoute &route) -> QWidget * {
+    DialogBuilder builder = [texts, start, title](DialogRoute &route) -> QWidget * {
         auto *picker = new QTimeEdit(start);
         picker->setObjectName(QStringLiteral("promotion-time-picker"));
         picker->setDisplayFormat(QStringLiteral("hh:mm AP"));
@@ -876,7 +889,9 @@ QCoro::Task<std::optional<PromotionTime>> showTimePickDialog(QWidget *context, A
         auto *dialog = new AppDialog(settings);
         dialog->setObjectName(QStringLiteral("promotion-time-dialog"));
         return dialog;
-    });
+    };
+    QCoro::Task<QVariant> shown = showAppDialog(context, std::move(builder));
+    const QVariant value = co_await shown;
     if (!value.isValid() || !value.canConvert<QTime>())
         co_return std::nullopt;
     const QTime picked = value.toTime();

@@ -185,8 +185,9 @@ void MarketingEventsScreen::keepPageSearchOn()
 
 int MarketingEventsScreen::availableWidth() const
 {
-    const int viewport = m_scroll ? m_scroll->viewport()->width() : width();
-    return std::max(viewport, 320);
+    // The page's own width, not the viewport's: a scroll bar coming and going
+    // must not flip the layout at a threshold.
+    return std::max(width(), 320);
 }
 
 QString MarketingEventsScreen::activeSearch() const
@@ -313,7 +314,9 @@ QWidget *MarketingEventsScreen::makeContent()
                                          if (!self)
                                              return;
                                          QWidget *context = self;
-                                         runDetached([context, c]() { return showMarketingEventDialog(context, *c); },
+                                         runDetached([context, c]() {
+                                                         return showMarketingEventDialog(context, *c, std::nullopt);
+                                                     },
                                                      QStringLiteral("[marketing] create promotion"));
                                      });
     create->setObjectName(QStringLiteral("marketing-create"));
@@ -366,7 +369,8 @@ QWidget *MarketingEventsScreen::makeContent()
         if (!self)
             return;
         QWidget *context = self;
-        runDetached([context, c, event]() { return showMarketingEventDialog(context, *c, event); },
+        const std::optional<MarketingEvent> opened = event;
+        runDetached([context, c, opened]() { return showMarketingEventDialog(context, *c, opened); },
                     QStringLiteral("[marketing] edit promotion from the calendar"));
     };
     calendar.onPageChanged = [self](const QDate &month) {
@@ -430,7 +434,8 @@ void MarketingEventsScreen::rebuildTable()
         if (!self)
             return;
         QWidget *context = self;
-        runDetached([context, c, event]() { return showMarketingEventDialog(context, *c, event); },
+        const std::optional<MarketingEvent> opened = event;
+        runDetached([context, c, opened]() { return showMarketingEventDialog(context, *c, opened); },
                     QStringLiteral("[marketing] edit promotion"));
     };
     actions.duplicate = [self, storeId, repository](const MarketingEvent &event) {
@@ -563,7 +568,10 @@ QCoro::Task<> MarketingEventsScreen::eventActionFlow(QPointer<MarketingEventsScr
         qCDebug(lcMarketing).noquote() << "[marketing] thao tác trên sự kiện thất bại";
         if (self) {
             try {
-                co_await showResultDialog(self, texts, false, friendlyError(failure, texts));
+                // Built before the co_await: GCC 12 may destroy the
+                // temporaries of a co_await expression twice.
+                QCoro::Task<> shown = showResultDialog(self.data(), texts, false, friendlyError(failure, texts));
+                co_await shown;
             } catch (...) {
                 // The list is still reloaded and the page freed for the next
                 // action before the failure goes on.
