@@ -8,6 +8,7 @@
 #include "support/ui/BannerPreview.h"
 #include "support/ui/MarketingCalendar.h"
 #include "support/ui/MarketingEventsScreen.h"
+#include "support/ui/MarketingWidgets.h"
 #include "ui/AppTextField.h"
 #include "ui/Buttons.h"
 #include "ui/ChoicePill.h"
@@ -347,6 +348,25 @@ private Q_SLOTS:
         QCOMPARE(view->monthTitle()->text(), QStringLiteral("Tháng 1/2027"));
         QTRY_VERIFY(find(screen, QStringLiteral("marketing-legend-up")));
         QTRY_VERIFY(!screen->findChild<QWidget *>(QStringLiteral("marketing-legend-run")));
+    }
+
+    void thumbnailsShowTheirPictureAgainWhenBuiltAgain()
+    {
+        QJsonObject pictured = fourEvents().first();
+        pictured.insert(QStringLiteral("banner_image_url"), QStringLiteral("/sample-images/events/ev-01.png"));
+        setEvents({pictured});
+        MarketingEventsScreen *screen = showScreen(700);
+        auto thumbnail = [screen] {
+            return screen->findChild<EventPicture *>(QStringLiteral("marketing-event-thumb-run"));
+        };
+        QTRY_VERIFY(thumbnail() && thumbnail()->hasPicture());
+        const QPointer<EventPicture> first = thumbnail();
+        // A new width builds the rows again.
+        window->resize(820, 900);
+        QTRY_VERIFY(!first);
+        // The second face is answered from the loader's cache.
+        QTRY_VERIFY(thumbnail() && thumbnail()->hasPicture());
+        QVERIFY(!thumbnail()->failed());
     }
 
     void previewArrowsWrapAndTheIndexClamps()

@@ -20,7 +20,11 @@ QCoro::Task<> loadEventPicture(QPointer<EventPicture> picture, ImageLoader *load
 {
     QImage image;
     try {
-        image = co_await loader->load(url);
+        // Built before the co_await: with GCC 12 a picture answered from the
+        // loader's cache at once came back empty when the task was a
+        // temporary of the co_await expression.
+        QCoro::Task<QImage> load = loader->load(url);
+        image = co_await load;
     } catch (const std::exception &e) {
         qCDebug(lcMarketing).noquote() << "[marketing] không tải được ảnh banner:" << e.what();
     } catch (...) {
