@@ -26,6 +26,7 @@
 #include "shell/home/WelcomeTour.h"
 #include "store/ui/StoreSetupWizard.h"
 #include "support/ui/SupportChatScreen.h"
+#include "support/ui/MarketingEventsScreen.h"
 #include "support/ui/SupportContactCard.h"
 #include "shell/home/PageHeader.h"
 
@@ -196,6 +197,10 @@ QHash<QString, PageBuilder> routeScreens(ProviderContainer &container, AppRouter
     });
     screens.insert(QStringLiteral("/store-settings"), [c, r](const RouteMatch &) {
         return new StoreSettingsPage(*c, storeSettingsHooks(*c, r));
+    });
+    screens.insert(QStringLiteral("/marketing/events"), [c](const RouteMatch &) {
+        return new MarketingEventsScreen(*c, MarketingEventsScreen::Settings{&sharedSearchTextProvider,
+                                                                             &pageSearchActiveProvider});
     });
     return screens;
 }

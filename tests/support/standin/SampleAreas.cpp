@@ -19,6 +19,7 @@ void installSampleAreas(SampleStore &store)
     installAttendanceArea(store);
     installSignUpArea(store);
     installPositionsArea(store);
+    installMarketingArea(store);
 }
 
 }  // namespace quoven::standin

@@ -23,6 +23,7 @@ void installAccountArea(SampleStore &store);
 void installAttendanceArea(SampleStore &store);
 void installSignUpArea(SampleStore &store);
 void installPositionsArea(SampleStore &store);
+void installMarketingArea(SampleStore &store);
 
 void installSampleAreas(SampleStore &store);
 
