@@ -1,0 +1,199 @@
+#include "core/net/NetTestKit.h"
+#include "orders/DiningTable.h"
+#include "orders/ui/TableQrDialog.h"
+#include "support/SampleOwner.h"
+#include "support/TestRegistry.h"
+#include "support/WidgetTestKit.h"
+#include "support/fakes/FakePlatformServices.h"
+#include "support/fakes/FakePrintService.h"
+#include "support/fakes/FakeSaveImageService.h"
+#include "support/standin/SampleStore.h"
+#include "ui/DialogRoute.h"
+#include "ui/Dialogs.h"
+#include "ui/theme/Motion.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace quoven;
+using namespace quoven::test;
+using standin::SampleStore;
+
+namespace {
+
+void qrDialogClick(QWidget *widget)
+{
+    QVERIFY(widget);
+    QTRY_VERIFY(widget->isEnabled());
+    QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+}
+
+QStringList qrDialogDecode(const QByteArray &bytes, const QString &suffix)
+{
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("in.") + suffix));
+    if (!file.open(QIODevice::WriteOnly))
+        return {};
+    file.write(bytes);
+    file.close();
+    QString image = file.fileName();
+    if (suffix == u"pdf") {
+        QProcess render;
+        render.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("150"), QStringLiteral("-png"),
+                                                  QStringLiteral("-singlefile"), file.fileName(), dir.filePath(QStringLiteral("page"))});
+        render.waitForFinished(30000);
+        image = dir.filePath(QStringLiteral("page.png"));
+    }
+    QProcess zbar;
+    zbar.start(QStringLiteral("zbarimg"), {QStringLiteral("--quiet"), QStringLiteral("--raw"), image});
+    zbar.waitForFinished(20000);
+    return QString::fromUtf8(zbar.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+}
+
+}  // namespace
+
+// The table QR dialog's two ways onto paper, driven with real clicks over the
+// stand-in's sample table and the fake print and save dialogs.
+class TableQrDialogTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<NetFixture> f;
+    std::unique_ptr<SampleStore> store;
+    std::unique_ptr<QWidget> window;
+
+    DiningTable sampleTable() const
+    {
+        DiningTable table;
+        table.id = QStringLiteral("table-1");
+        table.tableNumber = QStringLiteral("1");
+        table.qrUrl = QStringLiteral("https://order.quoven.example/t/table-1");
+        table.scanCount = 3;
+        return table;
+    }
+
+    void openDialog(const DiningTable &table)
+    {
+        window = std::make_unique<QWidget>();
+        window->resize(900, 800);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        ProviderContainer *container = f->container.get();
+        openAppDialog(window.get(), [container, table](DialogRoute &route) {
+            return buildTableQrDialog(route, *container, table);
+        });
+        QTRY_VERIFY(inOpenDialogs(QStringLiteral("table-qr-dialog")));
+        // The server's image has arrived.
+        QTRY_VERIFY(inOpenDialogs(QStringLiteral("table-qr-image")) && inOpenDialogs(QStringLiteral("table-qr-image"))->isVisible());
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        overrideAnimationsDisabled(true);
+        f = std::make_unique<NetFixture>();
+        store = std::make_unique<SampleStore>(f->server, QStringLiteral("pw"));
+        store->installAll();
+        signInSampleOwner(*f, *store);
+    }
+    void cleanup()
+    {
+        QList<QPointer<QWidget>> routes;
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (qobject_cast<DialogRoute *>(top))
+                routes << top;
+        for (const QPointer<QWidget> &route : routes)
+            delete route.data();
+        window.reset();
+        store.reset();
+        f.reset();
+        QCoreApplication::processEvents();
+        overrideAnimationsDisabled(std::nullopt);
+    }
+
+    void downloadSavesThePoster_data()
+    {
+        QTest::addColumn<QString>("user");     // what the save dialog's user does
+        QTest::addColumn<QString>("outcome");  // the dialog shown afterwards; empty: none
+        QTest::newRow("saved") << "save" << "Đã lưu ảnh vào thư mục " + QDir::toNativeSeparators(QStringLiteral("/home/owner/Pictures"));
+        QTest::newRow("cancelled") << "cancel" << "";
+        QTest::newRow("write error") << "fail" << "Thất bại";
+    }
+    void downloadSavesThePoster()
+    {
+        QFETCH(QString, user);
+        QFETCH(QString, outcome);
+        FakeSaveImageService &saver = *f->platform->saveImage;
+        saver.cancelling = user == u"cancel";
+        saver.failing = user == u"fail";
+        openDialog(sampleTable());
+        qrDialogClick(inOpenDialogs(QStringLiteral("table-qr-download")));
+        QTRY_COMPARE(saver.dialogsOpened, 1);
+        QTRY_VERIFY(inOpenDialogs(QStringLiteral("table-qr-download"))->isEnabled());
+        if (outcome.isEmpty()) {
+            QTest::qWait(50);
+            QCOMPARE(openDialogCards().size(), 1);
+        } else {
+            QTRY_VERIFY(openDialogShows(outcome));
+        }
+        if (user != u"save")
+            return;
+        QCOMPARE(saver.saved.size(), 1);
+        QCOMPARE(saver.saved.first().suggestedName, QStringLiteral("table-1-qr.png"));
+        const QImage poster = QImage::fromData(saver.saved.first().bytes, "PNG");
+        QCOMPARE(poster.width(), 800);
+        if (!QStandardPaths::findExecutable(QStringLiteral("zbarimg")).isEmpty())
+            QCOMPARE(qrDialogDecode(saver.saved.first().bytes, QStringLiteral("png")), QStringList{sampleTable().qrUrl});
+    }
+
+    void printPrintsThePosterCard_data()
+    {
+        QTest::addColumn<QString>("user");  // what the print dialog's user does
+        QTest::addColumn<bool>("failureShown");
+        QTest::newRow("printed") << "print" << false;
+        QTest::newRow("cancelled") << "cancel" << false;
+        QTest::newRow("printer error") << "fail" << true;
+    }
+    void printPrintsThePosterCard()
+    {
+        QFETCH(QString, user);
+        QFETCH(bool, failureShown);
+        FakePrintService &printer = *f->platform->print;
+        printer.cancelling = user == u"cancel";
+        printer.failing = user == u"fail";
+        openDialog(sampleTable());
+        qrDialogClick(inOpenDialogs(QStringLiteral("table-qr-print")));
+        QTRY_COMPARE(printer.dialogsOpened, 1);
+        QTRY_VERIFY(inOpenDialogs(QStringLiteral("table-qr-print"))->isEnabled());
+        if (failureShown) {
+            QTRY_VERIFY(openDialogShows(QStringLiteral("Thất bại")));
+        } else {
+            QTest::qWait(50);
+            QCOMPARE(openDialogCards().size(), 1);
+        }
+        QCOMPARE(printer.jobs.size(), user == u"print" ? 1 : 0);
+        if (user == u"print" && !QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty()
+            && !QStandardPaths::findExecutable(QStringLiteral("zbarimg")).isEmpty())
+            QCOMPARE(qrDialogDecode(printer.jobs.first().pdf, QStringLiteral("pdf")), QStringList{sampleTable().qrUrl});
+    }
+
+    void tableWithoutQrUrlPrintsNothing()
+    {
+        DiningTable table = sampleTable();
+        table.qrUrl.clear();
+        openDialog(table);
+        qrDialogClick(inOpenDialogs(QStringLiteral("table-qr-print")));
+        QTRY_VERIFY(inOpenDialogs(QStringLiteral("table-qr-print"))->isEnabled());
+        QCOMPARE(f->platform->print->dialogsOpened, 0);
+        QCOMPARE(openDialogCards().size(), 1);
+    }
+};
+
+QUOVEN_TEST(TableQrDialogTest)
+#include "TableQrDialogTest.moc"
