@@ -1,6 +1,8 @@
 #include "core/net/NetTestKit.h"
 #include "orders/DiningTable.h"
+#include "orders/WifiQr.h"
 #include "orders/ui/TableQrDialog.h"
+#include "orders/ui/WifiQrDialog.h"
 #include "support/SampleOwner.h"
 #include "support/TestRegistry.h"
 #include "support/WidgetTestKit.h"
@@ -192,6 +194,37 @@ private Q_SLOTS:
         QTRY_VERIFY(inOpenDialogs(QStringLiteral("table-qr-print"))->isEnabled());
         QCOMPARE(f->platform->print->dialogsOpened, 0);
         QCOMPARE(openDialogCards().size(), 1);
+    }
+
+    // The Wi-Fi join code goes the same two ways: saved as wifi-qr.png with
+    // the folder named, and printed as a card that reads back the join text.
+    void wifiDialogSavesAndPrintsItsJoinCode()
+    {
+        window = std::make_unique<QWidget>();
+        window->resize(900, 800);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        openWifiQrDialog(window.get(), *f->container, QStringLiteral("Quan Garden"), QStringLiteral("pw-123"));
+        QTRY_VERIFY(inOpenDialogs(QStringLiteral("wifi-qr-image")) && inOpenDialogs(QStringLiteral("wifi-qr-image"))->isVisible());
+        const QString payload = buildWifiQrPayload(QStringLiteral("Quan Garden"), QStringLiteral("pw-123"));
+
+        qrDialogClick(inOpenDialogs(QStringLiteral("wifi-qr-save")));
+        QTRY_COMPARE(f->platform->saveImage->saved.size(), 1);
+        QCOMPARE(f->platform->saveImage->saved.first().suggestedName, QStringLiteral("wifi-qr.png"));
+        QTRY_VERIFY(openDialogShows("Đã lưu ảnh vào thư mục " + QDir::toNativeSeparators(QStringLiteral("/home/owner/Pictures"))));
+        const bool decoders = !QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty()
+            && !QStandardPaths::findExecutable(QStringLiteral("zbarimg")).isEmpty();
+        if (decoders)
+            QCOMPARE(qrDialogDecode(f->platform->saveImage->saved.first().bytes, QStringLiteral("png")), QStringList{payload});
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (auto *route = qobject_cast<DialogRoute *>(top); route && route->card()->findChild<QWidget *>(QStringLiteral("wifi-qr-save")) == nullptr)
+                route->dismiss();
+        QTRY_COMPARE(openDialogCards().size(), 1);
+
+        qrDialogClick(inOpenDialogs(QStringLiteral("wifi-qr-print")));
+        QTRY_COMPARE(f->platform->print->jobs.size(), 1);
+        if (decoders)
+            QCOMPARE(qrDialogDecode(f->platform->print->jobs.first().pdf, QStringLiteral("pdf")), QStringList{payload});
     }
 };
 
