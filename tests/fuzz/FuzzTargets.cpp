@@ -10,6 +10,7 @@ void fuzzLoopbackRequests(QByteArrayView bytes);
 void fuzzOfflineQueueFile(QByteArrayView bytes);
 void fuzzMenuCopyFiles(QByteArrayView bytes);
 void fuzzTokens(QByteArrayView bytes);
+void fuzzStoredPreferences(QByteArrayView bytes);
 
 const QList<FuzzTarget> &fuzzTargets()
 {
@@ -22,6 +23,7 @@ const QList<FuzzTarget> &fuzzTargets()
         {"offline_queue_file", fuzzOfflineQueueFile, FuzzInput::json},
         {"menu_copy_files", fuzzMenuCopyFiles, FuzzInput::json},
         {"tokens", fuzzTokens, FuzzInput::text},
+        {"stored_preferences", fuzzStoredPreferences, FuzzInput::json},
     };
     return targets;
 }
