@@ -33,7 +33,7 @@ void qrDialogClick(QWidget *widget)
 {
     QVERIFY(widget);
     QTRY_VERIFY(widget->isEnabled());
-    QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+    click(widget);
 }
 
 QStringList qrDialogDecode(const QByteArray &bytes, const QString &suffix)
@@ -83,9 +83,7 @@ class TableQrDialogTest : public QObject
     void openDialog(const DiningTable &table)
     {
         window = std::make_unique<QWidget>();
-        window->resize(900, 800);
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QVERIFY(showWindow(*window, QSize(900, 800)));
         ProviderContainer *container = f->container.get();
         openAppDialog(window.get(), [container, table](DialogRoute &route) {
             return buildTableQrDialog(route, *container, table);
@@ -106,12 +104,7 @@ private Q_SLOTS:
     }
     void cleanup()
     {
-        QList<QPointer<QWidget>> routes;
-        for (QWidget *top : QApplication::topLevelWidgets())
-            if (qobject_cast<DialogRoute *>(top))
-                routes << top;
-        for (const QPointer<QWidget> &route : routes)
-            delete route.data();
+        deleteDialogRoutes();
         window.reset();
         store.reset();
         f.reset();
@@ -119,70 +112,54 @@ private Q_SLOTS:
         overrideAnimationsDisabled(std::nullopt);
     }
 
-    void downloadSavesThePoster_data()
+    // Download saves the poster image, Print prints the poster card; for
+    // each, what the user does in the system dialog and what the table QR
+    // dialog shows afterwards.
+    void paperWays_data()
     {
-        QTest::addColumn<QString>("user");     // what the save dialog's user does
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("user");     // what the system dialog's user does
         QTest::addColumn<QString>("outcome");  // the dialog shown afterwards; empty: none
-        QTest::newRow("saved") << "save" << "Đã lưu ảnh vào thư mục " + QDir::toNativeSeparators(QStringLiteral("/home/owner/Pictures"));
-        QTest::newRow("cancelled") << "cancel" << "";
-        QTest::newRow("write error") << "fail" << "Thất bại";
+        const QString saved = "Đã lưu ảnh vào thư mục " + QDir::toNativeSeparators(QStringLiteral("/home/owner/Pictures"));
+        QTest::newRow("download saved") << "table-qr-download" << "done" << saved;
+        QTest::newRow("download cancelled") << "table-qr-download" << "cancel" << "";
+        QTest::newRow("download write error") << "table-qr-download" << "fail" << "Thất bại";
+        QTest::newRow("print printed") << "table-qr-print" << "done" << "";
+        QTest::newRow("print cancelled") << "table-qr-print" << "cancel" << "";
+        QTest::newRow("print printer error") << "table-qr-print" << "fail" << "Thất bại";
     }
-    void downloadSavesThePoster()
+    void paperWays()
     {
+        QFETCH(QString, button);
         QFETCH(QString, user);
         QFETCH(QString, outcome);
         FakeSaveImageService &saver = *f->platform->saveImage;
-        saver.cancelling = user == u"cancel";
-        saver.failing = user == u"fail";
-        openDialog(sampleTable());
-        qrDialogClick(inOpenDialogs(QStringLiteral("table-qr-download")));
-        QTRY_COMPARE(saver.dialogsOpened, 1);
-        QTRY_VERIFY(inOpenDialogs(QStringLiteral("table-qr-download"))->isEnabled());
-        if (outcome.isEmpty()) {
-            QTest::qWait(50);
-            QCOMPARE(openDialogCards().size(), 1);
-        } else {
-            QTRY_VERIFY(openDialogShows(outcome));
-        }
-        if (user != u"save")
-            return;
-        QCOMPARE(saver.saved.size(), 1);
-        QCOMPARE(saver.saved.first().suggestedName, QStringLiteral("table-1-qr.png"));
-        const QImage poster = QImage::fromData(saver.saved.first().bytes, "PNG");
-        QCOMPARE(poster.width(), 800);
-        if (!QStandardPaths::findExecutable(QStringLiteral("zbarimg")).isEmpty())
-            QCOMPARE(qrDialogDecode(saver.saved.first().bytes, QStringLiteral("png")), QStringList{sampleTable().qrUrl});
-    }
-
-    void printPrintsThePosterCard_data()
-    {
-        QTest::addColumn<QString>("user");  // what the print dialog's user does
-        QTest::addColumn<bool>("failureShown");
-        QTest::newRow("printed") << "print" << false;
-        QTest::newRow("cancelled") << "cancel" << false;
-        QTest::newRow("printer error") << "fail" << true;
-    }
-    void printPrintsThePosterCard()
-    {
-        QFETCH(QString, user);
-        QFETCH(bool, failureShown);
         FakePrintService &printer = *f->platform->print;
-        printer.cancelling = user == u"cancel";
-        printer.failing = user == u"fail";
+        saver.cancelling = printer.cancelling = user == u"cancel";
+        saver.failing = printer.failing = user == u"fail";
+        const bool download = button == u"table-qr-download";
         openDialog(sampleTable());
-        qrDialogClick(inOpenDialogs(QStringLiteral("table-qr-print")));
-        QTRY_COMPARE(printer.dialogsOpened, 1);
-        QTRY_VERIFY(inOpenDialogs(QStringLiteral("table-qr-print"))->isEnabled());
-        if (failureShown) {
-            QTRY_VERIFY(openDialogShows(QStringLiteral("Thất bại")));
-        } else {
-            QTest::qWait(50);
+        qrDialogClick(inOpenDialogs(button));
+        QTRY_COMPARE(download ? saver.dialogsOpened : printer.dialogsOpened, 1);
+        // The job is over once its button is back; its outcome is shown by then.
+        QTRY_VERIFY(inOpenDialogs(button)->isEnabled());
+        if (outcome.isEmpty())
             QCOMPARE(openDialogCards().size(), 1);
+        else
+            QVERIFY(openDialogShows(outcome));
+        QCOMPARE(download ? saver.saved.size() : printer.jobs.size(), user == u"done" ? 1 : 0);
+        if (user != u"done")
+            return;
+        const bool decoders = !QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty()
+            && !QStandardPaths::findExecutable(QStringLiteral("zbarimg")).isEmpty();
+        if (download) {
+            QCOMPARE(saver.saved.first().suggestedName, QStringLiteral("table-1-qr.png"));
+            QCOMPARE(QImage::fromData(saver.saved.first().bytes, "PNG").width(), 800);
         }
-        QCOMPARE(printer.jobs.size(), user == u"print" ? 1 : 0);
-        if (user == u"print" && !QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty()
-            && !QStandardPaths::findExecutable(QStringLiteral("zbarimg")).isEmpty())
-            QCOMPARE(qrDialogDecode(printer.jobs.first().pdf, QStringLiteral("pdf")), QStringList{sampleTable().qrUrl});
+        if (decoders)
+            QCOMPARE(download ? qrDialogDecode(saver.saved.first().bytes, QStringLiteral("png"))
+                              : qrDialogDecode(printer.jobs.first().pdf, QStringLiteral("pdf")),
+                     QStringList{sampleTable().qrUrl});
     }
 
     void tableWithoutQrUrlPrintsNothing()
@@ -201,9 +178,7 @@ private Q_SLOTS:
     void wifiDialogSavesAndPrintsItsJoinCode()
     {
         window = std::make_unique<QWidget>();
-        window->resize(900, 800);
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QVERIFY(showWindow(*window, QSize(900, 800)));
         openWifiQrDialog(window.get(), *f->container, QStringLiteral("Quan Garden"), QStringLiteral("pw-123"));
         QTRY_VERIFY(inOpenDialogs(QStringLiteral("wifi-qr-image")) && inOpenDialogs(QStringLiteral("wifi-qr-image"))->isVisible());
         const QString payload = buildWifiQrPayload(QStringLiteral("Quan Garden"), QStringLiteral("pw-123"));
@@ -216,8 +191,9 @@ private Q_SLOTS:
             && !QStandardPaths::findExecutable(QStringLiteral("zbarimg")).isEmpty();
         if (decoders)
             QCOMPARE(qrDialogDecode(f->platform->saveImage->saved.first().bytes, QStringLiteral("png")), QStringList{payload});
-        for (QWidget *top : QApplication::topLevelWidgets())
-            if (auto *route = qobject_cast<DialogRoute *>(top); route && route->card()->findChild<QWidget *>(QStringLiteral("wifi-qr-save")) == nullptr)
+        // The success line's dialog goes; the Wi-Fi dialog stays.
+        for (DialogRoute *route : openDialogRoutes())
+            if (!route->card()->findChild<QWidget *>(QStringLiteral("wifi-qr-save")))
                 route->dismiss();
         QTRY_COMPARE(openDialogCards().size(), 1);
 
