@@ -38,11 +38,6 @@ int countOf(const QJsonObject &json, const char *key)
 
 }  // namespace
 
-DashboardSummary DashboardSummary::fromJson(const QJsonObject &json)
-{
-    return DashboardSummary{textOf(json, "current_shift_name")};
-}
-
 InventoryItem InventoryItem::fromJson(const QJsonObject &json)
 {
     InventoryItem i;
