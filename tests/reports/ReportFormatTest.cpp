@@ -1,0 +1,251 @@
+#include "reports/ReportFormat.h"
+#include "reports/SalesReport.h"
+#include "reports/ui/DashboardCardRules.h"
+#include "support/TestRegistry.h"
+
+#include <QTest>
+
+using namespace quoven;
+
+namespace {
+
+QList<SalesPoint> pointsOf(const QList<double> &revenues)
+{
+    QList<SalesPoint> points;
+    for (double r : revenues)
+        points.append(SalesPoint{QString(), r});
+    return points;
+}
+
+AppLocalizations textsFor(bool vietnamese)
+{
+    if (vietnamese)
+        return AppLocalizationsVi();
+    return AppLocalizationsEn();
+}
+
+}  // namespace
+
+// The formatting and chart rules the report cards share.
+class ReportFormatTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void moneyShortTexts_data()
+    {
+        QTest::addColumn<double>("amount");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("a million and a half") << 1'500'000.0 << "1.5tr";
+        QTest::newRow("whole millions") << 2'000'000.0 << "2tr";
+        QTest::newRow("exactly a million") << 1'000'000.0 << "1tr";
+        QTest::newRow("not whole keeps one decimal") << 1'040'000.0 << "1.0tr";
+        QTest::newRow("thousands rounded") << 15'400.0 << "15k";
+        QTest::newRow("thousands half up") << 1'500.0 << "2k";
+        QTest::newRow("thousands below half") << 1'499.0 << "1k";
+        QTest::newRow("just under a million") << 999'600.0 << "1000k";
+        QTest::newRow("below a thousand") << 999.0 << "999";
+        QTest::newRow("small") << 850.0 << "850";
+        QTest::newRow("zero") << 0.0 << "0";
+    }
+    void moneyShortTexts()
+    {
+        QFETCH(double, amount);
+        QFETCH(QString, text);
+        QCOMPARE(moneyShort(amount), text);
+    }
+
+    void weekdayLabels_data()
+    {
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QDate>("today");
+        QTest::addColumn<bool>("vietnamese");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("isToday");
+        // 16 December 2026 is a Wednesday.
+        QTest::newRow("today vi") << "16/12" << QDate(2026, 12, 16) << true << "T4" << true;
+        QTest::newRow("today en") << "16/12" << QDate(2026, 12, 16) << false << "Wed" << true;
+        QTest::newRow("sunday") << "13/12" << QDate(2026, 12, 16) << true << "CN" << false;
+        QTest::newRow("monday en") << "14/12" << QDate(2026, 12, 16) << false << "Mon" << false;
+        // 31 December 2026 is a Thursday: a December label in January is
+        // last year's.
+        QTest::newRow("last year's december") << "31/12" << QDate(2027, 1, 2) << false << "Thu" << false;
+        QTest::newRow("no such day") << "30/02" << QDate(2026, 3, 1) << true << "30/02" << false;
+        QTest::newRow("not a date") << "Tuần 1" << QDate(2026, 12, 16) << true << "Tuần 1" << false;
+        QTest::newRow("three parts") << "16/12/2026" << QDate(2026, 12, 16) << true << "16/12/2026" << false;
+    }
+    void weekdayLabels()
+    {
+        QFETCH(QString, label);
+        QFETCH(QDate, today);
+        QFETCH(bool, vietnamese);
+        QFETCH(QString, text);
+        QFETCH(bool, isToday);
+        const auto [shown, flag] = weekdayDayLabel(textsFor(vietnamese), label, today);
+        QCOMPARE(shown, text);
+        QCOMPARE(flag, isToday);
+    }
+
+    void paymentMethodNames_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("vi");
+        QTest::addColumn<QString>("en");
+        QTest::newRow("cash") << "CASH" << "Tiền mặt" << "Cash";
+        QTest::newRow("zalopay lower case") << "zalopay" << "ZaloPay" << "ZaloPay";
+        QTest::newRow("card") << "CARD" << "Thẻ" << "Card";
+        QTest::newRow("bank") << "BANK" << "Chuyển khoản" << "Bank transfer";
+        QTest::newRow("transfer") << "TRANSFER" << "Chuyển khoản" << "Bank transfer";
+        QTest::newRow("unknown") << "UNKNOWN" << "Không rõ" << "Unknown";
+        QTest::newRow("other upper-cased") << "momo" << "MOMO" << "MOMO";
+    }
+    void paymentMethodNames()
+    {
+        QFETCH(QString, code);
+        QFETCH(QString, vi);
+        QFETCH(QString, en);
+        QCOMPARE(paymentMethodLabel(code, textsFor(true)), vi);
+        QCOMPARE(paymentMethodLabel(code, textsFor(false)), en);
+    }
+
+    void paymentShares_data()
+    {
+        QTest::addColumn<double>("revenue");
+        QTest::addColumn<double>("total");
+        QTest::addColumn<int>("percent");
+        QTest::addColumn<double>("fill");
+        QTest::newRow("a third") << 100.0 << 300.0 << 33 << 1.0 / 3;
+        QTest::newRow("half rounds away") << 1.0 << 8.0 << 13 << 0.125;
+        QTest::newRow("all") << 50.0 << 50.0 << 100 << 1.0;
+        QTest::newRow("zero total") << 50.0 << 0.0 << 0 << 0.0;
+        QTest::newRow("negative total") << 50.0 << -10.0 << 0 << 0.0;
+    }
+    void paymentShares()
+    {
+        QFETCH(double, revenue);
+        QFETCH(double, total);
+        QFETCH(int, percent);
+        QFETCH(double, fill);
+        QCOMPARE(paymentSharePercent(revenue, total), percent);
+        QVERIFY(qFuzzyCompare(1 + paymentShare(revenue, total), 1 + fill));
+    }
+
+    void labelStep_data()
+    {
+        QTest::addColumn<int>("points");
+        QTest::addColumn<int>("step");
+        QTest::newRow("one") << 1 << 1;
+        QTest::newRow("seven labels every point") << 7 << 1;
+        QTest::newRow("eight") << 8 << 1;
+        QTest::newRow("nine") << 9 << 2;
+        QTest::newRow("hours of a day") << 24 << 3;
+        QTest::newRow("thirty days") << 30 << 4;
+        QTest::newRow("two years") << 730 << 92;
+    }
+    void labelStep()
+    {
+        QFETCH(int, points);
+        QFETCH(int, step);
+        QCOMPARE(chartLabelStep(points), step);
+    }
+
+    void topsAndPeak_data()
+    {
+        QTest::addColumn<QList<double>>("revenues");
+        QTest::addColumn<double>("lineWide");
+        QTest::addColumn<double>("lineNarrow");
+        QTest::addColumn<double>("bar");
+        QTest::addColumn<int>("peak");  // -1: none
+        QTest::newRow("plain") << QList<double>{100, 400, 200} << 520.0 << 460.0 << 460.0 << 1;
+        QTest::newRow("first of equal highs") << QList<double>{300, 100, 300} << 390.0 << 345.0 << 345.0 << 0;
+        QTest::newRow("all zero") << QList<double>{0, 0, 0} << 1.0 << 1.0 << 1.0 << -1;
+        QTest::newRow("empty") << QList<double>{} << 1.0 << 1.0 << 1.0 << -1;
+    }
+    void topsAndPeak()
+    {
+        QFETCH(QList<double>, revenues);
+        QFETCH(double, lineWide);
+        QFETCH(double, lineNarrow);
+        QFETCH(double, bar);
+        QFETCH(int, peak);
+        const QList<SalesPoint> points = pointsOf(revenues);
+        QCOMPARE(lineChartTop(points, true), lineWide);
+        QCOMPARE(lineChartTop(points, false), lineNarrow);
+        QCOMPARE(barChartTop(points), bar);
+        QCOMPARE(peakIndex(points).value_or(-1), qsizetype(peak));
+    }
+
+    void timeOnShift_data()
+    {
+        QTest::addColumn<qint64>("secondsAgo");
+        QTest::addColumn<QString>("vi");
+        QTest::addColumn<QString>("en");
+        QTest::newRow("two hours five") << qint64(2 * 3600 + 5 * 60 + 30) << "2g05" << "2h05";
+        QTest::newRow("thirty seconds") << qint64(30) << "0g00" << "0h00";
+        QTest::newRow("ten hours") << qint64(10 * 3600 + 59 * 60) << "10g59" << "10h59";
+        // A clock-in stamped ahead of this PC's clock is not negative time.
+        QTest::newRow("clock-in ahead of the PC") << qint64(-25 * 60) << "0g00" << "0h00";
+    }
+    void timeOnShift()
+    {
+        QFETCH(qint64, secondsAgo);
+        QFETCH(QString, vi);
+        QFETCH(QString, en);
+        const QDateTime now(QDate(2026, 12, 16), QTime(10, 0), Qt::LocalTime);
+        QCOMPARE(timeOnShiftText(textsFor(true), now.addSecs(-secondsAgo), now), vi);
+        QCOMPARE(timeOnShiftText(textsFor(false), now.addSecs(-secondsAgo), now), en);
+    }
+
+    void recentOrderChips_data()
+    {
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QString>("payment");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("tone");
+        QTest::newRow("paid wins") << "PENDING" << "PAID" << "Paid" << "success";
+        QTest::newRow("pending") << "PENDING" << "PENDING" << "Pending" << "warning";
+        QTest::newRow("preparing") << "PREPARING" << "" << "Preparing" << "info";
+        QTest::newRow("ready") << "READY" << "" << "Ready" << "success";
+        QTest::newRow("completed") << "COMPLETED" << "PENDING" << "Completed" << "neutral";
+        QTest::newRow("other code") << "CANCELLED" << "REFUNDED" << "CANCELLED" << "neutral";
+    }
+    void recentOrderChips()
+    {
+        QFETCH(QString, status);
+        QFETCH(QString, payment);
+        QFETCH(QString, text);
+        QFETCH(QString, tone);
+        RecentOrder order;
+        order.status = status;
+        order.paymentStatus = payment;
+        const RecentOrderChip chip = recentOrderChip(textsFor(false), order);
+        QCOMPARE(chip.text, text);
+        QCOMPARE(enumName(chip.tone), tone);
+    }
+
+    void recentOrderPlaces_data()
+    {
+        QTest::addColumn<bool>("remote");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("vi");
+        QTest::addColumn<QString>("en");
+        QTest::newRow("table") << false << "5" << "Bàn 5" << "Table 5";
+        QTest::newRow("remote with a table number") << true << "5" << "Giao hàng" << "Delivery";
+        QTest::newRow("no table number") << false << "" << "–" << "–";
+    }
+    void recentOrderPlaces()
+    {
+        QFETCH(bool, remote);
+        QFETCH(QString, table);
+        QFETCH(QString, vi);
+        QFETCH(QString, en);
+        RecentOrder order;
+        order.isRemote = remote;
+        order.tableNumber = table;
+        QCOMPARE(recentOrderPlace(textsFor(true), order), vi);
+        QCOMPARE(recentOrderPlace(textsFor(false), order), en);
+    }
+};
+
+QUOVEN_TEST(ReportFormatTest)
+#include "ReportFormatTest.moc"
