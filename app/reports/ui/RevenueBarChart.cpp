@@ -12,11 +12,53 @@
 #include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
-#include <QStackedBarSeries>
+#include <QBarSeries>
+#include <QPainterPath>
 #include <QValueAxis>
 #include <QVBoxLayout>
 
 namespace quoven {
+
+// The peak bar: teal at its foot to teal mixed 30 % towards white at its
+// top, the top corners rounded by 4.
+class PeakBarItem final : public QGraphicsItem
+{
+public:
+    PeakBarItem()
+    {
+        setZValue(5);
+        setAcceptHoverEvents(false);
+        setAcceptedMouseButtons(Qt::NoButton);
+    }
+    void setBar(const QRectF &bar)
+    {
+        prepareGeometryChange();
+        m_bar = bar;
+    }
+    QRectF boundingRect() const override { return m_bar; }
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) override
+    {
+        if (m_bar.height() <= 0 || m_bar.width() <= 0)
+            return;
+        painter->setRenderHint(QPainter::Antialiasing);
+        QLinearGradient gradient(m_bar.bottomLeft(), m_bar.topLeft());
+        gradient.setColorAt(0, palette::brandTeal);
+        gradient.setColorAt(1, palette::blend(palette::brandTeal, palette::withOpacity(palette::white, 0.3)));
+        const double r = std::min({4.0, m_bar.width() / 2, m_bar.height()});
+        QPainterPath path;
+        path.moveTo(m_bar.bottomLeft());
+        path.lineTo(m_bar.left(), m_bar.top() + r);
+        path.quadTo(m_bar.topLeft(), QPointF(m_bar.left() + r, m_bar.top()));
+        path.lineTo(m_bar.right() - r, m_bar.top());
+        path.quadTo(m_bar.topRight(), QPointF(m_bar.right(), m_bar.top() + r));
+        path.lineTo(m_bar.bottomRight());
+        path.closeSubpath();
+        painter->fillPath(path, gradient);
+    }
+
+private:
+    QRectF m_bar;
+};
 
 RevenueBarChart::RevenueBarChart(const SalesSeries &series, const AppLocalizations &texts, QWidget *parent)
     : QWidget(parent)
@@ -36,34 +78,21 @@ RevenueBarChart::RevenueBarChart(const SalesSeries &series, const AppLocalizatio
     m_peak = peakIndex(points);
     m_barPx = n < 17 ? 13 : 7;
 
-    // Two stacked sets give one column per point: the peak's value sits in
-    // its own set so that only it carries the gradient.
-    auto *others = new QBarSet(QString());
-    auto *best = new QBarSet(QString());
-    QList<qreal> otherValues(n, 0.0);
-    QList<qreal> bestValues(n, 0.0);
+    // One set for every bar; the peak's gradient is an item laid over its
+    // bar, so that the chart keeps one bar item per point.
+    auto *bars = new QBarSet(QString());
+    QList<qreal> values;
+    values.reserve(n);
     m_labels.reserve(n);
     for (qsizetype i = 0; i < n; ++i) {
-        if (m_peak && *m_peak == i)
-            bestValues[i] = points.at(i).revenue;
-        else
-            otherValues[i] = points.at(i).revenue;
+        values.append(points.at(i).revenue);
         m_labels.append(i % step == 0 ? points.at(i).label : QString());
     }
-    others->append(otherValues);
-    best->append(bestValues);
-    others->setColor(palette::withOpacity(palette::brandTeal, 0.16));
-    others->setBorderColor(Qt::transparent);
-    QLinearGradient gradient(0, 1, 0, 0);
-    gradient.setCoordinateMode(QGradient::ObjectBoundingMode);
-    gradient.setColorAt(0, palette::brandTeal);
-    gradient.setColorAt(1, palette::blend(palette::brandTeal, palette::withOpacity(palette::white, 0.3)));
-    best->setBrush(gradient);
-    best->setBorderColor(Qt::transparent);
-
-    m_bars = new QStackedBarSeries;
-    m_bars->append(others);
-    m_bars->append(best);
+    bars->append(values);
+    bars->setColor(palette::withOpacity(palette::brandTeal, 0.16));
+    bars->setPen(Qt::NoPen);
+    m_bars = new QBarSeries;
+    m_bars->append(bars);
 
     m_chart = new QChart;
     m_chart->legend()->hide();
@@ -85,8 +114,11 @@ RevenueBarChart::RevenueBarChart(const SalesSeries &series, const AppLocalizatio
     m_bars->attachAxis(xAxis);
     m_bars->attachAxis(yAxis);
 
+    // Bars are upright rectangles: without antialiasing a long series paints
+    // several times faster and looks the same (the peak and the tooltip
+    // smooth their own rounded corners).
     m_view = new QChartView(m_chart, this);
-    m_view->setRenderHint(QPainter::Antialiasing);
+    m_view->setOptimizationFlag(QGraphicsView::DontAdjustForAntialiasing);
     m_view->setFrameShape(QFrame::NoFrame);
     m_view->setStyleSheet(QStringLiteral("background: transparent;"));
     layout->addWidget(m_view, 1);
@@ -94,7 +126,7 @@ RevenueBarChart::RevenueBarChart(const SalesSeries &series, const AppLocalizatio
     m_tooltip = new ChartTooltip(appFont(11, 400));
     m_chart->scene()->addItem(m_tooltip);
     QPointer<RevenueBarChart> self(this);
-    connect(m_bars, &QStackedBarSeries::hovered, this, [self](bool status, int index, QBarSet *) {
+    connect(m_bars, &QBarSeries::hovered, this, [self](bool status, int index, QBarSet *) {
         if (!self)
             return;
         if (status)
@@ -102,6 +134,10 @@ RevenueBarChart::RevenueBarChart(const SalesSeries &series, const AppLocalizatio
         else
             self->hideTooltip();
     });
+    if (m_peak) {
+        m_peakItem = new PeakBarItem;
+        m_chart->scene()->addItem(m_peakItem);
+    }
     connect(m_chart, &QChart::plotAreaChanged, this, [self](const QRectF &) {
         if (self)
             self->updateBarWidth();
@@ -115,7 +151,15 @@ void RevenueBarChart::updateBarWidth()
     const double slot = m_chart->plotArea().width() / double(m_series.points.size());
     if (slot <= 0)
         return;
-    m_bars->setBarWidth(std::clamp(m_barPx / slot, 0.05, 1.0));
+    const double fraction = std::clamp(m_barPx / slot, 0.05, 1.0);
+    m_bars->setBarWidth(fraction);
+    if (m_peakItem && m_peak) {
+        const double revenue = m_series.points.at(*m_peak).revenue;
+        const QPointF top = m_chart->mapToPosition(QPointF(double(*m_peak), revenue), m_bars);
+        const QPointF foot = m_chart->mapToPosition(QPointF(double(*m_peak), 0), m_bars);
+        const double width = fraction * slot;
+        m_peakItem->setBar(QRectF(QPointF(top.x() - width / 2, top.y()), QPointF(top.x() + width / 2, foot.y())));
+    }
 }
 
 void RevenueBarChart::resizeEvent(QResizeEvent *event)

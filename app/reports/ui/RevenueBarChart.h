@@ -9,12 +9,14 @@
 
 class QChart;
 class QChartView;
-class QStackedBarSeries;
+class QBarSeries;
+class QGraphicsItem;
 class QBarSet;
 
 namespace quoven {
 
 class ChartTooltip;
+class PeakBarItem;
 
 // Revenue per point as bars (13 px for fewer than 17 points, else 7), the
 // highest one in a teal gradient and the rest in a pale teal; every s-th
@@ -52,7 +54,8 @@ private:
     int m_barPx = 13;
     QChartView *m_view = nullptr;
     QChart *m_chart = nullptr;
-    QStackedBarSeries *m_bars = nullptr;
+    QBarSeries *m_bars = nullptr;
+    PeakBarItem *m_peakItem = nullptr;
     ChartTooltip *m_tooltip = nullptr;
 };
 
