@@ -1,5 +1,6 @@
 #include "reports/ui/DashboardTopList.h"
 #include "reports/ui/KpiTile.h"
+#include "reports/ui/LowStockCard.h"
 #include "reports/ui/MetricTile.h"
 #include "reports/ui/OfflineSalesNote.h"
 #include "reports/ui/OnShiftCard.h"
@@ -39,6 +40,24 @@ QStringList chipTexts(const QWidget &root)
     for (const StatusChip *chip : root.findChildren<StatusChip *>())
         texts.append(chip->text());
     return texts;
+}
+
+LowStockEntry lowEntry(const QString &id, double current, double minimum, std::optional<QString> days = {},
+                       std::optional<QString> level = {})
+{
+    LowStockEntry e;
+    e.id = id;
+    e.name = QStringLiteral("Nguyên liệu ") + id;
+    e.unit = QStringLiteral("kg");
+    e.currentQuantity = current;
+    e.minQuantity = minimum;
+    e.level = level;
+    e.daysLeftLabel = days;
+    if (days) {
+        e.daysLeft = 2;
+        e.daysLeftFraction = level == u"OUT" ? 0.0 : 2.0 / 60;
+    }
+    return e;
 }
 
 SalesSeries seriesOf(const QList<double> &revenues, const std::function<QString(int)> &label)
@@ -188,6 +207,92 @@ private Q_SLOTS:
         QVERIFY(note->findChild<QLabel *>(QStringLiteral("offlineSalesLine"))
                     ->text()
                     .startsWith(QStringLiteral("3 offline orders · ")));
+    }
+
+    void lowStockFullFace_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<bool>("compact");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<QString>("more");  // "" for none
+        QTest::newRow("empty is healthy, also when compact") << 0 << true << 0 << "";
+        QTest::newRow("four rows") << 4 << false << 4 << "";
+        QTest::newRow("five: four rows and one more") << 5 << false << 4 << "+1 more";
+    }
+    void lowStockFullFace()
+    {
+        QFETCH(int, count);
+        QFETCH(bool, compact);
+        QFETCH(int, rows);
+        QFETCH(QString, more);
+        QList<LowStockEntry> items;
+        for (int i = 0; i < count; ++i)
+            items.append(lowEntry(QStringLiteral("i%1").arg(i), 1 + i, 10));
+        LowStockCard card(items, en, compact, 400.0);
+        QVERIFY(test::showWindow(card, QSize(400, 420)));
+        QVERIFY(!card.isCompactFace());
+        QCOMPARE(card.findChild<QLabel *>(QStringLiteral("dash-stock-subtitle"))->text(),
+                 count == 0 ? QStringLiteral("Stock levels are healthy")
+                            : QString::number(count) + QStringLiteral(" ingredients running low"));
+        QCOMPARE(card.findChild<QWidget *>(QStringLiteral("dash-stock-divider")) != nullptr, count > 0);
+        int shown = 0;
+        for (const PillBar *bar : card.findChildren<PillBar *>())
+            shown += bar->objectName().startsWith(QStringLiteral("dash-stock-fill-")) ? 1 : 0;
+        QCOMPARE(shown, rows);
+        auto *moreLine = card.findChild<QLabel *>(QStringLiteral("dash-stock-more"));
+        QCOMPARE(moreLine ? moreLine->text() : QString(), more);
+    }
+
+    void lowStockRows()
+    {
+        const QList<LowStockEntry> items{
+            lowEntry(QStringLiteral("milk"), 2.5, 5, QStringLiteral("~2 days left"), QStringLiteral("LOW")),
+            lowEntry(QStringLiteral("ice"), 3, 0),
+            lowEntry(QStringLiteral("tea"), 0, 2, QStringLiteral("Out of stock"), QStringLiteral("OUT")),
+        };
+        LowStockCard card(items, en, false, 420.0);
+        QVERIFY(test::showWindow(card, QSize(420, 420)));
+        QCOMPARE(card.findChild<QLabel *>(QStringLiteral("dash-stock-qty-milk"))->text(), QStringLiteral("2.5kg"));
+        QCOMPARE(card.findChild<QLabel *>(QStringLiteral("dash-stock-days-milk"))->text(), QStringLiteral("~2 days left"));
+        // Without a days text the threshold follows, 0 included; the bar is
+        // full while there is stock and no threshold.
+        QCOMPARE(card.findChild<QLabel *>(QStringLiteral("dash-stock-qty-ice"))->text(), QStringLiteral("3kg / 0kg"));
+        QVERIFY(!card.findChild<QLabel *>(QStringLiteral("dash-stock-days-ice")));
+        QCOMPARE(card.findChild<PillBar *>(QStringLiteral("dash-stock-fill-ice"))->fraction(), 1.0);
+        QCOMPARE(card.findChild<PillBar *>(QStringLiteral("dash-stock-fill-tea"))->fraction(), 0.0);
+        QCOMPARE(card.findChild<QLabel *>(QStringLiteral("dash-stock-days-tea"))->text(), QStringLiteral("Out of stock"));
+        // Out of stock comes first.
+        const QList<PillBar *> bars = card.findChildren<PillBar *>();
+        QCOMPARE(bars.first()->objectName(), QStringLiteral("dash-stock-fill-tea"));
+    }
+
+    void lowStockCompactFace_data()
+    {
+        QTest::addColumn<int>("windowWidth");
+        QTest::addColumn<bool>("accentBorder");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("narrow window") << 480 << true << "3kg · threshold 10kg · +2 more";
+        QTest::newRow("from 600") << 700 << false << "3kg left · threshold 10kg · +2 more";
+    }
+    void lowStockCompactFace()
+    {
+        QFETCH(int, windowWidth);
+        QFETCH(bool, accentBorder);
+        QFETCH(QString, line);
+        const QList<LowStockEntry> items{lowEntry(QStringLiteral("a"), 6, 10), lowEntry(QStringLiteral("b"), 3, 10),
+                                         lowEntry(QStringLiteral("c"), 9, 10)};
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        auto *card = new LowStockCard(items, en, true);
+        layout->addWidget(card);
+        layout->addStretch(1);
+        QVERIFY(test::showWindow(window, QSize(windowWidth, 300)));
+        QVERIFY(card->isCompactFace());
+        QVERIFY(labelTexts(*card).contains(QStringLiteral("Low stock · Nguyên liệu b")));
+        QCOMPARE(card->findChild<QLabel *>(QStringLiteral("dash-stock-compact"))->text(), line);
+        QCOMPARE(card->borderColour() == lowStockAccent(), accentBorder);
+        QCOMPARE(card->findChildren<PillBar *>().size(), 1);
+        QVERIFY(card->findChild<PillBar *>(QStringLiteral("dash-stock-fill-b")));
     }
 
     void paymentMix()

@@ -1,6 +1,7 @@
 #include "reports/ReportFormat.h"
 #include "reports/SalesReport.h"
 #include "reports/ui/DashboardCardRules.h"
+#include "reports/ui/LowStockRules.h"
 #include "support/TestRegistry.h"
 
 #include <QTest>
@@ -8,6 +9,24 @@
 using namespace quoven;
 
 namespace {
+
+LowStockEntry stockEntry(const QString &id, double current, double minimum, std::optional<QString> level = {},
+                         std::optional<double> daysLeft = {})
+{
+    LowStockEntry e;
+    e.id = id;
+    e.name = id;
+    e.unit = QStringLiteral("kg");
+    e.currentQuantity = current;
+    e.minQuantity = minimum;
+    e.level = level;
+    e.daysLeft = daysLeft;
+    if (level == u"OUT")
+        e.daysLeftFraction = 0;
+    else if (daysLeft)
+        e.daysLeftFraction = std::clamp(*daysLeft / 60, 0.04, 1.0);
+    return e;
+}
 
 QList<SalesPoint> pointsOf(const QList<double> &revenues)
 {
@@ -221,6 +240,80 @@ private Q_SLOTS:
         const RecentOrderChip chip = recentOrderChip(textsFor(false), order);
         QCOMPARE(chip.text, text);
         QCOMPARE(enumName(chip.tone), tone);
+    }
+
+    void lowStockOrdering()
+    {
+        const QList<LowStockEntry> items{
+            stockEntry(QStringLiteral("half"), 5, 10),
+            stockEntry(QStringLiteral("threeDays"), 4, 10, QStringLiteral("LOW"), 3),
+            stockEntry(QStringLiteral("tenth"), 1, 10),
+            stockEntry(QStringLiteral("out"), 0, 10, QStringLiteral("OUT"), 12),
+            stockEntry(QStringLiteral("halfDay"), 2, 10, QStringLiteral("CRITICAL"), 0.5),
+        };
+        QStringList order;
+        for (const LowStockEntry &e : sortedLowStock(items))
+            order.append(e.id);
+        QCOMPARE(order, (QStringList{"out", "halfDay", "threeDays", "tenth", "half"}));
+        // The input keeps its order.
+        QCOMPARE(items.first().id, QStringLiteral("half"));
+    }
+
+    void lowStockFillOf_data()
+    {
+        QTest::addColumn<double>("current");
+        QTest::addColumn<double>("minimum");
+        QTest::addColumn<QString>("level");
+        QTest::addColumn<double>("daysLeft");  // < 0: none
+        QTest::addColumn<double>("fill");
+        QTest::newRow("half of the minimum") << 5.0 << 10.0 << "" << -1.0 << 0.5;
+        QTest::newRow("above the minimum") << 15.0 << 10.0 << "" << -1.0 << 1.0;
+        QTest::newRow("no threshold, some stock: full") << 3.0 << 0.0 << "" << -1.0 << 1.0;
+        // Nothing left and no threshold: an empty bar, not a full one.
+        QTest::newRow("no stock, no threshold: empty") << 0.0 << 0.0 << "" << -1.0 << 0.0;
+        QTest::newRow("negative stock") << -2.0 << 0.0 << "" << -1.0 << 0.0;
+        QTest::newRow("days left") << 4.0 << 10.0 << "LOW" << 30.0 << 0.5;
+        QTest::newRow("a sliver while time is left") << 4.0 << 10.0 << "LOW" << 0.5 << 0.04;
+        QTest::newRow("out of stock") << 0.0 << 10.0 << "OUT" << 12.0 << 0.0;
+    }
+    void lowStockFillOf()
+    {
+        QFETCH(double, current);
+        QFETCH(double, minimum);
+        QFETCH(QString, level);
+        QFETCH(double, daysLeft);
+        QFETCH(double, fill);
+        const LowStockEntry e = stockEntry(QStringLiteral("x"), current, minimum,
+                                           level.isEmpty() ? std::nullopt : std::optional<QString>(level),
+                                           daysLeft < 0 ? std::nullopt : std::optional<double>(daysLeft));
+        QCOMPARE(lowStockFill(e), fill);
+    }
+
+    void lowStockCompactLines_data()
+    {
+        QTest::addColumn<bool>("withDays");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<bool>("narrow");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("days text, alone") << true << 1 << false << "2.5kg · ~3 days left";
+        QTest::newRow("days text, with others") << true << 3 << true << "2.5kg · ~3 days left · +2 more";
+        QTest::newRow("threshold, narrow") << false << 1 << true << "2.5kg · threshold 5kg";
+        QTest::newRow("threshold, wide") << false << 2 << false << "2.5kg left · threshold 5kg · +1 more";
+    }
+    void lowStockCompactLines()
+    {
+        QFETCH(bool, withDays);
+        QFETCH(int, count);
+        QFETCH(bool, narrow);
+        QFETCH(QString, line);
+        QList<LowStockEntry> sorted;
+        for (int i = 0; i < count; ++i) {
+            LowStockEntry e = stockEntry(QStringLiteral("i%1").arg(i), 2.5 + i, 5);
+            if (withDays)
+                e.daysLeftLabel = QStringLiteral("~3 days left");
+            sorted.append(e);
+        }
+        QCOMPARE(lowStockCompactLine(sorted, textsFor(false), narrow), line);
     }
 
     void recentOrderPlaces_data()
