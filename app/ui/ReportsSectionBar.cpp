@@ -72,13 +72,14 @@ QList<ChoicePill *> ReportsSectionBar::pills() const
 
 void ReportsSectionBar::rebuild()
 {
+    // Start from an empty row: the old pills go, the trailing control stays
+    // and is placed again below.
+    while (QLayoutItem *item = m_layout->takeAt(0))
+        delete item;
     if (m_pillBar) {
-        m_layout->removeWidget(m_pillBar);
-        m_pillBar->deleteLater();
         m_pillBar->hide();
+        m_pillBar->deleteLater();
     }
-    if (m_trailing)
-        m_layout->removeWidget(m_trailing);
     m_pills.clear();
 
     const SessionState &session = m_container.read(signedInUserProvider);

@@ -133,7 +133,12 @@ private Q_SLOTS:
         QVERIFY(bar->isVisible());
         QVERIFY(bar->pills().isEmpty());
         QVERIFY(range->isVisible());
-        // Right-aligned.
+        // Right-aligned, also after the bar rebuilt itself.
+        QVERIFY(range->mapTo(bar, QPoint()).x() > bar->width() / 2);
+        container.notifier(permissionSetProvider).set({QStringLiteral("orders"), QStringLiteral("tables")});
+        QTest::qWait(20);
+        QVERIFY(range->isVisible());
+        QCOMPARE(bar->layout()->count(), 2);
         QVERIFY(range->mapTo(bar, QPoint()).x() > bar->width() / 2);
     }
 
