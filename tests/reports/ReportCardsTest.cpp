@@ -403,6 +403,35 @@ private Q_SLOTS:
         QCOMPARE(chart.tooltipText(), QStringLiteral("07h\n120k"));
     }
 
+    void longSeriesPaintsEveryBar()
+    {
+        overrideAnimationsDisabled(true);
+        QList<double> revenues(730, 400000.0);
+        revenues[500] = 900000;
+        RevenueBarChart chart(seriesOf(revenues, [](int i) { return QString::number(i); }), en);
+        QVERIFY(test::showWindow(chart, QSize(900, 260)));
+        QTRY_VERIFY(chart.chartView()->chart()->plotArea().width() > 0);
+        const QImage shot = chart.grab().toImage();
+        const QRectF plot = chart.chartView()->chart()->plotArea();
+        // Just above the foot, across the plot: pale bars everywhere, the
+        // peak solid teal.
+        const int y = int(plot.bottom()) - 4;
+        const QColor background = shot.pixelColor(2, 2);
+        int painted = 0;
+        for (int x = int(plot.left()) + 2; x < int(plot.right()) - 2; x += 10)
+            painted += shot.pixelColor(x, y) != background ? 1 : 0;
+        QVERIFY2(painted > int(plot.width() / 10) - 4, qPrintable(QString::number(painted)));
+        const QPointF peakFoot = chart.chartView()->chart()->mapToPosition(
+            QPointF(500, 0), chart.chartView()->chart()->series().first());
+        const QColor peak = shot.pixelColor(int(peakFoot.x()), y);
+        QVERIFY(peak.green() < 160 && peak.blue() < 160);
+        // Hovering a thin bar shows its tooltip.
+        const QPointF onBar = chart.chartView()->chart()->mapToPosition(
+            QPointF(200, 200000), chart.chartView()->chart()->series().first());
+        QTest::mouseMove(chart.chartView()->viewport(), chart.chartView()->mapFromScene(onBar));
+        QTRY_COMPARE(chart.tooltipText(), QStringLiteral("200\n400k"));
+    }
+
     void weekChart_data()
     {
         QTest::addColumn<bool>("sevenDays");

@@ -57,10 +57,7 @@ double reportsBytesToPaint(const QByteArray &bytes, std::unique_ptr<RevenueBarCh
     chart->show();
     // The chart lays out on posted layout requests: let them run, then paint.
     QCoreApplication::processEvents();
-    const double beforePaint = double(timer.nsecsElapsed()) / 1e6;
     chart->repaint();
-    if (qEnvironmentVariableIsSet("REPORTS_BENCH_SPLIT"))
-        std::printf("split %.1f / %.1f\n", beforePaint, double(timer.nsecsElapsed()) / 1e6 - beforePaint);
     const double ms = double(timer.nsecsElapsed()) / 1e6;
     if (keep)
         *keep = std::move(chart);

@@ -9,24 +9,28 @@
 
 class QChart;
 class QChartView;
-class QBarSeries;
-class QGraphicsItem;
-class QBarSet;
+class QLineSeries;
+class QVariantAnimation;
 
 namespace quoven {
 
 class ChartTooltip;
-class PeakBarItem;
+class RevenueBarsItem;
 
-// Revenue per point as bars (13 px for fewer than 17 points, else 7), the
-// highest one in a teal gradient and the rest in a pale teal; every s-th
-// point labelled with its label; a bar's tooltip is its label and its short
-// amount. The placeholder for an empty series.
+// Revenue per point as bars (13 px for fewer than 17 points, else 7) with
+// rounded tops, the highest one in a teal gradient and the rest in a pale
+// teal; every s-th point labelled with its label; a bar's tooltip is its
+// label and its short amount. The placeholder for an empty series.
+//
+// The chart, its axes and its scene are Qt Charts'; the bars are painted by
+// one item over the plot area, so that a long series (two years of days)
+// costs one item instead of one per bar.
 class RevenueBarChart final : public QWidget
 {
     Q_OBJECT
 public:
     RevenueBarChart(const SalesSeries &series, const AppLocalizations &texts, QWidget *parent = nullptr);
+    ~RevenueBarChart() override;
 
     // The bottom labels by point index ("" where none is drawn).
     QStringList bottomLabels() const { return m_labels; }
@@ -34,18 +38,18 @@ public:
     std::optional<qsizetype> peak() const { return m_peak; }
     int barPixelWidth() const { return m_barPx; }
     QChartView *chartView() const { return m_view; }
+    // The length of the bars' growth when the chart is built (0 with reduced
+    // motion).
+    int animationMs() const;
 
-    // What hovering a bar does; the chart calls it from the series' hover.
+    // What hovering a bar does; the bars item calls it.
     void showTooltipAt(qsizetype index);
     void hideTooltip();
     // The tooltip's text, "" while hidden.
     QString tooltipText() const;
 
-protected:
-    void resizeEvent(QResizeEvent *event) override;
-
 private:
-    void updateBarWidth();
+    void placeBars();
 
     SalesSeries m_series;
     QStringList m_labels;
@@ -54,9 +58,10 @@ private:
     int m_barPx = 13;
     QChartView *m_view = nullptr;
     QChart *m_chart = nullptr;
-    QBarSeries *m_bars = nullptr;
-    PeakBarItem *m_peakItem = nullptr;
+    QLineSeries *m_domain = nullptr;
+    RevenueBarsItem *m_barsItem = nullptr;
     ChartTooltip *m_tooltip = nullptr;
+    QVariantAnimation *m_growth = nullptr;
 };
 
 }  // namespace quoven

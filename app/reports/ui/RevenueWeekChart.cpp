@@ -66,10 +66,12 @@ RevenueWeekChart::RevenueWeekChart(const SalesSeries &series, bool sevenDays, bo
     }
 
     m_line = new QLineSeries;
+    auto *areaTop = new QLineSeries;
     auto *ringDots = new QScatterSeries;
     auto *lastDot = new QScatterSeries;
     for (qsizetype i = 0; i < n; ++i) {
         m_line->append(double(i), points.at(i).revenue);
+        areaTop->append(double(i), points.at(i).revenue);
         if (sevenDays && wide && i != n - 1) {
             ringDots->append(double(i), points.at(i).revenue);
             m_ringDots.append(i);
@@ -81,9 +83,12 @@ RevenueWeekChart::RevenueWeekChart(const SalesSeries &series, bool sevenDays, bo
     auto *baseline = new QLineSeries;
     baseline->append(0, 0);
     baseline->append(double(n - 1), 0);
-    auto *area = new QAreaSeries(m_line, baseline);
-    area->setPen(QPen(palette::brandTeal, 2.5));
+    // The tint under the line has no outline of its own; the line is a
+    // series of its own above it.
+    auto *area = new QAreaSeries(areaTop, baseline);
+    area->setPen(Qt::NoPen);
     area->setBrush(palette::withOpacity(palette::brandTeal, 0.12));
+    m_line->setPen(QPen(palette::brandTeal, 2.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
 
     ringDots->setMarkerShape(QScatterSeries::MarkerShapeCircle);
     ringDots->setMarkerSize(7);
@@ -101,13 +106,17 @@ RevenueWeekChart::RevenueWeekChart(const SalesSeries &series, bool sevenDays, bo
     m_chart->setBackgroundRoundness(0);
     m_chart->setMargins(QMargins(0, 4, 0, 0));
     m_chart->addSeries(area);
+    m_chart->addSeries(m_line);
     m_chart->addSeries(ringDots);
     m_chart->addSeries(lastDot);
     m_chart->setAnimationDuration(animationMs());
     m_chart->setAnimationOptions(animationMs() == 0 ? QChart::NoAnimation : QChart::SeriesAnimations);
 
-    const double xMax = n > 1 ? double(n - 1) : 0.5;
-    const double xMin = n > 1 ? 0.0 : -0.5;
+    // A little room beyond the first and last points: the axis drops a
+    // label that sits on its very end, and the end labels need half their
+    // width.
+    const double xMax = double(n - 1) + 0.3;
+    const double xMin = -0.3;
     QCategoryAxis *xAxis = makeIndexLabelAxis(axisLabels, xMin, xMax, appFont(10, sevenDays ? 500 : 400),
                                               palette::muted);
     auto *yAxis = new QValueAxis;
@@ -141,6 +150,7 @@ RevenueWeekChart::RevenueWeekChart(const SalesSeries &series, bool sevenDays, bo
             self->hideTooltip();
     };
     connect(area, &QAreaSeries::hovered, this, onHover);
+    connect(m_line, &QLineSeries::hovered, this, onHover);
     connect(ringDots, &QScatterSeries::hovered, this, onHover);
     connect(lastDot, &QScatterSeries::hovered, this, onHover);
 }
