@@ -1,6 +1,8 @@
 #include "reports/ui/ChartAxes.h"
 
 #include <QCategoryAxis>
+#include <QChart>
+#include <QChartView>
 #include <QSet>
 
 namespace quoven {
@@ -28,6 +30,24 @@ QCategoryAxis *makeIndexLabelAxis(const QStringList &labels, double min, double 
         axis->append(label, double(i));
     }
     return axis;
+}
+
+QChart *makeReportChart()
+{
+    auto *chart = new QChart;
+    chart->legend()->hide();
+    chart->setBackgroundVisible(false);
+    chart->setBackgroundRoundness(0);
+    chart->setMargins(QMargins(0, 4, 0, 0));
+    return chart;
+}
+
+QChartView *makeReportChartView(QChart *chart, QWidget *parent)
+{
+    auto *view = new QChartView(chart, parent);
+    view->setFrameShape(QFrame::NoFrame);
+    view->setStyleSheet(QStringLiteral("background: transparent;"));
+    return view;
 }
 
 }  // namespace quoven

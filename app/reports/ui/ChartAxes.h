@@ -3,6 +3,9 @@
 #include <QStringList>
 
 class QCategoryAxis;
+class QChart;
+class QChartView;
+class QWidget;
 
 namespace quoven {
 
@@ -11,5 +14,10 @@ namespace quoven {
 // kept apart invisibly, as the axis needs each one to differ.
 QCategoryAxis *makeIndexLabelAxis(const QStringList &labels, double min, double max, const QFont &font,
                                   const QColor &colour);
+
+// A chart of the reports' look: no legend, no background or frame, a 4 px
+// top margin; and its view on a transparent background.
+QChart *makeReportChart();
+QChartView *makeReportChartView(QChart *chart, QWidget *parent);
 
 }  // namespace quoven

@@ -1,18 +1,16 @@
 #include "reports/ui/DashboardCardRules.h"
 
+#include "orders/OrderLabels.h"
+
 namespace quoven {
 
 QString recentOrderStatusLabel(const AppLocalizations &texts, const QString &status)
 {
-    if (status == u"PENDING")
-        return pickText(texts, QStringLiteral("Chờ nhận"), QStringLiteral("Pending"));
-    if (status == u"PREPARING")
-        return pickText(texts, QStringLiteral("Đang làm"), QStringLiteral("Preparing"));
-    if (status == u"READY")
-        return pickText(texts, QStringLiteral("Sẵn sàng"), QStringLiteral("Ready"));
-    if (status == u"COMPLETED")
-        return pickText(texts, QStringLiteral("Hoàn thành"), QStringLiteral("Completed"));
-    return status;
+    // The order list's names for the four live states; any other code (a
+    // cancelled order among the recent ones) is shown as it is.
+    static const QStringList named{QStringLiteral("PENDING"), QStringLiteral("PREPARING"), QStringLiteral("READY"),
+                                   QStringLiteral("COMPLETED")};
+    return named.contains(status) ? orderStatusLabel(texts, status) : status;
 }
 
 RecentOrderChip recentOrderChip(const AppLocalizations &texts, const RecentOrder &order)
@@ -31,11 +29,7 @@ RecentOrderChip recentOrderChip(const AppLocalizations &texts, const RecentOrder
 
 QString recentOrderPlace(const AppLocalizations &texts, const RecentOrder &order)
 {
-    if (order.isRemote)
-        return pickText(texts, QStringLiteral("Giao hàng"), QStringLiteral("Delivery"));
-    if (!order.tableNumber.isEmpty())
-        return pickText(texts, QStringLiteral("Bàn "), QStringLiteral("Table ")) + order.tableNumber;
-    return QStringLiteral("–");
+    return orderPlaceLabel(texts, order.isRemote, order.tableNumber);
 }
 
 QString timeOnShiftText(const AppLocalizations &texts, const QDateTime &clockInAt, const QDateTime &now)

@@ -200,11 +200,7 @@ RevenueBarChart::RevenueBarChart(const SalesSeries &series, const AppLocalizatio
         m_labels.append(i % step == 0 ? points.at(i).label : QString());
     }
 
-    m_chart = new QChart;
-    m_chart->legend()->hide();
-    m_chart->setBackgroundVisible(false);
-    m_chart->setBackgroundRoundness(0);
-    m_chart->setMargins(QMargins(0, 4, 0, 0));
+    m_chart = makeReportChart();
     m_chart->setAnimationOptions(QChart::NoAnimation);
     // An invisible line spans the domain, so the axes and the position
     // mapping work as for any series.
@@ -223,9 +219,7 @@ RevenueBarChart::RevenueBarChart(const SalesSeries &series, const AppLocalizatio
     m_domain->attachAxis(xAxis);
     m_domain->attachAxis(yAxis);
 
-    m_view = new QChartView(m_chart, this);
-    m_view->setFrameShape(QFrame::NoFrame);
-    m_view->setStyleSheet(QStringLiteral("background: transparent;"));
+    m_view = makeReportChartView(m_chart, this);
     layout->addWidget(m_view, 1);
 
     m_barsItem = new RevenueBarsItem(this, revenues, m_peak);

@@ -100,11 +100,7 @@ RevenueWeekChart::RevenueWeekChart(const SalesSeries &series, bool sevenDays, bo
     lastDot->setColor(palette::brandTeal);
     lastDot->setBorderColor(palette::brandTeal);
 
-    m_chart = new QChart;
-    m_chart->legend()->hide();
-    m_chart->setBackgroundVisible(false);
-    m_chart->setBackgroundRoundness(0);
-    m_chart->setMargins(QMargins(0, 4, 0, 0));
+    m_chart = makeReportChart();
     m_chart->addSeries(area);
     m_chart->addSeries(m_line);
     m_chart->addSeries(ringDots);
@@ -132,10 +128,8 @@ RevenueWeekChart::RevenueWeekChart(const SalesSeries &series, bool sevenDays, bo
         s->attachAxis(xAxis);
         s->attachAxis(yAxis);
     }
-    m_view = new QChartView(m_chart, this);
+    m_view = makeReportChartView(m_chart, this);
     m_view->setRenderHint(QPainter::Antialiasing);
-    m_view->setFrameShape(QFrame::NoFrame);
-    m_view->setStyleSheet(QStringLiteral("background: transparent;"));
     layout->addWidget(m_view, 1);
 
     m_tooltip = new ChartTooltip(appFont(12, 700));
