@@ -19,6 +19,12 @@ QString moneyShort(double amount)
     return QString::number(qint64(std::round(amount)));
 }
 
+QString dayMonthLabel(const QString &date)
+{
+    const QDate parsed = QDate::fromString(date, QStringLiteral("yyyy-MM-dd"));
+    return parsed.isValid() ? parsed.toString(QStringLiteral("dd/MM")) : date;
+}
+
 std::pair<QString, bool> weekdayDayLabel(const AppLocalizations &texts, const QString &label, const QDate &today)
 {
     const QStringList parts = label.split(u'/');

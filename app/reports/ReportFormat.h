@@ -17,6 +17,10 @@ struct SalesPoint;
 // in both languages.
 QString moneyShort(double amount);
 
+// A "yyyy-MM-dd" date written "dd/MM" (the report periods' short date); any
+// other text comes back as it is.
+QString dayMonthLabel(const QString &date);
+
 // The weekday of a "dd/MM" series label and whether it is `today`; the label
 // itself (and false) when it is not a day that exists. A month more than one
 // ahead of today's belongs to last year (a December label in January).

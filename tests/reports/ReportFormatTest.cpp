@@ -74,6 +74,22 @@ private Q_SLOTS:
         QCOMPARE(moneyShort(amount), text);
     }
 
+    void dayMonthLabels_data()
+    {
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("a date") << "2026-12-05" << "05/12";
+        QTest::newRow("not a day") << "2026-02-30" << "2026-02-30";
+        QTest::newRow("other text") << "tuần này" << "tuần này";
+        QTest::newRow("empty") << "" << "";
+    }
+    void dayMonthLabels()
+    {
+        QFETCH(QString, date);
+        QFETCH(QString, label);
+        QCOMPARE(dayMonthLabel(date), label);
+    }
+
     void weekdayLabels_data()
     {
         QTest::addColumn<QString>("label");
