@@ -1,12 +1,48 @@
 #include "reports/ReportFormat.h"
 #include "reports/SalesReport.h"
 #include "reports/ui/DashboardCardRules.h"
+#include "reports/ui/LowStockInventory.h"
 #include "reports/ui/LowStockRules.h"
 #include "support/TestRegistry.h"
 
 #include <QTest>
 
 using namespace quoven;
+
+namespace adaptertest {
+
+// An item with the inventory's published names, to run the card's adapter.
+struct StockItem
+{
+    QString id;
+    QString name;
+    QString unit;
+    double currentQuantity = 0;
+    double minQuantity = 0;
+    std::optional<QString> level;
+    std::optional<double> daysLeft;
+};
+bool isLowStock(const StockItem &item)
+{
+    return item.level ? (*item.level == u"OUT" || *item.level == u"CRITICAL" || *item.level == u"LOW")
+                      : item.currentQuantity <= item.minQuantity;
+}
+std::optional<double> daysLeftFraction(const StockItem &item)
+{
+    if (item.level == u"OUT")
+        return 0.0;
+    if (!item.daysLeft)
+        return std::nullopt;
+    return std::clamp(*item.daysLeft / 60, 0.04, 1.0);
+}
+std::optional<QString> daysLeftLabel(const StockItem &item, const AppLocalizations &)
+{
+    if (item.level == u"OUT")
+        return QStringLiteral("Out of stock");
+    return item.daysLeft ? std::optional<QString>(QStringLiteral("~%1 days left").arg(*item.daysLeft)) : std::nullopt;
+}
+
+}  // namespace adaptertest
 
 namespace {
 
@@ -273,6 +309,27 @@ private Q_SLOTS:
         QCOMPARE(order, (QStringList{"out", "halfDay", "threeDays", "tenth", "half"}));
         // The input keeps its order.
         QCOMPARE(items.first().id, QStringLiteral("half"));
+    }
+
+    void lowStockAdapterKeepsInventoryOrderAndRules()
+    {
+        using adaptertest::StockItem;
+        const QList<StockItem> items{
+            {QStringLiteral("milk"), QStringLiteral("Sữa"), QStringLiteral("L"), 2, 5, std::nullopt, std::nullopt},
+            {QStringLiteral("ok"), QStringLiteral("Đường"), QStringLiteral("kg"), 9, 5, QStringLiteral("OK"), 40.0},
+            {QStringLiteral("tea"), QStringLiteral("Trà"), QStringLiteral("kg"), 0, 1, QStringLiteral("OUT"), 3.0},
+            {QStringLiteral("ice"), QStringLiteral("Đá"), QStringLiteral("kg"), 4, 10, QStringLiteral("LOW"), 30.0},
+        };
+        const QList<LowStockEntry> entries = lowStockEntriesOf(items, textsFor(false));
+        QStringList ids;
+        for (const LowStockEntry &e : entries)
+            ids.append(e.id);
+        QCOMPARE(ids, (QStringList{"milk", "tea", "ice"}));
+        QCOMPARE(entries.at(1).daysLeftFraction, std::optional<double>(0.0));
+        QCOMPARE(entries.at(1).daysLeftLabel, std::optional<QString>(QStringLiteral("Out of stock")));
+        QCOMPARE(entries.at(2).daysLeftFraction, std::optional<double>(0.5));
+        QCOMPARE(entries.at(0).daysLeftLabel, std::nullopt);
+        QCOMPARE(lowStockFill(entries.at(0)), 0.4);
     }
 
     void lowStockFillOf_data()
