@@ -5,6 +5,7 @@ namespace quoven::fuzz {
 void fuzzRecordReaders(QByteArrayView bytes);
 void fuzzStoreFrames(QByteArrayView bytes);
 void fuzzDeskFrames(QByteArrayView bytes);
+void fuzzSupportFrames(QByteArrayView bytes);
 void fuzzToastRoutes(QByteArrayView bytes);
 void fuzzLoopbackRequests(QByteArrayView bytes);
 void fuzzOfflineQueueFile(QByteArrayView bytes);
@@ -18,6 +19,7 @@ const QList<FuzzTarget> &fuzzTargets()
         {"record_readers", fuzzRecordReaders, FuzzInput::json},
         {"store_frames", fuzzStoreFrames, FuzzInput::json},
         {"desk_frames", fuzzDeskFrames, FuzzInput::json},
+        {"support_frames", fuzzSupportFrames, FuzzInput::json},
         {"toast_routes", fuzzToastRoutes, FuzzInput::text},
         {"loopback_requests", fuzzLoopbackRequests, FuzzInput::text},
         {"offline_queue_file", fuzzOfflineQueueFile, FuzzInput::json},

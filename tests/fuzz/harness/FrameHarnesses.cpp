@@ -1,5 +1,6 @@
-// The live channels' frames: the store socket's events and staff calls, and
-// the desk socket's messages with its close classification.
+// The live channels' frames: the store socket's events and staff calls, the
+// desk socket's messages with its close classification, and the support
+// chat's frames.
 
 #include "FuzzTargets.h"
 
@@ -8,6 +9,7 @@
 #include "desktop/DeskMessage.h"
 #include "desktop/DeskSocket.h"
 #include "orders/StaffCalls.h"
+#include "support/SupportChatSocket.h"
 
 #include <QJsonObject>
 #include <QString>
@@ -40,6 +42,12 @@ void fuzzDeskFrames(QByteArrayView bytes)
         expectDocumentedResult([&] { (void)classifyDeskClose(code, error); });
         expectDocumentedResult([&] { (void)classifyDeskClose(std::nullopt, error); });
     }
+}
+
+void fuzzSupportFrames(QByteArrayView bytes)
+{
+    const QString frame = QString::fromUtf8(bytes);
+    expectDocumentedResult([&] { (void)parseSupportEvent(frame); });
 }
 
 }  // namespace quoven::fuzz

@@ -18,11 +18,19 @@
 #include "orders/OrderSubmission.h"
 #include "orders/RemoteQr.h"
 #include "orders/StaffCalls.h"
+#include "reports/AnalyticsRecords.h"
+#include "reports/DashboardSummary.h"
+#include "reports/DishRatingFeed.h"
+#include "reports/DishRatings.h"
+#include "reports/SalesReport.h"
 #include "reports/UnpaidOrders.h"
 #include "shell/home/ShellRecords.h"
 #include "staff/OwnEmployee.h"
+#include "staff/Positions.h"
 #include "staff/StaffAccount.h"
 #include "store/StoreDeletionState.h"
+#include "support/MarketingEvent.h"
+#include "support/SupportChatRecords.h"
 #include "support/SupportContact.h"
 #include "support/SystemNotices.h"
 
@@ -106,7 +114,40 @@ const QList<ValueReader> &recordReaders()
         reader(&parseStaffCall),                       // GET /stores/{id}/staff-calls
         reader(&UnpaidOrder::fromJson),                // GET /stores/{id}/reports/unpaid-orders
         reader(&UnpaidOrdersSummary::fromJson),
-        reader(&DashboardSummary::fromJson),           // the home page's cards
+        reader(&parseDashboardSummary),                // GET /stores/{id}/reports/dashboard
+        reader(&parseDayTotals),
+        reader(&parseSeriesPoint),
+        reader(&parseOnShiftStaff),
+        reader(&parseNextShift),
+        reader(&parseRecentOrder),
+        reader(&parseSalesSeries),                     // GET /stores/{id}/reports/sales-series
+        reader(&parseSalesPoint),
+        reader(&parsePaymentMix),                      // GET /stores/{id}/reports/payment-mix
+        reader(&parsePaymentMethodShare),
+        reader(&parseBestSellers),                     // GET /stores/{id}/reports/best-selling-items
+        reader(&parseBestSeller),
+        reader(&parseDailySales),                      // GET /stores/{id}/reports/daily-sales
+        reader(&parseDishRatingsReport),               // GET /stores/{id}/reports/dish-ratings
+        reader(&parseDishRatingRow),
+        reader(&parseTagCount),
+        reader(&parseDishRatingFeedPage),              // GET /stores/{id}/reports/dish-ratings/feed
+        reader(&parseDishRating),
+        reader(&parseDaypartAnalysis),                 // GET /stores/{id}/reports/dayparts
+        reader(&parseDaypartStats),
+        reader(&parseHourlySales),
+        reader(&parseWeekdayAnalysis),                 // GET /stores/{id}/reports/weekdays
+        reader(&parseWeekdayStats),
+        reader(&parseProductTrends),                   // GET /stores/{id}/reports/product-trends
+        reader(&parseProductTrendRow),
+        reader(&parseTrendPeriod),
+        reader(&parseShiftAnalysis),                   // GET /stores/{id}/reports/shifts
+        reader(&parseShiftAnalysisRow),
+        reader(&Position::fromJson),                   // GET /stores/{id}/hr/positions
+        reader(&PositionPermission::fromJson),
+        reader(&marketingEventFromJson),               // GET /stores/{id}/marketing/events
+        reader(&SupportSession::fromJson),             // GET /stores/{id}/support/sessions
+        reader(&SupportMessage::fromJson),             // GET /stores/{id}/support/messages
+        reader(&SupportSummary::fromJson),             // GET /stores/{id}/support/summary
         reader(&PendingRow::fromJson),
         reader(&PayrollPeriod::fromJson),
         reader(&OwnEmployee::fromJson),                // GET /me/employee
