@@ -31,6 +31,8 @@ public:
     QCoro::Task<OrderDetail> fetchOrderDetail(QString orderId);
     // GET "/stores/{id}/reports/unpaid-orders".
     QCoro::Task<UnpaidOrdersSummary> fetchUnpaidOrders(QString storeId);
+    // The client the list requests go through (the inventory requests use it).
+    std::shared_ptr<ApiClient> client() const { return m_client; }
 
 private:
     std::shared_ptr<ApiClient> m_client;

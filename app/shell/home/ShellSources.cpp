@@ -28,8 +28,6 @@ QCoro::Task<T> notLoaded(Ref &)
 
 }  // namespace
 
-const AsyncProvider<QList<InventoryItem>> inventoryItemsProvider("inventoryItems",
-                                                                 nothingYet<QList<InventoryItem>>);
 const AsyncProvider<DashboardSummary> dashboardSummaryProvider("dashboardSummary", notLoaded<DashboardSummary>);
 const AsyncFamily<QList<AccountDeletionRequest>> deletionRequestsProvider(
     "deletionRequests", nothingYetKeyed<QList<AccountDeletionRequest>>);
@@ -49,7 +47,6 @@ const StateProvider<std::shared_ptr<DesktopShellHandle>> desktopShellProvider(
 namespace {
 // Every source above is a data list an app-wide reload reloads.
 const AppResetListEntry shellSourceLists{
-    &inventoryItemsProvider,
     &dashboardSummaryProvider,    &deletionRequestsProvider,
     &expiringDocumentsCountProvider, &staffTicketsProvider,
     &flaggedClockInsProvider,        &clockOutClaimsProvider,

@@ -2,6 +2,7 @@
 
 #include "shell/home/ShellRecords.h"
 #include "attendance/AttendanceNetworks.h"
+#include "menu/InventoryProviders.h"
 #include "menu/MenuItemsNotifier.h"
 #include "orders/TablesRepository.h"
 #include "reports/UnpaidOrdersProvider.h"
@@ -31,8 +32,8 @@ public:
 };
 
 // Orders and tables: diningTablesProvider (orders/TablesRepository.h).
-// Menu and inventory (the menu items: menuItemsNotifierProvider).
-extern const AsyncProvider<QList<InventoryItem>> inventoryItemsProvider;
+// Menu and inventory: menuItemsNotifierProvider (menu/MenuItemsNotifier.h)
+// and inventoryItemsProvider (menu/InventoryProviders.h).
 // Reports and dashboard.
 extern const AsyncProvider<DashboardSummary> dashboardSummaryProvider;  // not loaded until supplied
 // The unpaid-orders report behind the attention bell's orders item.

@@ -33,7 +33,7 @@ QList<ProviderOverride> pendingEverywhere()
     UnpaidOrdersSummary unpaid;
     unpaid.orders = {UnpaidOrder{QStringLiteral("o-1"), std::nullopt, 0, {}}};
     InventoryItem out;
-    out.stockLevel = QStringLiteral("OUT");
+    out.level = QStringLiteral("OUT");
     InventoryItem underMin;  // no level code: at or below its minimum
     underMin.currentQuantity = 2;
     underMin.minQuantity = 2;
