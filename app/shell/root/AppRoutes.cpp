@@ -4,6 +4,7 @@
 #include "attendance/ui/ShopNetworksScreen.h"
 #include "auth/ui/SignInPage.h"
 #include "auth/ui/SignUpScreen.h"
+#include "menu/ui/InventoryScreen.h"
 #include "orders/ui/CreateOrderScreen.h"
 #include "orders/ui/OrdersScreen.h"
 #include "orders/ui/TablesScreen.h"
@@ -122,6 +123,12 @@ QHash<QString, PageBuilder> routeScreens(ProviderContainer &container, AppRouter
     });
     screens.insert(QStringLiteral("/account/delete"), [c, r](const RouteMatch &) {
         return new DeleteAccountScreen(*c, DeleteAccountScreen::Settings{r, false, {}});
+    });
+    screens.insert(QStringLiteral("/inventory"), [c](const RouteMatch &) {
+        InventoryScreen::Settings inventory;
+        inventory.searchText = &sharedSearchTextProvider;
+        inventory.clearSearchText = clearSharedSearchText;
+        return new InventoryScreen(*c, std::move(inventory));
     });
     screens.insert(QStringLiteral("/tables"), [c](const RouteMatch &) {
         return new TablesScreen(*c, TablesScreen::Settings{&tablesSubtitleProvider});

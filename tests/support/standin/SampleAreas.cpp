@@ -9,6 +9,7 @@ void installSampleAreas(SampleStore &store)
     installSystemArea(store);
     installAuthArea(store);
     installMenuArea(store);
+    installInventoryArea(store);
     installOfflineOrdersArea(store);
     installTablesArea(store);
     installStoreArea(store);
