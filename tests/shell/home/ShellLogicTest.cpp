@@ -220,8 +220,10 @@ private Q_SLOTS:
         QCOMPARE(f.container->read(attentionSourceStateProvider), NguonChuong::loi);
         QVERIFY(f.container->read(attentionItemsProvider).isEmpty());
 
-        // The orders area supplies the unpaid report; here it answers empty.
-        ShellFixture quiet({sourceWith(unpaidOrdersSummaryProvider, UnpaidOrdersSummary{})});
+        // The orders area supplies the unpaid report and the inventory its
+        // list; here they answer empty.
+        ShellFixture quiet({sourceWith(unpaidOrdersSummaryProvider, UnpaidOrdersSummary{}),
+                            sourceWith(inventoryItemsProvider, QList<InventoryItem>{})});
         quiet.signIn(QStringLiteral("OWNER"), {});
         // Sources nobody supplied yet contribute nothing and no error.
         QCOMPARE(quiet.container->read(attentionSourceStateProvider), NguonChuong::du);
