@@ -58,7 +58,8 @@ QCoro::Task<QList<InventoryItem>> fetchInventoryItems(std::shared_ptr<ReportList
 {
     const std::shared_ptr<ApiClient> client = repository->client();
     const QString path = inventoryItemsPath(storeId);
-    const ApiReply reply = co_await client->get(path);
+    QCoro::Task<ApiReply> loading = client->get(path);
+    const ApiReply reply = co_await std::move(loading);
     co_return inventoryItemsFromReply(reply);
 }
 
@@ -76,8 +77,10 @@ QCoro::Task<> createInventoryItem(std::shared_ptr<ReportListsRepository> reposit
 {
     const std::shared_ptr<ApiClient> client = repository->client();
     const QString path = inventoryItemsPath(storeId);
-    const QByteArray body = newIngredientBody(currentQuantity, minQuantity, name, unit);
-    co_await client->post(path, jsonText(body));
+    // Named before the co_await: GCC 12 destroys temporaries of a co_await
+    // expression twice.
+    QCoro::Task<ApiReply> sending = client->post(path, jsonText(newIngredientBody(currentQuantity, minQuantity, name, unit)));
+    co_await std::move(sending);
     qCInfo(lcMenu).noquote() << "[menu] nguyên liệu mới đã tạo";
 }
 
@@ -97,8 +100,8 @@ QCoro::Task<> adjustInventoryItem(std::shared_ptr<ReportListsRepository> reposit
 {
     const std::shared_ptr<ApiClient> client = repository->client();
     const QString path = inventoryAdjustPath(itemId);
-    const QByteArray body = inventoryAdjustBody(clientRequestId, note, quantity, type);
-    co_await client->post(path, jsonText(body));
+    QCoro::Task<ApiReply> sending = client->post(path, jsonText(inventoryAdjustBody(clientRequestId, note, quantity, type)));
+    co_await std::move(sending);
     qCInfo(lcMenu).noquote() << "[menu] điều chỉnh kho đã ghi:" << type;
 }
 

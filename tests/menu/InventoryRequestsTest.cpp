@@ -12,8 +12,6 @@
 #include <QJsonDocument>
 #include <QSet>
 
-Q_DECLARE_METATYPE(quoven::standin::Reply)
-
 using namespace quoven;
 using namespace quoven::test;
 using standin::Reply;

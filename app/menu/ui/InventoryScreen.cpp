@@ -26,6 +26,17 @@ namespace quoven {
 
 namespace {
 
+// Free, with its arguments by value, rather than a coroutine lambda.
+QCoro::Task<> restockFlow(QPointer<InventoryScreen> self, ProviderContainer *container)
+{
+    // Named before the co_await: GCC 12 destroys temporaries of a co_await
+    // expression twice.
+    QCoro::Task<> flow = openRestockDialog(QPointer<QWidget>(self.data()), container);
+    co_await std::move(flow);
+    if (self)
+        self->restockFlowEnded();
+}
+
 int sideMarginFor(int width)
 {
     if (width >= 900)
@@ -124,14 +135,7 @@ void InventoryScreen::openRestock()
     if (m_restockWaiting)
         return;
     m_restockWaiting = true;
-    const QPointer<InventoryScreen> self(this);
-    ProviderContainer *c = &m_container;
-    runDetached(
-        [self, c]() -> QCoro::Task<> {
-            co_await openRestockDialog(QPointer<QWidget>(self.data()), c);
-            if (self)
-                self->m_restockWaiting = false;
-        },
+    runDetached([self = QPointer<InventoryScreen>(this), c = &m_container]() { return restockFlow(self, c); },
         QStringLiteral("[menu] nhập kho"));
 }
 

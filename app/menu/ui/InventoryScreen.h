@@ -41,6 +41,8 @@ public:
 
     void openNewIngredient();
     void openRestock();
+    // The restock flow's dialog is up (or it ended): another press may start one.
+    void restockFlowEnded() { m_restockWaiting = false; }
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

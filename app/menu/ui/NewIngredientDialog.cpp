@@ -114,18 +114,10 @@ public:
         const AppLocalizations texts = m_texts;
         DialogActionOptions options;
         options.onFinally = [c] { c->invalidate(inventoryItemsProvider); };
-        QPointer<QWidget> context(actionContext);
-        runDetached(
-            [context, texts, repository, storeId, current, minimum, name, unit, options]() -> QCoro::Task<> {
-                if (!context)
-                    co_return;
-                co_await runDialogAction(
-                    context, texts,
-                    [repository, storeId, current, minimum, name, unit]() {
-                        return createInventoryItem(repository, storeId, current, minimum, name, unit);
-                    },
-                    options);
-            },
+        std::function<QCoro::Task<>()> action = [repository, storeId, current, minimum, name, unit]() {
+            return createInventoryItem(repository, storeId, current, minimum, name, unit);
+        };
+        runDetached([actionContext, texts, action, options]() { return runDialogAction(actionContext, texts, action, options); },
             QStringLiteral("[menu] nguyên liệu mới"));
     }
 

@@ -138,22 +138,15 @@ private:
             if (self)
                 self->setBusy(busy);
         };
-        const QPointer<QWidget> context(m_apply.data());
-        runDetached(
-            [context, texts, repository, itemId, note, quantity, type, holder, options]() -> QCoro::Task<> {
-                if (!context)
-                    co_return;
-                co_await runDialogAction(
-                    context, texts,
-                    [repository, itemId, note, quantity, type, holder]() -> QCoro::Task<> {
-                        return runWithRequestId(
-                            [repository, itemId, note, quantity, type](QString requestId) {
-                                return adjustInventoryItem(repository, itemId, requestId, note, quantity, type);
-                            },
-                            holder);
-                    },
-                    options);
-            },
+        std::function<QCoro::Task<>()> action = [repository, itemId, note, quantity, type, holder]() {
+            return runWithRequestId(
+                [repository, itemId, note, quantity, type](QString requestId) {
+                    return adjustInventoryItem(repository, itemId, requestId, note, quantity, type);
+                },
+                holder);
+        };
+        QWidget *context = m_apply.data();
+        runDetached([context, texts, action, options]() { return runDialogAction(context, texts, action, options); },
             QStringLiteral("[menu] điều chỉnh kho"));
     }
 
@@ -194,6 +187,25 @@ DialogRoute *openMovementDialog(QWidget *context, ProviderContainer &container, 
     });
 }
 
+// Reloads the list and, once that load has settled (well or not), runs the
+// restock flow again: a retry must not meet the failure it is retrying.
+QCoro::Task<> retryRestock(QPointer<QWidget> context, ProviderContainer *container)
+{
+    container->invalidate(inventoryItemsProvider);
+    try {
+        QCoro::Task<QList<InventoryItem>> reload = futureOf(*container, inventoryItemsProvider);
+        co_await std::move(reload);
+    } catch (...) {
+        // The flow shows the failure itself.
+    }
+    if (!context)
+        co_return;
+    // Named before the co_await: GCC 12 destroys temporaries of a co_await
+    // expression twice.
+    QCoro::Task<> flow = openRestockDialog(context, container);
+    co_await std::move(flow);
+}
+
 }  // namespace
 
 DialogRoute *openAdjustStockDialog(QWidget *context, ProviderContainer &container, const InventoryItem &item)
@@ -213,7 +225,8 @@ DialogRoute *openRestockDialogWith(QWidget *context, ProviderContainer &containe
 
 QCoro::Task<> openRestockDialog(QPointer<QWidget> context, ProviderContainer *container)
 {
-    const std::optional<QList<InventoryItem>> items = co_await awaitProviderData(*container, inventoryItemsProvider);
+    QCoro::Task<std::optional<QList<InventoryItem>>> loading = awaitProviderData(*container, inventoryItemsProvider);
+    const std::optional<QList<InventoryItem>> items = co_await std::move(loading);
     if (!context)
         co_return;
     const AppLocalizations texts = appTextsOf(*container);
@@ -224,13 +237,14 @@ QCoro::Task<> openRestockDialog(QPointer<QWidget> context, ProviderContainer *co
         const QString sentence =
             error ? friendlyError(error, texts) : inventoryText(texts, "Đã có lỗi xảy ra", "Something went wrong");
         qCInfo(lcMenu).noquote() << "[menu] nhập kho: danh sách nguyên liệu chưa tải được";
-        co_await showResultDialog(context, texts, false, sentence, [context, container] {
+        std::function<void()> retry = [context, container] {
             if (!context)
                 return;
-            container->invalidate(inventoryItemsProvider);
-            runDetached([context, container]() { return openRestockDialog(context, container); },
+            runDetached([context, container]() { return retryRestock(context, container); },
                         QStringLiteral("[menu] nhập kho"));
-        });
+        };
+        QCoro::Task<> shown = showResultDialog(context, texts, false, sentence, std::move(retry));
+        co_await std::move(shown);
         co_return;
     }
     if (items->isEmpty()) {
