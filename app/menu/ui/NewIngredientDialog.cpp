@@ -113,7 +113,11 @@ public:
         const QString storeId = c->read(currentStoreIdProvider);
         const AppLocalizations texts = m_texts;
         DialogActionOptions options;
-        options.onFinally = [c] { c->invalidate(inventoryItemsProvider); };
+        // The answer may come after the app's state is gone (shut-down).
+        options.onFinally = [c, alive = c->aliveToken()] {
+            if (!alive.expired())
+                c->invalidate(inventoryItemsProvider);
+        };
         std::function<QCoro::Task<>()> action = [repository, storeId, current, minimum, name, unit]() {
             return createInventoryItem(repository, storeId, current, minimum, name, unit);
         };

@@ -133,7 +133,11 @@ private:
         const QPointer<StockMovementCard> self(this);
         DialogActionOptions options;
         options.closeOnFailure = false;
-        options.onFinally = [c] { c->invalidate(inventoryItemsProvider); };
+        // The answer may come after the app's state is gone (shut-down).
+        options.onFinally = [c, alive = c->aliveToken()] {
+            if (!alive.expired())
+                c->invalidate(inventoryItemsProvider);
+        };
         options.onBusy = [self](bool busy) {
             if (self)
                 self->setBusy(busy);
