@@ -194,6 +194,12 @@ private slots:
             QTRY_VERIFY(first->mapTo(&view, QPoint()).y() == second->mapTo(&view, QPoint()).y());
             QVERIFY(qAbs(first->width() - (view.width() - 14) / 2) <= 2);
         }
+        if (layout != int(InventoryItemsView::Layout::table)) {
+            // The stock and unit are shown whole; the name gives way.
+            auto *stock = view.findChild<QLabel *>(QStringLiteral("stock-quantity-fine"));
+            QTRY_VERIFY(stock->width() >= stock->sizeHint().width());
+            QCOMPARE(stock->text(), QStringLiteral("1,234.5 kg"));
+        }
     }
 
     void ownSearchBoxBelow900WindowWidth_data()

@@ -2,10 +2,12 @@
 
 #include "menu/ui/StockFillBar.h"
 #include "menu/ui/StockStatusChip.h"
+#include "ui/FieldFrame.h"
 #include "ui/ReportTable.h"
 #include "ui/theme/Palette.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 #include <QVBoxLayout>
@@ -29,9 +31,12 @@ InventoryItemCard::InventoryItemCard(const InventoryItem &item, const AppLocaliz
     auto *first = new QHBoxLayout;
     first->setSpacing(10);
     first->addWidget(new StyledLabel(item.name, true, palette::ink), 1);
-    auto *stock = new StyledLabel(formatStockQuantity(texts, item.currentQuantity) + u' ' + item.unit, true,
-                                  m_low ? palette::errorText : palette::ink, true);
+    // The stock keeps its whole text; the name gives way with an ellipsis.
+    QLabel *stock = plainLabel(formatStockQuantity(texts, item.currentQuantity) + u' ' + item.unit, 13, 700,
+                               m_low ? palette::errorText : palette::ink);
     stock->setObjectName(QStringLiteral("stock-quantity-") + item.id);
+    stock->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    stock->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
     first->addWidget(stock);
     column->addLayout(first);
     column->addWidget(inventoryCardStatusLine(item, texts), 0, Qt::AlignLeft);
