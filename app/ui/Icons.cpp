@@ -28,6 +28,7 @@ QString resourceOf(AppIcon icon)
     case AppIcon::plus: return QStringLiteral(":/assets/icons/nav/plus.svg");
     case AppIcon::search: return QStringLiteral(":/assets/icons/search.svg");
     case AppIcon::warning: return QStringLiteral(":/assets/icons/warning.svg");
+    case AppIcon::list: return QStringLiteral(":/assets/icons/nav/checklist.svg");
     }
     return {};
 }

@@ -25,6 +25,7 @@ enum class AppIcon {
     plus,
     search,
     warning,
+    list,  // the bulleted list of the navigation set
 };
 
 // The icon at `size` logical px in one colour, for the device pixel ratio.

@@ -17,25 +17,6 @@ QString textOf(const QJsonObject &json, const char *key)
     return {};
 }
 
-std::optional<double> numberOf(const QJsonObject &json, const char *key)
-{
-    const QJsonValue v = json.value(QLatin1String(key));
-    if (v.isDouble())
-        return v.toDouble();
-    if (v.isString()) {
-        bool ok = false;
-        const double d = v.toString().toDouble(&ok);
-        if (ok)
-            return d;
-    }
-    return std::nullopt;
-}
-
-int countOf(const QJsonObject &json, const char *key)
-{
-    return int(numberOf(json, key).value_or(0));
-}
-
 }  // namespace
 
 DashboardSummary DashboardSummary::fromJson(const QJsonObject &json)
@@ -51,11 +32,6 @@ PendingRow PendingRow::fromJson(const QJsonObject &json)
 PayrollPeriod PayrollPeriod::fromJson(const QJsonObject &json)
 {
     return PayrollPeriod{textOf(json, "id"), textOf(json, "status")};
-}
-
-SupportSummary SupportSummary::fromJson(const QJsonObject &json)
-{
-    return SupportSummary{countOf(json, "unread_chat"), countOf(json, "unread_notice")};
 }
 
 }  // namespace quoven

@@ -39,7 +39,6 @@ const AsyncFamily<QList<ClockOutClaim>> clockOutClaimsProvider("clockOutClaims",
                                                                nothingYetKeyed<QList<ClockOutClaim>>);
 const AsyncFamily<QList<LeaveRequest>> leaveRequestsProvider("leaveRequests", nothingYetKeyed<QList<LeaveRequest>>);
 const AsyncProvider<QList<PayrollPeriod>> payrollPeriodsProvider("payrollPeriods", nothingYet<QList<PayrollPeriod>>);
-const AsyncProvider<SupportSummary> supportSummaryProvider("supportSummary", nothingYet<SupportSummary>);
 
 const StateProvider<std::shared_ptr<DesktopShellHandle>> desktopShellProvider(
     "desktopShell", [](Ref &) { return std::shared_ptr<DesktopShellHandle>(); });
@@ -51,7 +50,6 @@ const AppResetListEntry shellSourceLists{
     &expiringDocumentsCountProvider, &staffTicketsProvider,
     &flaggedClockInsProvider,        &clockOutClaimsProvider,
     &leaveRequestsProvider,       &payrollPeriodsProvider,
-    &supportSummaryProvider,
 };
 }  // namespace
 

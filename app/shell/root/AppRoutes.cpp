@@ -5,6 +5,7 @@
 #include "auth/ui/SignInPage.h"
 #include "auth/ui/SignUpScreen.h"
 #include "menu/ui/InventoryScreen.h"
+#include "menu/ui/MenuScreen.h"
 #include "orders/ui/CreateOrderScreen.h"
 #include "orders/ui/OrdersScreen.h"
 #include "orders/ui/TablesScreen.h"
@@ -18,7 +19,9 @@
 #include "shell/home/HomeShell.h"
 #include "shell/home/WelcomeTour.h"
 #include "store/ui/StoreSetupWizard.h"
+#include "support/ui/SupportChatScreen.h"
 #include "support/ui/SupportContactCard.h"
+#include "shell/home/PageHeader.h"
 
 #include <QHash>
 #include <QPointer>
@@ -129,6 +132,24 @@ QHash<QString, PageBuilder> routeScreens(ProviderContainer &container, AppRouter
         inventory.searchText = &sharedSearchTextProvider;
         inventory.clearSearchText = clearSharedSearchText;
         return new InventoryScreen(*c, std::move(inventory));
+    });
+    screens.insert(QStringLiteral("/support"), [c, r](const RouteMatch &) {
+        SupportChatScreen::Settings support;
+        support.pageHeader = [c, r](QWidget *trailing, QWidget *parent) -> QWidget * {
+            return new PageHeader(*c, r.data(), SettingsSection::support, trailing, parent);
+        };
+        return new SupportChatScreen(*c, std::move(support));
+    });
+    screens.insert(QStringLiteral("/menu"), [c](const RouteMatch &) {
+        MenuScreen::Settings menu;
+        menu.searchText = &sharedSearchTextProvider;
+        menu.title = &menuTitleProvider;
+        menu.subtitle = &menuSubtitleProvider;
+        menu.addAction = &pageAddActionProvider;
+        menu.setPageSearchActive = [c](bool active) { setPageSearchActive(*c, active); };
+        // The option groups, portioning and signature tabs fill their slots
+        // (body and add action) here when they are built.
+        return new MenuScreen(*c, std::move(menu));
     });
     screens.insert(QStringLiteral("/tables"), [c](const RouteMatch &) {
         return new TablesScreen(*c, TablesScreen::Settings{&tablesSubtitleProvider});

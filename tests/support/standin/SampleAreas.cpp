@@ -5,6 +5,7 @@ namespace quoven::standin {
 void installSampleAreas(SampleStore &store)
 {
     installSupportArea(store);
+    installSupportChatArea(store);
     installUploadArea(store);
     installSystemArea(store);
     installAuthArea(store);
