@@ -9,6 +9,13 @@
 #include "orders/ui/CreateOrderScreen.h"
 #include "orders/ui/OrdersScreen.h"
 #include "orders/ui/TablesScreen.h"
+#include "orders/ui/WifiQrDialog.h"
+#include "shell/home/PageHeader.h"
+#include "staff/ui/PersonalProfileDialog.h"
+#include "staff/ui/PositionPermissionsDialog.h"
+#include "store/ui/StoreSettingsPage.h"
+#include "auth/ui/PersonalDetailsDialog.h"
+#include "core/refresh/DetachedTask.h"
 #include "shell/root/PageHeaderHolders.h"
 #include "ui/ComingSoonPage.h"
 #include "ui/router/PageRetext.h"
@@ -20,6 +27,7 @@
 #include "shell/home/WelcomeTour.h"
 #include "store/ui/StoreSetupWizard.h"
 #include "support/ui/SupportChatScreen.h"
+#include "support/ui/MarketingEventsScreen.h"
 #include "support/ui/SupportContactCard.h"
 #include "shell/home/PageHeader.h"
 
@@ -95,6 +103,46 @@ PageBuilder comingSoon(ProviderContainer *c, QString icon, QString vi, QString e
     };
 }
 
+// What the store settings page shows from other areas. The cards of the
+// payment gateway, the Zalo messages and the store deletion join here once
+// they exist.
+StoreSettingsHooks storeSettingsHooks(ProviderContainer &container, QPointer<AppRouter> r)
+{
+    ProviderContainer *c = &container;
+    StoreSettingsHooks hooks;
+    hooks.pageHeader = [r](ProviderContainer &inner, QWidget *parent) -> QWidget * {
+        return new PageHeader(inner, r.data(), SettingsSection::store, nullptr, parent);
+    };
+    hooks.networksPanel = [](ProviderContainer &inner, QWidget *parent) -> QWidget * {
+        return new ShopNetworksScreen(inner, parent);
+    };
+    hooks.openWifiQr = [c](QWidget *context, const QString &ssid, const QString &password) {
+        openWifiQrDialog(context, *c, ssid, password);
+    };
+    hooks.openPositionPermissions = [c](QWidget *context, const QString &positionId, const QString &name) {
+        QPointer<QWidget> from(context);
+        runDetached(
+            [from, c, positionId, name]() -> QCoro::Task<> {
+                if (from)
+                    co_await showPositionPermissionsDialog(from, *c, positionId, name);
+            },
+            QStringLiteral("[shell] quyền vị trí"));
+    };
+    hooks.openPersonalProfile = [c](QWidget *context) {
+        QPointer<QWidget> from(context);
+        runDetached(
+            [from, c]() -> QCoro::Task<> {
+                if (!from)
+                    co_return;
+                co_await showPersonalProfileDialog(from, *c, [](ProviderContainer &inner, const OwnEmployee &record) {
+                    return static_cast<QWidget *>(new PersonalDetailsDialog(inner, record));
+                });
+            },
+            QStringLiteral("[shell] hồ sơ cá nhân"));
+    };
+    return hooks;
+}
+
 // The screens that exist, by location; every other location of the table
 // shows its coming-soon page.
 QHash<QString, PageBuilder> routeScreens(ProviderContainer &container, AppRouter &router)
@@ -153,6 +201,13 @@ QHash<QString, PageBuilder> routeScreens(ProviderContainer &container, AppRouter
     });
     screens.insert(QStringLiteral("/tables"), [c](const RouteMatch &) {
         return new TablesScreen(*c, TablesScreen::Settings{&tablesSubtitleProvider});
+    });
+    screens.insert(QStringLiteral("/store-settings"), [c, r](const RouteMatch &) {
+        return new StoreSettingsPage(*c, storeSettingsHooks(*c, r));
+    });
+    screens.insert(QStringLiteral("/marketing/events"), [c](const RouteMatch &) {
+        return new MarketingEventsScreen(*c, MarketingEventsScreen::Settings{&sharedSearchTextProvider,
+                                                                             &pageSearchActiveProvider});
     });
     return screens;
 }

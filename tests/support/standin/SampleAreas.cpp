@@ -19,6 +19,8 @@ void installSampleAreas(SampleStore &store)
     installAccountArea(store);
     installAttendanceArea(store);
     installSignUpArea(store);
+    installPositionsArea(store);
+    installMarketingArea(store);
 }
 
 }  // namespace quoven::standin
