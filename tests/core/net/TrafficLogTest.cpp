@@ -85,7 +85,7 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<bool>("secret");
         for (const char *name : {"password", "new_password", "currentPassword", "refresh_token", "id_token", "otp_code",
-                                 "code", "checksum_key", "api_key", "client_secret", "national_id", "pin"})
+                                 "code", "checksum_key", "api_key", "client_secret", "national_id", "pin", "client_id", "clientId"})
             QTest::newRow(name) << QString::fromLatin1(name) << true;
         for (const char *name : {"email", "store_id", "full_name", "client_request_id", "shipping", "footprint_size"})
             QTest::newRow(name) << QString::fromLatin1(name) << false;

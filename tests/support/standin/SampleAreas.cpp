@@ -18,6 +18,7 @@ void installSampleAreas(SampleStore &store)
     installAccountArea(store);
     installAttendanceArea(store);
     installSignUpArea(store);
+    installPaymentGatewayArea(store);
 }
 
 }  // namespace quoven::standin
