@@ -5,6 +5,7 @@
 #include "core/refresh/DetachedTask.h"
 #include "core/session/SessionHolder.h"
 #include "core/state/ProviderContainer.h"
+#include "core/state/Watch.h"
 #include "core/texts/AppTexts.h"
 #include "store/PaymentGatewayMessages.h"
 #include "store/PaymentGatewayRepository.h"
@@ -151,8 +152,10 @@ struct PaymentGatewaySteps
         }
         if (failure) {
             qCDebug(lcStore).noquote() << "[onboarding] bật/tắt cổng thanh toán lỗi:" << errorTypeName(failure);
-            if (card)
+            if (card) {
+                card->resyncSwitch();
                 openResultDialog(card, texts, false, friendlyError(failure, texts), {}, false);
+            }
             co_return;
         }
         // The switch follows the state read back, not the reply.
@@ -202,6 +205,19 @@ PaymentGatewayCard::PaymentGatewayCard(ProviderContainer &container, Hooks hooks
     m_view->setObjectName(QStringLiteral("pg-view"));
     bindAsyncValue(m_view, container, paymentGatewayStateProvider);
     column->addWidget(m_view);
+    // The switch moves when pressed; a state read back equal to the last one
+    // draws no new body, so the switch is put back on it here.
+    watch(this, container, paymentGatewayStateProvider, [self](const AsyncValue<PaymentGatewayState> &) {
+        if (self)
+            self->resyncSwitch();
+    });
+}
+
+void PaymentGatewayCard::resyncSwitch()
+{
+    const AsyncValue<PaymentGatewayState> value = m_container.read(paymentGatewayStateProvider);
+    if (m_switch && value.value)
+        m_switch->setValue(value.value->enabled);
 }
 
 void PaymentGatewayCard::ensureKeepers()
@@ -497,6 +513,10 @@ void PaymentGatewayCard::testPaymentGatewayConnection()
 
 void PaymentGatewayCard::togglePaymentGateway(bool on)
 {
+    if (m_busy) {
+        resyncSwitch();
+        return;
+    }
     const QPointer<PaymentGatewayCard> self(this);
     ProviderContainer *container = &m_container;
     runGuarded([self, container, on]() { return PaymentGatewaySteps::toggle(self, container, on); },

@@ -64,6 +64,7 @@ private:
     QString keyText(size_t index) const;
     void setBusy(bool busy);
     void refreshControls();
+    void resyncSwitch();
     void clearKeyFields();
     void runGuarded(std::function<QCoro::Task<>()> action, const QString &what);
 
