@@ -213,6 +213,26 @@ PaymentGatewayCard::PaymentGatewayCard(ProviderContainer &container, Hooks hooks
     });
 }
 
+PasswordField *PaymentGatewayCard::clientIdField() const
+{
+    return m_fields[0];
+}
+
+PasswordField *PaymentGatewayCard::apiKeyField() const
+{
+    return m_fields[1];
+}
+
+PasswordField *PaymentGatewayCard::checksumKeyField() const
+{
+    return m_fields[2];
+}
+
+PaymentWebhookCard *PaymentGatewayCard::webhookCard() const
+{
+    return m_webhook;
+}
+
 void PaymentGatewayCard::resyncSwitch()
 {
     const AsyncValue<PaymentGatewayState> value = m_container.read(paymentGatewayStateProvider);

@@ -38,10 +38,10 @@ public:
     PaymentGatewayCard(ProviderContainer &container, Hooks hooks, QWidget *parent = nullptr);
 
     bool isBusy() const { return m_busy; }
-    PasswordField *clientIdField() const { return m_fields[0]; }
-    PasswordField *apiKeyField() const { return m_fields[1]; }
-    PasswordField *checksumKeyField() const { return m_fields[2]; }
-    PaymentWebhookCard *webhookCard() const { return m_webhook; }
+    PasswordField *clientIdField() const;
+    PasswordField *apiKeyField() const;
+    PasswordField *checksumKeyField() const;
+    PaymentWebhookCard *webhookCard() const;
     // Client ID and Api Key side by side.
     bool keysSideBySide() const { return m_wide; }
 

@@ -80,6 +80,16 @@ PaymentWebhookCard::PaymentWebhookCard(ProviderContainer &container, const Payme
     rebuild();
 }
 
+AppTextField *PaymentWebhookCard::addressField() const
+{
+    return m_address;
+}
+
+AccentButton *PaymentWebhookCard::registerButton() const
+{
+    return m_register;
+}
+
 void PaymentWebhookCard::setState(const PaymentGatewayState &state)
 {
     if (state == m_state && m_content)

@@ -33,8 +33,8 @@ public:
     void registerWebhookAction();
     void copyWebhookUrl();
 
-    AppTextField *addressField() const { return m_address; }
-    AccentButton *registerButton() const { return m_register; }
+    AppTextField *addressField() const;
+    AccentButton *registerButton() const;
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
