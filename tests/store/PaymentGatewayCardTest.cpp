@@ -5,6 +5,7 @@
 #include "store/ui/PaymentGatewayCard.h"
 #include "store/ui/PaymentWebhookCard.h"
 #include "store/ui/PayoutReauthDialog.h"
+#include "support/SampleOwner.h"
 #include "support/TestRegistry.h"
 #include "support/WidgetTestKit.h"
 #include "support/fakes/FakeClipboard.h"
@@ -46,16 +47,7 @@ class PaymentGatewayCardTest : public QObject
     int gets() const { return int(f->server.requestsTo(QStringLiteral("GET"), base()).size()); }
     QList<RecordedRequest> puts() const { return f->server.requestsTo(QStringLiteral("PUT"), base()); }
 
-    void signInAs(const QString &email)
-    {
-        const SampleStore::TokenPair tokens = store->issueTokens(email);
-        f->storeTokens(tokens.accessToken, tokens.refreshToken);
-        SampleStore::Account *account = store->account(email);
-        SignedInUser user = owner(account->id, account->storeId);
-        user.role = account->role;
-        user.email = account->email;
-        f->signIn(user);
-    }
+    void signInAs(const QString &email) { signInSampleAccount(*f, *store, email); }
     void open(const QString &email = SampleStore::ownerEmail(), QSize size = QSize(900, 1500))
     {
         signInAs(email);

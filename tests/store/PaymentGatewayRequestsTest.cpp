@@ -4,6 +4,7 @@
 #include "store/PaymentGatewayRepository.h"
 #include "support/SampleOwner.h"
 #include "support/TestRegistry.h"
+#include "support/TrafficCapture.h"
 #include "support/standin/SamplePaymentGatewayArea.h"
 #include "support/standin/SampleStore.h"
 
@@ -14,30 +15,6 @@ using namespace quoven::test;
 using standin::RecordedRequest;
 using standin::Reply;
 using standin::SampleStore;
-
-namespace {
-
-QStringList g_trafficLines;
-QtMessageHandler g_previousTrafficHandler = nullptr;
-QLoggingCategory::CategoryFilter g_previousTrafficFilter = nullptr;
-
-void captureGatewayTraffic(QtMsgType type, const QMessageLogContext &context, const QString &message)
-{
-    if (context.category && QByteArray(context.category) == "quoven.net.traffic")
-        g_trafficLines.append(message);
-    else if (g_previousTrafficHandler)
-        g_previousTrafficHandler(type, context, message);
-}
-
-void gatewayTrafficOn(QLoggingCategory *category)
-{
-    if (g_previousTrafficFilter)
-        g_previousTrafficFilter(category);
-    if (QByteArray(category->categoryName()) == "quoven.net.traffic")
-        category->setEnabled(QtDebugMsg, true);
-}
-
-}  // namespace
 
 // The payment gateway requests against the stand-in: the state, the keys'
 // save with its re-authentication, the test, the switch and the webhook, and
@@ -57,16 +34,7 @@ class PaymentGatewayRequestsTest : public QObject
     {
         return f->container->read(paymentGatewayRepositoryProvider);
     }
-    void signInAs(const QString &email)
-    {
-        const SampleStore::TokenPair tokens = store->issueTokens(email);
-        f->storeTokens(tokens.accessToken, tokens.refreshToken);
-        SampleStore::Account *account = store->account(email);
-        SignedInUser user = owner(account->id, account->storeId);
-        user.role = account->role;
-        user.email = account->email;
-        f->signIn(user);
-    }
+    void signInAs(const QString &email) { signInSampleAccount(*f, *store, email); }
     QCoro::Task<PaymentGatewayState> save(QString clientId, QString password)
     {
         return repository()->savePaymentGatewayKeys(SampleStore::storeId(), clientId, QStringLiteral("api-2"),
@@ -357,19 +325,16 @@ private Q_SLOTS:
     void saveIsLoggedMasked()
     {
         signInSampleOwner(*f, *store);
-        g_trafficLines.clear();
-        g_previousTrafficHandler = qInstallMessageHandler(captureGatewayTraffic);
-        g_previousTrafficFilter = QLoggingCategory::installFilter(gatewayTrafficOn);
+        TrafficCapture traffic;
         Pending<PaymentGatewayState> saved(repository()->savePaymentGatewayKeys(
             SampleStore::storeId(), QStringLiteral("client-secret-77"), QStringLiteral("api-secret-88"),
             QStringLiteral("checksum-secret-99"), QStringLiteral("password"), QStringLiteral("pw-secret-00"), QString()));
         QVERIFY(saved.waitDone());
-        QLoggingCategory::installFilter(g_previousTrafficFilter);
-        qInstallMessageHandler(g_previousTrafficHandler);
+        traffic.stop();
         // The stand-in refused the password: the attempt is logged all the same.
         QCOMPARE(saved.failure().status, 401);
 
-        const QString log = g_trafficLines.join(u'\n');
+        const QString log = TrafficCapture::lines().join(u'\n');
         QVERIFY2(log.contains(QStringLiteral("PUT")), qPrintable(log));
         for (const char *secret : {"client-secret-77", "api-secret-88", "checksum-secret-99", "pw-secret-00"})
             QVERIFY2(!log.contains(QLatin1String(secret)), secret);
