@@ -1,4 +1,5 @@
 #include "core/net/NetLog.h"
+#include "core/refresh/AppResetList.h"
 #include "core/net/NetTestKit.h"
 #include "core/session/SessionHolder.h"
 #include "store/PaymentGatewayRepository.h"
@@ -94,6 +95,11 @@ private Q_SLOTS:
         f->signIn(owner(QStringLiteral("acc-owner-1"), QString()));
         QCOMPARE(settle(futureOf(*f->container, paymentGatewayStateProvider)), PaymentGatewayState{});
         QVERIFY(f->server.requests().isEmpty());
+    }
+
+    void stateIsInTheAppWideResetList()
+    {
+        QVERIFY(appResetList().contains(&paymentGatewayStateProvider));
     }
 
     void replyShapes_data()
