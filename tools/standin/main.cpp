@@ -9,6 +9,7 @@
 #include "standin/SampleDeskArea.h"
 #include "standin/SampleOfflineOrdersArea.h"
 #include "standin/SampleOrdersArea.h"
+#include "standin/SamplePaymentGatewayArea.h"
 #include "standin/SampleSignUpArea.h"
 #include "standin/SampleSupportChatArea.h"
 #include "standin/SampleStore.h"
@@ -51,6 +52,12 @@ int main(int argc, char **argv)
     const QCommandLineOption termsRequiredOption(
         QStringLiteral("terms-required"),
         QStringLiteral("The demo owner must agree to the current terms after signing in."));
+    const QCommandLineOption keyStorageOffOption(
+        QStringLiteral("payment-key-storage-off"),
+        QStringLiteral("The server's secure storage of payment gateway keys is off: no store can enter keys."));
+    const QCommandLineOption noWebhookAddressOption(
+        QStringLiteral("no-webhook-address"),
+        QStringLiteral("The server has no public address for payment gateway webhooks."));
     const QCommandLineOption unreachableOption(
         QStringLiteral("unreachable"),
         QStringLiteral("Start with the store unreachable (connections refused), to watch counter orders queue "
@@ -79,6 +86,8 @@ int main(int argc, char **argv)
     parser.addOption(passwordOption);
     parser.addOption(mustChangeOption);
     parser.addOption(termsRequiredOption);
+    parser.addOption(keyStorageOffOption);
+    parser.addOption(noWebhookAddressOption);
     parser.addOption(settingsOption);
     parser.addOption(unreachableOption);
     parser.addOption(controlPortOption);
@@ -123,6 +132,8 @@ int main(int argc, char **argv)
         store.account(SampleStore::ownerEmail())->mustChangePassword = true;
     if (parser.isSet(termsRequiredOption))
         store.account(SampleStore::ownerEmail())->termsRequired = true;
+    quoven::standin::setSamplePaymentKeyStorageOff(store, parser.isSet(keyStorageOffOption));
+    quoven::standin::setSamplePaymentWebhookBaseMissing(store, parser.isSet(noWebhookAddressOption));
 
     if (!server.listen(quint16(port))) {
         std::fprintf(stderr, "standin: cannot listen on 127.0.0.1:%u\n", port);

@@ -1,6 +1,8 @@
 #include "shell/root/AppRoutes.h"
 
 #include "auth/ui/DeleteAccountScreen.h"
+#include "auth/ui/ForgotPasswordDialog.h"
+#include "auth/ui/GoogleReauthButton.h"
 #include "attendance/ui/ShopNetworksScreen.h"
 #include "auth/ui/SignInPage.h"
 #include "auth/ui/SignUpScreen.h"
@@ -13,6 +15,7 @@
 #include "shell/home/PageHeader.h"
 #include "staff/ui/PersonalProfileDialog.h"
 #include "staff/ui/PositionPermissionsDialog.h"
+#include "store/ui/PaymentGatewayCard.h"
 #include "store/ui/StoreSettingsPage.h"
 #include "auth/ui/PersonalDetailsDialog.h"
 #include "core/refresh/DetachedTask.h"
@@ -104,8 +107,7 @@ PageBuilder comingSoon(ProviderContainer *c, QString icon, QString vi, QString e
 }
 
 // What the store settings page shows from other areas. The cards of the
-// payment gateway, the Zalo messages and the store deletion join here once
-// they exist.
+// Zalo messages and the store deletion join here once they exist.
 StoreSettingsHooks storeSettingsHooks(ProviderContainer &container, QPointer<AppRouter> r)
 {
     ProviderContainer *c = &container;
@@ -140,6 +142,16 @@ StoreSettingsHooks storeSettingsHooks(ProviderContainer &container, QPointer<App
             },
             QStringLiteral("[shell] hồ sơ cá nhân"));
     };
+    // The gateway's identity check takes its Google line and its
+    // forgotten-password dialog from the sign-in area.
+    PayoutReauthHooks reauth;
+    reauth.googleReauth = [](ProviderContainer &inner, const QString &key) -> QWidget * {
+        return new GoogleReauthButton(inner, {}, key);
+    };
+    reauth.forgotPassword = [](QWidget *context, ProviderContainer &inner, const QString &email) {
+        openForgotPasswordDialog(context, inner, email);
+    };
+    hooks.paymentGatewayCard = paymentGatewayCardFactory(std::move(reauth));
     return hooks;
 }
 

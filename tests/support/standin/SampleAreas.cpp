@@ -22,6 +22,7 @@ void installSampleAreas(SampleStore &store)
     installPositionsArea(store);
     installMarketingArea(store);
     installReportsArea(store);
+    installPaymentGatewayArea(store);
 }
 
 }  // namespace quoven::standin
