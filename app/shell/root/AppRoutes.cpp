@@ -16,6 +16,7 @@
 #include "core/router/RouteGuards.h"
 #include "shell/home/HomeShell.h"
 #include "shell/home/WelcomeTour.h"
+#include "store/ui/DeleteStoreScreen.h"
 #include "store/ui/StoreSetupWizard.h"
 #include "support/ui/SupportChatScreen.h"
 #include "support/ui/SupportContactCard.h"
@@ -124,6 +125,14 @@ QHash<QString, PageBuilder> routeScreens(ProviderContainer &container, AppRouter
     });
     screens.insert(QStringLiteral("/account/delete"), [c, r](const RouteMatch &) {
         return new DeleteAccountScreen(*c, DeleteAccountScreen::Settings{r, false, {}});
+    });
+    screens.insert(QStringLiteral("/store-settings/delete"), [c, r](const RouteMatch &) {
+        DeleteStoreScreen::Hooks hooks;
+        hooks.go = [r](const QString &location) {
+            if (r)
+                r->go(location);
+        };
+        return new DeleteStoreScreen(*c, std::move(hooks));
     });
     screens.insert(QStringLiteral("/support"), [c, r](const RouteMatch &) {
         SupportChatScreen::Settings support;

@@ -88,7 +88,7 @@ void FrozenStoreGate::evaluate()
         qCInfo(lcRoot).noquote() << "[root] quán đang chờ xoá, khoá ứng dụng";
         m_frozen = new QStackedWidget(this);
         m_frozen->setObjectName(QStringLiteral("store-frozen-navigator"));
-        m_frozen->addWidget(new StoreFrozenScreen(m_container, m_frozen));
+        m_frozen->addWidget(new StoreFrozenScreen(m_container, m_frozen, m_frozen));
         m_layout->addWidget(m_frozen);
     } else if (!frozen && m_frozen) {
         m_layout->removeWidget(m_frozen);
