@@ -18,6 +18,7 @@ void installSampleAreas(SampleStore &store)
     installAccountArea(store);
     installAttendanceArea(store);
     installSignUpArea(store);
+    installStoreDeletionArea(store);
 }
 
 }  // namespace quoven::standin

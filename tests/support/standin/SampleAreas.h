@@ -22,6 +22,7 @@ void installDeskArea(SampleStore &store);
 void installAccountArea(SampleStore &store);
 void installAttendanceArea(SampleStore &store);
 void installSignUpArea(SampleStore &store);
+void installStoreDeletionArea(SampleStore &store);
 
 void installSampleAreas(SampleStore &store);
 
