@@ -48,7 +48,7 @@ QJsonObject deletionJson(const SampleDeletionState &state, const QString &storeI
     const auto found = state.pending.constFind(storeId);
     if (found != state.pending.constEnd()) {
         const QDateTime purge = found->requestedAt.addDays(frozenDays);
-        const qint64 left = QDateTime::currentDateTimeUtc().secsTo(purge) / 86400;
+        const qint64 left = QDateTime::currentDateTimeUtc().daysTo(purge);
         json = QJsonObject{{QStringLiteral("pending"), true},
                            {QStringLiteral("purge_after"), purge.toString(Qt::ISODate)},
                            {QStringLiteral("days_left"), double(std::max<qint64>(0, left))},
