@@ -18,6 +18,8 @@ void installSampleAreas(SampleStore &store)
     installAccountArea(store);
     installAttendanceArea(store);
     installSignUpArea(store);
+    installPositionsArea(store);
+    installMarketingArea(store);
     installStoreDeletionArea(store);
 }
 

@@ -22,6 +22,8 @@ void installDeskArea(SampleStore &store);
 void installAccountArea(SampleStore &store);
 void installAttendanceArea(SampleStore &store);
 void installSignUpArea(SampleStore &store);
+void installPositionsArea(SampleStore &store);
+void installMarketingArea(SampleStore &store);
 void installStoreDeletionArea(SampleStore &store);
 
 void installSampleAreas(SampleStore &store);
