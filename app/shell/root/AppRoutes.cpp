@@ -24,6 +24,7 @@
 #include "core/router/RouteGuards.h"
 #include "shell/home/HomeShell.h"
 #include "shell/home/WelcomeTour.h"
+#include "store/ui/DeleteStoreCard.h"
 #include "store/ui/DeleteStoreScreen.h"
 #include "store/ui/StoreSetupWizard.h"
 #include "support/ui/SupportChatScreen.h"
@@ -140,6 +141,11 @@ StoreSettingsHooks storeSettingsHooks(ProviderContainer &container, QPointer<App
             },
             QStringLiteral("[shell] hồ sơ cá nhân"));
     };
+    // Pushed, so that going back returns to the settings page.
+    hooks.deleteStoreCard = deleteStoreCardFactory([r](const QString &location) {
+        if (r)
+            r->go(location);
+    });
     return hooks;
 }
 
