@@ -1,6 +1,7 @@
 #include "shell/root/AppRoutes.h"
 
 #include "auth/ui/DeleteAccountScreen.h"
+#include "auth/ui/GoogleReauthButton.h"
 #include "attendance/ui/ShopNetworksScreen.h"
 #include "auth/ui/SignInPage.h"
 #include "auth/ui/SignUpScreen.h"
@@ -186,6 +187,10 @@ QHash<QString, PageBuilder> routeScreens(ProviderContainer &container, AppRouter
         hooks.go = [r](const QString &location) {
             if (r)
                 r->go(location);
+        };
+        hooks.googleButton = [](ProviderContainer &inner, std::function<void(std::exception_ptr)> onError,
+                                QWidget *parent) -> QWidget * {
+            return new GoogleReauthButton(inner, std::move(onError), QStringLiteral("delete-store-google"), parent);
         };
         return new DeleteStoreScreen(*c, std::move(hooks));
     });

@@ -5,7 +5,6 @@
 #include "auth/ReauthProof.h"
 #include "auth/ResendCountdown.h"
 #include "auth/WaitTime.h"
-#include "auth/ui/GoogleReauthButton.h"
 #include "core/net/HttpFailure.h"
 #include "core/refresh/DetachedTask.h"
 #include "core/session/SessionHolder.h"
@@ -491,15 +490,16 @@ QWidget *DeleteStoreScreen::methodPanel(const QString &method, QWidget *parent)
                 pickText(t, QStringLiteral("Xác minh bằng tài khoản: "), QStringLiteral("Verify with this account: ")) + email,
                 13, 400, palette::ink, panel));
         QPointer<DeleteStoreScreen> self(this);
-        column->addWidget(new GoogleReauthButton(
-            m_container,
-            [self](std::exception_ptr failure) {
-                if (!self)
-                    return;
-                self->m_error = googleErrorMessage(failure, appTextsOf(self->m_container));
-                self->refreshControls();
-            },
-            QStringLiteral("delete-store-google"), panel));
+        const std::function<void(std::exception_ptr)> onError = [self](std::exception_ptr failure) {
+            if (!self)
+                return;
+            self->m_error = googleErrorMessage(failure, appTextsOf(self->m_container));
+            self->refreshControls();
+        };
+        QWidget *google = m_hooks.googleButton ? m_hooks.googleButton(m_container, onError, panel) : nullptr;
+        if (!google)
+            google = wrapped(noConfigurationLine(t), 12.5, 400, palette::errorText, panel);
+        column->addWidget(google);
         column->addWidget(wrapped(pickText(t, QStringLiteral("Xác minh có hiệu lực 5 phút. Quá hạn thì bấm xác minh lại."),
                                            QStringLiteral("A verification lasts 5 minutes. After that, verify again.")),
                                   12.5, 400, palette::muted, panel));

@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QStringList>
 #include <QWidget>
+#include <exception>
 #include <functional>
 #include <optional>
 
@@ -48,6 +49,10 @@ public:
         // Replaces the current location: Cancel ("/store-settings") and
         // Contact support ("/support").
         std::function<void(const QString &location)> go;
+        // The Google verification control of the sign-in area, given the
+        // screen's error callback. Unset: only the no-configuration line.
+        std::function<QWidget *(ProviderContainer &, std::function<void(std::exception_ptr)> onError, QWidget *parent)>
+            googleButton;
     };
 
     DeleteStoreScreen(ProviderContainer &container, Hooks hooks, QWidget *parent = nullptr);
