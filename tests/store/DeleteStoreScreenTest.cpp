@@ -204,6 +204,7 @@ private Q_SLOTS:
         QTRY_VERIFY(openDialogRoutes().isEmpty());
         QTRY_VERIFY(f->server.requestsTo(QStringLiteral("GET"), deletionPath()).size() > gets);
         QTRY_VERIFY(!screen->isBusy());
+        QVERIFY(screen->passwordField()->text().isEmpty());
     }
 
     void refusalsBecomeOneSentence_data()

@@ -680,7 +680,7 @@ struct SubmitContext
     StoreDeletionRequest request;
     AppLocalizations texts = AppLocalizationsVi();
     QString email;
-    std::function<void(std::optional<QString> error)> finish;
+    std::function<void(bool scheduled, std::optional<QString> error)> finish;
 };
 
 QCoro::Task<> runSubmit(SubmitContext context)
@@ -703,7 +703,7 @@ QCoro::Task<> runSubmit(SubmitContext context)
                 context.container->invalidate(storeDeletionStateProvider);
         }
         if (context.screen)
-            context.finish(std::nullopt);
+            context.finish(true, std::nullopt);
         co_return;
     }
     const StoreDeleteFailure kind = storeDeleteFailureOf(failure);
@@ -714,7 +714,7 @@ QCoro::Task<> runSubmit(SubmitContext context)
         context.container->notifier(storeDeletionProofProvider).clearReauthProof();
     }
     if (context.screen)
-        context.finish(storeDeleteFailureMessage(kind, context.texts, context.email));
+        context.finish(false, storeDeleteFailureMessage(kind, context.texts, context.email));
 }
 
 }  // namespace
@@ -734,9 +734,19 @@ void DeleteStoreScreen::submitStoreDeletion()
     const ReauthProof proof = m_container.read(storeDeletionProofProvider);
     context.request = StoreDeletionRequest{m_nameText, chosenMethod(), proof.secret, m_codeText.trimmed(), m_passwordText};
     QPointer<DeleteStoreScreen> self(this);
-    context.finish = [self](std::optional<QString> error) {
+    context.finish = [self](bool scheduled, std::optional<QString> error) {
         if (!self)
             return;
+        // The page outlives the freeze; after a restore it must not hand
+        // back the evidence that was used.
+        if (scheduled) {
+            self->m_passwordText.clear();
+            self->m_codeText.clear();
+            if (self->m_passwordField)
+                self->m_passwordField->setText(QString());
+            if (self->m_codeField)
+                self->m_codeField->setText(QString());
+        }
         self->m_error = std::move(error);
         self->setBusy(false);
     };

@@ -1,7 +1,7 @@
 #include "RootTestKit.h"
 
 #include "auth/ui/DeleteAccountScreen.h"
-#include "shell/root/FrozenStoreGate.h"
+#include "shell/root/StoreFrozenGate.h"
 #include "shell/root/StoreFrozenScreen.h"
 #include "store/ui/DeleteStoreScreen.h"
 #include "support/TestRegistry.h"
@@ -40,13 +40,13 @@ void typeInto(QLineEdit *edit, const QString &text)
 
 }  // namespace
 
-class FrozenStoreGateTest : public QObject
+class StoreFrozenGateTest : public QObject
 {
     Q_OBJECT
 
     std::unique_ptr<RootFixture> f;
 
-    FrozenStoreGate *gate() const { return f->root->frozenStoreGate(); }
+    StoreFrozenGate *gate() const { return f->root->storeFrozenGate(); }
     StoreFrozenScreen *screen() const
     {
         return gate()->frozenNavigator() ? gate()->frozenNavigator()->findChild<StoreFrozenScreen *>() : nullptr;
@@ -236,5 +236,5 @@ private slots:
     }
 };
 
-QUOVEN_TEST(FrozenStoreGateTest)
-#include "FrozenStoreGateTest.moc"
+QUOVEN_TEST(StoreFrozenGateTest)
+#include "StoreFrozenGateTest.moc"
