@@ -14,6 +14,7 @@
 #include "ui/theme/Palette.h"
 #include "ui/Buttons.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
 #include <QScrollArea>
@@ -117,7 +118,7 @@ StoreFrozenScreen::StoreFrozenScreen(ProviderContainer &container, QStackedWidge
     m_restore = new AccentButton(pickText(texts, QStringLiteral("Khôi phục quán"), QStringLiteral("Restore store")),
                                  [this] { restoreStore(); }, column);
     m_restore->setObjectName(QStringLiteral("store-frozen-restore"));
-    layout->addWidget(m_restore);
+    layout->addWidget(m_restore, 0, Qt::AlignHCenter);
     ProviderContainer *c = &container;
     m_signOut = new SecondaryButton(
         pickText(texts, QStringLiteral("Đăng xuất"), QStringLiteral("Sign out")),
@@ -129,16 +130,22 @@ StoreFrozenScreen::StoreFrozenScreen(ProviderContainer &container, QStackedWidge
         },
         column);
     m_signOut->setObjectName(QStringLiteral("store-frozen-sign-out"));
-    layout->addWidget(m_signOut);
+    layout->addWidget(m_signOut, 0, Qt::AlignHCenter);
     m_deleteAccount = new SecondaryButton(
         pickText(texts, QStringLiteral("Xoá tài khoản Quoven"), QStringLiteral("Delete your Quoven account")),
         [this] { openAccountDeletion(); }, column);
     m_deleteAccount->setObjectName(QStringLiteral("store-frozen-delete-account"));
     m_deleteAccount->setTextColour(palette::errorText);
-    layout->addWidget(m_deleteAccount);
+    layout->addWidget(m_deleteAccount, 0, Qt::AlignHCenter);
 
+    // The column takes the width up to its limit, so the wrapped lines of
+    // the card get the height they need.
+    auto *row = new QHBoxLayout;
+    row->addStretch(1);
+    row->addWidget(column, 100);
+    row->addStretch(1);
     centre->addStretch(1);
-    centre->addWidget(column, 0, Qt::AlignHCenter);
+    centre->addLayout(row);
     centre->addStretch(1);
     scroll->setWidget(holder);
     outer->addWidget(scroll);
