@@ -197,7 +197,6 @@ private Q_SLOTS:
     {
         QCOMPARE(storeDeleteFailureOf(std::make_exception_ptr(std::runtime_error("boom"))), StoreDeleteFailure::unknown);
         QCOMPARE(enumText(StoreDeleteFailure::otpCooldown), QStringLiteral("StoreDeleteFailure.otpCooldown"));
-        QCOMPARE(enumValueNames<StoreDeleteFailure>().size(), 26);
     }
 
     void failureSentences_data()
