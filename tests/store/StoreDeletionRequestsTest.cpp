@@ -80,6 +80,11 @@ class StoreDeletionRequestsTest : public QObject
         user.role = QStringLiteral("MANAGER");
         f->signIn(user);
     }
+    static QCoro::Task<bool> restored(std::shared_ptr<StoreDeletionRepository> repository)
+    {
+        co_await repository->cancelStoreDeletion(SampleStore::storeId());
+        co_return true;
+    }
     StoreDeletionRequest byPassword(const QString &name, const QString &password)
     {
         return StoreDeletionRequest{name, reauth::password, {}, {}, password};
@@ -346,10 +351,7 @@ private Q_SLOTS:
         QVERIFY(schedule.waitDone());
         QCOMPARE(schedule.failure().status, 403);
         standin::setSampleStorePendingDeletion(*store, SampleStore::storeId());
-        Pending<bool> restore([](std::shared_ptr<StoreDeletionRepository> r) -> QCoro::Task<bool> {
-            co_await r->cancelStoreDeletion(SampleStore::storeId());
-            co_return true;
-        }(repository()));
+        Pending<bool> restore(restored(repository()));
         QVERIFY(restore.waitDone());
         QCOMPARE(restore.failure().status, 403);
         QVERIFY(standin::isSampleStorePendingDeletion(*store, SampleStore::storeId()));

@@ -120,6 +120,34 @@ private slots:
         QVERIFY(screen()->restoreButton()->isEnabled());
     }
 
+    // Wherever the router is, a reload that finds the deletion pending
+    // freezes the app, and one that no longer does lets it back.
+    void frozenOnAnyRoute_data()
+    {
+        QTest::addColumn<QString>("location");
+        QTest::newRow("orders") << QStringLiteral("/orders");
+        QTest::newRow("support") << QStringLiteral("/support");
+        QTest::newRow("account deletion") << QStringLiteral("/account/delete");
+    }
+    void frozenOnAnyRoute()
+    {
+        QFETCH(QString, location);
+        f->net->server.on(QStringLiteral("GET"), deletionPath, Reply::json(QJsonObject{{QStringLiteral("pending"), false}}));
+        f->net->signIn(owner());
+        QTRY_VERIFY(!f->net->server.requestsTo(QStringLiteral("GET"), deletionPath).isEmpty());
+        f->root->router().go(location);
+        QTRY_COMPARE(f->location(), location);
+        QVERIFY(!gate()->isFrozen());
+        f->net->server.on(QStringLiteral("GET"), deletionPath, Reply::json(pendingState(10)));
+        f->container().invalidate(storeDeletionStateProvider);
+        QTRY_VERIFY(gate()->isFrozen());
+        QVERIFY(!gate()->child()->isVisible());
+        f->net->server.on(QStringLiteral("GET"), deletionPath, Reply::json(QJsonObject{{QStringLiteral("pending"), false}}));
+        f->container().invalidate(storeDeletionStateProvider);
+        QTRY_VERIFY(!gate()->isFrozen());
+        QCOMPARE(f->location(), location);
+    }
+
     void notFrozenBeforeTheFirstValue()
     {
         f->net->server.on(QStringLiteral("GET"), deletionPath, Reply::json(pendingState(5)).withDelay(300));
