@@ -33,11 +33,6 @@ std::optional<double> numberOf(const QJsonObject &json, const char *key)
 
 }  // namespace
 
-DashboardSummary DashboardSummary::fromJson(const QJsonObject &json)
-{
-    return DashboardSummary{textOf(json, "current_shift_name")};
-}
-
 InventoryItem InventoryItem::fromJson(const QJsonObject &json)
 {
     InventoryItem i;

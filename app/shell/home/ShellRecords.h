@@ -15,13 +15,6 @@ namespace quoven {
 // subsystem that loads one of them may add fields; the fields here keep their
 // meaning and their defaults for a missing or mistyped value.
 
-struct DashboardSummary
-{
-    QString currentShiftName;  // "" when absent
-    static DashboardSummary fromJson(const QJsonObject &json);
-    bool operator==(const DashboardSummary &) const = default;
-};
-
 struct InventoryItem
 {
     QString id;

@@ -20,6 +20,7 @@ void installSampleAreas(SampleStore &store)
     installSignUpArea(store);
     installPositionsArea(store);
     installMarketingArea(store);
+    installReportsArea(store);
     installStoreDeletionArea(store);
 }
 

@@ -24,6 +24,7 @@ void installAttendanceArea(SampleStore &store);
 void installSignUpArea(SampleStore &store);
 void installPositionsArea(SampleStore &store);
 void installMarketingArea(SampleStore &store);
+void installReportsArea(SampleStore &store);
 void installStoreDeletionArea(SampleStore &store);
 
 void installSampleAreas(SampleStore &store);
