@@ -23,6 +23,7 @@ void installSampleAreas(SampleStore &store)
     installMarketingArea(store);
     installReportsArea(store);
     installPaymentGatewayArea(store);
+    installStoreDeletionArea(store);
 }
 
 }  // namespace quoven::standin
