@@ -1,10 +1,12 @@
 #include "auth/LoopbackListener.h"
 
 #include "core/session/AuthLog.h"
+#include "core/time/Clock.h"
 
 #include <QHostAddress>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <chrono>
 #include <optional>
 
 namespace quoven {
@@ -14,6 +16,10 @@ namespace {
 // A browser's request head is a few hundred bytes; anything far larger is
 // not a browser redirect and is dropped instead of being buffered.
 constexpr qsizetype loopbackHeadLimit = 16 * 1024;
+
+// Set on a connection once its answer is written.
+constexpr const char *loopbackAnsweredProperty = "quovenLoopbackAnswered";
+constexpr std::chrono::seconds loopbackAnswerGrace{5};
 
 QByteArray loopbackReasonPhrase(int status)
 {
@@ -70,6 +76,13 @@ void LoopbackListener::close()
     const QList<QTcpSocket *> sockets = findChildren<QTcpSocket *>(Qt::FindDirectChildrenOnly);
     for (QTcpSocket *socket : sockets) {
         socket->disconnect(this);
+        if (socket->property(loopbackAnsweredProperty).toBool()) {
+            // The run usually ends in the same turn of the loop that answered
+            // the redirect, before the page has left: let the answer finish on
+            // its own instead of aborting it, so the browser always gets it.
+            letAnswerFinish(socket);
+            continue;
+        }
         socket->abort();
         socket->deleteLater();
     }
@@ -140,7 +153,26 @@ void LoopbackListener::answer(QTcpSocket *socket, const LoopbackAnswer &reply)
     head += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
     head += "Cache-Control: no-store\r\nConnection: close\r\n\r\n";
     socket->write(head + reply.body);
+    socket->setProperty(loopbackAnsweredProperty, true);
     socket->disconnectFromHost();
+}
+
+void LoopbackListener::letAnswerFinish(QTcpSocket *socket)
+{
+    socket->setParent(nullptr);
+    if (socket->state() == QAbstractSocket::UnconnectedState) {
+        socket->deleteLater();
+        return;
+    }
+    QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+    // A peer that never takes the page does not keep the socket for ever.
+    ClockTimer *guard = appClock().createTimer(socket);
+    guard->setSingleShot(true);
+    QObject::connect(guard, &ClockTimer::timeout, socket, [socket] {
+        socket->abort();
+        socket->deleteLater();
+    });
+    guard->start(loopbackAnswerGrace);
 }
 
 }  // namespace quoven

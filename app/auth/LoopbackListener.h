@@ -34,8 +34,8 @@ struct LoopbackAnswer
 
 // A tiny HTTP listener on 127.0.0.1 only, on a port the system picks, for
 // the browser's redirect at the end of a Google sign-in. Each request gets
-// one answer and its connection is closed; close() drops every connection
-// at once. It never listens on another address, so nothing on the network
+// one answer and its connection is closed once the answer is sent; close()
+// drops every unanswered connection at once. It never listens on another address, so nothing on the network
 // can reach it.
 class LoopbackListener final : public QObject
 {
@@ -55,7 +55,8 @@ public:
     // Requests are answered 404 until a handler is set.
     void setHandler(Handler handler) { m_handler = std::move(handler); }
     void clearHandler() { m_handler = {}; }
-    // Stops listening and aborts every open connection.
+    // Stops listening and aborts every open connection that has not been
+    // answered; an answered one closes by itself once its answer is sent.
     void close();
 
     // A request line, headers and blank line; none until all of them came.
@@ -65,6 +66,7 @@ private:
     void acceptPending();
     void readFrom(QTcpSocket *socket);
     void answer(QTcpSocket *socket, const LoopbackAnswer &answer);
+    static void letAnswerFinish(QTcpSocket *socket);
 
     QTcpServer *m_server;
     Handler m_handler;

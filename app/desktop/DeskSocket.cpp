@@ -81,6 +81,12 @@ void DeskSocket::setConnected(bool connected)
     Q_EMIT connectedChanged(connected);
 }
 
+void DeskSocket::resetDeskCounts()
+{
+    m_reconnectAttempts = 0;
+    m_authRefreshes = 0;
+}
+
 void DeskSocket::cancelReconnect()
 {
     if (!m_reconnectTimer)
@@ -141,16 +147,19 @@ QCoro::Task<> DeskSocket::connectDeskSocket()
         m_channel = channel.release();
         m_channel->setParent(this);
         connect(m_channel, &RealtimeChannel::ready, this, [this, generation] {
+            // Readiness alone resets nothing: a server that accepts the
+            // upgrade and closes at once with 4001 must still meet the refresh
+            // limit and the back-off. Only a frame shows the connection works.
             if (m_stopped || generation != m_connectionGeneration)
                 return;
-            m_reconnectAttempts = 0;
-            m_authRefreshes = 0;
             setConnected(true);
         });
         connect(m_channel, &RealtimeChannel::textFrame, this, [this](const QString &text) {
+            resetDeskCounts();
             if (const std::optional<DeskMessage> message = decodeDeskMessage(text); message && m_hooks.onMessage)
                 m_hooks.onMessage(*message);
         });
+        connect(m_channel, &RealtimeChannel::binaryFrame, this, [this] { resetDeskCounts(); });
         connect(m_channel, &RealtimeChannel::failed, this, [this, generation](const ChannelError &error) {
             onDeskSocketClosed(generation, std::nullopt, error);
         });

@@ -36,7 +36,8 @@ struct DeskSocketHooks
 
 // The websocket to "/ws/desk/" + this PC's machine id, with the access token
 // as the upgrade's bearer header. It reconnects by itself with deskBackoff,
-// refreshes the token at most twice in a row when the server refuses it,
+// refreshes the token at most twice in a row when the server refuses it
+// (a received frame, not an accepted upgrade, starts the counts over),
 // and stays stopped after a revocation until its owner makes a new one.
 class DeskSocket : public QObject
 {
@@ -65,6 +66,7 @@ private:
     QCoro::Task<> refreshAndReconnectDesk();
     void scheduleDeskReconnect();
     void cancelReconnect();
+    void resetDeskCounts();
     void dropChannel();
     void setConnected(bool connected);
 

@@ -61,6 +61,8 @@ public:
     // store and process, skipping items already stored; stops when offline
     // or when the server cannot be reached (the next call then tries again).
     QCoro::Task<> loadOptionsForOffline(QString storeId, QStringList itemIds, FetchOne fetchOne);
+    // The store's warm-up ran to its end in this process.
+    bool hasWarmedOptions(const QString &storeId) const { return m_warmedStores.contains(storeId); }
 
     // The folder of the copies; none while it cannot be opened.
     std::optional<QString> folder();

@@ -84,6 +84,7 @@ QString OfflineOrderFile::damagedPath() const
 
 OfflineQueueRead OfflineOrderFile::read()
 {
+    m_notSetAside.clear();
     OfflineQueueRead result;
     QFile file(queuePath());
     if (!file.exists())
@@ -103,6 +104,8 @@ OfflineQueueRead OfflineOrderFile::read()
         // The file is replaced only once the text is safe in the damaged file.
         if (quarantine({text}))
             write({});
+        else
+            holdUnreadable({text});
         result.unreadable = 1;
         return result;
     }
@@ -135,6 +138,8 @@ OfflineQueueRead OfflineOrderFile::read()
         }
     }
     const bool moved = damaged.isEmpty() || quarantine(damaged);
+    if (!moved)
+        holdUnreadable(damaged);
     if (moved && (!damaged.isEmpty() || duplicates)) {
         try {
             write(records);
@@ -148,17 +153,39 @@ OfflineQueueRead OfflineOrderFile::read()
     return result;
 }
 
+void OfflineOrderFile::holdUnreadable(const QList<QByteArray> &texts)
+{
+    m_notSetAside = texts;
+    qCWarning(lcOfflineQueue).noquote()
+        << "[ban-ngoai-tuyen] chưa cất được phần không đọc được; giữ nguyên kho đơn chờ và không ghi đè";
+}
+
 void OfflineOrderFile::write(const QList<OfflineOrder> &records)
 {
-    if (records.isEmpty()) {
-        QFile file(queuePath());
-        if (file.exists() && !file.remove())
+    // The file still holds texts that could not be read and are nowhere
+    // else: they are set aside first, or the file is left as it is.
+    if (!m_notSetAside.isEmpty()) {
+        if (!quarantine(m_notSetAside))
             throw OfflineQueueWriteFailure(
-                QStringLiteral("không xoá được %1: %2").arg(file.fileName(), file.errorString()).toStdString());
+                QStringLiteral("kho đơn chờ %1 còn phần không đọc được chưa cất sang %2; không ghi đè")
+                    .arg(queuePath(), damagedPath())
+                    .toStdString());
+        m_notSetAside.clear();
+    }
+    if (records.isEmpty()) {
+        removeQueueFile();
         offlineSyncFolder(m_folder);
         return;
     }
     writeAtomically(queuePath(), offlineQueueToText(records));
+}
+
+void OfflineOrderFile::removeQueueFile()
+{
+    QFile file(queuePath());
+    if (file.exists() && !file.remove())
+        throw OfflineQueueWriteFailure(
+            QStringLiteral("không xoá được %1: %2").arg(file.fileName(), file.errorString()).toStdString());
 }
 
 void OfflineOrderFile::writeAtomically(const QString &path, const QByteArray &text)

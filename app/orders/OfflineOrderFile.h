@@ -63,19 +63,35 @@ public:
     OfflineQueueRead read();
 
     // Replaces the stored queue; an empty list removes the file. Throws
-    // OfflineQueueWriteFailure, leaving the old file as it was.
+    // OfflineQueueWriteFailure, leaving the old file as it was. While the
+    // file holds texts that could not be read and could not be moved to the
+    // damaged file, every write first tries that move again and, when it
+    // fails once more, is refused: the file is never replaced before what it
+    // alone holds is safe.
     void write(const QList<OfflineOrder> &records);
 
     // Adds texts to the damaged file; false (logged) when it cannot be
     // written, and then the queue file is left as it is.
     bool quarantine(const QList<QByteArray> &texts);
 
+    // Whether unreadable texts of the last read are still only in the queue
+    // file, so that writes are refused.
+    bool holdsUnreadable() const { return !m_notSetAside.isEmpty(); }
+
     static constexpr qint64 damagedCapBytes = 1024 * 1024;
 
+    virtual ~OfflineOrderFile() = default;
+
+protected:
+    // The two ways the folder is changed; a test puts a failing disk here.
+    virtual void writeAtomically(const QString &path, const QByteArray &text);
+    virtual void removeQueueFile();
+
 private:
-    void writeAtomically(const QString &path, const QByteArray &text);
+    void holdUnreadable(const QList<QByteArray> &texts);
 
     QString m_folder;
+    QList<QByteArray> m_notSetAside;
 };
 
 }  // namespace quoven

@@ -367,8 +367,16 @@ QCoro::Task<OfflineSyncResult> OfflineOrderQueue::runReplay(QString key)
             }
         }
     } catch (...) {
-        if (!alive.expired())
+        if (!alive.expired()) {
             publishSending(false);
+            // A failed write (the server may have taken a record the file
+            // still holds) must not end the automatic retries: the record is
+            // sent again later with its same key.
+            if (!m_containerAlive.expired()) {
+                scheduleReplay(offlineRetryDelay(m_retryCount));
+                ++m_retryCount;
+            }
+        }
         throw;
     }
     publishSending(false);

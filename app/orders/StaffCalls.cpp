@@ -6,12 +6,12 @@
 #include "core/net/ApiClientProvider.h"
 #include "core/net/ApiPath.h"
 #include "core/net/HttpFailure.h"
-#include "core/platform/Toaster.h"
 #include "core/refresh/AppResetList.h"
 #include "core/refresh/CacheRegistry.h"
 #include "core/refresh/DetachedTask.h"
 #include "core/session/SessionHolder.h"
 #include "core/texts/AppTexts.h"
+#include "desktop/LocalNotifier.h"
 #include "orders/RecordFields.h"
 #include "orders/StaffCallLog.h"
 
@@ -45,15 +45,6 @@ QList<StaffCall> withoutTable(QList<StaffCall> calls, const QString &tableId)
 {
     calls.removeIf([&tableId](const StaffCall &call) { return call.tableId == tableId; });
     return calls;
-}
-
-QCoro::Task<> showStaffCallToast(Toaster *toaster, Toast toast)
-{
-    try {
-        co_await toaster->show(std::move(toast));
-    } catch (const std::exception &error) {
-        qCWarning(lcStaffCalls).noquote() << "[goi-nv] không hiện được thông báo: " + errorTypeName(error);
-    }
 }
 
 }  // namespace
@@ -281,21 +272,22 @@ std::optional<StaffCallAlert> staffCallAlertFor(const AppLocalizations *texts, c
     return alert;
 }
 
-bool showStaffCallNotification(const AppLocalizations *texts, Toaster &toaster, const QJsonObject &message)
+bool showStaffCallNotification(const AppLocalizations *texts, LocalNotifier &notifier, const QJsonObject &message)
 {
     const std::optional<StaffCallAlert> alert = staffCallAlertFor(texts, message);
     if (!alert)
         return false;
-    Toast toast;
-    // The tag is the toast's identity: a second alert for the same call
-    // replaces the first.
-    toast.id = alert->tag;
-    toast.title = alert->title;
-    toast.body = alert->body;
-    toast.payload = alert->route;
-    Toaster *target = &toaster;
-    runDetached([target, toast] { return showStaffCallToast(target, toast); },
-                QStringLiteral("[goi-nv] thông báo gọi nhân viên"));
+    // Through the one notifier of every toast: its channel and sound, its
+    // ids (the tag makes a second alert for the same call replace the
+    // first) and its log when showing fails. Held by the run.
+    const std::shared_ptr<LocalNotifier> held = notifier.shared_from_this();
+    const StaffCallAlert shown = *alert;
+    runDetached(
+        [held, shown] {
+            return held->showLocalNotification(shown.title, shown.body, shown.tag, shown.route,
+                                               QStringLiteral("STAFF_CALL"));
+        },
+        QStringLiteral("[goi-nv] thông báo gọi nhân viên"));
     return true;
 }
 

@@ -14,7 +14,7 @@
 namespace quoven {
 
 class AppLocalizations;
-class Toaster;
+class LocalNotifier;
 
 // A guest's open call for staff at a table.
 struct StaffCall
@@ -101,9 +101,9 @@ struct StaffCallAlert
 };
 std::optional<StaffCallAlert> staffCallAlertFor(const AppLocalizations *texts, const QJsonObject &message);
 
-// Shows the alert as a system toast that opens "/tables" when clicked;
-// false (and nothing shown) for a message without a call id. A toast that
-// fails to show is logged, never passed on.
-bool showStaffCallNotification(const AppLocalizations *texts, Toaster &toaster, const QJsonObject &message);
+// Shows the alert through the local notifier as a toast that opens
+// "/tables" when clicked; false (and nothing shown) for a message without a
+// call id. A toast that fails to show is logged, never passed on.
+bool showStaffCallNotification(const AppLocalizations *texts, LocalNotifier &notifier, const QJsonObject &message);
 
 }  // namespace quoven

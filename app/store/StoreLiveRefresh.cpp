@@ -12,10 +12,14 @@
 #include "orders/StaffCalls.h"
 #include "orders/TablesRepository.h"
 #include "reports/UnpaidOrdersProvider.h"
+#include "core/platform/WindowManager.h"
+#include "desktop/LocalNotifier.h"
+#include "store/ForegroundReturn.h"
 #include "store/LiveRefreshThrottle.h"
 #include "store/StoreLiveLog.h"
 
 #include <QGuiApplication>
+#include <QMainWindow>
 
 namespace quoven {
 
@@ -47,6 +51,13 @@ StoreLiveRefresh::StoreLiveRefresh(ProviderContainer &container, QObject *parent
     listenWhileAlive(this, container, currentStoreIdProvider, again);
     listenWhileAlive(this, container, termsRequiredProvider, again);
     listenWhileAlive(this, container, mustChangePasswordProvider, again);
+    QWidget *window = nullptr;
+    if (PlatformServices *services = container.read(platformServicesProvider);
+        services && services->isRegistered(PlatformServices::windowManagerName)) {
+        window = services->windowManager().mainWindow();
+    }
+    m_foreground = new ForegroundReturn(window, this);
+    connect(m_foreground, &ForegroundReturn::returned, this, &StoreLiveRefresh::onReturnToForeground);
     if (auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
         connect(app, &QGuiApplication::applicationStateChanged, this,
                 [this](Qt::ApplicationState state) { onApplicationStateChanged(state); });
@@ -101,6 +112,18 @@ void StoreLiveRefresh::ensureStoreSocket(const QString &storeId)
     m_client = new RealtimeSocketClient(appRealtimeSocketHooks(m_container, std::move(paused)), this);
     connect(m_client, &RealtimeSocketClient::storeEvent, this, &StoreLiveRefresh::onStoreEvent);
     connect(m_client, &RealtimeSocketClient::staffCallMessageReceived, this, &StoreLiveRefresh::onStaffCallMessage);
+    // Events sent while the socket was down never come: after a reconnect
+    // (not the first connection) the live lists are read again.
+    auto openedBefore = std::make_shared<bool>(false);
+    connect(m_client, &RealtimeSocketClient::channelOpened, this, [this, openedBefore] {
+        if (m_disposed)
+            return;
+        if (std::exchange(*openedBefore, true)) {
+            qCDebug(lcStoreLive).noquote() << "[live] nối lại sau một quãng mất kết nối; tải lại danh sách";
+            invalidateOrderLists();
+            invalidateTableLists();
+        }
+    });
     qCDebug(lcStoreLive).noquote() << "[live] kết nối kênh cửa hàng";
     m_client->connectTo(storeId);
 }
@@ -180,16 +203,24 @@ void StoreLiveRefresh::onStaffCallMessage(const QJsonObject &message)
     if (!services || !services->isRegistered(PlatformServices::toasterName))
         return;
     const AppLocalizations texts = appTextsOf(m_container);
-    showStaffCallNotification(&texts, services->toaster(), message);
+    showStaffCallNotification(&texts, *m_container.read(localNotifierProvider), message);
 }
 
 void StoreLiveRefresh::onApplicationStateChanged(Qt::ApplicationState state)
 {
     if (m_disposed)
         return;
+    m_foreground->onApplicationStateChanged(state);
+}
+
+void StoreLiveRefresh::onReturnToForeground()
+{
+    if (m_disposed)
+        return;
     ResumeActions actions;
     QPointer<RealtimeSocketClient> client = m_client;
-    if (client)
+    // A healthy socket is kept: dropping it would open a gap of its own.
+    if (client && !client->isOpen())
         actions.reconnectRealtimeSocketNow = [client] {
             if (client)
                 client->reconnectRealtimeSocketNow();
@@ -197,7 +228,7 @@ void StoreLiveRefresh::onApplicationStateChanged(Qt::ApplicationState state)
     ProviderContainer *container = &m_container;
     const std::weak_ptr<bool> alive = m_container.aliveToken();
     actions.refreshPermissions = [container, alive] { return reloadPermissionsOnResume(container, alive); };
-    refreshOnResume(m_container, state, actions);
+    refreshOnResume(m_container, Qt::ApplicationActive, actions);
 }
 
 }  // namespace quoven

@@ -12,6 +12,7 @@
 
 namespace quoven {
 
+class ForegroundReturn;
 class LiveRefreshThrottle;
 class ProviderBase;
 class ProviderContainer;
@@ -22,9 +23,12 @@ struct LiveRefreshPass;
 // the password gate is up. Store events reload the order or table lists (at
 // most one pass a second, nothing lost); staff calls patch the open list at
 // once, reload the table lists and raise a toast for a user who works with
-// tables or orders; a call handled elsewhere leaves the open list. Back in
-// the foreground it reconnects, reloads the permissions and, when the last
-// app-wide reload is 30 s old or older, every list.
+// tables or orders; a call handled elsewhere leaves the open list. When the
+// owner comes back to the app (from the tray, a minimised window or a system
+// sleep; not on a mere focus change) it reconnects a socket that is not open,
+// reloads the permissions and, when the last app-wide reload is 30 s old or
+// older, every list. A reconnect after the socket was down reloads the live
+// lists, since the events of the gap are lost.
 //
 // The shell owns one while it shows signed-in pages; destroying it closes
 // the socket.
@@ -39,8 +43,10 @@ public:
     // before the dining tables, which always come last.
     void addOrderList(const ProviderBase *provider);
 
-    // The application state changed; only the return to the foreground acts.
+    // The application state changed; only a return from a hidden or
+    // suspended state acts.
     void onApplicationStateChanged(Qt::ApplicationState state);
+    ForegroundReturn *foregroundReturn() const { return m_foreground; }
 
     RealtimeSocketClient *client() const { return m_client; }
     QString socketStoreId() const { return m_socketStoreId; }
@@ -56,11 +62,13 @@ private:
     void onStoreEvent(RealtimeEvent event);
     void onStaffCallMessage(const QJsonObject &message);
     void runPass(const LiveRefreshPass &pass);
+    void onReturnToForeground();
 
     ProviderContainer &m_container;
     QPointer<RealtimeSocketClient> m_client;
     QString m_socketStoreId;
     LiveRefreshThrottle *m_throttle;
+    ForegroundReturn *m_foreground = nullptr;
     QList<const ProviderBase *> m_extraOrderLists;
     bool m_disposed = false;
 };

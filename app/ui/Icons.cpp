@@ -26,6 +26,7 @@ QString resourceOf(AppIcon icon)
     case AppIcon::phone: return QStringLiteral(":/assets/icons/phone.svg");
     case AppIcon::search: return QStringLiteral(":/assets/icons/search.svg");
     case AppIcon::warning: return QStringLiteral(":/assets/icons/warning.svg");
+    case AppIcon::list: return QStringLiteral(":/assets/icons/nav/checklist.svg");
     }
     return {};
 }

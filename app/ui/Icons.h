@@ -23,6 +23,7 @@ enum class AppIcon {
     phone,
     search,
     warning,
+    list,  // the bulleted list of the navigation set
 };
 
 // The icon at `size` logical px in one colour, for the device pixel ratio.

@@ -287,6 +287,36 @@ private Q_SLOTS:
         QCOMPARE(fetchPage(redirect).status, 0);
     }
 
+    // A refused or failed redirect ends the run in the same turn of the loop
+    // that answered it; the browser still gets the whole page.
+    void failedRedirectsStillGetThePage_data()
+    {
+        QTest::addColumn<QString>("query");
+        QTest::newRow("refused") << QStringLiteral("error=access_denied");
+        QTest::newRow("other error") << QStringLiteral("error=server_error");
+        QTest::newRow("no code") << QString();
+    }
+    void failedRedirectsStillGetThePage()
+    {
+        QFETCH(QString, query);
+        browser.action = StandInBrowser::Action::stayOnPage;
+        Pending<QString> run(runGoogleDesktopSignIn(setup(), std::make_shared<GoogleDesktopCancel>()));
+        QVERIFY(browser.waitForPages(1));
+        const QUrl opened = browser.opened.first();
+        QUrl redirect = redirectOf(opened);
+        QUrlQuery redirectQuery(query);
+        redirectQuery.addQueryItem(QStringLiteral("state"),
+                                   queryOf(opened).queryItemValue(QStringLiteral("state"), QUrl::FullyDecoded));
+        redirect.setQuery(redirectQuery);
+        const BrowserPage page = fetchPage(redirect);
+        QVERIFY(run.waitDone());
+        QVERIFY(run.error());
+        QCOMPARE(page.status, 200);
+        QVERIFY(page.body.contains("Done — you can return to Quoven."));
+        QVERIFY(page.body.endsWith("</html>"));
+        QCOMPARE(fetchPage(redirectOf(opened)).status, 0);
+    }
+
     void cancelledBeforeTheBrowserReturns()
     {
         auto cancel = std::make_shared<GoogleDesktopCancel>();

@@ -180,6 +180,38 @@ private slots:
         QCOMPARE(clock->nextDueInMs(), std::optional<qint64>(2000));
     }
 
+    // A server that accepts the upgrade and closes at once with 4001 gets two
+    // refreshes, then the back-off, and no more refreshes while no frame
+    // comes; a frame starts the counts over.
+    void acceptedThenClosedMeetsTheRefreshLimitAndTheBackoff()
+    {
+        int accepted = 0;
+        connect(server.get(), &StandInServer::webSocketConnected, this, [&accepted](WebSocketSession *session) {
+            if (++accepted == 5)
+                session->sendText(QStringLiteral("{}"));
+            session->close(4001);
+        });
+        socket->start();
+        QTRY_COMPARE(upgrades(), 3);
+        QVERIFY(clock->waitForTimers(1));
+        QCOMPARE(refreshes, 2);
+        QCOMPARE(clock->nextDueInMs(), std::optional<qint64>(1000));
+        clock->advance(std::chrono::seconds(1));
+        QTRY_COMPARE(upgrades(), 4);
+        QVERIFY(clock->waitForTimers(1));
+        QCOMPARE(refreshes, 2);
+        QCOMPARE(clock->nextDueInMs(), std::optional<qint64>(2000));
+        clock->advance(std::chrono::seconds(2));
+        // The fifth connection brings a frame before its close: two refreshes
+        // again, then the back-off starts over at one second.
+        QTRY_COMPARE(upgrades(), 7);
+        QVERIFY(clock->waitForTimers(1));
+        QCOMPARE(refreshes, 4);
+        QCOMPARE(clock->nextDueInMs(), std::optional<qint64>(1000));
+        QCOMPARE(server->requestsTo(QStringLiteral("GET"), QStringLiteral("/ws/desk/{id}")).last().header("Authorization"),
+                 QByteArray("Bearer access-5"));
+    }
+
     void refreshThatFindsTheSessionGoneStops()
     {
         refreshAnswer = RefreshOutcome::invalidToken;

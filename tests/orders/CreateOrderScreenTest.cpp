@@ -1,5 +1,6 @@
 #include "core/net/NetTestKit.h"
 #include "menu/MenuCacheKeys.h"
+#include "menu/MenuItemsNotifier.h"
 #include "orders/OfflineMenuCache.h"
 #include "orders/OfflineOrderFile.h"
 #include "orders/OfflineOrderQueue.h"
@@ -327,6 +328,56 @@ private Q_SLOTS:
         QCOMPARE(line->options.size(), chosen.size());
         for (int i = 0; i < chosen.size(); ++i)
             QCOMPARE(line->options.at(i).optionId, QStringLiteral("o%1").arg(chosen.at(i)));
+    }
+
+    // A flaky connection cuts the options warm-up short; it takes up again
+    // when the connection returns, or after its back-off, and ends with
+    // every dish stored for offline sale.
+    void theOptionsWarmUpResumes_data()
+    {
+        QTest::addColumn<bool>("queueBackOnline");
+        QTest::newRow("the connection returns") << true;
+        QTest::newRow("after the back-off") << false;
+    }
+    void theOptionsWarmUpResumes()
+    {
+        QFETCH(bool, queueBackOnline);
+        QVERIFY(QDir(dir.filePath(QStringLiteral("menu"))).removeRecursively());
+        const QString optionsPath = QStringLiteral("/menu/items/{id}/options");
+        // The first dish's request and both of the client's own retries.
+        f->server.failNext(3, Reply::failure(standin::Fault::refuse), optionsPath);
+        showScreen();
+        const std::shared_ptr<OfflineMenuCache> cache = f->container->read(offlineMenuCacheProvider);
+        const auto asked = [&] { return int(f->server.requestsTo(QStringLiteral("GET"), optionsPath).size()); };
+        QTRY_COMPARE(asked(), 1);
+        QVERIFY(waitForNextDue(f->clock, 300));
+        f->clock.advance(std::chrono::milliseconds(300));
+        QTRY_COMPARE(asked(), 2);
+        QVERIFY(waitForNextDue(f->clock, 900));
+        f->clock.advance(std::chrono::milliseconds(900));
+        QTRY_COMPARE(asked(), 3);
+        QTRY_VERIFY(!cache->hasWarmedOptions(SampleStore::storeId()));
+        QTest::qWait(100);
+        QCOMPARE(asked(), 3);
+
+        if (queueBackOnline) {
+            queue().markOffline();
+            queue().markOnline();
+        } else {
+            f->clock.advance(std::chrono::seconds(30));
+        }
+        // Every dish on sale can now be sold offline, the one first cut off too.
+        const std::optional<QList<MenuItem>> items = f->container->read(menuItemsNotifierProvider).value;
+        QVERIFY(items && !items->isEmpty());
+        const auto allStored = [&] {
+            for (const MenuItem &item : *items)
+                if (item.isActive() && !cache->hasOfflineMenuCache(SampleStore::storeId(), itemOptionsCacheKey(item.id)))
+                    return false;
+            return true;
+        };
+        QTRY_VERIFY(allStored());
+        QVERIFY(cache->hasWarmedOptions(SampleStore::storeId()));
+        QVERIFY(asked() > 3);
     }
 
     void aFailedOptionReadAddsNothing()

@@ -1,3 +1,4 @@
+#include "OfflineQueueTestKit.h"
 #include "orders/OfflineOrderFile.h"
 #include "support/TestRegistry.h"
 
@@ -136,6 +137,47 @@ private slots:
         QCOMPARE(read.records, (QList<OfflineOrder>{fileTestRecord("b"), newer}));
         QCOMPARE(read.unreadable, 0);
         QCOMPARE(OfflineOrderFile(dir.path()).read().records.size(), 2);
+    }
+
+    // A damaged queue whose unreadable part cannot be set aside (the disk
+    // refuses the damaged file): the queue file is kept as it is and every
+    // save is refused, until the part is safe; then saving works again.
+    void unreadableTextThatCannotBeSetAsideIsNeverOverwritten_data()
+    {
+        QTest::addColumn<bool>("whole");
+        QTest::newRow("not a JSON array") << true;
+        QTest::newRow("one record damaged") << false;
+    }
+    void unreadableTextThatCannotBeSetAsideIsNeverOverwritten()
+    {
+        QFETCH(bool, whole);
+        QTemporaryDir dir;
+        test::FailingDiskFile file(dir.path());
+        const QByteArray bad = R"({"store_id":"s-1","ma_tam":"N","ban_luc":"2026-12-15T05:00:00.000Z","mon":[]})";
+        const QByteArray good = offlineQueueToText({fileTestRecord("a")});
+        const QByteArray text = whole ? QByteArray(R"([{"khoa":"k","store_id":"s")") : good.chopped(1) + "," + bad + "]";
+        writeRaw(file.queuePath(), text);
+        const QString damagedPath = file.damagedPath();
+        file.refuses = [damagedPath](const QString &path) { return path == damagedPath; };
+
+        const OfflineQueueRead read = file.read();
+        QCOMPARE(read.unreadable, 1);
+        QCOMPARE(read.records.size(), whole ? 0 : 1);
+        QVERIFY(file.holdsUnreadable());
+        QCOMPARE(readRaw(file.queuePath()), text);
+        QVERIFY_THROWS_EXCEPTION(OfflineQueueWriteFailure, file.write({fileTestRecord("a"), fileTestRecord("b")}));
+        QVERIFY_THROWS_EXCEPTION(OfflineQueueWriteFailure, file.write({}));
+        QCOMPARE(readRaw(file.queuePath()), text);
+        QVERIFY(!QFile::exists(file.damagedPath()));
+
+        file.heal();
+        file.write({fileTestRecord("a"), fileTestRecord("b")});
+        QVERIFY(!file.holdsUnreadable());
+        if (whole)
+            QCOMPARE(readRaw(file.damagedPath()), text);
+        else
+            QCOMPARE(QJsonDocument::fromJson(readRaw(file.damagedPath())), QJsonDocument::fromJson(bad));
+        QCOMPARE(file.read().records, (QList<OfflineOrder>{fileTestRecord("a"), fileTestRecord("b")}));
     }
 
     void aWriteThatCannotHappenFails()

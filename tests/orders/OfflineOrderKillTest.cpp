@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QSet>
@@ -108,6 +109,77 @@ private slots:
         QVERIFY(!reported.isEmpty());
         qInfo("kill test: %d kills, %lld orders reported saved, %d kills cut a line, %lld ms, seed %u", kills,
               qint64(reported.size()), killedMidWrite, qint64(total.elapsed()), seed);
+    }
+
+    // The same child on a nearly full disk: the queue file holds a damaged
+    // record too large to be set aside, and small saves would still fit.
+    // Nothing may replace the file while that record is only there; once
+    // the disk has room again it is set aside and saving goes on.
+    void aNearlyFullDiskNeverLosesTheDamagedRecord()
+    {
+        const QString child = QDir(QCoreApplication::applicationDirPath()).filePath("quoven_offline_queue_killtest");
+        if (!QFile::exists(child))
+            QFAIL("the child program quoven_offline_queue_killtest is not built beside the tests");
+        QTemporaryDir dir;
+        const QString queuePath = QDir(dir.path()).filePath("ban_ngoai_tuyen.don_cho.v1.json");
+        const QString damagedPath = QDir(dir.path()).filePath("ban_ngoai_tuyen.don_cho.v1.hong");
+        OfflineOrder kept;
+        kept.key = QStringLiteral("k-kept");
+        kept.storeId = QStringLiteral("store-kill");
+        kept.tempCode = QStringLiteral("N0000-01");
+        kept.soldAt = QDateTime(QDate(2026, 12, 15), QTime(5, 0), Qt::UTC);
+        kept.lines = {OfflineOrderLine{QStringLiteral("item-1"), QStringLiteral("Trà đào"), 35000, 1, {}, {}}};
+        // A record without its key, with a long note: unreadable, and larger
+        // than the disk will take.
+        const QByteArray bad = QJsonDocument(QJsonObject{{"store_id", "store-kill"},
+                                                         {"ma_tam", "N0000-02"},
+                                                         {"ban_luc", "2026-12-15T05:00:00.000Z"},
+                                                         {"mon", QJsonArray()},
+                                                         {"cau_loi", QString(4000, u'x')}})
+                                   .toJson(QJsonDocument::Compact);
+        const QByteArray good = offlineQueueToText({kept});
+        const QByteArray stored = good.chopped(1) + "," + bad + "]";
+        {
+            QFile file(queuePath);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(stored);
+        }
+
+        const auto runChild = [&](const QStringList &args, const QByteArray &until, int count) -> QByteArray {
+            QProcess process;
+            process.start(child, args);
+            if (!process.waitForStarted(5000))
+                return "not started";
+            QByteArray out;
+            while (out.count(until) < count && process.waitForReadyRead(10000))
+                out += process.readAllStandardOutput();
+            ::kill(pid_t(process.processId()), SIGKILL);
+            process.waitForFinished(5000);
+            out += process.readAllStandardOutput();
+            // The queue's own warnings go there too; only the child's own
+            // line means it gave up.
+            if (process.readAllStandardError().contains("killtest:"))
+                out += "\nfailure";
+            return out;
+        };
+
+        const QByteArray full = runChild({dir.path(), QStringLiteral("0"), QStringLiteral("2048")}, "refused ", 5);
+        QVERIFY2(full.count("refused ") >= 5, full.constData());
+        QVERIFY2(!full.contains("saved ") && !full.contains("failure"), full.constData());
+        QFile queue(queuePath);
+        QVERIFY(queue.open(QIODevice::ReadOnly));
+        QCOMPARE(queue.readAll(), stored);
+        queue.close();
+
+        const QByteArray roomy = runChild({dir.path(), QStringLiteral("1")}, "saved ", 2);
+        QVERIFY2(roomy.count("saved ") >= 2 && !roomy.contains("failure"), roomy.constData());
+        QFile damaged(damagedPath);
+        QVERIFY(damaged.open(QIODevice::ReadOnly));
+        QCOMPARE(QJsonDocument::fromJson(damaged.readAll()), QJsonDocument::fromJson(bad));
+        QVERIFY(queue.open(QIODevice::ReadOnly));
+        const QJsonDocument after = QJsonDocument::fromJson(queue.readAll());
+        QVERIFY(after.isArray());
+        QCOMPARE(offlineOrderFromJson(after.array().first().toObject()).key, QStringLiteral("k-kept"));
     }
 };
 

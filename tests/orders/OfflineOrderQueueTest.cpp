@@ -263,6 +263,32 @@ private slots:
         QVERIFY(!f.state().offline);
     }
 
+    // The server takes the sale but the disk refuses the write that drops
+    // it: the sale stays queued and the automatic retry stays armed, so it is
+    // sent again (with its same key) once the disk takes writes.
+    void aFailedWriteAfterAnAcceptedSendKeepsTheRetryArmed()
+    {
+        auto f = oqt::QueueFixture::onFailingDisk({oqt::queuedOrder("k-01")});
+        f->signInTo("s-1");
+        f->net.server.on("POST", f->postPath(), Reply::json(QJsonObject{{"order_number", 1}}, 201));
+        OfflineOrderQueue &q = f->loadedQueue();
+        f->failingDisk->refuseEverything();
+        oqt::Pending<OfflineSyncResult> run(q.replayOfflineOrders());
+        QVERIFY(run.waitDone());
+        QVERIFY(run.describeError().contains(QStringLiteral("No space left")));
+        QCOMPARE(postedKeys(*f), QStringList{"k-01"});
+        QCOMPARE(f->state().records, QList<OfflineOrder>{oqt::queuedOrder("k-01")});
+        QVERIFY(!f->state().sending);
+        QVERIFY(q.armedRetryDelay().has_value());
+
+        f->failingDisk->heal();
+        f->net.clock.advance(*q.armedRetryDelay());
+        QTRY_VERIFY(f->state().records.isEmpty());
+        QCOMPARE(postedKeys(*f), (QStringList{"k-01", "k-01"}));
+        QCOMPARE(f->file->read().records, QList<OfflineOrder>{});
+        QVERIFY(!q.armedRetryDelay());
+    }
+
     void aQueueThatCouldNotLoadRefusesChanges()
     {
         oqt::QueueFixture f;

@@ -8,6 +8,7 @@
 #include "orders/OfflineOrderQueue.h"
 
 #include <QTemporaryDir>
+#include <functional>
 #include <memory>
 
 namespace quoven::test {
@@ -26,11 +27,67 @@ inline OfflineOrder queuedOrder(const QString &key, const QString &store = QStri
     return order;
 }
 
+// The queue file over a disk that refuses writes on demand: every write or
+// removal of a path that `refuses` names fails as a full or read-only disk
+// would, and the folder is left as it was.
+class FailingDiskFile final : public OfflineOrderFile
+{
+public:
+    using OfflineOrderFile::OfflineOrderFile;
+
+    std::function<bool(const QString &path)> refuses;
+    int refusedWrites = 0;
+
+    void refuseEverything()
+    {
+        refuses = [](const QString &) { return true; };
+    }
+    void heal() { refuses = {}; }
+
+protected:
+    void writeAtomically(const QString &path, const QByteArray &text) override
+    {
+        refuseIfAsked(path);
+        OfflineOrderFile::writeAtomically(path, text);
+    }
+    void removeQueueFile() override
+    {
+        refuseIfAsked(queuePath());
+        OfflineOrderFile::removeQueueFile();
+    }
+
+private:
+    void refuseIfAsked(const QString &path)
+    {
+        if (refuses && refuses(path)) {
+            ++refusedWrites;
+            throw OfflineQueueWriteFailure("không ghi được " + path.toStdString() + ": No space left on device");
+        }
+    }
+};
+
 class QueueFixture
 {
 public:
+    using FileMaker = std::function<std::shared_ptr<OfflineOrderFile>(const QTemporaryDir &dir)>;
+
     explicit QueueFixture(const QList<OfflineOrder> &stored = {}, QString folder = {})
-        : file(std::make_shared<OfflineOrderFile>(folder.isEmpty() ? dir.filePath(QStringLiteral("data")) : folder))
+        : QueueFixture(stored, FileMaker([folder](const QTemporaryDir &d) {
+            return std::make_shared<OfflineOrderFile>(folder.isEmpty() ? d.filePath(QStringLiteral("data")) : folder);
+        }))
+    {
+    }
+    // Over a disk that refuses writes when told to (failingDisk).
+    static std::unique_ptr<QueueFixture> onFailingDisk(const QList<OfflineOrder> &stored = {})
+    {
+        auto fixture = std::make_unique<QueueFixture>(stored, FileMaker([](const QTemporaryDir &d) {
+            return std::make_shared<FailingDiskFile>(d.filePath(QStringLiteral("data")));
+        }));
+        fixture->failingDisk = std::static_pointer_cast<FailingDiskFile>(fixture->file);
+        return fixture;
+    }
+    QueueFixture(const QList<OfflineOrder> &stored, const FileMaker &makeFile)
+        : file(makeFile(dir))
         , menuFlags(std::make_shared<QList<bool>>())
         , net(overridesFor(file, menuFlags))
     {
@@ -55,6 +112,7 @@ public:
 
     QTemporaryDir dir;
     std::shared_ptr<OfflineOrderFile> file;
+    std::shared_ptr<FailingDiskFile> failingDisk;  // set by onFailingDisk
     std::shared_ptr<QList<bool>> menuFlags;
     NetFixture net;
 

@@ -20,6 +20,9 @@
 #include <QApplication>
 #include <QJsonArray>
 #include <QLabel>
+#include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 using namespace quoven;
@@ -205,6 +208,65 @@ private Q_SLOTS:
         QTRY_VERIFY(!screen->findChild<QWidget *>(QStringLiteral("orders-table-button")));
         for (qsizetype i : screen->listArea()->dataFace()->kept())
             QVERIFY(screen->listArea()->dataFace()->orders().at(i).isRemote);
+    }
+
+    // Below 600 px a reload (a new order in a busy hour) keeps the owner at
+    // the same card and keeps the cards built so far.
+    void narrowCardsKeepTheirPlaceAcrossAReload()
+    {
+        OrdersScreen *screen = showScreen(480, 700);
+        OrdersDataFace *face = dataFaceOf(screen);
+        QTRY_COMPARE(face->mode(), OrdersDataFace::Mode::cards);
+        // A busy day: many more orders of the shown kind than one batch.
+        standin::SampleOrdersData &data = *standin::sampleOrdersOf(*store);
+        const QJsonObject model = [&] {
+            for (const QJsonObject &o : data.orders)
+                if (o.value(QStringLiteral("id")).toString() == face->orders().at(face->kept().first()).id)
+                    return o;
+            return QJsonObject();
+        }();
+        QVERIFY(!model.isEmpty());
+        for (int i = 0; i < 90; ++i)
+            standin::addSampleOrder(data, model, SampleStore::storeId(), {}, {});
+        f->container->invalidate(ordersListProvider);
+        QTRY_VERIFY(screen->listArea()->dataFace() && screen->listArea()->dataFace() != face
+                    && screen->listArea()->dataFace()->kept().size() > 90);
+        face = screen->listArea()->dataFace();
+        auto *scroll = face->findChild<QScrollArea *>(QStringLiteral("orders-cards"));
+        QVERIFY(scroll);
+        const QRegularExpression cardName(QStringLiteral("^order-card-"));
+        const auto builtCards = [&] { return int(scroll->findChildren<QWidget *>(cardName).size()); };
+        QTRY_COMPARE(builtCards(), 40);
+        // Down the list until more cards are built, then a little back.
+        QScrollBar *bar = scroll->verticalScrollBar();
+        QTRY_VERIFY(bar->maximum() > 0);
+        bar->setValue(bar->maximum());
+        QTRY_VERIFY(builtCards() > 40);
+        QTRY_VERIFY(bar->maximum() > 4000);
+        bar->setValue(3000);
+        const int built = builtCards();
+        const auto cardAtTop = [&]() -> std::pair<QString, int> {
+            for (QWidget *card : scroll->findChildren<QWidget *>(cardName)) {
+                const int top = card->mapTo(scroll->viewport(), QPoint(0, 0)).y();
+                if (top <= 0 && top + card->height() > 0)
+                    return {card->objectName(), top};
+            }
+            return {};
+        };
+        const auto before = cardAtTop();
+        QVERIFY(!before.first.isEmpty());
+
+        QJsonObject fresh = model;
+        fresh.insert(QStringLiteral("created_at"), QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs));
+        standin::addSampleOrder(data, fresh, SampleStore::storeId(), {}, {});
+        f->container->invalidate(ordersListProvider);
+        QTRY_VERIFY(screen->listArea()->dataFace() && screen->listArea()->dataFace() != face);
+        face = screen->listArea()->dataFace();
+        scroll = face->findChild<QScrollArea *>(QStringLiteral("orders-cards"));
+        QVERIFY(scroll);
+        QTRY_VERIFY(scroll->verticalScrollBar()->value() > 0);
+        QVERIFY(builtCards() >= built);
+        QTRY_COMPARE(cardAtTop(), before);
     }
 
     void createOrderButtonFollowsTheRights_data()
@@ -399,6 +461,37 @@ private Q_SLOTS:
         QTRY_VERIFY(test::inOpenDialogs<QLabel>(QStringLiteral("order-delivery")) == nullptr
                     || test::inOpenDialogs(QStringLiteral("order-delivery")));
         QTRY_VERIFY(f->server.requestsTo(QStringLiteral("GET"), QStringLiteral("/orders/") + orderId).size() >= 2);
+    }
+
+    // The order reloads (a live event) while the choice is open and its
+    // button is rebuilt: the choice is still sent and its outcome shown.
+    void reassignmentSurvivesARebuiltDetail()
+    {
+        const QString orderId = remotePreparingOrder(true);
+        QVERIFY(!orderId.isEmpty());
+        showScreen(900, 700);
+        openOrderDetailDialog(window.get(), *f->container, orderId);
+        QTRY_VERIFY(test::inOpenDialogs(QStringLiteral("reassign-delivery")) && test::inOpenDialogs(QStringLiteral("reassign-delivery"))->isVisible());
+        QPointer<ReassignDeliveryButton> button =
+            test::inOpenDialogs<ReassignDeliveryButton>(QStringLiteral("reassign-delivery"));
+        button->pressAndRun();
+        QTRY_VERIFY_WITH_TIMEOUT(test::inOpenDialogs(QStringLiteral("reassign-to-acc-staff-4")), 10000);
+
+        // A live event: the order changed on the server and its details are
+        // built again.
+        for (QJsonObject &o : standin::sampleOrdersOf(*store)->orders)
+            if (o.value(QStringLiteral("id")).toString() == orderId)
+                o.insert(QStringLiteral("customer_name"), QStringLiteral("Chị Hoa"));
+        f->container->invalidate(orderDetailProvider(orderId));
+        QTRY_VERIFY(!button);
+        QTRY_VERIFY(test::inOpenDialogs(QStringLiteral("reassign-delivery")));
+
+        ordersClick(test::inOpenDialogs(QStringLiteral("reassign-to-acc-staff-4")));
+        const QString path = QStringLiteral("/stores/%1/deliveries/%2/assign").arg(SampleStore::storeId(), orderId);
+        QTRY_COMPARE(f->server.requestsTo(QStringLiteral("POST"), path).size(), 1);
+        QTRY_VERIFY(test::inOpenDialogs(QStringLiteral("resultDialog")));
+        QCOMPARE(test::inOpenDialogs<QLabel>(QStringLiteral("resultMessage"))->text(),
+                 QStringLiteral("Đã cập nhật người giao."));
     }
 
     void reassignmentStaffFailureOffersRetry()

@@ -1,5 +1,6 @@
 #include "core/net/NetTestKit.h"
 #include "core/texts/AppTexts.h"
+#include "desktop/LocalNotifier.h"
 #include "orders/StaffCalls.h"
 #include "orders/ui/StaffCallCards.h"
 #include "support/SampleOwner.h"
@@ -12,6 +13,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QVBoxLayout>
 
 using namespace quoven;
@@ -243,18 +245,35 @@ private Q_SLOTS:
         const AppLocalizationsEn en;
         const AppLocalizations *texts = english ? static_cast<const AppLocalizations *>(&en) : &vi;
         FakeToaster toaster;
-        QVERIFY(showStaffCallNotification(texts, toaster, message));
+        const auto notifier = std::make_shared<LocalNotifier>(&toaster, nullptr);
+        QVERIFY(showStaffCallNotification(texts, *notifier, message));
         QVERIFY(QTest::qWaitFor([&] { return toaster.toasts.size() == 1; }));
         QCOMPARE(toaster.toasts.first().title, title);
         QCOMPARE(toaster.toasts.first().body, body);
-        QCOMPARE(toaster.toasts.first().id, QStringLiteral("STAFF_CALL:c-7"));
+        // The local notifier's own id, channel sound and registration.
+        QCOMPARE(toaster.toasts.first().id, QString::number(toastIdFor(QStringLiteral("STAFF_CALL:c-7"), title, body)));
+        QCOMPARE(toaster.toasts.first().sound, LocalNotifier::defaultSound);
         QCOMPARE(toaster.toasts.first().payload, std::optional(QStringLiteral("/tables")));
+        QVERIFY(notifier->isInitialized());
+    }
+
+    // A toast that cannot show is logged by the notifier, never passed on.
+    void aRefusedAlertIsLogged()
+    {
+        FakeToaster toaster;
+        toaster.showFails = true;
+        const auto notifier = std::make_shared<LocalNotifier>(&toaster, nullptr);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^\\[notification\\] hr failed: ")));
+        QVERIFY(showStaffCallNotification(nullptr, *notifier, staffCallJson("c-8", "T5", {}, "5")));
+        QTest::qWait(50);
+        QVERIFY(toaster.toasts.isEmpty());
     }
 
     void alertNeedsACallId()
     {
         FakeToaster toaster;
-        QVERIFY(!showStaffCallNotification(nullptr, toaster, QJsonObject{{"type", "STAFF_CALL"}, {"table_id", "T1"}}));
+        const auto notifier = std::make_shared<LocalNotifier>(&toaster, nullptr);
+        QVERIFY(!showStaffCallNotification(nullptr, *notifier, QJsonObject{{"type", "STAFF_CALL"}, {"table_id", "T1"}}));
         QVERIFY(staffCallAlertFor(nullptr, QJsonObject{{"call_id", "c"}})->title.startsWith(QStringLiteral("Bàn ")));
         QTest::qWait(20);
         QVERIFY(toaster.toasts.isEmpty());

@@ -283,6 +283,50 @@ private Q_SLOTS:
         QVERIFY(!isTableActionRunning(QStringLiteral("table-1")));
     }
 
+    // A reload while the question is open rebuilds every tile; the confirmed
+    // write still goes out, and a refusal still shows over the window.
+    void confirmedActionSurvivesARebuiltTile_data()
+    {
+        QTest::addColumn<int>("action");
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("regenerate QR") << 2 << "POST" << "/admin/tables/table-3/qr/regenerate" << false;
+        QTest::newRow("delete") << 4 << "DELETE" << "/stores/{storeId}/tables/table-3" << false;
+        QTest::newRow("delete refused") << 4 << "DELETE" << "/stores/{storeId}/tables/table-3" << true;
+    }
+    void confirmedActionSurvivesARebuiltTile()
+    {
+        QFETCH(int, action);
+        QFETCH(QString, method);
+        QFETCH(QString, path);
+        QFETCH(bool, refused);
+        TablesScreen *screen = showScreen(1100);
+        QPointer<TableTile> tile = waitForTile(screen, QStringLiteral("table-3"));
+        QVERIFY(tile);
+        const QString sentence = QStringLiteral("Bàn này đang bị khoá, thử lại sau.");
+        if (refused)
+            f->server.failNext(1, Reply::error(409, QStringLiteral("TABLE_LOCKED"), sentence), path);
+        tablesPickAction(tile, action);
+        QTRY_VERIFY(test::inOpenDialogs(QStringLiteral("confirmAccept")));
+
+        // A live event: another table got scanned; the grid is built again.
+        for (QJsonObject &t : standin::sampleOrdersOf(*store)->tables)
+            if (t.value(QStringLiteral("id")).toString() == u"table-5")
+                t.insert(QStringLiteral("scan_count"), t.value(QStringLiteral("scan_count")).toInt() + 1);
+        f->container->invalidate(diningTablesProvider);
+        QTRY_VERIFY(!tile);
+        QVERIFY(waitForTile(screen, QStringLiteral("table-3")));
+
+        tablesClick(test::inOpenDialogs(QStringLiteral("confirmAccept")));
+        QTRY_COMPARE(f->server.requestsTo(method, path).size(), 1);
+        if (refused) {
+            QTRY_VERIFY(test::inOpenDialogs(QStringLiteral("resultDialog")));
+            QCOMPARE(test::inOpenDialogs<QLabel>(QStringLiteral("resultMessage"))->text(), sentence);
+        }
+        QTRY_VERIFY(!isTableActionRunning(QStringLiteral("table-3")));
+    }
+
     void failedActionShowsTheSentenceReloadsAndIgnoresASecondChoice()
     {
         TablesScreen *screen = showScreen(1100);

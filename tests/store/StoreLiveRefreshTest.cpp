@@ -6,13 +6,18 @@
 #include "orders/OrdersProviders.h"
 #include "orders/StaffCalls.h"
 #include "orders/TablesRepository.h"
+#include "desktop/LocalNotifier.h"
+#include "store/ForegroundReturn.h"
 #include "store/StoreLiveRefresh.h"
 #include "support/SampleOwner.h"
 #include "support/TestRegistry.h"
 #include "support/fakes/FakeToaster.h"
+#include "support/fakes/RecordingWindowManager.h"
 #include "support/standin/SampleLiveArea.h"
 #include "support/standin/SampleStore.h"
 #include "support/standin/WebSocketSession.h"
+
+#include <QMainWindow>
 
 using namespace quoven;
 using namespace quoven::test;
@@ -30,6 +35,7 @@ class StoreLiveRefreshTest : public QObject
     std::unique_ptr<NetFixture> f;
     std::unique_ptr<SampleStore> store;
     std::unique_ptr<StoreLiveRefresh> live;
+    std::unique_ptr<QMainWindow> mainWindow;
     std::vector<Subscription> watched;
 
     QString storePath(const QString &rest) const
@@ -54,11 +60,23 @@ class StoreLiveRefreshTest : public QObject
     {
         live = std::make_unique<StoreLiveRefresh>(*f->container);
         QVERIFY(QTest::qWaitFor([&] { return openSockets().size() == 1; }));
+        QVERIFY(QTest::qWaitFor([&] { return live->client() && live->client()->isOpen(); }));
     }
     template<class P>
     void watch(const P &provider)
     {
         watched.push_back(f->container->listen(provider, [](const auto &) {}, false));
+    }
+    // The program's main window, as the window manager hands it out.
+    QMainWindow *showMainWindow()
+    {
+        mainWindow = std::make_unique<QMainWindow>();
+        mainWindow->resize(800, 600);
+        f->platform->windowManager->window = mainWindow.get();
+        mainWindow->show();
+        if (!QTest::qWaitForWindowExposed(mainWindow.get()))
+            qWarning("main window not exposed");
+        return mainWindow.get();
     }
     QList<StaffCall> shownCalls() { return f->container->read(staffCallsProvider).value.value_or(QList<StaffCall>{}); }
     FakeToaster &toaster() { return *f->platform->toaster; }
@@ -75,6 +93,9 @@ private Q_SLOTS:
     {
         watched.clear();
         live.reset();
+        if (f && f->platform->windowManager)
+            f->platform->windowManager->window = nullptr;
+        mainWindow.reset();
         // Let the server see every socket the live layer closed before it
         // goes.
         QTest::qWait(20);
@@ -153,7 +174,10 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitFor([&] { return shownCalls().size() == before + 1; }));
         QVERIFY(QTest::qWaitFor([&] { return toaster().toasts.size() == 1; }));
         const Toast toast = toaster().toasts.first();
-        QCOMPARE(toast.id, QStringLiteral("STAFF_CALL:") + call.value(QStringLiteral("call_id")).toString());
+        // Through the local notifier, as every toast: its id and its sound.
+        QCOMPARE(toast.id, QString::number(toastIdFor(QStringLiteral("STAFF_CALL:") + call.value(QStringLiteral("call_id")).toString(),
+                                                      toast.title, toast.body)));
+        QCOMPARE(toast.sound, LocalNotifier::defaultSound);
         QCOMPARE(toast.payload, std::optional(QStringLiteral("/tables")));
         QCOMPARE(toast.title, QStringLiteral("Bàn 3 gọi nhân viên"));
         QVERIFY(QTest::qWaitFor([&] { return gets(storePath("/tables")) == 2; }));
@@ -206,8 +230,8 @@ private Q_SLOTS:
         QCOMPARE(f->server.webSocketsTo(QStringLiteral("/ws/{store}")).size(), 2);
     }
 
-    // Back in the foreground: permissions reload and the socket reconnects
-    // every time; the lists only when the last reload is 30 s old.
+    // Back from away (here the tray): permissions reload, the healthy socket
+    // is kept, and the lists reload only when the last reload is 30 s old.
     void resumeReloadsListsAfterThirtySeconds_data()
     {
         QTest::addColumn<int>("secondsAway");
@@ -222,27 +246,116 @@ private Q_SLOTS:
         signInOwner();
         watch(ordersListProvider(QStringLiteral("||")));
         QVERIFY(QTest::qWaitFor([&] { return gets(storePath("/orders")) == 1; }));
+        QMainWindow *window = showMainWindow();
         startLive();
         invalidateAllDataProviders(*f->container);
         QVERIFY(QTest::qWaitFor([&] { return gets(storePath("/orders")) == 2; }));
+        window->hide();
         f->clock.setNow(f->clock.now().addSecs(secondsAway));
         const int permissionsBefore = gets(QStringLiteral("/auth/permissions"));
 
-        live->onApplicationStateChanged(Qt::ApplicationActive);
+        window->show();
         QVERIFY(QTest::qWaitFor([&] { return gets(QStringLiteral("/auth/permissions")) == permissionsBefore + 1; }));
-        QVERIFY(QTest::qWaitFor([&] { return f->server.webSocketsTo(QStringLiteral("/ws/{store}")).size() == 2; }));
         QTest::qWait(100);
         QCOMPARE(gets(storePath("/orders")), listsReload ? 3 : 2);
+        QCOMPARE(f->server.webSocketsTo(QStringLiteral("/ws/{store}")).size(), 1);
+        QCOMPARE(openSockets().size(), 1);
+    }
+
+    // Clicks from another program back into the window, as the application
+    // state sees them: nothing is dropped, reopened or reloaded.
+    void focusChangesDoNothing()
+    {
+        signInOwner();
+        watch(ordersListProvider(QStringLiteral("||")));
+        QVERIFY(QTest::qWaitFor([&] { return gets(storePath("/orders")) == 1; }));
+        showMainWindow();
+        startLive();
+        f->clock.setNow(f->clock.now().addSecs(120));
+        const int requests = int(f->server.requests().size());
+        for (int i = 0; i < 3; ++i) {
+            live->onApplicationStateChanged(Qt::ApplicationInactive);
+            live->onApplicationStateChanged(Qt::ApplicationActive);
+        }
+        QTest::qWait(100);
+        QCOMPARE(f->server.requests().size(), requests);
+        QCOMPARE(f->server.webSocketsTo(QStringLiteral("/ws/{store}")).size(), 1);
+        QCOMPARE(openSockets().size(), 1);
+    }
+
+    // Each way of coming back acts once: from the tray, from the minimised
+    // window, from a system sleep (the heartbeat arrives far later than it
+    // was set for); a socket that is down then reconnects at once.
+    void eachWayBackActsOnce_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<bool>("socketDown");
+        QTest::newRow("tray") << "tray" << false;
+        QTest::newRow("minimised") << "minimised" << false;
+        QTest::newRow("sleep") << "sleep" << false;
+        QTest::newRow("minimised, socket down") << "minimised" << true;
+    }
+    void eachWayBackActsOnce()
+    {
+        QFETCH(QString, way);
+        QFETCH(bool, socketDown);
+        signInOwner();
+        QMainWindow *window = showMainWindow();
+        startLive();
+        if (socketDown) {
+            openSockets().first()->close(1011);
+            QVERIFY(QTest::qWaitFor([&] { return live->client()->hasPendingReconnect(); }));
+        }
+        const int permissionsBefore = gets(QStringLiteral("/auth/permissions"));
+        if (way == u"tray") {
+            window->hide();
+            window->show();
+        } else if (way == u"minimised") {
+            window->showMinimized();
+            window->showNormal();
+        } else {
+            f->clock.setNow(f->clock.now().addSecs(3600));
+            live->foregroundReturn()->checkClockGap();
+        }
+        QVERIFY(QTest::qWaitFor([&] { return gets(QStringLiteral("/auth/permissions")) == permissionsBefore + 1; }));
+        if (socketDown)
+            QVERIFY(QTest::qWaitFor([&] { return openSockets().size() == 1; }));
+        QTest::qWait(100);
+        QCOMPARE(gets(QStringLiteral("/auth/permissions")), permissionsBefore + 1);
+        QCOMPARE(f->server.webSocketsTo(QStringLiteral("/ws/{store}")).size(), socketDown ? 2 : 1);
+    }
+
+    // Events sent while the socket was down are lost: the reconnect reloads
+    // the live lists, whatever the time of the last reload.
+    void reconnectAfterAGapReloadsTheLiveLists()
+    {
+        signInOwner();
+        watch(ordersListProvider(QStringLiteral("||")));
+        watch(diningTablesProvider);
+        QVERIFY(QTest::qWaitFor([&] { return gets(storePath("/orders")) == 1; }));
+        startLive();
+        QTest::qWait(50);
+        const int orders = gets(storePath("/orders"));
+        const int tables = gets(storePath("/tables"));
+        openSockets().first()->close(1011);
+        QVERIFY(QTest::qWaitFor([&] { return live->client()->hasPendingReconnect(); }));
+        f->clock.advance(1s);
+        QVERIFY(QTest::qWaitFor([&] { return openSockets().size() == 1; }));
+        QVERIFY(QTest::qWaitFor([&] { return gets(storePath("/orders")) == orders + 1; }));
+        QVERIFY(QTest::qWaitFor([&] { return gets(storePath("/tables")) == tables + 1; }));
     }
 
     // Leaving the foreground does nothing.
     void goingToTheBackgroundDoesNothing()
     {
         signInOwner();
+        QMainWindow *window = showMainWindow();
         startLive();
         const int requests = int(f->server.requests().size());
         live->onApplicationStateChanged(Qt::ApplicationInactive);
         live->onApplicationStateChanged(Qt::ApplicationHidden);
+        window->showMinimized();
+        window->hide();
         QTest::qWait(50);
         QCOMPARE(f->server.requests().size(), requests);
     }

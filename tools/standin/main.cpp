@@ -9,6 +9,7 @@
 #include "standin/SampleOfflineOrdersArea.h"
 #include "standin/SampleOrdersArea.h"
 #include "standin/SampleSignUpArea.h"
+#include "standin/SampleSupportChatArea.h"
 #include "standin/SampleStore.h"
 #include "standin/StandInServer.h"
 #include "standin/FailNextSwitch.h"
@@ -60,7 +61,8 @@ int main(int argc, char **argv)
                        "POST /control/lose-next-order-answer, POST /control/desk-toast "
                        "(a desk frame to every signed-in PC: the JSON body, or a sample new order), "
                        "POST /control/new-order, POST /control/order-status, POST /control/staff-call[?table=ID], "
-                       "POST /control/store-event/{TYPE}, POST /control/busy-store/{on|off}, "
+                       "POST /control/store-event/{TYPE}, POST /control/support-reply[?text=…], POST /control/support-resolve, "
+                       "POST /control/support-reopen, POST /control/busy-store/{on|off}, "
                        "POST /control/fail-next {\"path\",\"status\",\"count\"}, GET /control."),
         QStringLiteral("N"), QStringLiteral("8788"));
     const QCommandLineOption deskToastOption(
@@ -144,6 +146,18 @@ int main(int argc, char **argv)
     control.on(QStringLiteral("POST"), QStringLiteral("/control/staff-call"), [&store](const RecordedRequest &request) {
         const QJsonObject call = quoven::standin::addSampleStaffCall(store, request.queryValue(QStringLiteral("table")));
         return call.isEmpty() ? Reply::error(404, QStringLiteral("TABLE_NOT_FOUND")) : Reply::json(call);
+    });
+    control.on(QStringLiteral("POST"), QStringLiteral("/control/support-reply"), [&store](const RecordedRequest &request) {
+        const QJsonObject reply = quoven::standin::addSampleSupportReply(store, request.queryValue(QStringLiteral("text")));
+        return reply.isEmpty() ? Reply::error(409, QStringLiteral("NO_OPEN_SESSION")) : Reply::json(reply);
+    });
+    control.on(QStringLiteral("POST"), QStringLiteral("/control/support-resolve"), [&store](const RecordedRequest &) {
+        return quoven::standin::resolveSampleSupportSession(store) ? Reply::json(QJsonObject{{QStringLiteral("ok"), true}})
+                                                                   : Reply::error(409, QStringLiteral("NO_OPEN_SESSION"));
+    });
+    control.on(QStringLiteral("POST"), QStringLiteral("/control/support-reopen"), [&store](const RecordedRequest &) {
+        return quoven::standin::reopenSampleSupportSession(store) ? Reply::json(QJsonObject{{QStringLiteral("ok"), true}})
+                                                                  : Reply::error(409, QStringLiteral("SESSION_OPEN"));
     });
     control.on(QStringLiteral("POST"), QStringLiteral("/control/store-event/{type}"), [&store](const RecordedRequest &request) {
         const QJsonObject event{{QStringLiteral("type"), request.param(QStringLiteral("type"))}};

@@ -1,5 +1,7 @@
 #include "auth/ui/FinishSignUpScreen.h"
 
+#include "auth/ReferralCodeStore.h"
+
 #include "auth/AuthController.h"
 #include "auth/SignUpChecks.h"
 #include "auth/SignUpErrorMessages.h"
@@ -76,11 +78,18 @@ struct FinishSignUpSteps
         }
         screen->setBusy(true);
         std::exception_ptr failure;
+        // Read before the request: the dialog may be closed (Escape) while it
+        // runs, and the account is made all the same.
+        const std::shared_ptr<ReferralCodeStore> referralStore = container->read(referralCodeStoreProvider);
         try {
             co_await container->read(authControllerProvider)->registerOwnerWithTicket(registration);
         } catch (...) {
             failure = std::current_exception();
         }
+        // The referral was used: it leaves this PC whatever became of the
+        // dialog.
+        if (!failure && referralStore)
+            referralStore->clearReferralCode();
         if (!screen)
             co_return;
         if (!failure) {

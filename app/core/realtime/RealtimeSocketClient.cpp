@@ -198,6 +198,7 @@ void RealtimeSocketClient::onChannelReady(int gen)
     // shows the connection really works.
     if (m_disposed || m_path.isEmpty() || m_generation != gen)
         return;
+    m_openGeneration = gen;
     Q_EMIT channelOpened();
 }
 

@@ -62,6 +62,12 @@ public:
 
     bool isDisposed() const { return m_disposed; }
     bool hasChannel() const { return m_channel != nullptr; }
+    // The current connection is established and has not ended: nothing to
+    // mend by reconnecting.
+    bool isOpen() const
+    {
+        return !m_disposed && m_channel && m_openGeneration == m_generation && m_handledGeneration != m_generation;
+    }
     bool hasPendingReconnect() const;
     int backoffSeconds() const { return m_backoffSeconds; }
     int authRefreshCount() const { return m_authRefreshCount; }
@@ -102,6 +108,7 @@ private:
     int m_backoffSeconds = 1;
     int m_generation = 0;
     int m_handledGeneration = -1;
+    int m_openGeneration = -1;
     int m_authRefreshCount = 0;
 };
 

@@ -12,6 +12,7 @@
 #include "orders/CounterOrderLog.h"
 #include "orders/OfflineMenuCache.h"
 #include "orders/OptionSelection.h"
+#include "orders/OptionsWarmUp.h"
 #include "orders/ui/CounterOrderSubmit.h"
 #include "orders/ui/ItemOptionsDialog.h"
 #include "orders/ui/OfflineQueueBanner.h"
@@ -172,6 +173,7 @@ CreateOrderScreen::CreateOrderScreen(ProviderContainer &container, Settings sett
     : QWidget(parent)
     , m_container(container)
     , m_settings(std::move(settings))
+    , m_warmUp(new OptionsWarmUp(container, this))
 {
     setObjectName(QStringLiteral("create-order-screen"));
     auto *page = new QHBoxLayout(this);
@@ -420,22 +422,7 @@ void CreateOrderScreen::warmOptions()
 {
     if (!m_items.value)
         return;
-    const QString storeId = m_container.read(currentStoreIdProvider);
-    if (storeId.isEmpty())
-        return;
-    ProviderContainer *c = &m_container;
-    const QList<MenuItem> items = *m_items.value;
-    // The warm-up keeps its own once-per-store record; this only spares it
-    // a call per rebuild of the same list.
-    if (m_warmedStore == storeId)
-        return;
-    m_warmedStore = storeId;
-    runDetached(
-        [c, storeId, items]() {
-            return warmItemOptionsForOffline(c->read(offlineMenuCacheProvider), c->read(menuRepositoryProvider),
-                                             storeId, items);
-        },
-        QStringLiteral("[counter] lưu tuỳ chọn món"));
+    m_warmUp->warm(m_container.read(currentStoreIdProvider), *m_items.value);
 }
 
 namespace {

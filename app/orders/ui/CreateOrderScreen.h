@@ -18,6 +18,7 @@ namespace quoven {
 
 class AccentButton;
 class ChoicePill;
+class OptionsWarmUp;
 class CounterItemGrid;
 class ProgressRing;
 class ProviderContainer;
@@ -95,7 +96,7 @@ private:
     QLabel *m_barTotal = nullptr;
     AccentButton *m_barSubmit = nullptr;
     ProgressRing *m_barRing = nullptr;
-    QString m_warmedStore;
+    OptionsWarmUp *m_warmUp = nullptr;
 };
 
 }  // namespace quoven

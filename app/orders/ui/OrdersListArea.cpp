@@ -231,6 +231,8 @@ void OrdersListArea::setInputs(const OrdersListInputs &inputs)
 {
     const bool filtersChanged = inputs.ordersKey != m_inputs.ordersKey || inputs.tableFilter != m_inputs.tableFilter
         || inputs.query != m_inputs.query || inputs.rawSearch != m_inputs.rawSearch || inputs.pageIndex != m_inputs.pageIndex;
+    if (m_face)
+        m_face->saveCardsPlace();
     m_inputs = inputs;
     QPointer<OrdersDataFace> before = m_face;
     m_view->setValue(inputs.list);
@@ -383,15 +385,88 @@ void OrdersDataFace::buildCards()
     scroll->setWidget(tracker);
     m_cardColumn = column;
     m_cardsBuilt = 0;
-    appendCards(ordersCardBatch);
+    OrdersListArea::CardsPlace &place = m_area->m_cardsPlace;
+    const bool samePlace = place.scope == rowsScopeKey();
+    if (!samePlace)
+        place = OrdersListArea::CardsPlace{rowsScopeKey(), 0, {}, 0, 0};
+    int wanted = std::max(ordersCardBatch, place.built);
+    for (int k = 0; samePlace && !place.anchorId.isEmpty() && k < m_kept.size(); ++k) {
+        if (m_orders->at(m_kept.at(k)).id == place.anchorId) {
+            // New orders above it: the anchor and what was below it stay built.
+            wanted = std::max(wanted, k + 1 + ordersCardBatch / 2);
+            break;
+        }
+    }
+    appendCards(wanted);
+    m_restoringPlace = samePlace && (place.scroll > 0 || !place.anchorId.isEmpty());
     // More cards as the end comes near: the list builds on demand.
     QPointer<OrdersDataFace> self(this);
     connect(scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [self, scroll](int value) {
-        if (self && value >= scroll->verticalScrollBar()->maximum() - 400)
+        if (self && !self->m_restoringPlace && value >= scroll->verticalScrollBar()->maximum() - 400)
             self->appendCards(ordersCardBatch);
+    });
+    // The rows' places are known only once the column is laid out.
+    connect(scroll->verticalScrollBar(), &QScrollBar::rangeChanged, this, [self] {
+        if (self)
+            self->restoreCardsPlace();
     });
     m_body = scroll;
     layout()->addWidget(scroll);
+}
+
+QWidget *OrdersDataFace::cardRow(int k) const
+{
+    if (!m_cardColumn || k < 0 || k >= m_cardsBuilt)
+        return nullptr;
+    // The rows sit in list order before the closing stretch.
+    QLayoutItem *item = m_cardColumn->layout()->itemAt(k);
+    return item ? item->widget() : nullptr;
+}
+
+void OrdersDataFace::saveCardsPlace()
+{
+    auto *scroll = qobject_cast<QScrollArea *>(m_body.data());
+    if (m_mode != Mode::cards || !scroll || m_restoringPlace)
+        return;
+    OrdersListArea::CardsPlace &place = m_area->m_cardsPlace;
+    place.scope = rowsScopeKey();
+    place.built = m_cardsBuilt;
+    place.scroll = scroll->verticalScrollBar()->value();
+    place.anchorId.clear();
+    place.anchorOffset = 0;
+    // At the top the owner keeps watching the newest orders arrive.
+    for (int k = 0; place.scroll > 0 && k < m_cardsBuilt; ++k) {
+        const QWidget *row = cardRow(k);
+        if (row && row->geometry().bottom() >= place.scroll) {
+            place.anchorId = m_orders->at(m_kept.at(k)).id;
+            place.anchorOffset = place.scroll - row->geometry().top();
+            break;
+        }
+    }
+}
+
+void OrdersDataFace::restoreCardsPlace()
+{
+    auto *scroll = qobject_cast<QScrollArea *>(m_body.data());
+    if (!m_restoringPlace || !scroll)
+        return;
+    const OrdersListArea::CardsPlace &place = m_area->m_cardsPlace;
+    int target = place.scroll;
+    for (int k = 0; !place.anchorId.isEmpty() && k < m_cardsBuilt; ++k) {
+        if (m_orders->at(m_kept.at(k)).id == place.anchorId) {
+            const QWidget *row = cardRow(k);
+            if (!row || row->geometry().height() <= 0)
+                return;  // not laid out yet
+            target = row->geometry().top() + place.anchorOffset;
+            break;
+        }
+    }
+    QScrollBar *bar = scroll->verticalScrollBar();
+    // Wait for the layout to reach the place; a shorter list ends at its end.
+    if (bar->maximum() < target && bar->maximum() < m_cardColumn->height() - scroll->viewport()->height())
+        return;
+    m_restoringPlace = false;
+    bar->setValue(std::min(target, bar->maximum()));
 }
 
 void OrdersDataFace::appendCards(int count)

@@ -59,6 +59,18 @@ private:
     QPointer<OrdersDataFace> m_face;
     // Kept across data faces, so rows brought by a reload are highlighted.
     NewRowsState m_rowsState;
+    // Where the card list was, kept across data faces: a reload (a new order
+    // in a busy hour) leaves the owner at the same card with the same number
+    // of cards built; other filters start at the top.
+    struct CardsPlace
+    {
+        QString scope;
+        int built = 0;
+        QString anchorId;     // the first card in view
+        int anchorOffset = 0; // how far the view starts below its top
+        int scroll = 0;
+    };
+    CardsPlace m_cardsPlace;
 };
 
 // The data face: the stale line, then the empty state, the card list or the
@@ -93,6 +105,11 @@ private:
     QString rowsScopeKey() const;
     void narrow();
     void saveRowsState(NewRowsTracker *tracker);
+    friend class OrdersListArea;
+    // Card mode: notes where the list is, before a new list replaces it.
+    void saveCardsPlace();
+    void restoreCardsPlace();
+    QWidget *cardRow(int k) const;
 
     OrdersListArea *m_area;
     std::shared_ptr<const QList<OrderSummary>> m_orders;
@@ -113,6 +130,7 @@ private:
     // Card mode: cards are built as the list scrolls.
     QPointer<QWidget> m_cardColumn;
     int m_cardsBuilt = 0;
+    bool m_restoringPlace = false;
     QString m_builtKey;
 };
 

@@ -12,6 +12,7 @@
 #include "ui/DialogRoute.h"
 #include "ui/Dialogs.h"
 #include "ui/FieldFrame.h"
+#include "ui/OutcomeHost.h"
 #include "ui/theme/Palette.h"
 #include "ui/theme/TypeRamp.h"
 
@@ -117,18 +118,25 @@ QCoro::Task<> ReassignDeliveryButton::run(QPointer<ReassignDeliveryButton> self)
 {
     if (!self)
         co_return;
-    ProviderContainer &container = self->m_container;
+    ProviderContainer *container = &self->m_container;
+    const std::weak_ptr<bool> alive = container->aliveToken();
+    // Copied: the button may be rebuilt before the choice is made.
     const Settings settings = self->m_settings;
-    const bool changed = co_await reassignDelivery(self, container, settings.orderId, settings.orderNumber,
+    const bool changed = co_await reassignDelivery(self, *container, settings.orderId, settings.orderNumber,
                                                    settings.currentDeliveryStaffId);
-    if (changed && settings.onChanged)
+    if (changed && settings.onChanged && !alive.expired())
         settings.onChanged();
 }
 
 QCoro::Task<bool> reassignDelivery(QWidget *context, ProviderContainer &container, QString orderId,
                                    qint64 orderNumber, QString currentDeliveryStaffId)
 {
-    QPointer<QWidget> guard(context);
+    // The order details rebuild on live events while the choice is open: the
+    // choice and its outcome belong to the window, not to the button.
+    const OutcomeHost host(context);
+    if (!host)
+        co_return false;
+    const std::weak_ptr<bool> alive = container.aliveToken();
     const AppLocalizations texts = appTextsOf(container);
     ProviderContainer *c = &container;
     DialogBuilder builder = [c, texts, orderNumber, currentDeliveryStaffId](DialogRoute &route) -> QWidget * {
@@ -156,8 +164,8 @@ QCoro::Task<bool> reassignDelivery(QWidget *context, ProviderContainer &containe
     };
     AppDialogOptions options;
     options.barrierDismissible = true;
-    const std::optional<QString> choice = co_await showAppDialogAs<QString>(context, builder, options);
-    if (!choice || !guard)
+    const std::optional<QString> choice = co_await showAppDialogAs<QString>(host.widget(), builder, options);
+    if (!choice || alive.expired())
         co_return false;
     const QString staffId = *choice == unassignDeliveryMarker ? QString() : *choice;
     const QString storeId = c->read(currentStoreIdProvider);
@@ -170,12 +178,12 @@ QCoro::Task<bool> reassignDelivery(QWidget *context, ProviderContainer &containe
     // The result dialogs are not awaited: the caller reloads the order while
     // the success shows.
     if (failure) {
-        if (guard)
-            openResultDialog(guard, texts, false, failure, {}, false);
+        if (host)
+            openResultDialog(host.widget(), texts, false, failure, {}, false);
         co_return false;
     }
-    if (guard)
-        openResultDialog(guard, texts, true,
+    if (host)
+        openResultDialog(host.widget(), texts, true,
                          pickText(texts, QStringLiteral("Đã cập nhật người giao."),
                                   QStringLiteral("Delivery assignment updated.")),
                          {}, false);

@@ -9,6 +9,7 @@
 #include "core/state/ProviderContainer.h"
 #include "core/texts/AppTexts.h"
 #include "ui/Dialogs.h"
+#include "ui/OutcomeHost.h"
 
 #include <QPointer>
 #include <QSet>
@@ -27,9 +28,14 @@ QSet<QString> &runningTableActions()
 
 QCoro::Task<> regenerateTableQrFlow(QPointer<QWidget> context, ProviderContainer *container, DiningTable table)
 {
+    // The tile may be rebuilt while the question is open; the window is not.
+    const OutcomeHost host(context);
+    if (!host)
+        co_return;
+    const std::weak_ptr<bool> alive = container->aliveToken();
     const AppLocalizations texts = appTextsOf(*container);
     const bool confirmed = co_await showConfirmDialog(
-        context, texts, pickText(texts, QStringLiteral("Tạo lại QR"), QStringLiteral("Regenerate QR")),
+        host.widget(), texts, pickText(texts, QStringLiteral("Tạo lại QR"), QStringLiteral("Regenerate QR")),
         pickText(texts, QStringLiteral("Tạo lại mã QR cho bàn "), QStringLiteral("Regenerate the QR code for table "))
             + table.tableNumber + u'?',
         pickText(texts,
@@ -39,7 +45,7 @@ QCoro::Task<> regenerateTableQrFlow(QPointer<QWidget> context, ProviderContainer
                                 "IMMEDIATELY and cannot be restored — the old code is not stored anywhere. You "
                                 "will have to print and stick a new one.")),
         true);
-    if (!confirmed || !context)
+    if (!confirmed || alive.expired())
         co_return;
     const std::shared_ptr<TablesRepository> repository = container->read(tablesRepositoryProvider);
     const QString id = table.id;
@@ -47,12 +53,16 @@ QCoro::Task<> regenerateTableQrFlow(QPointer<QWidget> context, ProviderContainer
     // co_await expression twice (here the copied table id, whose text was
     // then freed under the tile still showing it).
     QCoro::Task<bool> write =
-        runTableAction(context, *container, id, [repository, id]() { return repository->regenerateQr(id); });
+        runTableAction(host.widget(), *container, id, [repository, id]() { return repository->regenerateQr(id); });
     co_await write;
 }
 
 QCoro::Task<> deleteTableFlow(QPointer<QWidget> context, ProviderContainer *container, DiningTable table)
 {
+    const OutcomeHost host(context);
+    if (!host)
+        co_return;
+    const std::weak_ptr<bool> alive = container->aliveToken();
     const AppLocalizations texts = appTextsOf(*container);
     const QString message = table.hasActiveSession
         ? pickText(texts,
@@ -69,15 +79,15 @@ QCoro::Task<> deleteTableFlow(QPointer<QWidget> context, ProviderContainer *cont
                                   "kept, but the app has NO restore button — recreating a table with the same "
                                   "number creates a different table, and old orders do not reattach to it."));
     const bool confirmed = co_await showConfirmDialog(
-        context, texts, pickText(texts, QStringLiteral("Xoá"), QStringLiteral("Delete")),
+        host.widget(), texts, pickText(texts, QStringLiteral("Xoá"), QStringLiteral("Delete")),
         pickText(texts, QStringLiteral("Xoá bàn "), QStringLiteral("Delete table ")) + table.tableNumber + u'?',
         message, true);
-    if (!confirmed || !context)
+    if (!confirmed || alive.expired())
         co_return;
     const std::shared_ptr<TablesRepository> repository = container->read(tablesRepositoryProvider);
     const QString storeId = container->read(currentStoreIdProvider);
     const QString id = table.id;
-    QCoro::Task<bool> write = runTableAction(context, *container, id, [repository, storeId, id]() {
+    QCoro::Task<bool> write = runTableAction(host.widget(), *container, id, [repository, storeId, id]() {
         return repository->deleteTable(storeId, id);
     });
     co_await write;
@@ -96,7 +106,8 @@ QCoro::Task<bool> runTableAction(QWidget *contextWidget, ProviderContainer &cont
     if (runningTableActions().contains(tableId))
         co_return false;
     runningTableActions().insert(tableId);
-    const QPointer<QWidget> context(contextWidget);
+    const OutcomeHost host(contextWidget);
+    const std::weak_ptr<bool> alive = container.aliveToken();
     ProviderContainer *c = &container;
     std::exception_ptr failure;
     try {
@@ -105,12 +116,15 @@ QCoro::Task<bool> runTableAction(QWidget *contextWidget, ProviderContainer &cont
         failure = std::current_exception();
     }
     runningTableActions().remove(tableId);
+    if (alive.expired())
+        co_return !failure;
     // Reloaded either way: after a refused write the list shows what the
     // server holds now.
     c->invalidate(diningTablesProvider);
-    if (failure && context) {
+    // Shown over the window: the reload has just rebuilt the tile.
+    if (failure && host) {
         const AppLocalizations texts = appTextsOf(*c);
-        co_await showResultDialog(context, texts, false, friendlyError(failure, texts));
+        co_await showResultDialog(host.widget(), texts, false, friendlyError(failure, texts));
     }
     co_return !failure;
 }

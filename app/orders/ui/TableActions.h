@@ -26,8 +26,8 @@ struct TableAction
 QList<TableAction> tableActionsFor(QWidget *context, ProviderContainer &container, const DiningTable &table);
 
 // Sends one write for a table and reloads the list, after a failure too. A
-// failure shows the failure dialog with its friendly sentence while
-// `context` is still there. A second write for the same table while one runs
+// failure shows the failure dialog with its friendly sentence over the
+// window that held `context`, even when the tile was rebuilt meanwhile. A second write for the same table while one runs
 // is ignored: answers false without sending anything.
 QCoro::Task<bool> runTableAction(QWidget *context, ProviderContainer &container, QString tableId,
                                  std::function<QCoro::Task<>()> request);

@@ -31,11 +31,6 @@ std::optional<double> numberOf(const QJsonObject &json, const char *key)
     return std::nullopt;
 }
 
-int countOf(const QJsonObject &json, const char *key)
-{
-    return int(numberOf(json, key).value_or(0));
-}
-
 }  // namespace
 
 DashboardSummary DashboardSummary::fromJson(const QJsonObject &json)
@@ -73,11 +68,6 @@ PendingRow PendingRow::fromJson(const QJsonObject &json)
 PayrollPeriod PayrollPeriod::fromJson(const QJsonObject &json)
 {
     return PayrollPeriod{textOf(json, "id"), textOf(json, "status")};
-}
-
-SupportSummary SupportSummary::fromJson(const QJsonObject &json)
-{
-    return SupportSummary{countOf(json, "unread_chat"), countOf(json, "unread_notice")};
 }
 
 }  // namespace quoven

@@ -60,12 +60,4 @@ struct PayrollPeriod
     bool operator==(const PayrollPeriod &) const = default;
 };
 
-struct SupportSummary
-{
-    int unreadChat = 0;
-    int unreadNotice = 0;
-    static SupportSummary fromJson(const QJsonObject &json);
-    bool operator==(const SupportSummary &) const = default;
-};
-
 }  // namespace quoven

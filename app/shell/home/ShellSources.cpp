@@ -41,7 +41,6 @@ const AsyncFamily<QList<ClockOutClaim>> clockOutClaimsProvider("clockOutClaims",
                                                                nothingYetKeyed<QList<ClockOutClaim>>);
 const AsyncFamily<QList<LeaveRequest>> leaveRequestsProvider("leaveRequests", nothingYetKeyed<QList<LeaveRequest>>);
 const AsyncProvider<QList<PayrollPeriod>> payrollPeriodsProvider("payrollPeriods", nothingYet<QList<PayrollPeriod>>);
-const AsyncProvider<SupportSummary> supportSummaryProvider("supportSummary", nothingYet<SupportSummary>);
 
 const StateProvider<std::shared_ptr<DesktopShellHandle>> desktopShellProvider(
     "desktopShell", [](Ref &) { return std::shared_ptr<DesktopShellHandle>(); });
@@ -54,7 +53,6 @@ const AppResetListEntry shellSourceLists{
     &expiringDocumentsCountProvider, &staffTicketsProvider,
     &flaggedClockInsProvider,        &clockOutClaimsProvider,
     &leaveRequestsProvider,       &payrollPeriodsProvider,
-    &supportSummaryProvider,
 };
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include "reports/UnpaidOrdersProvider.h"
 #include "staff/StaffRepository.h"
 #include "store/StoreProfileProvider.h"
+#include "support/SupportSummaryProvider.h"
 #include "core/state/Providers.h"
 
 #include <functional>
@@ -50,8 +51,7 @@ extern const AsyncFamily<QList<LeaveRequest>> leaveRequestsProvider;
 // Payroll and performance.
 extern const AsyncProvider<QList<PayrollPeriod>> payrollPeriodsProvider;
 // Store settings: storeProfileProvider (store/StoreProfileProvider.h).
-// Support and marketing.
-extern const AsyncProvider<SupportSummary> supportSummaryProvider;
+// Support and marketing: supportSummaryProvider (support/SupportSummaryProvider.h).
 
 // The process-wide desktop object of the store settings subsystem, as far as
 // the account menu needs it; none when the desktop set-up did not happen.

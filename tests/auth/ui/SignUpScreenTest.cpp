@@ -328,6 +328,29 @@ private Q_SLOTS:
         QCOMPARE(body.value(QStringLiteral("phone")).toString(), QStringLiteral("0902"));
     }
 
+    // Escape closes the finish dialog while its request runs; the account is
+    // made all the same, and the referral code it used leaves the PC.
+    void referralClearedAfterASignUpFinishedBehindAClosedDialog()
+    {
+        openPage(QStringLiteral("quoven24"));
+        QVERIFY(f->net->preferences().values.contains(ReferralCodeStore::codeKey));
+        QTest::keyClicks(page->storeField()->lineEdit(), QStringLiteral("Quan May"));
+        tickBoth();
+        page->startOAuthSignUp(QStringLiteral("google"),
+                               standin::issueSampleGoogleIdToken(*store, standin::sampleNewGoogleEmail()));
+        QTRY_VERIFY(openSignUpDialog<FinishSignUpScreen>());
+        QPointer<FinishSignUpScreen> finish = openSignUpDialog<FinishSignUpScreen>();
+        QTest::keyClicks(finish->phoneField()->lineEdit(), QStringLiteral("0902"));
+        click(finish->submitButton());
+        QVERIFY(finish->isBusy());
+        QTest::keyClick(DialogRoute::enclosing(finish), Qt::Key_Escape);
+        QTRY_VERIFY(!finish);
+        QTRY_COMPARE(container().read(authStatusProvider), AuthStatus::authenticated);
+        QCOMPARE(f->net->server.requestsTo(QStringLiteral("POST"), QStringLiteral("/auth/register/oauth")).size(), 1);
+        QTRY_VERIFY(!f->net->preferences().values.contains(ReferralCodeStore::codeKey));
+        QVERIFY(!f->net->preferences().values.contains(ReferralCodeStore::storedAtKey));
+    }
+
     // A finish the server refuses as an existing account closes the dialog;
     // the page shows why, with the way to sign in under it.
     void googleFinishForExistingAccount()

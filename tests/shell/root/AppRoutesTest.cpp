@@ -9,6 +9,8 @@
 #include "support/TestRegistry.h"
 #include "ui/AppTextField.h"
 #include "ui/ComingSoonPage.h"
+#include "store/ui/StoreSettingsPage.h"
+#include "ui/router/PageRetext.h"
 
 #include <QLabel>
 #include <QScrollBar>
@@ -124,6 +126,18 @@ private Q_SLOTS:
         QVERIFY(route);
         std::unique_ptr<QWidget> page(route->page(RouteMatch{QStringLiteral("/orders/new"), {}, {}}));
         QVERIFY(qobject_cast<CreateOrderScreen *>(page.get()));
+    }
+
+    void storeSettingsLocationShowsTheSettingsPage()
+    {
+        AppRoot &root = f->start();
+        const QList<RouteDef> routes = appRoutes(f->container(), root.router());
+        const RouteDef *route = routeOf(routes, QStringLiteral("/store-settings"));
+        QVERIFY(route);
+        std::unique_ptr<QWidget> page(route->page(RouteMatch{QStringLiteral("/store-settings"), {}, {}}));
+        QVERIFY(qobject_cast<StoreSettingsPage *>(page.get()));
+        // The page keeps what is typed through a language switch.
+        QVERIFY(pageRetextsItself(page.get()));
     }
 
     // "/register" is the sign-up page; an invitation link's "ref" reaches

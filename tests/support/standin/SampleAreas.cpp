@@ -5,6 +5,7 @@ namespace quoven::standin {
 void installSampleAreas(SampleStore &store)
 {
     installSupportArea(store);
+    installSupportChatArea(store);
     installUploadArea(store);
     installSystemArea(store);
     installAuthArea(store);
@@ -17,6 +18,8 @@ void installSampleAreas(SampleStore &store)
     installAccountArea(store);
     installAttendanceArea(store);
     installSignUpArea(store);
+    installPositionsArea(store);
+    installMarketingArea(store);
 }
 
 }  // namespace quoven::standin

@@ -8,6 +8,7 @@ class SampleStore;
 // Sample<Area>Area.cpp and registers its routes with SampleStore::on; one
 // line here and one in installSampleAreas add an area.
 void installSupportArea(SampleStore &store);
+void installSupportChatArea(SampleStore &store);
 void installUploadArea(SampleStore &store);
 void installSystemArea(SampleStore &store);
 void installAuthArea(SampleStore &store);
@@ -21,6 +22,8 @@ void installDeskArea(SampleStore &store);
 void installAccountArea(SampleStore &store);
 void installAttendanceArea(SampleStore &store);
 void installSignUpArea(SampleStore &store);
+void installPositionsArea(SampleStore &store);
+void installMarketingArea(SampleStore &store);
 
 void installSampleAreas(SampleStore &store);
 
