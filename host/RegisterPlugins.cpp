@@ -41,7 +41,7 @@ void registerPlugins(PlatformServices &services, QMainWindow &window)
     // Where the system's location service does not answer, the store set-up
     // reports it as off and the coordinates can be typed in the settings.
     services.setLocation(makeSystemLocation());
-    services.setPrint(std::make_unique<DesktopPrintService>());
+    services.setPrint(std::make_unique<DesktopPrintService>(&window));
     services.setScreenInfo(std::make_unique<QtScreenInfo>());
     services.setShare(std::make_unique<DesktopShareService>());
     services.setTray(std::make_unique<QtTrayService>());

@@ -19,18 +19,8 @@ QCoro::Task<T> nothingYetKeyed(Ref &, const QString &)
     co_return T{};
 }
 
-template<class T>
-QCoro::Task<T> notLoaded(Ref &)
-{
-    throw SourceNotProvided(typeid(T).name());
-    co_return T{};
-}
-
 }  // namespace
 
-const AsyncProvider<QList<InventoryItem>> inventoryItemsProvider("inventoryItems",
-                                                                 nothingYet<QList<InventoryItem>>);
-const AsyncProvider<DashboardSummary> dashboardSummaryProvider("dashboardSummary", notLoaded<DashboardSummary>);
 const AsyncFamily<QList<AccountDeletionRequest>> deletionRequestsProvider(
     "deletionRequests", nothingYetKeyed<QList<AccountDeletionRequest>>);
 const AsyncProvider<int> expiringDocumentsCountProvider("expiringDocumentsCount", nothingYet<int>);
@@ -48,8 +38,7 @@ const StateProvider<std::shared_ptr<DesktopShellHandle>> desktopShellProvider(
 namespace {
 // Every source above is a data list an app-wide reload reloads.
 const AppResetListEntry shellSourceLists{
-    &inventoryItemsProvider,
-    &dashboardSummaryProvider,    &deletionRequestsProvider,
+    &deletionRequestsProvider,
     &expiringDocumentsCountProvider, &staffTicketsProvider,
     &flaggedClockInsProvider,        &clockOutClaimsProvider,
     &leaveRequestsProvider,       &payrollPeriodsProvider,

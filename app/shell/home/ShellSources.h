@@ -2,8 +2,10 @@
 
 #include "shell/home/ShellRecords.h"
 #include "attendance/AttendanceNetworks.h"
+#include "menu/InventoryProviders.h"
 #include "menu/MenuItemsNotifier.h"
 #include "orders/TablesRepository.h"
+#include "reports/ReportProviders.h"
 #include "reports/UnpaidOrdersProvider.h"
 #include "staff/StaffRepository.h"
 #include "store/StoreProfileProvider.h"
@@ -32,10 +34,9 @@ public:
 };
 
 // Orders and tables: diningTablesProvider (orders/TablesRepository.h).
-// Menu and inventory (the menu items: menuItemsNotifierProvider).
-extern const AsyncProvider<QList<InventoryItem>> inventoryItemsProvider;
-// Reports and dashboard.
-extern const AsyncProvider<DashboardSummary> dashboardSummaryProvider;  // not loaded until supplied
+// Menu and inventory: menuItemsNotifierProvider (menu/MenuItemsNotifier.h)
+// and inventoryItemsProvider (menu/InventoryProviders.h).
+// Reports and dashboard: dashboardSummaryProvider (reports/ReportProviders.h).
 // The unpaid-orders report behind the attention bell's orders item.
 inline const AsyncProvider<UnpaidOrdersSummary> &unpaidOrdersSummaryProvider = unpaidOrdersProvider;
 // Staff and organisation; families keyed by a status ("PENDING").

@@ -10,6 +10,7 @@ void installSampleAreas(SampleStore &store)
     installSystemArea(store);
     installAuthArea(store);
     installMenuArea(store);
+    installInventoryArea(store);
     installOfflineOrdersArea(store);
     installTablesArea(store);
     installStoreArea(store);
@@ -20,6 +21,7 @@ void installSampleAreas(SampleStore &store)
     installSignUpArea(store);
     installPositionsArea(store);
     installMarketingArea(store);
+    installReportsArea(store);
 }
 
 }  // namespace quoven::standin

@@ -14,6 +14,7 @@ void installSystemArea(SampleStore &store);
 void installAuthArea(SampleStore &store);
 void installOrdersArea(SampleStore &store);
 void installMenuArea(SampleStore &store);
+void installInventoryArea(SampleStore &store);
 void installOfflineOrdersArea(SampleStore &store);
 void installTablesArea(SampleStore &store);
 void installStoreArea(SampleStore &store);
@@ -24,6 +25,7 @@ void installAttendanceArea(SampleStore &store);
 void installSignUpArea(SampleStore &store);
 void installPositionsArea(SampleStore &store);
 void installMarketingArea(SampleStore &store);
+void installReportsArea(SampleStore &store);
 
 void installSampleAreas(SampleStore &store);
 
