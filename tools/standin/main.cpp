@@ -10,6 +10,7 @@
 #include "standin/SampleOrdersArea.h"
 #include "standin/SampleSignUpArea.h"
 #include "standin/SampleSupportChatArea.h"
+#include "standin/SampleSignatureArea.h"
 #include "standin/SampleStore.h"
 #include "standin/StandInServer.h"
 #include "standin/FailNextSwitch.h"
@@ -72,6 +73,12 @@ int main(int argc, char **argv)
         QStringLiteral("busy-store"),
         QStringLiteral("Simulate a busy store: a new order about every 20 s, order status moves in between and a "
                        "staff call about every two minutes, sent live to the app."));
+    const QCommandLineOption signatureDelayOption(
+        QStringLiteral("signature-save-delay"),
+        QStringLiteral("Answer every save of the signature dishes this many milliseconds late, so that quick "
+                       "changes are seen going out one after another."),
+        QStringLiteral("MS"));
+    parser.addOption(signatureDelayOption);
     parser.addOption(busyOption);
     parser.addOption(portOption);
     parser.addOption(deskToastOption);
@@ -122,6 +129,8 @@ int main(int argc, char **argv)
         store.account(SampleStore::ownerEmail())->mustChangePassword = true;
     if (parser.isSet(termsRequiredOption))
         store.account(SampleStore::ownerEmail())->termsRequired = true;
+    if (parser.isSet(signatureDelayOption))
+        quoven::standin::setSampleSignatureSaveDelay(store, parser.value(signatureDelayOption).toInt());
 
     if (!server.listen(quint16(port))) {
         std::fprintf(stderr, "standin: cannot listen on 127.0.0.1:%u\n", port);
