@@ -89,6 +89,8 @@ public:
         connect(this, &PressScaleButton::statesChanged, this, [this] { update(); });
     }
     QString label() const { return m_label; }
+    QSize sizeHint() const override { return minimumSize(); }
+    QSize minimumSizeHint() const override { return minimumSize(); }
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -115,6 +117,16 @@ protected:
 
 private:
     QString m_label;
+};
+
+// A pick card at the size the wrap gives every card: the wrap places its
+// children by their size hints.
+class SignaturePickCard final : public AppCard
+{
+public:
+    SignaturePickCard(QWidget *inner, QSize size) : AppCard(inner, QMargins(8, 8, 8, 4)) { setFixedSize(size); }
+    QSize sizeHint() const override { return minimumSize(); }
+    QSize minimumSizeHint() const override { return minimumSize(); }
 };
 
 }  // namespace
@@ -586,9 +598,8 @@ QWidget *SignatureDishesTab::buildPickCard(int index, const QHash<QString, MenuI
     buttons->addWidget(change);
     buttons->addStretch(1);
     column->addLayout(buttons);
-    auto *card = new AppCard(inner, QMargins(8, 8, 8, 4));
+    auto *card = new SignaturePickCard(inner, QSize(size.width, size.height));
     card->setObjectName(QStringLiteral("the-dac-trung-") + id);
-    card->setFixedSize(size.width, size.height);
     return card;
 }
 
