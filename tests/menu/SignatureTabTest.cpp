@@ -344,9 +344,16 @@ private slots:
 
     void pickerFiltersByDishAndCategory()
     {
-        MenuItem tra{"m1", "c1", QStringLiteral("Trà đào cam sả"), {}, {}, 30000};
-        MenuItem ca{"m2", "c2", QStringLiteral("Cà phê sữa"), {}, {}, 25000};
-        MenuItem lost{"m3", "gone", QStringLiteral("Bánh flan"), {}, {}, 20000};
+        const auto dish = [](const char *id, const char *category, const QString &name) {
+            MenuItem item;
+            item.id = QString::fromUtf8(id);
+            item.categoryId = QString::fromUtf8(category);
+            item.name = name;
+            return item;
+        };
+        const MenuItem tra = dish("m1", "c1", QStringLiteral("Trà đào cam sả"));
+        const MenuItem ca = dish("m2", "c2", QStringLiteral("Cà phê sữa"));
+        const MenuItem lost = dish("m3", "gone", QStringLiteral("Bánh flan"));
         const QHash<QString, QString> categories{{"c1", QStringLiteral("Trà trái cây")}, {"c2", QStringLiteral("Cà phê")}};
         window = std::make_unique<QWidget>();
         showWindow(*window);
