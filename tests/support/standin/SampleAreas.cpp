@@ -22,6 +22,7 @@ void installSampleAreas(SampleStore &store)
     installPositionsArea(store);
     installMarketingArea(store);
     installReportsArea(store);
+    installSignatureArea(store);
     installPaymentGatewayArea(store);
     installStoreDeletionArea(store);
 }
