@@ -12,6 +12,7 @@
 #include "standin/SampleStore.h"
 #include "standin/StandInServer.h"
 #include "standin/FailNextSwitch.h"
+#include "standin/SampleZnsArea.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -61,7 +62,9 @@ int main(int argc, char **argv)
                        "(a desk frame to every signed-in PC: the JSON body, or a sample new order), "
                        "POST /control/new-order, POST /control/order-status, POST /control/staff-call[?table=ID], "
                        "POST /control/store-event/{TYPE}, POST /control/busy-store/{on|off}, "
-                       "POST /control/fail-next {\"path\",\"status\",\"count\"}, GET /control."),
+                       "POST /control/fail-next {\"path\",\"status\",\"count\"}, "
+                       "POST /control/zns-topup/{paid|expired|cancelled}, POST /control/zns-topup-open/{on|off}, "
+                       "GET /control."),
         QStringLiteral("N"), QStringLiteral("8788"));
     const QCommandLineOption deskToastOption(
         QStringLiteral("demo-desk-toast"),
@@ -189,6 +192,7 @@ int main(int argc, char **argv)
                    return Reply::json(controlState());
                });
     quoven::standin::installFailNextSwitch(control, server);
+    quoven::standin::installZnsControlSwitches(control, store);
     control.on(QStringLiteral("POST"), QStringLiteral("/control/desk-toast"), [&store](const RecordedRequest &request) {
         QJsonObject frame = quoven::standin::sampleDeskFrame();
         if (request.json.isObject() && !request.json.toObject().isEmpty())

@@ -17,6 +17,7 @@ void installSampleAreas(SampleStore &store)
     installAccountArea(store);
     installAttendanceArea(store);
     installSignUpArea(store);
+    installZnsArea(store);
 }
 
 }  // namespace quoven::standin

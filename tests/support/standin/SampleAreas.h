@@ -21,6 +21,7 @@ void installDeskArea(SampleStore &store);
 void installAccountArea(SampleStore &store);
 void installAttendanceArea(SampleStore &store);
 void installSignUpArea(SampleStore &store);
+void installZnsArea(SampleStore &store);
 
 void installSampleAreas(SampleStore &store);
 
