@@ -290,6 +290,7 @@ void ZnsTopUpDialog::rebuild()
     }
     m_dialog = dialog;
     m_frame->addWidget(dialog);
+    dialog->show();
     refresh();
     // The card settles to its new content at once (the route places it by
     // its height for the width).

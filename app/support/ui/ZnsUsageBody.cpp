@@ -65,11 +65,7 @@ void ZnsUsageBody::resizeEvent(QResizeEvent *event)
 
 void ZnsUsageBody::buildLog()
 {
-    if (m_log) {
-        m_column->removeWidget(m_log);
-        m_log->hide();
-        m_log->deleteLater();
-    }
+    delete m_log;  // nothing in the log takes input, so it can go at once
     m_log = new QWidget;
     m_log->setObjectName(QStringLiteral("zns-nhat-ky"));
     auto *column = new QVBoxLayout(m_log);
@@ -104,6 +100,7 @@ void ZnsUsageBody::buildLog()
         }
     }
     m_column->addWidget(m_log);
+    m_log->show();
 }
 
 }  // namespace quoven

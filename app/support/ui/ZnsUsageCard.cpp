@@ -67,10 +67,7 @@ void ZnsUsageCard::showMonth(QDate month)
                          .arg(m_month.month())
                          .arg(m_month.year()));
     updateNavigation();
-    if (m_view) {
-        m_view->hide();
-        m_view->deleteLater();
-    }
+    delete m_view.data();  // the month buttons live outside it
     const QString key = znsMonthKey(m_month);
     ProviderContainer *c = m_container;
     auto *view = asyncValueView<ZnsUsageMonth>(
@@ -82,6 +79,7 @@ void ZnsUsageCard::showMonth(QDate month)
     view->setObjectName(QStringLiteral("zns-thong-ke-view"));
     bindAsyncValue(view, *m_container, znsUsageProvider(key));
     m_holder->layout()->addWidget(view);
+    view->show();
     m_view = view;
 }
 
