@@ -68,6 +68,9 @@ void ZnsUsageBody::buildLog()
     delete m_log;  // nothing in the log takes input, so it can go at once
     m_log = new QWidget;
     m_log->setObjectName(QStringLiteral("zns-nhat-ky"));
+    // The table's fixed columns must not hold the block wider than its
+    // parent gives it: the width decides the layout, not the other way.
+    m_log->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     auto *column = new QVBoxLayout(m_log);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
