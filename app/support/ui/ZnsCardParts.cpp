@@ -67,11 +67,7 @@ QWidget *znsPlaceholderRows(int rows)
 
 QWidget *znsPlaceholderBlock()
 {
-    auto *scope = new ShimmerScope;
-    auto *column = new QVBoxLayout(scope);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(new SkeletonBar(std::nullopt, 64, 6));
-    return scope;
+    return new ShimmerScope(new SkeletonBar(std::nullopt, 64, 6));
 }
 
 ZnsCounterTile::ZnsCounterTile(const QString &key, const QString &label, const QString &value, QWidget *parent)

@@ -180,6 +180,7 @@ void ZnsSettingsCard::requestChange(ZnsSwitch which, bool value)
 QCoro::Task<> saveZnsMessageSwitches(QPointer<ZnsSettingsCard> card, ProviderContainer *container, bool value,
                                      bool onSite)
 {
+    const std::weak_ptr<bool> alive = container->aliveToken();
     const AppLocalizations texts = appTextsOf(*container);
     const ZnsSwitch which = onSite ? ZnsSwitch::onSite : ZnsSwitch::remote;
     if (card)
@@ -198,12 +199,15 @@ QCoro::Task<> saveZnsMessageSwitches(QPointer<ZnsSettingsCard> card, ProviderCon
             card->setPending(std::nullopt);
         throw;
     }
-    if (!failure) {
+    if (alive.expired())
+        co_return;
+    if (!failure)
         container->invalidate(znsSettingsProvider);
-        if (card)
-            co_await showResultDialog(card, texts, true);
-    } else if (card) {
-        co_await showResultDialog(card, texts, false, friendlyError(failure, texts));
+    if (card) {
+        const std::optional<QString> sentence =
+            failure ? std::optional<QString>(friendlyError(failure, texts)) : std::nullopt;
+        QWidget *context = card.data();
+        co_await showResultDialog(context, texts, !failure, sentence);
     }
     if (card)
         card->setPending(std::nullopt);

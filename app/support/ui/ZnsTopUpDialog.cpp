@@ -57,6 +57,7 @@ void ZnsQrView::paintEvent(QPaintEvent *)
 QCoro::Task<> pollZnsTopUpOnce(QPointer<ZnsTopUpDialog> dialog, ProviderContainer *container, QString storeId,
                                QString topUpId)
 {
+    const std::weak_ptr<bool> alive = container->aliveToken();
     const std::shared_ptr<ZnsRepository> repository = container->read(znsRepositoryProvider);
     ZnsTopUp answer;
     try {
@@ -71,12 +72,18 @@ QCoro::Task<> pollZnsTopUpOnce(QPointer<ZnsTopUpDialog> dialog, ProviderContaine
             dialog->setPolling(false);
         throw;
     }
-    if (!dialog || dialog->isClosed())
+    if (alive.expired())
         co_return;
+    if (!dialog || dialog->isClosed()) {
+        if (dialog)
+            dialog->setPolling(false);
+        co_return;
+    }
     dialog->setCurrent(answer);
+    dialog->setPolling(false);
+    // Last: closing may take the dialog away at once.
     if (answer.isPaid())
         dialog->finishPaid();
-    dialog->setPolling(false);
 }
 
 ZnsTopUpDialog::ZnsTopUpDialog(ProviderContainer &container, DialogRoute &route, QString storeId, ZnsTopUp topUp,

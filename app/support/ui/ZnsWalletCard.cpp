@@ -216,8 +216,23 @@ void ZnsWalletCard::applyBusy()
         button->setEnabled(!m_busyAmount);
 }
 
+namespace {
+
+// Not a coroutine: the builder's captures must not live as temporaries of a
+// co_await expression (GCC 12 destroys those twice).
+QCoro::Task<QVariant> showTopUpDialog(QWidget *context, ProviderContainer *container, const QString &storeId,
+                                      const ZnsTopUp &created)
+{
+    return showAppDialog(context, [container, storeId, created](DialogRoute &route) -> QWidget * {
+        return new ZnsTopUpDialog(*container, route, storeId, created);
+    });
+}
+
+}  // namespace
+
 QCoro::Task<> startZnsTopUp(QPointer<ZnsWalletCard> card, ProviderContainer *container, qint64 amount)
 {
+    const std::weak_ptr<bool> alive = container->aliveToken();
     const AppLocalizations texts = appTextsOf(*container);
     const QString storeId = container->read(currentStoreIdProvider);
     if (card)
@@ -234,9 +249,14 @@ QCoro::Task<> startZnsTopUp(QPointer<ZnsWalletCard> card, ProviderContainer *con
             card->setBusyAmount(std::nullopt);
         throw;
     }
+    if (alive.expired())
+        co_return;
     if (failure) {
-        if (card)
-            co_await showResultDialog(card, texts, false, friendlyError(failure, texts));
+        if (card) {
+            const QString sentence = friendlyError(failure, texts);
+            QWidget *context = card.data();
+            co_await showResultDialog(context, texts, false, sentence);
+        }
         if (card)
             card->setBusyAmount(std::nullopt);
         co_return;
@@ -244,16 +264,19 @@ QCoro::Task<> startZnsTopUp(QPointer<ZnsWalletCard> card, ProviderContainer *con
     if (!card)
         co_return;
     card->setBusyAmount(std::nullopt);
-    const QVariant result = co_await showAppDialog(card, [container, storeId, created](DialogRoute &route) -> QWidget * {
-        return new ZnsTopUpDialog(*container, route, storeId, created);
-    });
+    QCoro::Task<QVariant> dialog = showTopUpDialog(card.data(), container, storeId, created);
+    const QVariant result = co_await std::move(dialog);
+    if (alive.expired())
+        co_return;
     container->invalidate(znsWalletProvider);
     const bool paid = result.isValid() && result.toBool();
-    if (paid && card)
-        co_await showResultDialog(card, texts, true,
-                                  pickText(texts, QStringLiteral("Đã nạp %1 vào ví tin Zalo."),
-                                           QStringLiteral("%1 was added to the Zalo wallet."))
-                                      .arg(formatMoney(created.amount)));
+    if (paid && card) {
+        const QString message = pickText(texts, QStringLiteral("Đã nạp %1 vào ví tin Zalo."),
+                                         QStringLiteral("%1 was added to the Zalo wallet."))
+                                    .arg(formatMoney(created.amount));
+        QWidget *context = card.data();
+        co_await showResultDialog(context, texts, true, message);
+    }
 }
 
 }  // namespace quoven
