@@ -7,6 +7,7 @@
 #include "core/platform/BiometricPrompt.h"
 #include "core/platform/DesktopPrintService.h"
 #include "core/platform/DesktopReducedMotion.h"
+#include "core/platform/DesktopTextScale.h"
 #include "core/platform/DesktopShareService.h"
 #include "core/platform/DesktopUrlLauncher.h"
 #include "core/platform/FileSaveImageService.h"
@@ -24,6 +25,7 @@
 #include "core/platform/QtWindowManager.h"
 
 #include "ui/theme/Motion.h"
+#include "ui/theme/TextScale.h"
 
 #include <QCoreApplication>
 #include <QMainWindow>
@@ -39,7 +41,7 @@ void registerPlugins(PlatformServices &services, QMainWindow &window)
     // Where the system's location service does not answer, the store set-up
     // reports it as off and the coordinates can be typed in the settings.
     services.setLocation(makeSystemLocation());
-    services.setPrint(std::make_unique<DesktopPrintService>());
+    services.setPrint(std::make_unique<DesktopPrintService>(&window));
     services.setScreenInfo(std::make_unique<QtScreenInfo>());
     services.setShare(std::make_unique<DesktopShareService>());
     services.setTray(std::make_unique<QtTrayService>());
@@ -65,6 +67,10 @@ void registerPlugins(PlatformServices &services, QMainWindow &window)
     auto *motion = new DesktopReducedMotion(&window);
     QPointer<DesktopReducedMotion> motionReader(motion);
     setReducedMotionSource([motionReader] { return motionReader && motionReader->animationsDisabled(); });
+    // The system's text size, read by the rows that grow with it.
+    auto *textSize = new DesktopTextScale(&window);
+    QPointer<DesktopTextScale> textSizeReader(textSize);
+    setTextScaleSource([textSizeReader] { return textSizeReader ? textSizeReader->textScaleFactor() : 1.0; });
 }
 
 }  // namespace quoven

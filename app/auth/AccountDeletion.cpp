@@ -35,6 +35,9 @@ AccountDeletionPrecheck AccountDeletionPrecheck::fromJson(const QJsonValue &json
     const QJsonValue count = object.value(QStringLiteral("workplace_count"));
     if (!count.isDouble() || !std::isfinite(count.toDouble()))
         throw RecordParseFailure("GET /me/account: thiếu `workplace_count` — không được suy ra 0.");
+    // A count past the range of int is no count: read as the wrong type.
+    if (std::abs(count.toDouble()) >= 2147483648.0)
+        throw RecordParseFailure("GET /me/account: `workplace_count` ngoài khoảng số nguyên");
     AccountDeletionPrecheck precheck;
     precheck.workplaceCount = int(std::trunc(count.toDouble()));
     const QJsonValue methods = object.value(QStringLiteral("reauth_methods"));

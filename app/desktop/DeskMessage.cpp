@@ -5,6 +5,8 @@
 #include <QJsonObject>
 #include <QJsonValue>
 
+#include <cmath>
+
 namespace quoven {
 
 namespace {
@@ -17,9 +19,10 @@ QString deskDataText(const QJsonValue &value)
     case QJsonValue::Bool:
         return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
     case QJsonValue::Double: {
-        // Whole numbers as plain digits (12, not 12.0 or 1.2e+01).
+        // Whole numbers as plain digits (12, not 12.0 or 1.2e+01); one past
+        // the range of qint64 (1e300) cannot be cast, and keeps its own form.
         const double number = value.toDouble();
-        if (number == double(qint64(number)))
+        if (std::trunc(number) == number && std::abs(number) < 9.2e18)
             return QString::number(qint64(number));
         return QString::number(number, 'g', 17);
     }

@@ -4,6 +4,7 @@
 #include "core/refresh/DetachedTask.h"
 #include "core/session/SessionHolder.h"
 #include "menu/MenuRepository.h"
+
 #include "orders/OfflineMenuCache.h"
 
 namespace quoven {
@@ -28,6 +29,59 @@ QCoro::Task<> MenuItemsNotifier::reloadMenuItems()
     return loadList([](Ref &ref, const QString &storeId) {
         return fetchMenuItemsCached(ref.read(offlineMenuCacheProvider), ref.read(menuRepositoryProvider), storeId);
     });
+}
+
+QCoro::Task<> MenuItemsNotifier::reloadAfterWrite(MenuItemsNotifier *self, std::weak_ptr<bool> alive,
+                                                  ProviderContainer *container, std::weak_ptr<bool> containerAlive)
+{
+    if (isCurrent(self, alive)) {
+        co_await self->reloadMenuItems();
+        co_return;
+    }
+    if (containerAlive.expired())
+        co_return;
+    try {
+        // Kept in a named local: GCC 12 destroys a discarded awaited
+        // temporary twice.
+        const QList<MenuItem> loaded = co_await menuListWhenLoaded(*container, menuItemsNotifierProvider);
+        Q_UNUSED(loaded);
+    } catch (...) {
+        // Its failure is the list's state, not the write's.
+    }
+}
+
+QCoro::Task<QString> MenuItemsNotifier::addMenuItem(QString categoryId, QString description, QString imageUrl,
+                                                    QString name, qint64 price)
+{
+    const std::weak_ptr<bool> alive = aliveToken();
+    ProviderContainer *container = &ref().container();
+    const std::weak_ptr<bool> containerAlive = container->aliveToken();
+    const std::shared_ptr<MenuRepository> repository = ref().read(menuRepositoryProvider);
+    const QString id = co_await repository->createMenuItem(storeId(), categoryId, description, imageUrl, name, price);
+    co_await reloadAfterWrite(this, alive, container, containerAlive);
+    co_return id;
+}
+
+QCoro::Task<> MenuItemsNotifier::editMenuItem(QString itemId, QString categoryId, QString description,
+                                              QString imageUrl, QString name, qint64 price)
+{
+    const std::weak_ptr<bool> alive = aliveToken();
+    ProviderContainer *container = &ref().container();
+    const std::weak_ptr<bool> containerAlive = container->aliveToken();
+    const std::shared_ptr<MenuRepository> repository = ref().read(menuRepositoryProvider);
+    co_await repository->updateMenuItem(itemId, categoryId, description, imageUrl, name, price);
+    co_await reloadAfterWrite(this, alive, container, containerAlive);
+}
+
+QCoro::Task<> MenuItemsNotifier::toggleMenuItemStatus(MenuItem item)
+{
+    const std::weak_ptr<bool> alive = aliveToken();
+    ProviderContainer *container = &ref().container();
+    const std::weak_ptr<bool> containerAlive = container->aliveToken();
+    const std::shared_ptr<MenuRepository> repository = ref().read(menuRepositoryProvider);
+    const QString next = item.status == menuStatusActive ? menuStatusInactive : menuStatusActive;
+    co_await repository->setMenuItemStatus(item.id, next);
+    co_await reloadAfterWrite(this, alive, container, containerAlive);
 }
 
 namespace {

@@ -50,7 +50,10 @@ protected:
         std::optional<List> list;
         std::exception_ptr failure;
         try {
-            list = co_await fetch(m_ref, m_storeId);
+            // Into a named local first: assigning an awaited temporary
+            // trips GCC 12, which can destroy it twice.
+            List fetched = co_await fetch(m_ref, m_storeId);
+            list = std::move(fetched);
         } catch (...) {
             failure = std::current_exception();
         }

@@ -61,7 +61,72 @@ QCoro::Task<> sendMenuWrite(std::shared_ptr<ApiClient> client, QString path, QJs
     co_await std::move(sending);
 }
 
+QCoro::Task<QString> createdMenuItemId(std::shared_ptr<ApiClient> client, QString path, QJsonObject body)
+{
+    const ApiReply reply = co_await client->post(path, RequestBody(body));
+    if (reply.body.trimmed().isEmpty() || reply.json.isUndefined() || reply.json.isNull())
+        co_return QString();
+    if (!reply.json.isObject())
+        throw RecordParseFailure("menu item create reply is not an object");
+    const QJsonValue id = reply.object().value(QStringLiteral("id"));
+    if (id.isUndefined() || id.isNull())
+        co_return QString();
+    if (!id.isString())
+        throw RecordParseFailure("menu item create reply id is not a text");
+    co_return id.toString();
+}
+
+QCoro::Task<> sendBodyless(std::shared_ptr<ApiClient> client, QString path, bool post)
+{
+    QCoro::Task<ApiReply> sending = post ? client->post(path) : client->del(path);
+    co_await std::move(sending);
+}
+
 }  // namespace
+
+QString menuItemPath(const QString &itemId)
+{
+    return apiPath({u"menu", u"items", itemId});
+}
+
+QCoro::Task<QString> MenuRepository::createMenuItem(QString storeId, QString categoryId, QString description,
+                                                    QString imageUrl, QString name, qint64 price) const
+{
+    return createdMenuItemId(m_client, apiPath({u"stores", storeId, u"menu", u"items"}),
+                             QJsonObject{{QStringLiteral("category_id"), categoryId},
+                                         {QStringLiteral("name"), name},
+                                         {QStringLiteral("description"), description},
+                                         {QStringLiteral("image_url"), imageUrl},
+                                         {QStringLiteral("price"), double(price)}});
+}
+
+QCoro::Task<> MenuRepository::updateMenuItem(QString itemId, QString categoryId, QString description,
+                                             QString imageUrl, QString name, qint64 price) const
+{
+    return sendMenuWrite(m_client, menuItemPath(itemId),
+                         QJsonObject{{QStringLiteral("name"), name},
+                                     {QStringLiteral("description"), description},
+                                     {QStringLiteral("image_url"), imageUrl},
+                                     {QStringLiteral("price"), double(price)},
+                                     {QStringLiteral("category_id"), categoryId}},
+                         false);
+}
+
+QCoro::Task<> MenuRepository::setMenuItemStatus(QString itemId, QString status) const
+{
+    return sendMenuWrite(m_client, menuItemPath(itemId) + QStringLiteral("/status"),
+                         QJsonObject{{QStringLiteral("status"), status}}, false);
+}
+
+QCoro::Task<> MenuRepository::attachOptionGroup(QString itemId, QString groupId) const
+{
+    return sendBodyless(m_client, apiPath({u"menu", u"items", itemId, u"option-groups", groupId}), true);
+}
+
+QCoro::Task<> MenuRepository::detachOptionGroup(QString itemId, QString groupId) const
+{
+    return sendBodyless(m_client, apiPath({u"menu", u"items", itemId, u"option-groups", groupId}), false);
+}
 
 QCoro::Task<QList<OptionGroup>> MenuRepository::fetchOptionGroups(QString storeId) const
 {

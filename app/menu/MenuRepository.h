@@ -47,11 +47,30 @@ public:
     // PATCH "/stores/{storeId}/menu/categories/reorder" {"category_ids"}.
     QCoro::Task<> reorderMenuCategories(QString storeId, QStringList categoryIds) const;
 
+    // POST "/stores/{storeId}/menu/items" {"category_id", "name",
+    // "description", "image_url", "price"}: the new item's id, "" when the
+    // reply has no body or no id; a reply that is not an object, or an id
+    // that is not a text, fails.
+    QCoro::Task<QString> createMenuItem(QString storeId, QString categoryId, QString description, QString imageUrl,
+                                        QString name, qint64 price) const;
+    // PATCH menuItemPath(itemId) {"name", "description", "image_url", "price",
+    // "category_id"}.
+    QCoro::Task<> updateMenuItem(QString itemId, QString categoryId, QString description, QString imageUrl,
+                                 QString name, qint64 price) const;
+    // PATCH menuItemPath(itemId) + "/status" {"status"}.
+    QCoro::Task<> setMenuItemStatus(QString itemId, QString status) const;
+    // POST / DELETE "/menu/items/{itemId}/option-groups/{groupId}", no body.
+    QCoro::Task<> attachOptionGroup(QString itemId, QString groupId) const;
+    QCoro::Task<> detachOptionGroup(QString itemId, QString groupId) const;
+
 private:
     QCoro::Task<QJsonArray> fetchRows(QString path, QString key) const;
 
     std::shared_ptr<ApiClient> m_client;
 };
+
+// "/menu/items/{itemId}".
+QString menuItemPath(const QString &itemId);
 
 // Made from the app's HTTP client; a new client gives a new repository.
 extern const Provider<std::shared_ptr<MenuRepository>> menuRepositoryProvider;

@@ -102,7 +102,8 @@ QString offlineOptionalText(const QJsonObject &o, const QString &key)
 qint64 offlineRequiredNumber(const QJsonObject &o, const QString &key)
 {
     const QJsonValue v = o.value(key);
-    if (!v.isDouble() || !std::isfinite(v.toDouble()))
+    // Past the range of qint64 a number is of the wrong type.
+    if (!v.isDouble() || !std::isfinite(v.toDouble()) || std::abs(v.toDouble()) >= 9.2e18)
         offlineUnreadable(QStringLiteral("'%1' thiếu hoặc không phải số").arg(key));
     return qint64(std::trunc(v.toDouble()));
 }
@@ -192,7 +193,7 @@ OfflineOrder offlineOrderFromJson(const QJsonObject &o)
     order.errorMessage = offlineOptionalText(o, QStringLiteral("cau_loi"));
     const QJsonValue count = o.value(QStringLiteral("so_lan_gui"));
     if (!count.isUndefined() && !count.isNull()) {
-        if (!count.isDouble() || !std::isfinite(count.toDouble()))
+        if (!count.isDouble() || !std::isfinite(count.toDouble()) || std::abs(count.toDouble()) >= 2147483648.0)
             offlineUnreadable(QStringLiteral("'so_lan_gui' không phải số"));
         order.sendCount = int(std::trunc(count.toDouble()));
     }

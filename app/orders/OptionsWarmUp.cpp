@@ -5,6 +5,7 @@
 #include "core/state/Watch.h"
 #include "core/time/Clock.h"
 #include "menu/MenuProviders.h"
+#include "menu/MenuRepository.h"
 #include "orders/OfflineMenuCache.h"
 #include "orders/OfflineOrderQueue.h"
 #include "orders/OfflineMenuLog.h"

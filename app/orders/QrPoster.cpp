@@ -1,14 +1,15 @@
 #include "orders/QrPoster.h"
 
-#include "orders/PrivateExportDir.h"
 #include "orders/QrModules.h"
 #include "core/platform/PrintService.h"
-#include "core/platform/ShareService.h"
+#include "core/platform/SaveImageService.h"
 #include "core/texts/AppTexts.h"
 #include "ui/theme/AppTheme.h"
 #include "ui/theme/TypeRamp.h"
 
 #include <QBuffer>
+#include <QDir>
+#include <QFileInfo>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QImageReader>
@@ -70,6 +71,9 @@ struct PosterBlock
     QColor colour;
     QList<PosterLine> lines;
     double lineHeight = 0;
+    // Measured with the layout, so drawing on another device keeps it.
+    double ascent = 0;
+    double descent = 0;
     double height() const { return lines.size() * lineHeight; }
     double width() const
     {
@@ -89,6 +93,8 @@ PosterBlock posterBlock(const QString &text, const QFont &font, const QColor &co
     block.lines = posterLinesOf(text, font, maxWidth, device);
     const QFontMetricsF metrics(font, device);
     block.lineHeight = lineFactor ? font.pixelSize() * *lineFactor : metrics.height();
+    block.ascent = metrics.ascent();
+    block.descent = metrics.descent();
     return block;
 }
 
@@ -99,12 +105,11 @@ void drawPosterBlock(QPainter &painter, const PosterBlock &block, double left, d
 {
     painter.setFont(block.font);
     painter.setPen(block.colour);
-    const QFontMetricsF metrics(block.font, painter.device());
-    const double inset = (block.lineHeight - (metrics.ascent() + metrics.descent())) / 2;
+    const double inset = (block.lineHeight - (block.ascent + block.descent)) / 2;
     double y = top;
     for (const PosterLine &line : block.lines) {
         const double x = centred ? left + (boxWidth - line.width) / 2 : left;
-        painter.drawText(QPointF(x, y + inset + metrics.ascent()), line.text);
+        painter.drawText(QPointF(x, y + inset + block.ascent), line.text);
         y += block.lineHeight;
     }
 }
@@ -373,15 +378,51 @@ QByteArray drawQrPosterImage(const QString &note, const QStringList &stepLines, 
     return png;
 }
 
-QrPosterPdfLayout layoutQrPosterPdf(const QList<QrPosterCard> &cards)
+namespace {
+
+// Every card measured in points, on a 72 dpi reference device whatever the
+// device they are drawn on, so the PDF and the printed page have one layout.
+QList<PdfCardTexts> measurePdfCards(const QList<QrPosterCard> &cards)
 {
     QBuffer sink;
     sink.open(QIODevice::WriteOnly);
-    const std::unique_ptr<QPdfWriter> writer = pdfWriterOn(&sink);
+    const std::unique_ptr<QPdfWriter> reference = pdfWriterOn(&sink);
     QList<PdfCardTexts> texts;
     for (const QrPosterCard &card : cards)
-        texts.append(pdfCardTexts(card, writer.get()));
-    return layoutPdfCards(texts);
+        texts.append(pdfCardTexts(card, reference.get()));
+    return texts;
+}
+
+}  // namespace
+
+QrPosterPdfLayout layoutQrPosterPdf(const QList<QrPosterCard> &cards)
+{
+    return layoutPdfCards(measurePdfCards(cards));
+}
+
+void paintQrPosterPages(QPagedPaintDevice &device, const QList<QrPosterCard> &cards)
+{
+    const QList<PdfCardTexts> texts = measurePdfCards(cards);
+    const QrPosterPdfLayout layout = layoutPdfCards(texts);
+    QPainter painter;
+    if (!painter.begin(&device))
+        throw QrPosterFailure("poster document: the device does not start");
+    // The layout is in points from the paper's corner.
+    painter.scale(device.logicalDpiX() / 72.0, device.logicalDpiY() / 72.0);
+    int page = 0;
+    for (qsizetype i = 0; i < cards.size(); ++i) {
+        const QrPosterPdfLayout::Placed &placed = layout.cards.at(i);
+        while (page < placed.page) {
+            if (!device.newPage()) {
+                painter.end();
+                throw QrPosterFailure("poster document: no new page");
+            }
+            ++page;
+        }
+        drawPdfCard(painter, cards.at(i), texts.at(i), placed.box);
+    }
+    if (!painter.end())
+        throw QrPosterFailure("poster document: the device did not finish");
 }
 
 QByteArray buildQrPosterPdf(const QList<QrPosterCard> &cards)
@@ -391,38 +432,32 @@ QByteArray buildQrPosterPdf(const QList<QrPosterCard> &cards)
         QBuffer buffer(&pdf);
         buffer.open(QIODevice::WriteOnly);
         const std::unique_ptr<QPdfWriter> writer = pdfWriterOn(&buffer);
-        QList<PdfCardTexts> texts;
-        for (const QrPosterCard &card : cards)
-            texts.append(pdfCardTexts(card, writer.get()));
-        const QrPosterPdfLayout layout = layoutPdfCards(texts);
-        QPainter painter;
-        if (!painter.begin(writer.get()))
-            throw QrPosterFailure("poster PDF: the writer does not start");
-        int page = 0;
-        for (qsizetype i = 0; i < cards.size(); ++i) {
-            const QrPosterPdfLayout::Placed &placed = layout.cards.at(i);
-            while (page < placed.page) {
-                writer->newPage();
-                ++page;
-            }
-            drawPdfCard(painter, cards.at(i), texts.at(i), placed.box);
-        }
-        painter.end();
+        paintQrPosterPages(*writer, cards);
     }
     if (pdf.isEmpty())
         throw QrPosterFailure("poster PDF: nothing written");
     return pdf;
 }
 
-QCoro::Task<> printQrPosters(PrintService *printer, QList<QrPosterCard> cards)
+QCoro::Task<PrintOutcome> printQrPosters(PrintService *printer, QList<QrPosterCard> cards)
 {
     if (cards.isEmpty())
-        co_return;
-    const QByteArray pdf = buildQrPosterPdf(cards);
-    co_await printer->printPdf(pdf, QStringLiteral("Document"));
+        co_return PrintOutcome::printed;
+    PrintDocument document;
+    document.name = QStringLiteral("Document");
+    document.pageSize = QPageSize(QPageSize::A4);
+    document.paint = [cards](QPagedPaintDevice &device) { paintQrPosterPages(device, cards); };
+    co_return co_await printer->print(std::move(document));
 }
 
-QCoro::Task<> savePngAndShare(ShareService *share, PrivateExportDir *dir, QByteArray imageBytes, QString fileName)
+QString savedImageMessage(const AppLocalizations &texts, const QString &savedPath)
+{
+    const QString folder = QDir::toNativeSeparators(QFileInfo(savedPath).absolutePath());
+    return pickText(texts, QStringLiteral("Đã lưu ảnh vào thư mục %1"), QStringLiteral("Image saved to the folder %1"))
+        .arg(folder);
+}
+
+QCoro::Task<std::optional<QString>> savePngAndShare(SaveImageService *saver, QByteArray imageBytes, QString fileName)
 {
     QByteArray png;
     {
@@ -435,8 +470,7 @@ QCoro::Task<> savePngAndShare(ShareService *share, PrivateExportDir *dir, QByteA
     }
     if (png.isEmpty())
         throw QrPosterFailure("share: PNG encoding gave nothing");
-    const QString path = dir->writeFile(fileName, png);
-    co_await share->shareFile(path, QStringLiteral("image/png"));
+    co_return co_await saver->saveImage(png, fileName);
 }
 
 }  // namespace quoven

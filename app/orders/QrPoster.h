@@ -6,17 +6,19 @@
 #include <QRectF>
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 
+class QPagedPaintDevice;
 class QPainter;
 
 namespace quoven {
 
 class AppLocalizations;
 class PrintService;
-class ShareService;
-class PrivateExportDir;
+class SaveImageService;
+enum class PrintOutcome;
 
 // A poster could not be drawn or encoded.
 class QrPosterFailure : public std::runtime_error
@@ -64,15 +66,23 @@ struct QrPosterPdfLayout
     int pageCount = 0;
 };
 QrPosterPdfLayout layoutQrPosterPdf(const QList<QrPosterCard> &cards);
+// Paints the cards onto any A4 paged device (a PDF writer, a printer): the
+// one layout of the poster document.
+void paintQrPosterPages(QPagedPaintDevice &device, const QList<QrPosterCard> &cards);
 // The cards as an A4 PDF with the app's two poster faces embedded.
 QByteArray buildQrPosterPdf(const QList<QrPosterCard> &cards);
 
-// Builds the PDF and hands it to the printer; nothing for no cards.
-QCoro::Task<> printQrPosters(PrintService *printer, QList<QrPosterCard> cards);
+// Opens the system print dialog for the poster document ("Document", A4)
+// and prints the cards onto the chosen printer. No cards: no dialog, and
+// that counts as done. A cancelled dialog answers cancelled.
+QCoro::Task<PrintOutcome> printQrPosters(PrintService *printer, QList<QrPosterCard> cards);
 
-// Re-encodes the image as PNG, writes it under `fileName` into the run's
-// private export folder and hands that file to the share facility.
-QCoro::Task<> savePngAndShare(ShareService *share, PrivateExportDir *dir, QByteArray imageBytes, QString fileName);
+// Re-encodes the image as PNG and saves it through the save dialog under
+// `fileName`. Answers the saved file's path, none when the user cancelled.
+QCoro::Task<std::optional<QString>> savePngAndShare(SaveImageService *saver, QByteArray imageBytes, QString fileName);
+
+// The success line after a save: it names the folder the image went to.
+QString savedImageMessage(const AppLocalizations &texts, const QString &savedPath);
 
 // The app logo on its 96-unit square, scaled into `rect`.
 void paintQuovenPosterLogo(QPainter &painter, const QRectF &rect);

@@ -3,6 +3,8 @@
 #include "core/net/ApiClient.h"
 #include "core/net/ApiClientProvider.h"
 #include "core/net/ApiPath.h"
+#include "reports/ReportJson.h"
+#include "reports/ReportPaths.h"
 #include "core/session/SignedInUser.h"
 
 namespace quoven {
@@ -21,15 +23,6 @@ QString orderPath(const QString &orderId)
 {
     return apiPath({u"orders", orderId});
 }
-
-namespace {
-// Built outside the coroutine: GCC 12 cannot keep an initializer list of
-// string literals in a coroutine frame.
-QString unpaidOrdersPath(const QString &storeId)
-{
-    return apiPath({u"stores", storeId, u"reports", u"unpaid-orders"});
-}
-}  // namespace
 
 ReportListsRepository::ReportListsRepository(std::shared_ptr<ApiClient> client)
     : m_client(std::move(client))
@@ -70,5 +63,29 @@ QCoro::Task<UnpaidOrdersSummary> ReportListsRepository::fetchUnpaidOrders(QStrin
         throw RecordParseFailure("unpaid orders: reply is not an object");
     co_return UnpaidOrdersSummary::fromJson(reply.object());
 }
+
+QCoro::Task<QJsonObject> ReportListsRepository::fetchObject(QString path, QueryItems query, QString what)
+{
+    const std::shared_ptr<ApiClient> client = m_client;
+    const ApiReply reply = co_await client->get(path, query);
+    co_return requireReplyObject(reply.json, what.toUtf8().constData());
+}
+
+ReportsRepository::ReportsRepository(std::shared_ptr<ApiClient> client)
+    : m_client(std::move(client))
+{
+}
+
+QCoro::Task<QJsonObject> ReportsRepository::fetchReportJson(QString path, QueryItems query)
+{
+    const std::shared_ptr<ApiClient> client = m_client;
+    const ApiReply reply = co_await client->get(path, query);
+    co_return requireReplyObject(reply.json, "report");
+}
+
+const Provider<std::shared_ptr<ReportsRepository>> reportsRepositoryProvider(
+    "reportsRepository",
+    [](Ref &ref) { return std::make_shared<ReportsRepository>(ref.watch(apiClientProvider)); },
+    ProviderLifetime::keepAlive);
 
 }  // namespace quoven

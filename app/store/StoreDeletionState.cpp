@@ -42,7 +42,8 @@ StoreDeletionState StoreDeletionState::fromJson(const QJsonObject &json)
     state.pending = json.value(QStringLiteral("pending")) == QJsonValue(true);
     state.purgeAfter = localTimeOf(json.value(QStringLiteral("purge_after")));
     const QJsonValue days = json.value(QStringLiteral("days_left"));
-    state.daysLeft = days.isDouble() ? int(std::trunc(days.toDouble())) : 0;
+    // A count past the range of int reads as one of the wrong type: 0.
+    state.daysLeft = days.isDouble() && std::abs(days.toDouble()) < 2147483648.0 ? int(std::trunc(days.toDouble())) : 0;
     state.requestedAt = localTimeOf(json.value(QStringLiteral("requested_at")));
     const QJsonValue name = json.value(QStringLiteral("requested_by_name"));
     state.requestedByName = name.isString() ? name.toString() : QString();

@@ -11,6 +11,7 @@
 #include "orders/OrdersProviders.h"
 #include "orders/StaffCalls.h"
 #include "orders/TablesRepository.h"
+#include "reports/ReportProviders.h"
 #include "reports/UnpaidOrdersProvider.h"
 #include "core/platform/WindowManager.h"
 #include "desktop/LocalNotifier.h"
@@ -173,6 +174,12 @@ void StoreLiveRefresh::invalidateOrderLists()
     m_container.invalidate(ordersListProvider);
     m_container.invalidate(orderDetailProvider);
     m_container.invalidate(unpaidOrdersProvider);
+    // The sales figures move with every order; the dashboard summary, dish
+    // ratings and analytics reload only through the app-wide reset.
+    m_container.invalidate(dailySalesProvider);
+    m_container.invalidate(salesSeriesProvider);
+    m_container.invalidate(bestSellersProvider);
+    m_container.invalidate(paymentMixProvider);
     for (const ProviderBase *provider : std::as_const(m_extraOrderLists))
         invalidateLiveList(m_container, provider);
     m_container.invalidate(diningTablesProvider);

@@ -57,4 +57,49 @@ StoreProfile storeProfileFromJson(const QJsonObject &json)
     return p;
 }
 
+QStringList decimalNumberKeysOf(const QByteArray &document)
+{
+    // A small walk over the top level of the object: strings are skipped
+    // with their escapes, nested values by depth; a key at depth 1 followed
+    // by a number with a point or an exponent is noted.
+    QStringList keys;
+    int depth = 0;
+    QByteArray lastKey;
+    bool afterColon = false;
+    const qsizetype size = document.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const char ch = document.at(i);
+        if (ch == '"') {
+            qsizetype end = i + 1;
+            while (end < size && document.at(end) != '"')
+                end += document.at(end) == '\\' ? 2 : 1;
+            if (depth == 1 && !afterColon)
+                lastKey = document.mid(i + 1, end - i - 1);
+            afterColon = false;
+            i = end;
+        } else if (ch == '{' || ch == '[') {
+            ++depth;
+            afterColon = false;
+        } else if (ch == '}' || ch == ']') {
+            --depth;
+        } else if (ch == ':') {
+            afterColon = depth == 1;
+        } else if (ch == ',') {
+            afterColon = false;
+        } else if (afterColon && (ch == '-' || (ch >= '0' && ch <= '9'))) {
+            qsizetype end = i;
+            bool decimal = false;
+            while (end < size && QByteArrayView("+-.0123456789eE").contains(document.at(end))) {
+                decimal = decimal || document.at(end) == '.' || document.at(end) == 'e' || document.at(end) == 'E';
+                ++end;
+            }
+            if (decimal)
+                keys << QString::fromUtf8(lastKey);
+            afterColon = false;
+            i = end - 1;
+        }
+    }
+    return keys;
+}
+
 }  // namespace quoven

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QByteArray>
 #include <QJsonObject>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace quoven {
@@ -33,6 +35,9 @@ struct StoreProfile
     bool weatherSurchargeEnabled = false;
     double weatherSurchargeFee = 0;
     int attendanceRadiusM = 150;
+    // The keys whose number came written as a decimal (5.0 rather than 5):
+    // the settings form writes a number back the way the server holds it.
+    QStringList decimalNumberKeys;
 
     bool hasLocation() const { return storeLat.has_value() && storeLng.has_value(); }
     bool operator==(const StoreProfile &) const = default;
@@ -43,5 +48,10 @@ struct StoreProfile
 // RecordParseFailure, so a half-understood document is never shown or saved
 // back. The radius drops its fraction (150.9 reads as 150).
 StoreProfile storeProfileFromJson(const QJsonObject &json);
+
+// The top-level keys of a JSON object text whose number is written as a
+// decimal ("5.0", "7.5", "1e3"): a parsed document keeps 5.0 as the whole
+// number 5, so the settings form reads this from the text it came in.
+QStringList decimalNumberKeysOf(const QByteArray &document);
 
 }  // namespace quoven

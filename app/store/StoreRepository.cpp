@@ -27,7 +27,9 @@ QCoro::Task<StoreProfile> StoreRepository::fetchProfile(QString storeId)
     const ApiReply reply = co_await client->get(storeSettingsPath(storeId));
     if (!reply.json.isObject())
         throw RecordParseFailure("store settings: reply is not an object");
-    co_return storeProfileFromJson(reply.object());
+    StoreProfile profile = storeProfileFromJson(reply.object());
+    profile.decimalNumberKeys = decimalNumberKeysOf(reply.body);
+    co_return profile;
 }
 
 QCoro::Task<> StoreRepository::patchSettings(QString storeId, QJsonObject body)

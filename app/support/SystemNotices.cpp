@@ -5,6 +5,7 @@
 #include <QTimeZone>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 
 #ifndef QUOVEN_WEB_ORIGIN
@@ -29,7 +30,8 @@ std::optional<qint64> wholeNumberOf(const QJsonValue &value)
     if (!value.isDouble())
         return std::nullopt;
     const double d = value.toDouble();
-    if (!std::isfinite(d) || std::floor(d) != d)
+    // Past the range of qint64 a number reads as one of the wrong type.
+    if (!std::isfinite(d) || std::floor(d) != d || std::abs(d) >= 9.2e18)
         return std::nullopt;
     return qint64(d);
 }
@@ -79,7 +81,8 @@ std::optional<SystemNotice> SystemNotice::fromJson(const QJsonObject &o)
     const QDateTime end = parseNoticeInstant(o.value(QStringLiteral("ket_thuc_du_kien")));
     if (end.isValid())
         n.expectedEnd = end;
-    if (const auto version = wholeNumberOf(o.value(QStringLiteral("phien_ban"))))
+    if (const auto version = wholeNumberOf(o.value(QStringLiteral("phien_ban")));
+        version && *version >= std::numeric_limits<int>::min() && *version <= std::numeric_limits<int>::max())
         n.version = int(*version);
     // A link elsewhere is dropped: the banner only ever opens our own site.
     const QString link = o.value(QStringLiteral("chi_tiet_url")).toString();
@@ -210,7 +213,10 @@ std::optional<SystemStatusCache> parseSystemStatusCache(const QString &text, con
     if (age > noticeCacheMaxAgeMs)
         return std::nullopt;
     SystemStatusCache cache;
-    if (const auto skewMs = wholeNumberOf(o.value(QStringLiteral("lech_ms"))))
+    // A skew past the range of instants is no skew: in microseconds it
+    // would not fit.
+    if (const auto skewMs = wholeNumberOf(o.value(QStringLiteral("lech_ms")));
+        skewMs && *skewMs <= instantRangeMs && *skewMs >= -instantRangeMs)
         cache.skew = std::chrono::milliseconds(*skewMs);
     cache.notices = systemNoticesFromJson(o.value(QStringLiteral("notices")));
     return cache;

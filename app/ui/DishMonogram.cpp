@@ -51,22 +51,29 @@ DishMonogram::DishMonogram(QString name, int height, double radius, double fontS
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 
-void DishMonogram::paintEvent(QPaintEvent *)
+void paintDishMonogram(QPainter &p, const QRectF &box, const QString &name, double radius, double fontSize)
 {
-    QPainter p(this);
+    p.save();
     p.setRenderHint(QPainter::Antialiasing);
-    const MonogramColours colours = dishMonogramColours(m_name);
-    QLinearGradient g(QPointF(0, 0), QPointF(width(), height()));
+    const MonogramColours colours = dishMonogramColours(name);
+    QLinearGradient g(box.topLeft(), box.bottomRight());
     g.setColorAt(0, colours.light);
     g.setColorAt(1, colours.dark);
     QPainterPath shape;
-    shape.addRoundedRect(QRectF(rect()), m_radius, m_radius);
+    shape.addRoundedRect(box, radius, radius);
     p.fillPath(shape, g);
     QColor letterColour(Qt::white);
     letterColour.setAlphaF(0.42);
     p.setPen(letterColour);
-    p.setFont(appFont(m_fontSize, 700));
-    p.drawText(rect(), Qt::AlignCenter, letter());
+    p.setFont(appFont(fontSize, 700));
+    p.drawText(box, Qt::AlignCenter, dishMonogramLetter(name));
+    p.restore();
+}
+
+void DishMonogram::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    paintDishMonogram(p, QRectF(rect()), m_name, m_radius, m_fontSize);
 }
 
 }  // namespace quoven

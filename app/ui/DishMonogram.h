@@ -3,6 +3,8 @@
 #include <QColor>
 #include <QWidget>
 
+class QPainter;
+
 namespace quoven {
 
 struct MonogramColours
@@ -17,6 +19,10 @@ QString dishMonogramLetter(const QString &name);
 // Entry hash mod 8 of the table, hash = (hash × 31 + code point) & 0x7FFFFFFF.
 int dishMonogramEntry(const QString &name);
 MonogramColours dishMonogramColours(const QString &name);
+
+// Paints the tile below into `box` (for painted lists without a widget per
+// tile).
+void paintDishMonogram(QPainter &painter, const QRectF &box, const QString &name, double radius, double fontSize);
 
 // The tile that stands in for a dish without a photo: a diagonal gradient
 // of the name's colour pair with its letter in white at 42 %.

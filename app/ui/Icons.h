@@ -17,12 +17,15 @@ enum class AppIcon {
     eye,
     eyeOff,
     info,
+    inventory,
     language,
     location,
     person,
     phone,
+    plus,
     search,
     warning,
+    list,  // the bulleted list of the navigation set
 };
 
 // The icon at `size` logical px in one colour, for the device pixel ratio.

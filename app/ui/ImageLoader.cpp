@@ -70,8 +70,13 @@ QCoro::Task<QImage> NetworkImageLoader::load(QUrl url)
     if (!isLoadableImageUrl(url))
         throw ImageLoadFailure(ImageLoadFailure::Kind::refusedAddress, QStringLiteral("địa chỉ ảnh không được phép"));
     const QString key = url.toString(QUrl::FullyEncoded);
-    if (QImage *cached = m_cache.object(key))
-        co_return *cached;
+    if (QImage *cached = m_cache.object(key)) {
+        // A named copy: with GCC 12 a picture returned straight from the
+        // cache entry reached a caller that awaits the task as an empty
+        // image.
+        QImage hit = *cached;
+        co_return hit;
+    }
 
     QNetworkRequest request(url);
     // A redirect may not leave http(s), nor go from https down to http.

@@ -1,4 +1,5 @@
 #include "ui/Layout.h"
+#include "ui/theme/TextScale.h"
 
 #include <QFontMetricsF>
 #include <QVBoxLayout>
@@ -64,6 +65,11 @@ double textLinesHeight(const QList<QFont> &fonts, double baseHeight, double text
         extra += QFontMetricsF(scaled).height() - QFontMetricsF(plain).height();
     }
     return extra > 0 ? baseHeight + extra : baseHeight;
+}
+
+double textLinesHeight(const QList<QFont> &fonts, double baseHeight)
+{
+    return textLinesHeight(fonts, baseHeight, textScale());
 }
 
 double touchTargetPadding(double iconSize)

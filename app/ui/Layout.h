@@ -26,7 +26,9 @@ int pagePadding(const QWidget *widget);
 // The base height plus the extra room the user's text scale needs for one
 // line of each font ("Ag" measured scaled and unscaled); the base height
 // when the scale adds nothing.
-double textLinesHeight(const QList<QFont> &fonts, double baseHeight, double textScale = 1.0);
+double textLinesHeight(const QList<QFont> &fonts, double baseHeight, double textScale);
+// The same at the user's current text scale (ui/theme/TextScale.h).
+double textLinesHeight(const QList<QFont> &fonts, double baseHeight);
 
 // Gives `self` a margin-less layout holding only `child` (none: empty), for
 // wrappers that paint or move their one child.

@@ -33,6 +33,9 @@ private slots:
         QTest::newRow("mistyped fields, number and null in data")
             << R"({"title":5,"data":{"ref_id":12,"gone":null,"urgent":true,"ratio":1.5}})" << true << "" << ""
             << DeskData{{"ref_id", "12"}, {"urgent", "true"}, {"ratio", "1.5"}};
+        QTest::newRow("numbers past the range of qint64 keep their own form")
+            << R"({"data":{"big":1e300,"low":-9.3e18,"edge":9007199254740992}})" << true << "" << ""
+            << DeskData{{"big", "1.0000000000000001e+300"}, {"low", "-9.3e+18"}, {"edge", "9007199254740992"}};
         QTest::newRow("data not an object") << R"({"title":"A","data":[1]})" << true << "A" << "" << DeskData{};
         QTest::newRow("not json") << "hello" << false << "" << "" << DeskData{};
         QTest::newRow("json but not an object") << R"(["title"])" << false << "" << "" << DeskData{};

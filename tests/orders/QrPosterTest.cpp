@@ -1,13 +1,22 @@
-#include "orders/PrivateExportDir.h"
 #include "orders/QrPoster.h"
 #include "orders/WifiQr.h"
+#include "support/RunTask.h"
 #include "support/TestRegistry.h"
+#include "support/fakes/FakeFileSelector.h"
+#include "support/fakes/FakePrintService.h"
+#include "core/platform/DesktopPrintService.h"
+#include "core/platform/FileSaveImageService.h"
+#include "core/platform/PlatformFailure.h"
 #include "core/texts/AppTexts.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QApplication>
 #include <QFileInfo>
+#include <QImageReader>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
@@ -16,8 +25,6 @@
 #include <QTest>
 #include <qrencode.h>
 
-#include <sys/stat.h>
-#include <unistd.h>
 
 using namespace quoven;
 
@@ -55,9 +62,18 @@ QStringList posterTestDecode(const QString &imagePath)
     return QString::fromUtf8(zbar.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
 }
 
+// The print dialog the service opened, once it shows.
+QPrintDialog *posterTestOpenPrintDialog()
+{
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (auto *dialog = qobject_cast<QPrintDialog *>(top); dialog && dialog->isVisible())
+            return dialog;
+    return nullptr;
+}
+
 }  // namespace
 
-// The poster image and PDF, the Wi-Fi join text and the export folder.
+// The poster image and document, the Wi-Fi join text, printing and saving.
 class QrPosterTest : public QObject
 {
     Q_OBJECT
@@ -179,8 +195,19 @@ private Q_SLOTS:
         QVERIFY(bare.cards.first().box.height() < stepped.cards.first().box.height());
     }
 
-    void pdfPagesDecodeToTheirUrls()
+    // The poster document painted onto a PDF writer, onto a QPrinter set to
+    // PDF output (as the print dialog's printer is) and through the real
+    // print dialog: each page's codes read back their URLs.
+    void posterPagesDecodeToTheirUrls_data()
     {
+        QTest::addColumn<QString>("device");
+        QTest::newRow("pdf writer") << "writer";
+        QTest::newRow("printer") << "printer";
+        QTest::newRow("print dialog") << "dialog";
+    }
+    void posterPagesDecodeToTheirUrls()
+    {
+        QFETCH(QString, device);
         if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
             QSKIP("pdftoppm is not installed");
         if (QStandardPaths::findExecutable(QStringLiteral("zbarimg")).isEmpty())
@@ -189,23 +216,59 @@ private Q_SLOTS:
         for (int i = 1; i <= 5; ++i)
             cards.append({QStringLiteral("Số bàn %1").arg(i), QStringLiteral("https://order.quoven.example/t/table-%1").arg(i),
                           standardTableQrNote(AppLocalizationsVi()), standardQrStepLines(AppLocalizationsVi())});
-        const QByteArray pdf = buildQrPosterPdf(cards);
-        QVERIFY(pdf.startsWith("%PDF"));
-        // The poster faces travel inside the document; five cards take two pages.
-        QVERIFY(pdf.contains("BeVietnamPro"));
         QTemporaryDir dir;
-        QFile file(dir.filePath(QStringLiteral("posters.pdf")));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(pdf);
-        file.close();
+        const QString pdfPath = dir.filePath(QStringLiteral("posters.pdf"));
+        if (device == u"writer") {
+            const QByteArray pdf = buildQrPosterPdf(cards);
+            QVERIFY(pdf.startsWith("%PDF"));
+            QFile file(pdfPath);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(pdf);
+        } else if (device == u"printer") {
+            QPrinter printer(QPrinter::HighResolution);
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(pdfPath);
+            printer.setPageSize(QPageSize(QPageSize::A4));
+            printer.setFullPage(true);
+            paintQrPosterPages(printer, cards);
+        } else {
+            QWidget window;
+            DesktopPrintService service(&window);
+            bool done = false;
+            PrintOutcome outcome = PrintOutcome::cancelled;
+            auto run = [&]() -> QCoro::Task<> {
+                outcome = co_await printQrPosters(&service, cards);
+                done = true;
+            };
+            QCoro::Task<> task = run();
+            QPrintDialog *dialog = nullptr;
+            QTRY_VERIFY((dialog = posterTestOpenPrintDialog()));
+            QCOMPARE(dialog->printer()->docName(), QStringLiteral("Document"));
+            QCOMPARE(dialog->printer()->pageLayout().pageSize().id(), QPageSize::A4);
+            // The user picks a PDF file as the printer.
+            dialog->printer()->setOutputFileName(pdfPath);
+            dialog->done(QDialog::Accepted);
+            QTRY_VERIFY(done);
+            QCOMPARE(outcome, PrintOutcome::printed);
+        }
+        QFile written(pdfPath);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        // The poster faces travel inside the document.
+        QVERIFY(written.readAll().contains("BeVietnamPro"));
+        written.close();
         QProcess render;
         render.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("150"), QStringLiteral("-png"),
-                                                  file.fileName(), dir.filePath(QStringLiteral("page"))});
+                                                  pdfPath, dir.filePath(QStringLiteral("page"))});
         QVERIFY(render.waitForFinished(30000));
         QCOMPARE(render.exitCode(), 0);
         QStringList decoded;
         const QStringList pages = QDir(dir.path()).entryList({QStringLiteral("page*.png")}, QDir::Files, QDir::Name);
+        // Five cards take two A4 pages.
         QCOMPARE(pages.size(), 2);
+        // A4 at 150 dpi, whatever paper the device would default to.
+        const QSize pageSize = QImage(dir.filePath(pages.first())).size();
+        QCOMPARE(pageSize.width(), 1240);
+        QVERIFY2(std::abs(pageSize.height() - 1754) <= 1, qPrintable(QString::number(pageSize.height())));
         for (const QString &page : pages)
             decoded += posterTestDecode(dir.filePath(page));
         decoded.sort();
@@ -215,57 +278,165 @@ private Q_SLOTS:
         QCOMPARE(decoded, expected);
     }
 
-    void exportFolderIsPrivateAndNamesStayInside_data()
+    void printDialogCancelledIsNotAFailure()
     {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("stored");
-        QTest::newRow("plain") << "table-5-qr.png" << "table-5-qr.png";
-        QTest::newRow("slash") << "table-A/1-qr.png" << "table-A_1-qr.png";
-        QTest::newRow("climbing") << "table-../../x-qr.png" << "table-.._.._x-qr.png";
-        QTest::newRow("reserved") << "table-1:2*?<>|\"\\-qr.png" << "table-1_2_______-qr.png";
-        QTest::newRow("dot dot") << ".." << "file";
-    }
-    void exportFolderIsPrivateAndNamesStayInside()
-    {
-        QFETCH(QString, name);
-        QFETCH(QString, stored);
-        QTemporaryDir base;
-        PrivateExportDir dir(base.path());
-        struct stat info {};
-        QCOMPARE(::stat(QFile::encodeName(dir.path()).constData(), &info), 0);
-        QCOMPARE(int(info.st_mode & 0777), 0700);
-        const QString path = dir.writeFile(name, QByteArray("png"));
-        QCOMPARE(QFileInfo(path).fileName(), stored);
-        QCOMPARE(QFileInfo(path).absolutePath(), QFileInfo(dir.path()).absoluteFilePath());
-        // Writing again replaces the file.
-        dir.writeFile(name, QByteArray("second"));
-        QFile again(path);
-        QVERIFY(again.open(QIODevice::ReadOnly));
-        QCOMPARE(again.readAll(), QByteArray("second"));
+        QWidget window;
+        DesktopPrintService service(&window);
+        bool done = false;
+        bool painted = false;
+        PrintOutcome outcome = PrintOutcome::printed;
+        PrintDocument document{QStringLiteral("Document"), QPageSize(QPageSize::A4),
+                               [&](QPagedPaintDevice &) { painted = true; }};
+        auto run = [&]() -> QCoro::Task<> {
+            outcome = co_await service.print(document);
+            done = true;
+        };
+        QCoro::Task<> task = run();
+        QPrintDialog *dialog = nullptr;
+        QTRY_VERIFY((dialog = posterTestOpenPrintDialog()));
+        dialog->reject();
+        QTRY_VERIFY(done);
+        QCOMPARE(outcome, PrintOutcome::cancelled);
+        QVERIFY(!painted);
     }
 
-    void exportFolderNeverWritesThroughALink()
+    void printQrPostersOutcomes_data()
     {
+        QTest::addColumn<int>("cards");
+        QTest::addColumn<QString>("user");  // what the print dialog's user does
+        QTest::addColumn<int>("dialogs");
+        QTest::addColumn<QString>("result");
+        QTest::newRow("no cards: no dialog") << 0 << "print" << 0 << "printed";
+        QTest::newRow("printed") << 2 << "print" << 1 << "printed";
+        QTest::newRow("cancelled") << 2 << "cancel" << 1 << "cancelled";
+        QTest::newRow("printer error") << 2 << "fail" << 1 << "failure";
+    }
+    void printQrPostersOutcomes()
+    {
+        QFETCH(int, cards);
+        QFETCH(QString, user);
+        QFETCH(int, dialogs);
+        QFETCH(QString, result);
+        test::FakePrintService printer;
+        printer.cancelling = user == u"cancel";
+        printer.failing = user == u"fail";
+        QList<QrPosterCard> list;
+        for (int i = 0; i < cards; ++i)
+            list.append({QStringLiteral("T %1").arg(i), QStringLiteral("https://q/t/%1").arg(i), {}, {}});
+        QString answer;
+        try {
+            answer = test::runTask(printQrPosters(&printer, list)) == PrintOutcome::printed ? QStringLiteral("printed")
+                                                                                       : QStringLiteral("cancelled");
+        } catch (const PlatformFailure &) {
+            answer = QStringLiteral("failure");
+        }
+        QCOMPARE(answer, result);
+        QCOMPARE(printer.dialogsOpened, dialogs);
+        if (answer == u"printed" && cards > 0) {
+            QCOMPARE(printer.jobs.size(), 1);
+            QCOMPARE(printer.jobs.first().documentName, QStringLiteral("Document"));
+            QCOMPARE(printer.jobs.first().pageSize.id(), QPageSize::A4);
+            QVERIFY(printer.jobs.first().pdf.startsWith("%PDF"));
+        } else {
+            QVERIFY(printer.jobs.isEmpty());
+        }
+    }
+
+    // The poster image saved through the save dialog: offered in the start
+    // folder under a name that stays in it, written there whole, or not at
+    // all.
+    void savedPosterLandsInTheChosenFolder_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("user");  // what the save dialog's user does
+        QTest::addColumn<QString>("stored");  // empty: nothing written
+        QTest::newRow("plain") << "table-5-qr.png" << "save" << "table-5-qr.png";
+        QTest::newRow("slash") << "table-A/1-qr.png" << "save" << "table-A_1-qr.png";
+        QTest::newRow("climbing") << "table-../../x-qr.png" << "save" << "table-.._.._x-qr.png";
+        QTest::newRow("reserved") << "table-1:2*?<>|\"\\-qr.png" << "save" << "table-1_2_______-qr.png";
+        QTest::newRow("dot dot") << ".." << "save" << "image.png";
+        QTest::newRow("cancelled") << "wifi-qr.png" << "cancel" << "";
+        QTest::newRow("folder gone") << "remote-qr.png" << "vanish" << "";
+    }
+    void savedPosterLandsInTheChosenFolder()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, user);
+        QFETCH(QString, stored);
         QTemporaryDir base;
-        const QString outside = base.filePath(QStringLiteral("outside.txt"));
-        {
-            QFile f(outside);
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write("keep");
+        const QString folder = base.filePath(QStringLiteral("Pictures"));
+        QVERIFY(QDir().mkpath(folder));
+        test::FakeFileSelector selector;
+        selector.saveKeepsSuggestion = user == u"save";
+        if (user == u"vanish")
+            selector.saveAnswer = base.filePath(QStringLiteral("gone/remote-qr.png"));
+        FileSaveImageService saver(selector, [folder] { return folder; });
+        const QString url = QStringLiteral("https://order.quoven.example/t/table-5");
+
+        std::optional<QString> saved;
+        bool failed = false;
+        try {
+            saved = test::runTask(savePngAndShare(&saver, posterTestQrPng(url, 290), name));
+        } catch (const PlatformFailure &) {
+            failed = true;
         }
-        QString folder;
-        {
-            PrivateExportDir dir(base.path());
-            folder = dir.path();
-            QVERIFY(QFile::link(outside, dir.path() + QStringLiteral("/wifi-qr.png")));
-            dir.writeFile(QStringLiteral("wifi-qr.png"), QByteArray("new"));
-            QVERIFY(!QFileInfo(dir.path() + QStringLiteral("/wifi-qr.png")).isSymLink());
+        QCOMPARE(selector.requests.size(), 1);
+        QCOMPARE(selector.requests.first().directory, folder);
+        QCOMPARE(failed, user == u"vanish");
+        QCOMPARE(saved.has_value(), !stored.isEmpty());
+        if (stored.isEmpty()) {
+            QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList());
+            QVERIFY(!QFileInfo::exists(base.filePath(QStringLiteral("gone"))));
+            return;
         }
-        QFile f(outside);
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        QCOMPARE(f.readAll(), QByteArray("keep"));
-        // The folder goes with everything in it.
-        QVERIFY(!QFileInfo::exists(folder));
+        QCOMPARE(selector.requests.first().suggestedName, stored);
+        QCOMPARE(*saved, QDir(folder).filePath(stored));
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{stored});
+        QCOMPARE(QImageReader(*saved).format(), QByteArray("png"));
+        if (!QStandardPaths::findExecutable(QStringLiteral("zbarimg")).isEmpty())
+            QCOMPARE(posterTestDecode(*saved), QStringList{url});
+        QCOMPARE(savedImageMessage(AppLocalizationsEn(), *saved), QStringLiteral("Image saved to the folder ") + folder);
+    }
+
+    void savedImageMustDecode()
+    {
+        test::FakeFileSelector selector;
+        selector.saveKeepsSuggestion = true;
+        FileSaveImageService saver(selector, [] { return QDir::tempPath(); });
+        QVERIFY_THROWS_EXCEPTION(QrPosterFailure, test::runTask(savePngAndShare(&saver, QByteArray("not an image"), QStringLiteral("x.png"))));
+        QVERIFY(selector.requests.isEmpty());
+    }
+
+    void saveStartsInPicturesElseDownloads_data()
+    {
+        QTest::addColumn<bool>("pictures");
+        QTest::addColumn<bool>("downloads");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("pictures") << true << true << "Pictures";
+        QTest::newRow("downloads") << false << true << "Downloads";
+        QTest::newRow("home") << false << false << "";
+    }
+    void saveStartsInPicturesElseDownloads()
+    {
+        QFETCH(bool, pictures);
+        QFETCH(bool, downloads);
+        QFETCH(QString, expected);
+        QTemporaryDir home;
+        const QByteArray oldHome = qgetenv("HOME");
+        const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+        qputenv("HOME", QFile::encodeName(home.path()));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(QStringLiteral(".config"))));
+        if (pictures)
+            QDir().mkpath(home.filePath(QStringLiteral("Pictures")));
+        if (downloads)
+            QDir().mkpath(home.filePath(QStringLiteral("Downloads")));
+        const QString folder = defaultImageSaveFolder();
+        qputenv("HOME", oldHome);
+        if (oldConfig.isEmpty())
+            qunsetenv("XDG_CONFIG_HOME");
+        else
+            qputenv("XDG_CONFIG_HOME", oldConfig);
+        QCOMPARE(QDir::cleanPath(folder), QDir::cleanPath(home.filePath(expected)));
     }
 };
 

@@ -265,6 +265,45 @@ private Q_SLOTS:
         QCOMPARE(f->platform->print->jobs.first().documentName, QStringLiteral("Document"));
         QTRY_VERIFY(!screen->printing());
     }
+    // Printing a selection: done ends the selection; a cancelled print dialog
+    // keeps it and says nothing; a printer error keeps it and says so.
+    void printSelectionOutcomes_data()
+    {
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<bool>("stillSelecting");
+        QTest::addColumn<bool>("failureShown");
+        QTest::newRow("printed") << "print" << false << false;
+        QTest::newRow("cancelled") << "cancel" << true << false;
+        QTest::newRow("printer error") << "fail" << true << true;
+    }
+    void printSelectionOutcomes()
+    {
+        QFETCH(QString, user);
+        QFETCH(bool, stillSelecting);
+        QFETCH(bool, failureShown);
+        f->platform->print->cancelling = user == u"cancel";
+        f->platform->print->failing = user == u"fail";
+        TablesScreen *screen = showScreen(1100);
+        QVERIFY(waitForTile(screen, QStringLiteral("table-1")));
+        tablesClick(screen->findChild<QWidget *>(QStringLiteral("tables-print-button")));
+        QTRY_VERIFY(test::inOpenDialogs(QStringLiteral("print-select")));
+        tablesClick(test::inOpenDialogs(QStringLiteral("print-select")));
+        QTRY_VERIFY(screen->selecting());
+        QWidget *all = nullptr;
+        QTRY_VERIFY((all = screen->findChild<QWidget *>(QStringLiteral("tables-select-all"))));
+        tablesClick(all);
+        QWidget *print = nullptr;
+        QTRY_VERIFY((print = screen->findChild<QWidget *>(QStringLiteral("tables-selection-print"))) && print->isEnabled());
+        tablesClick(print);
+        QTRY_COMPARE(f->platform->print->dialogsOpened, 1);
+        QTRY_VERIFY(!screen->printing());
+        QCOMPARE(screen->selecting(), stillSelecting);
+        if (failureShown)
+            QTRY_VERIFY(test::openDialogShows(QStringLiteral("Thất bại")));
+        else
+            QVERIFY(!test::openDialogShows(QStringLiteral("Thất bại")));
+        QCOMPARE(f->platform->print->jobs.size(), user == u"print" ? 1 : 0);
+    }
     void qrSwitchSendsOneWriteAndReloads()
     {
         TablesScreen *screen = showScreen(1100);

@@ -59,7 +59,8 @@ class ZnsWalletTopUpTest : public QObject
             return nullptr;
         click(button);
         ZnsTopUpDialog *dialog = nullptr;
-        QTest::qWaitFor([&] { return (dialog = openTopUpDialog()) != nullptr; }, 5000);
+        if (!QTest::qWaitFor([&] { return (dialog = openTopUpDialog()) != nullptr; }, 5000))
+            qWarning("the top-up dialog never opened");
         return dialog;
     }
 

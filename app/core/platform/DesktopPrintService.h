@@ -1,22 +1,24 @@
 #pragma once
 
-#include "core/platform/DesktopFileOpener.h"
 #include "core/platform/PrintService.h"
+
+#include <QPointer>
+#include <QWidget>
 
 namespace quoven {
 
-// Writes the PDF to the temporary folder and opens it in the desktop's PDF
-// viewer, whose print command the user then uses. Stands in until the
-// app draws documents straight onto a QPrinter.
+// Printing through QPrintDialog, opened window-modal over the parent and
+// awaited, so no nested event loop runs. Where no printer is installed the
+// dialog still offers printing to a PDF file.
 class DesktopPrintService final : public PrintService
 {
 public:
-    explicit DesktopPrintService(FileOpener opener = systemFileOpener());
+    explicit DesktopPrintService(QWidget *parent);
 
-    QCoro::Task<> printPdf(QByteArray pdf, QString documentName) override;
+    QCoro::Task<PrintOutcome> print(PrintDocument document) override;
 
 private:
-    FileOpener m_opener;
+    QPointer<QWidget> m_parent;
 };
 
 }  // namespace quoven

@@ -155,10 +155,10 @@ private:
 class NullPrint final : public PrintService
 {
 public:
-    QCoro::Task<> printPdf(QByteArray, QString) override
+    QCoro::Task<PrintOutcome> print(PrintDocument) override
     {
-        m_log.fail("printPdf");
-        co_return;
+        m_log.fail("print");
+        co_return PrintOutcome::cancelled;
     }
 
 private:

@@ -8,7 +8,8 @@
 namespace quoven {
 
 // Saves an encoded image where the user chooses. Answers the saved file's
-// path, or none when the user cancelled; fails with PlatformFailure.
+// path, or none when the user cancelled; fails with PlatformFailure. The
+// suggested name never takes the file out of the folder it is offered in.
 class SaveImageService
 {
 public:

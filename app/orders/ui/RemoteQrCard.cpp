@@ -1,6 +1,5 @@
 #include "orders/ui/RemoteQrCard.h"
 
-#include "orders/PrivateExportDir.h"
 #include "orders/QrPoster.h"
 #include "orders/RemoteQr.h"
 #include "orders/ui/TableQrView.h"
@@ -94,18 +93,23 @@ QCoro::Task<> remoteQrPrintFlow(QPointer<RemoteQrCard> card, ProviderContainer *
 QCoro::Task<> remoteQrDownloadFlow(QPointer<RemoteQrCard> card, ProviderContainer *container, QString imageUrl)
 {
     const AppLocalizations texts = appTextsOf(*container);
-    ShareService *share = &container->read(platformServicesProvider)->share();
+    SaveImageService *saver = &container->read(platformServicesProvider)->saveImage();
     bool failed = false;
+    std::optional<QString> saved;
     try {
         const std::optional<QByteArray> bytes = remoteQrImageBytes(imageUrl);
         if (!bytes)
             co_return;
-        co_await savePngAndShare(share, &appExportDir(), *bytes, QStringLiteral("remote-qr.png"));
+        saved = co_await savePngAndShare(saver, *bytes, QStringLiteral("remote-qr.png"));
     } catch (...) {
         failed = true;
     }
-    if (failed && card)
+    if (!card)
+        co_return;
+    if (failed)
         co_await showResultDialog(card, texts, false);
+    else if (saved)
+        co_await showResultDialog(card, texts, true, savedImageMessage(texts, *saved));
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 #include "orders/ui/TableQrDialog.h"
 
-#include "orders/PrivateExportDir.h"
 #include "orders/QrPoster.h"
 #include "orders/TableTexts.h"
 #include "orders/TablesRepository.h"
@@ -147,10 +146,11 @@ private:
     static QCoro::Task<> downloadFlow(QPointer<TableQrBody> self)
     {
         const AppLocalizations texts = self->m_texts;
-        ShareService *share = &self->m_container->read(platformServicesProvider)->share();
+        SaveImageService *saver = &self->m_container->read(platformServicesProvider)->saveImage();
         const DiningTable table = self->m_table;
         const SharedResult<QByteArray> image = self->m_imageResult;
         bool failed = false;
+        std::optional<QString> saved;
         try {
             const QByteArray bytes = co_await image;
             if (bytes.isEmpty())
@@ -158,7 +158,7 @@ private:
             const QByteArray poster = drawQrPosterImage(
                 standardTableQrNote(texts), standardQrStepLines(texts), bytes,
                 pickText(texts, QStringLiteral("Số bàn"), QStringLiteral("Table number")) + u' ' + table.tableNumber);
-            co_await savePngAndShare(share, &appExportDir(), poster, tableQrFileName(table.tableNumber));
+            saved = co_await savePngAndShare(saver, poster, tableQrFileName(table.tableNumber));
         } catch (...) {
             failed = true;
         }
@@ -167,6 +167,8 @@ private:
         self->setDownloading(false);
         if (failed)
             co_await showResultDialog(self, texts, false);
+        else if (saved)
+            co_await showResultDialog(self, texts, true, savedImageMessage(texts, *saved));
     }
 
     static QCoro::Task<> printFlow(QPointer<TableQrBody> self)

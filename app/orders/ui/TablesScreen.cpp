@@ -7,6 +7,7 @@
 #include "orders/ui/TableTile.h"
 #include "core/errors/FriendlyError.h"
 #include "core/platform/PlatformServices.h"
+#include "core/platform/PrintService.h"
 #include "core/refresh/DetachedTask.h"
 #include "core/session/ServiceProviders.h"
 #include "core/session/SessionHolder.h"
@@ -652,17 +653,19 @@ QCoro::Task<> TablesScreen::printFlow(QPointer<TablesScreen> self, QList<DiningT
     for (const DiningTable &t : tables)
         pairs.append({t.qrUrl, t.tableNumber});
     bool failed = false;
+    bool printed = false;
     try {
         const QList<QrPosterCard> cards = tableQrPosterCards(pairs, standardTableQrNote(texts), standardQrStepLines(texts),
                                                              tablesPick(texts, "Số bàn", "Table number"));
-        co_await printQrPosters(printer, cards);
+        printed = co_await printQrPosters(printer, cards) == PrintOutcome::printed;
     } catch (...) {
         failed = true;
     }
     if (!self)
         co_return;
     self->m_printing = false;
-    if (!failed && self->m_selecting) {
+    // A cancelled dialog keeps the selection, so the owner can print it again.
+    if (printed && self->m_selecting) {
         self->setSelecting(false);
     } else {
         self->rebuild();

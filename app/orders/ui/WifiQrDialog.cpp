@@ -1,6 +1,5 @@
 #include "orders/ui/WifiQrDialog.h"
 
-#include "orders/PrivateExportDir.h"
 #include "orders/QrPoster.h"
 #include "orders/WifiQr.h"
 #include "core/net/SharedResult.h"
@@ -130,9 +129,10 @@ private:
     static QCoro::Task<> saveFlow(QPointer<WifiQrBody> self)
     {
         const AppLocalizations texts = self->m_texts;
-        ShareService *share = &self->m_container->read(platformServicesProvider)->share();
+        SaveImageService *saver = &self->m_container->read(platformServicesProvider)->saveImage();
         const SharedResult<QByteArray> png = self->m_png;
         bool failed = false;
+        std::optional<QString> saved;
         try {
             QByteArray bytes;
             try {
@@ -141,7 +141,7 @@ private:
                 // A failed render saves nothing and says nothing.
             }
             if (!bytes.isEmpty())
-                co_await savePngAndShare(share, &appExportDir(), bytes, QStringLiteral("wifi-qr.png"));
+                saved = co_await savePngAndShare(saver, bytes, QStringLiteral("wifi-qr.png"));
         } catch (...) {
             failed = true;
         }
@@ -150,6 +150,8 @@ private:
         self->setBusy(false);
         if (failed)
             co_await showResultDialog(self, texts, false);
+        else if (saved)
+            co_await showResultDialog(self, texts, true, savedImageMessage(texts, *saved));
     }
 
     static QCoro::Task<> printFlow(QPointer<WifiQrBody> self)

@@ -17,53 +17,7 @@ QString textOf(const QJsonObject &json, const char *key)
     return {};
 }
 
-std::optional<double> numberOf(const QJsonObject &json, const char *key)
-{
-    const QJsonValue v = json.value(QLatin1String(key));
-    if (v.isDouble())
-        return v.toDouble();
-    if (v.isString()) {
-        bool ok = false;
-        const double d = v.toString().toDouble(&ok);
-        if (ok)
-            return d;
-    }
-    return std::nullopt;
-}
-
-int countOf(const QJsonObject &json, const char *key)
-{
-    return int(numberOf(json, key).value_or(0));
-}
-
 }  // namespace
-
-DashboardSummary DashboardSummary::fromJson(const QJsonObject &json)
-{
-    return DashboardSummary{textOf(json, "current_shift_name")};
-}
-
-InventoryItem InventoryItem::fromJson(const QJsonObject &json)
-{
-    InventoryItem i;
-    i.id = textOf(json, "id");
-    i.name = textOf(json, "name");
-    const QString level = textOf(json, "stock_level");
-    if (!level.isEmpty())
-        i.stockLevel = level;
-    i.currentQuantity = numberOf(json, "current_quantity").value_or(0);
-    i.minQuantity = numberOf(json, "min_quantity").value_or(0);
-    return i;
-}
-
-bool isLowStock(const InventoryItem &item)
-{
-    if (item.stockLevel) {
-        const QString &level = *item.stockLevel;
-        return level == u"OUT" || level == u"CRITICAL" || level == u"LOW";
-    }
-    return item.currentQuantity <= item.minQuantity;
-}
 
 PendingRow PendingRow::fromJson(const QJsonObject &json)
 {
@@ -73,11 +27,6 @@ PendingRow PendingRow::fromJson(const QJsonObject &json)
 PayrollPeriod PayrollPeriod::fromJson(const QJsonObject &json)
 {
     return PayrollPeriod{textOf(json, "id"), textOf(json, "status")};
-}
-
-SupportSummary SupportSummary::fromJson(const QJsonObject &json)
-{
-    return SupportSummary{countOf(json, "unread_chat"), countOf(json, "unread_notice")};
 }
 
 }  // namespace quoven

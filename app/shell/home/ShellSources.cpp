@@ -19,18 +19,8 @@ QCoro::Task<T> nothingYetKeyed(Ref &, const QString &)
     co_return T{};
 }
 
-template<class T>
-QCoro::Task<T> notLoaded(Ref &)
-{
-    throw SourceNotProvided(typeid(T).name());
-    co_return T{};
-}
-
 }  // namespace
 
-const AsyncProvider<QList<InventoryItem>> inventoryItemsProvider("inventoryItems",
-                                                                 nothingYet<QList<InventoryItem>>);
-const AsyncProvider<DashboardSummary> dashboardSummaryProvider("dashboardSummary", notLoaded<DashboardSummary>);
 const AsyncFamily<QList<AccountDeletionRequest>> deletionRequestsProvider(
     "deletionRequests", nothingYetKeyed<QList<AccountDeletionRequest>>);
 const AsyncProvider<int> expiringDocumentsCountProvider("expiringDocumentsCount", nothingYet<int>);
@@ -41,7 +31,6 @@ const AsyncFamily<QList<ClockOutClaim>> clockOutClaimsProvider("clockOutClaims",
                                                                nothingYetKeyed<QList<ClockOutClaim>>);
 const AsyncFamily<QList<LeaveRequest>> leaveRequestsProvider("leaveRequests", nothingYetKeyed<QList<LeaveRequest>>);
 const AsyncProvider<QList<PayrollPeriod>> payrollPeriodsProvider("payrollPeriods", nothingYet<QList<PayrollPeriod>>);
-const AsyncProvider<SupportSummary> supportSummaryProvider("supportSummary", nothingYet<SupportSummary>);
 
 const StateProvider<std::shared_ptr<DesktopShellHandle>> desktopShellProvider(
     "desktopShell", [](Ref &) { return std::shared_ptr<DesktopShellHandle>(); });
@@ -49,12 +38,10 @@ const StateProvider<std::shared_ptr<DesktopShellHandle>> desktopShellProvider(
 namespace {
 // Every source above is a data list an app-wide reload reloads.
 const AppResetListEntry shellSourceLists{
-    &inventoryItemsProvider,
-    &dashboardSummaryProvider,    &deletionRequestsProvider,
+    &deletionRequestsProvider,
     &expiringDocumentsCountProvider, &staffTicketsProvider,
     &flaggedClockInsProvider,        &clockOutClaimsProvider,
     &leaveRequestsProvider,       &payrollPeriodsProvider,
-    &supportSummaryProvider,
 };
 }  // namespace
 

@@ -2,11 +2,14 @@
 
 #include "shell/home/ShellRecords.h"
 #include "attendance/AttendanceNetworks.h"
+#include "menu/InventoryProviders.h"
 #include "menu/MenuItemsNotifier.h"
 #include "orders/TablesRepository.h"
+#include "reports/ReportProviders.h"
 #include "reports/UnpaidOrdersProvider.h"
 #include "staff/StaffRepository.h"
 #include "store/StoreProfileProvider.h"
+#include "support/SupportSummaryProvider.h"
 #include "core/state/Providers.h"
 
 #include <functional>
@@ -31,10 +34,9 @@ public:
 };
 
 // Orders and tables: diningTablesProvider (orders/TablesRepository.h).
-// Menu and inventory (the menu items: menuItemsNotifierProvider).
-extern const AsyncProvider<QList<InventoryItem>> inventoryItemsProvider;
-// Reports and dashboard.
-extern const AsyncProvider<DashboardSummary> dashboardSummaryProvider;  // not loaded until supplied
+// Menu and inventory: menuItemsNotifierProvider (menu/MenuItemsNotifier.h)
+// and inventoryItemsProvider (menu/InventoryProviders.h).
+// Reports and dashboard: dashboardSummaryProvider (reports/ReportProviders.h).
 // The unpaid-orders report behind the attention bell's orders item.
 inline const AsyncProvider<UnpaidOrdersSummary> &unpaidOrdersSummaryProvider = unpaidOrdersProvider;
 // Staff and organisation; families keyed by a status ("PENDING").
@@ -50,8 +52,7 @@ extern const AsyncFamily<QList<LeaveRequest>> leaveRequestsProvider;
 // Payroll and performance.
 extern const AsyncProvider<QList<PayrollPeriod>> payrollPeriodsProvider;
 // Store settings: storeProfileProvider (store/StoreProfileProvider.h).
-// Support and marketing.
-extern const AsyncProvider<SupportSummary> supportSummaryProvider;
+// Support and marketing: supportSummaryProvider (support/SupportSummaryProvider.h).
 
 // The process-wide desktop object of the store settings subsystem, as far as
 // the account menu needs it; none when the desktop set-up did not happen.

@@ -1,12 +1,24 @@
 #include "shell/root/AppRoutes.h"
 
 #include "auth/ui/DeleteAccountScreen.h"
+#include "auth/ui/ForgotPasswordDialog.h"
+#include "auth/ui/GoogleReauthButton.h"
 #include "attendance/ui/ShopNetworksScreen.h"
 #include "auth/ui/SignInPage.h"
 #include "auth/ui/SignUpScreen.h"
+#include "menu/ui/InventoryScreen.h"
+#include "menu/ui/MenuScreen.h"
 #include "orders/ui/CreateOrderScreen.h"
 #include "orders/ui/OrdersScreen.h"
 #include "orders/ui/TablesScreen.h"
+#include "orders/ui/WifiQrDialog.h"
+#include "shell/home/PageHeader.h"
+#include "staff/ui/PersonalProfileDialog.h"
+#include "staff/ui/PositionPermissionsDialog.h"
+#include "store/ui/PaymentGatewayCard.h"
+#include "store/ui/StoreSettingsPage.h"
+#include "auth/ui/PersonalDetailsDialog.h"
+#include "core/refresh/DetachedTask.h"
 #include "shell/root/PageHeaderHolders.h"
 #include "ui/ComingSoonPage.h"
 #include "ui/router/PageRetext.h"
@@ -17,7 +29,12 @@
 #include "shell/home/HomeShell.h"
 #include "shell/home/WelcomeTour.h"
 #include "store/ui/StoreSetupWizard.h"
+#include "support/ui/SupportChatScreen.h"
+#include "support/ui/MarketingEventsScreen.h"
 #include "support/ui/SupportContactCard.h"
+#include "support/ui/ZnsCards.h"
+#include "support/ZnsProviders.h"
+#include "shell/home/PageHeader.h"
 
 #include <QHash>
 #include <QPointer>
@@ -91,6 +108,60 @@ PageBuilder comingSoon(ProviderContainer *c, QString icon, QString vi, QString e
     };
 }
 
+// What the store settings page shows from other areas. The store deletion
+// card joins here once it exists.
+StoreSettingsHooks storeSettingsHooks(ProviderContainer &container, QPointer<AppRouter> r)
+{
+    ProviderContainer *c = &container;
+    StoreSettingsHooks hooks;
+    hooks.pageHeader = [r](ProviderContainer &inner, QWidget *parent) -> QWidget * {
+        return new PageHeader(inner, r.data(), SettingsSection::store, nullptr, parent);
+    };
+    hooks.networksPanel = [](ProviderContainer &inner, QWidget *parent) -> QWidget * {
+        return new ShopNetworksScreen(inner, parent);
+    };
+    hooks.openWifiQr = [c](QWidget *context, const QString &ssid, const QString &password) {
+        openWifiQrDialog(context, *c, ssid, password);
+    };
+    hooks.openPositionPermissions = [c](QWidget *context, const QString &positionId, const QString &name) {
+        QPointer<QWidget> from(context);
+        runDetached(
+            [from, c, positionId, name]() -> QCoro::Task<> {
+                if (from)
+                    co_await showPositionPermissionsDialog(from, *c, positionId, name);
+            },
+            QStringLiteral("[shell] quyền vị trí"));
+    };
+    hooks.openPersonalProfile = [c](QWidget *context) {
+        QPointer<QWidget> from(context);
+        runDetached(
+            [from, c]() -> QCoro::Task<> {
+                if (!from)
+                    co_return;
+                co_await showPersonalProfileDialog(from, *c, [](ProviderContainer &inner, const OwnEmployee &record) {
+                    return static_cast<QWidget *>(new PersonalDetailsDialog(inner, record));
+                });
+            },
+            QStringLiteral("[shell] hồ sơ cá nhân"));
+    };
+    // The gateway's identity check takes its Google line and its
+    // forgotten-password dialog from the sign-in area.
+    PayoutReauthHooks reauth;
+    reauth.googleReauth = [](ProviderContainer &inner, const QString &key) -> QWidget * {
+        return new GoogleReauthButton(inner, {}, key);
+    };
+    reauth.forgotPassword = [](QWidget *context, ProviderContainer &inner, const QString &email) {
+        openForgotPasswordDialog(context, inner, email);
+    };
+    hooks.paymentGatewayCard = paymentGatewayCardFactory(std::move(reauth));
+    hooks.znsSettingsCard = makeZnsSettingsCard;
+    hooks.znsWalletCard = makeZnsWalletCard;
+    hooks.znsUsageCard = makeZnsUsageCard;
+    // A saved pickup mode changes whether the on-site Zalo message can be on.
+    hooks.afterSave = [](ProviderContainer &inner) { inner.invalidate(znsSettingsProvider); };
+    return hooks;
+}
+
 // The screens that exist, by location; every other location of the table
 // shows its coming-soon page.
 QHash<QString, PageBuilder> routeScreens(ProviderContainer &container, AppRouter &router)
@@ -123,8 +194,39 @@ QHash<QString, PageBuilder> routeScreens(ProviderContainer &container, AppRouter
     screens.insert(QStringLiteral("/account/delete"), [c, r](const RouteMatch &) {
         return new DeleteAccountScreen(*c, DeleteAccountScreen::Settings{r, false, {}});
     });
+    screens.insert(QStringLiteral("/inventory"), [c](const RouteMatch &) {
+        InventoryScreen::Settings inventory;
+        inventory.searchText = &sharedSearchTextProvider;
+        inventory.clearSearchText = clearSharedSearchText;
+        return new InventoryScreen(*c, std::move(inventory));
+    });
+    screens.insert(QStringLiteral("/support"), [c, r](const RouteMatch &) {
+        SupportChatScreen::Settings support;
+        support.pageHeader = [c, r](QWidget *trailing, QWidget *parent) -> QWidget * {
+            return new PageHeader(*c, r.data(), SettingsSection::support, trailing, parent);
+        };
+        return new SupportChatScreen(*c, std::move(support));
+    });
+    screens.insert(QStringLiteral("/menu"), [c](const RouteMatch &) {
+        MenuScreen::Settings menu;
+        menu.searchText = &sharedSearchTextProvider;
+        menu.title = &menuTitleProvider;
+        menu.subtitle = &menuSubtitleProvider;
+        menu.addAction = &pageAddActionProvider;
+        menu.setPageSearchActive = [c](bool active) { setPageSearchActive(*c, active); };
+        // The option groups, portioning and signature tabs fill their slots
+        // (body and add action) here when they are built.
+        return new MenuScreen(*c, std::move(menu));
+    });
     screens.insert(QStringLiteral("/tables"), [c](const RouteMatch &) {
         return new TablesScreen(*c, TablesScreen::Settings{&tablesSubtitleProvider});
+    });
+    screens.insert(QStringLiteral("/store-settings"), [c, r](const RouteMatch &) {
+        return new StoreSettingsPage(*c, storeSettingsHooks(*c, r));
+    });
+    screens.insert(QStringLiteral("/marketing/events"), [c](const RouteMatch &) {
+        return new MarketingEventsScreen(*c, MarketingEventsScreen::Settings{&sharedSearchTextProvider,
+                                                                             &pageSearchActiveProvider});
     });
     return screens;
 }

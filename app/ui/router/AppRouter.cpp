@@ -147,6 +147,13 @@ void AppRouter::go(const QString &location, const QVariant &extra)
     show(location, extra, false, true);
 }
 
+void AppRouter::replace(const QString &location, const QVariant &extra)
+{
+    if (!m_history.isEmpty())
+        m_history.removeLast();
+    show(location, extra, false, true);
+}
+
 bool AppRouter::back()
 {
     if (m_history.size() < 2)

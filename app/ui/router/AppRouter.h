@@ -69,6 +69,9 @@ public:
 
     // Goes to a location ("/orders?status=PENDING"), after the redirect.
     void go(const QString &location, const QVariant &extra = {});
+    // Goes to a location in place of the current one: going back afterwards
+    // skips the location it replaced (switching between sibling pages).
+    void replace(const QString &location, const QVariant &extra = {});
     // Returns to the previous location, if any, with the reverse transition.
     bool back();
 

@@ -71,7 +71,7 @@ private slots:
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^\\[platform\\] no tray")));
 
         QVERIFY_THROWS_EXCEPTION(PlatformFailure,
-                                 runTask(services.print().printPdf(QByteArray("%PDF"), QStringLiteral("Document"))));
+                                 runTask(services.print().print(PrintDocument{QStringLiteral("Document"), QPageSize(QPageSize::A4), {}})));
         QVERIFY(!services.tray().show());
     }
 

@@ -142,6 +142,19 @@ private Q_SLOTS:
         QCOMPARE(m_shellsMade, 1);  // the shell stays while moving between its pages
     }
 
+    void replaceLeavesNoEntryToGoBackTo()
+    {
+        m_container->notifier(permissionSetProvider).set({QStringLiteral("menu")});
+        m_container->notifier(signedInUserProvider).setSignedInUser(user(QStringLiteral("OWNER")));
+        m_router->go(QStringLiteral("/dashboard"));
+        m_router->go(QStringLiteral("/menu"));
+        m_router->replace(QStringLiteral("/staff"));
+        QCOMPARE(m_router->location(), QStringLiteral("/staff"));
+        QVERIFY(m_router->back());
+        QCOMPARE(m_router->location(), QStringLiteral("/dashboard"));
+        QVERIFY(!m_router->back());
+    }
+
     void transitions_data()
     {
         QTest::addColumn<int>("kind");

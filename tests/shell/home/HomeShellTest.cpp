@@ -551,6 +551,21 @@ private Q_SLOTS:
         QCOMPARE(shell->header()->findChild<QWidget *>(QStringLiteral("refreshAll"))->toolTip(), QStringLiteral("Refresh"));
     }
 
+    // The dashboard's header names the shift the real summary reports.
+    void dashboardHeaderNamesTheRunningShift()
+    {
+        DashboardSummary summary;
+        summary.currentShiftName = QStringLiteral("Ca sáng");
+        start(QStringLiteral("OWNER"), {}, QStringLiteral("/dashboard"), 1200,
+              {sourceWith(dashboardSummaryProvider, summary)});
+        const auto namesShift = [this] {
+            const QStringList texts = shellTextsShown(shell);
+            return std::any_of(texts.cbegin(), texts.cend(),
+                               [](const QString &t) { return t.endsWith(QStringLiteral(" · Ca sáng đang chạy")); });
+        };
+        QTRY_VERIFY(namesShift());
+    }
+
     // The profile row opens the personal profile, no "coming soon" notice.
     void profileRowOpensThePersonalProfile()
     {

@@ -33,7 +33,7 @@ QList<ProviderOverride> pendingEverywhere()
     UnpaidOrdersSummary unpaid;
     unpaid.orders = {UnpaidOrder{QStringLiteral("o-1"), std::nullopt, 0, {}}};
     InventoryItem out;
-    out.stockLevel = QStringLiteral("OUT");
+    out.level = QStringLiteral("OUT");
     InventoryItem underMin;  // no level code: at or below its minimum
     underMin.currentQuantity = 2;
     underMin.minQuantity = 2;
@@ -42,6 +42,12 @@ QList<ProviderOverride> pendingEverywhere()
     fine.minQuantity = 2;
     const QList<PendingRow> two{PendingRow{QStringLiteral("a"), {}}, PendingRow{QStringLiteral("b"), {}}};
     const QString month = monthWindowKey(QDate::currentDate());
+    const auto supportSummaryWithUnread = [](int chat, int notice) {
+        SupportSummary summary;
+        summary.unreadChat = chat;
+        summary.unreadNotice = notice;
+        return summary;
+    };
     return {
         sourceWith(unpaidOrdersSummaryProvider, unpaid),
         sourceWith(inventoryItemsProvider, QList<InventoryItem>{out, underMin, fine}),
@@ -51,7 +57,7 @@ QList<ProviderOverride> pendingEverywhere()
         sourceWith(payrollPeriodsProvider, QList<PayrollPeriod>{{QStringLiteral("p1"), QStringLiteral("DRAFT")},
                                                                 {QStringLiteral("p2"), QStringLiteral("LOCKED")},
                                                                 {QStringLiteral("p3"), QStringLiteral("DRAFT")}}),
-        sourceWith(supportSummaryProvider, SupportSummary{2, 1}),
+        sourceWith(supportSummaryProvider, supportSummaryWithUnread(2, 1)),
     };
 }
 
@@ -220,8 +226,11 @@ private Q_SLOTS:
         QCOMPARE(f.container->read(attentionSourceStateProvider), NguonChuong::loi);
         QVERIFY(f.container->read(attentionItemsProvider).isEmpty());
 
-        // The orders area supplies the unpaid report; here it answers empty.
-        ShellFixture quiet({sourceWith(unpaidOrdersSummaryProvider, UnpaidOrdersSummary{})});
+        // The orders, inventory and support areas supply their sources; here
+        // they answer empty.
+        ShellFixture quiet({sourceWith(unpaidOrdersSummaryProvider, UnpaidOrdersSummary{}),
+                            sourceWith(inventoryItemsProvider, QList<InventoryItem>{}),
+                            sourceWith(supportSummaryProvider, SupportSummary{})});
         quiet.signIn(QStringLiteral("OWNER"), {});
         // Sources nobody supplied yet contribute nothing and no error.
         QCOMPARE(quiet.container->read(attentionSourceStateProvider), NguonChuong::du);

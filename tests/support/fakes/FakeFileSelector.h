@@ -22,12 +22,16 @@ public:
     QCoro::Task<std::optional<QString>> savePath(FileDialogOptions options) override
     {
         requests.append(options);
+        if (saveKeepsSuggestion)
+            co_return options.directory + u'/' + options.suggestedName;
         co_return saveAnswer;
     }
 
     std::optional<QString> openAnswer;
     QStringList openFilesAnswer;
     std::optional<QString> saveAnswer;
+    // The user presses Save on the offered folder and name.
+    bool saveKeepsSuggestion = false;
     QList<FileDialogOptions> requests;
 };
 

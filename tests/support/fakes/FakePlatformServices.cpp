@@ -7,6 +7,7 @@
 #include "support/fakes/FakeLocationService.h"
 #include "support/fakes/FakePreferencesStore.h"
 #include "support/fakes/FakePrintService.h"
+#include "support/fakes/FakeSaveImageService.h"
 #include "support/fakes/FakeScreenInfo.h"
 #include "support/fakes/FakeSecureStore.h"
 #include "support/fakes/FakeShareService.h"
@@ -36,6 +37,7 @@ FakePlatform makeFakePlatformServices()
     // Same order as the host, so order-sensitive code sees what it would see.
     services.setFileSelector(made(fake.fileSelector));
     services.setSecureStore(made(fake.secureStore));
+    services.setSaveImage(made(fake.saveImage));
     services.setLocation(made(fake.location));
     services.setPrint(made(fake.print));
     services.setScreenInfo(made(fake.screenInfo));

@@ -11,6 +11,7 @@ class FakeFileSelector;
 class FakeLocationService;
 class FakePreferencesStore;
 class FakePrintService;
+class FakeSaveImageService;
 class FakeScreenInfo;
 class FakeSecureStore;
 class FakeShareService;
@@ -21,12 +22,13 @@ class RecordingWindowManager;
 
 // A registry filled with fakes, and direct access to each of them. The
 // pointers stay valid as long as `services` lives (also after a move).
-// Save image, biometric prompt and push keep the registry's stand-ins.
+// Biometric prompt and push keep the registry's stand-ins.
 struct FakePlatform
 {
     PlatformServices services;
     FakeFileSelector *fileSelector = nullptr;
     FakeSecureStore *secureStore = nullptr;
+    FakeSaveImageService *saveImage = nullptr;
     FakeLocationService *location = nullptr;
     FakePrintService *print = nullptr;
     FakeScreenInfo *screenInfo = nullptr;

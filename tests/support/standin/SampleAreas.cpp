@@ -5,10 +5,12 @@ namespace quoven::standin {
 void installSampleAreas(SampleStore &store)
 {
     installSupportArea(store);
+    installSupportChatArea(store);
     installUploadArea(store);
     installSystemArea(store);
     installAuthArea(store);
     installMenuArea(store);
+    installInventoryArea(store);
     installOfflineOrdersArea(store);
     installTablesArea(store);
     installStoreArea(store);
@@ -17,6 +19,10 @@ void installSampleAreas(SampleStore &store)
     installAccountArea(store);
     installAttendanceArea(store);
     installSignUpArea(store);
+    installPositionsArea(store);
+    installMarketingArea(store);
+    installReportsArea(store);
+    installPaymentGatewayArea(store);
     installZnsArea(store);
 }
 

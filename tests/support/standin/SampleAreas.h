@@ -8,11 +8,13 @@ class SampleStore;
 // Sample<Area>Area.cpp and registers its routes with SampleStore::on; one
 // line here and one in installSampleAreas add an area.
 void installSupportArea(SampleStore &store);
+void installSupportChatArea(SampleStore &store);
 void installUploadArea(SampleStore &store);
 void installSystemArea(SampleStore &store);
 void installAuthArea(SampleStore &store);
 void installOrdersArea(SampleStore &store);
 void installMenuArea(SampleStore &store);
+void installInventoryArea(SampleStore &store);
 void installOfflineOrdersArea(SampleStore &store);
 void installTablesArea(SampleStore &store);
 void installStoreArea(SampleStore &store);
@@ -21,6 +23,10 @@ void installDeskArea(SampleStore &store);
 void installAccountArea(SampleStore &store);
 void installAttendanceArea(SampleStore &store);
 void installSignUpArea(SampleStore &store);
+void installPositionsArea(SampleStore &store);
+void installMarketingArea(SampleStore &store);
+void installReportsArea(SampleStore &store);
+void installPaymentGatewayArea(SampleStore &store);
 void installZnsArea(SampleStore &store);
 
 void installSampleAreas(SampleStore &store);

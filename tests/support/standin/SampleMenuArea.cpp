@@ -84,6 +84,9 @@ struct MenuSampleDish
     QString status = QStringLiteral("ACTIVE");
     QStringList groupIds;
     QList<MenuSampleRecipeLine> recipe;
+    // The owner's own picture; none keeps the sample picture, and a dish
+    // added here starts without one.
+    std::optional<QString> imageUrl;
 };
 
 struct MenuSampleMenu
@@ -93,6 +96,7 @@ struct MenuSampleMenu
     QList<MenuSampleGroup> groups;
     QList<MenuSampleIngredient> ingredients;
     int nextCategory = 1;
+    int nextDish = 1;
 
     const MenuSampleIngredient *ingredient(const QString &id) const
     {
@@ -111,6 +115,13 @@ struct MenuSampleMenu
     const MenuSampleDish *dish(const QString &id) const
     {
         for (const MenuSampleDish &d : dishes)
+            if (d.id == id)
+                return &d;
+        return nullptr;
+    }
+    MenuSampleDish *dish(const QString &id)
+    {
+        for (MenuSampleDish &d : dishes)
             if (d.id == id)
                 return &d;
         return nullptr;
@@ -291,6 +302,7 @@ MenuSampleMenu menuAreaBuildSampleMenu()
         }
     }
     menu.nextCategory = sort;
+    menu.nextDish = dishNumber;
     return menu;
 }
 
@@ -337,7 +349,8 @@ QJsonObject menuAreaSampleDishJson(const MenuSampleMenu &menu, const MenuSampleD
             {QStringLiteral("category_id"), dish.categoryId},
             {QStringLiteral("name"), dish.name},
             {QStringLiteral("description"), dish.description},
-            {QStringLiteral("image_url"), QStringLiteral("http://%1/sample-images/menu/%2.svg").arg(host, dish.id)},
+            {QStringLiteral("image_url"),
+             dish.imageUrl ? *dish.imageUrl : QStringLiteral("http://%1/sample-images/menu/%2.svg").arg(host, dish.id)},
             {QStringLiteral("price"), double(dish.price)},
             {QStringLiteral("status"), dish.status},
             {QStringLiteral("option_groups"), names},
@@ -400,23 +413,31 @@ void installMenuArea(SampleStore &store)
     auto menu = std::make_shared<MenuSampleMenu>(menuAreaBuildSampleMenu());
     SampleStore *owner = &store;
 
+    // A manager reaches the menu only with the "menu" permission.
+    auto refused = [](const SampleStore::Account &account) {
+        return account.role != u"OWNER" && !account.permissions.contains(QStringLiteral("menu"));
+    };
     // Runs `answer` for a signed-in account of the store in the path.
-    auto forStore = [owner](std::function<Reply(const RecordedRequest &)> answer) {
-        return [owner, answer](const RecordedRequest &request) {
+    auto forStore = [owner, refused](std::function<Reply(const RecordedRequest &)> answer) {
+        return [owner, answer, refused](const RecordedRequest &request) {
             const auto account = owner->accountOf(request);
             if (!account)
                 return SampleStore::unauthorized();
+            if (refused(*account))
+                return Reply::error(403, QStringLiteral("FORBIDDEN"));
             if (account->storeId != request.param(QStringLiteral("storeId")))
                 return Reply::error(403, QStringLiteral("FORBIDDEN"));
             return answer(request);
         };
     };
     // The sample menu belongs to the sample store only.
-    auto forOwnMenu = [owner](std::function<Reply(const RecordedRequest &)> answer) {
-        return [owner, answer](const RecordedRequest &request) {
+    auto forOwnMenu = [owner, refused](std::function<Reply(const RecordedRequest &)> answer) {
+        return [owner, answer, refused](const RecordedRequest &request) {
             const auto account = owner->accountOf(request);
             if (!account)
                 return SampleStore::unauthorized();
+            if (refused(*account))
+                return Reply::error(403, QStringLiteral("FORBIDDEN"));
             if (account->storeId != SampleStore::storeId())
                 return Reply::error(404, QStringLiteral("NOT_FOUND"));
             return answer(request);
@@ -573,6 +594,80 @@ void installMenuArea(SampleStore &store)
                  return Reply::json(QJsonObject{{QStringLiteral("ok"), true}});
              }));
 
+    // Dish writes.
+    // The fields a create or update may carry, checked as the server does.
+    auto dishProblem = [menu](const QJsonObject &body, bool creating) -> std::optional<QString> {
+        if (body.value(QStringLiteral("name")).toString().trimmed().isEmpty())
+            return QStringLiteral("name is required");
+        const QJsonValue price = body.value(QStringLiteral("price"));
+        if (!price.isDouble() || price.toDouble() < 0 || price.toDouble() > 1'000'000'000.0
+            || price.toDouble() != std::floor(price.toDouble()))
+            return QStringLiteral("price must be a whole number from 0 to 1000000000");
+        const QString categoryId = body.value(QStringLiteral("category_id")).toString();
+        if ((creating || !categoryId.isEmpty()) && !menu->category(categoryId))
+            return QStringLiteral("unknown category");
+        return std::nullopt;
+    };
+    auto applyDish = [](MenuSampleDish &dish, const QJsonObject &body) {
+        dish.categoryId = body.value(QStringLiteral("category_id")).toString();
+        dish.name = body.value(QStringLiteral("name")).toString().trimmed();
+        dish.description = body.value(QStringLiteral("description")).toString();
+        dish.price = qint64(body.value(QStringLiteral("price")).toDouble());
+        dish.imageUrl = body.value(QStringLiteral("image_url")).toString();
+    };
+    store.on(QStringLiteral("POST"), QStringLiteral("/stores/{storeId}/menu/items"),
+             forStore([menu, validation, dishProblem, applyDish](const RecordedRequest &request) {
+                 const QJsonObject body = request.jsonObject();
+                 if (const auto problem = dishProblem(body, true))
+                     return validation(*problem);
+                 MenuSampleDish dish;
+                 dish.id = QStringLiteral("mon-%1").arg(menu->nextDish++, 2, 10, QLatin1Char('0'));
+                 applyDish(dish, body);
+                 menu->dishes.append(dish);
+                 return Reply::json(QJsonObject{{QStringLiteral("id"), dish.id}}, 201);
+             }));
+    store.on(QStringLiteral("PATCH"), QStringLiteral("/menu/items/{itemId}"),
+             forOwnMenu([menu, validation, notFound, dishProblem, applyDish](const RecordedRequest &request) {
+                 MenuSampleDish *dish = menu->dish(request.param(QStringLiteral("itemId")));
+                 if (!dish)
+                     return notFound();
+                 const QJsonObject body = request.jsonObject();
+                 if (const auto problem = dishProblem(body, false))
+                     return validation(*problem);
+                 applyDish(*dish, body);
+                 return Reply::json(QJsonObject{{QStringLiteral("id"), dish->id}});
+             }));
+    store.on(QStringLiteral("PATCH"), QStringLiteral("/menu/items/{itemId}/status"),
+             forOwnMenu([menu, validation, notFound](const RecordedRequest &request) {
+                 MenuSampleDish *dish = menu->dish(request.param(QStringLiteral("itemId")));
+                 if (!dish)
+                     return notFound();
+                 const QString status = request.jsonObject().value(QStringLiteral("status")).toString();
+                 if (status != QLatin1String("ACTIVE") && status != QLatin1String("INACTIVE"))
+                     return validation(QStringLiteral("status must be ACTIVE or INACTIVE"));
+                 dish->status = status;
+                 return Reply::json(QJsonObject{{QStringLiteral("id"), dish->id}, {QStringLiteral("status"), status}});
+             }));
+    store.on(QStringLiteral("POST"), QStringLiteral("/menu/items/{itemId}/option-groups/{groupId}"),
+             forOwnMenu([menu, notFound](const RecordedRequest &request) {
+                 MenuSampleDish *dish = menu->dish(request.param(QStringLiteral("itemId")));
+                 const QString groupId = request.param(QStringLiteral("groupId"));
+                 if (!dish || !menu->group(groupId))
+                     return notFound();
+                 if (!dish->groupIds.contains(groupId))
+                     dish->groupIds.append(groupId);
+                 return Reply::json(QJsonObject{{QStringLiteral("ok"), true}});
+             }));
+    store.on(QStringLiteral("DELETE"), QStringLiteral("/menu/items/{itemId}/option-groups/{groupId}"),
+             forOwnMenu([menu, notFound](const RecordedRequest &request) {
+                 MenuSampleDish *dish = menu->dish(request.param(QStringLiteral("itemId")));
+                 const QString groupId = request.param(QStringLiteral("groupId"));
+                 if (!dish || !menu->group(groupId))
+                     return notFound();
+                 dish->groupIds.removeAll(groupId);
+                 return Reply::json(QJsonObject{{QStringLiteral("ok"), true}});
+             }));
+
     // Pictures of the dishes, public like a CDN's.
     store.on(QStringLiteral("GET"), QStringLiteral("/sample-images/menu/{file}"), [menu](const RecordedRequest &request) {
         QString file = request.param(QStringLiteral("file"));
@@ -592,7 +687,9 @@ const QList<SampleMenuDishEntry> &sampleMenuDishes()
         const MenuSampleMenu menu = menuAreaBuildSampleMenu();
         QList<SampleMenuDishEntry> entries;
         for (const MenuSampleDish &dish : menu.dishes) {
-            SampleMenuDishEntry entry{dish.id, dish.name, dish.price, dish.status == u"ACTIVE", {}};
+            SampleMenuDishEntry entry{dish.id, dish.name, dish.price, dish.status == u"ACTIVE", {}, {}};
+            for (const MenuSampleRecipeLine &line : dish.recipe)
+                entry.recipe.append({line.ingredientId, line.quantity});
             for (const QString &groupId : dish.groupIds) {
                 const MenuSampleGroup *group = menu.group(groupId);
                 if (!group)
@@ -607,6 +704,17 @@ const QList<SampleMenuDishEntry> &sampleMenuDishes()
         return entries;
     }();
     return dishes;
+}
+
+const QList<SampleMenuIngredientEntry> &sampleMenuIngredientEntries()
+{
+    static const QList<SampleMenuIngredientEntry> ingredients = [] {
+        QList<SampleMenuIngredientEntry> entries;
+        for (const MenuSampleIngredient &i : menuAreaBuildSampleMenu().ingredients)
+            entries.append({i.id, i.name, i.unit, i.stock, i.threshold});
+        return entries;
+    }();
+    return ingredients;
 }
 
 const SampleMenuDishEntry *sampleMenuDish(const QString &id)

@@ -1,0 +1,339 @@
+#include "menu/ui/MenuItemsTab.h"
+
+#include "core/refresh/DetachedTask.h"
+#include "core/state/Watch.h"
+#include "core/texts/AppTexts.h"
+#include "menu/MenuCategoriesNotifier.h"
+#include "menu/MenuItemsFilter.h"
+#include "menu/MenuItemsNotifier.h"
+#include "menu/MenuLog.h"
+#include "menu/ui/MenuItemCard.h"
+#include "menu/ui/MenuItemDialog.h"
+#include "ui/AsyncValueView.h"
+#include "ui/ChipBar.h"
+#include "ui/ChoicePill.h"
+#include "ui/EmptyState.h"
+#include "ui/EntranceReveal.h"
+#include "ui/Folding.h"
+#include "ui/Layout.h"
+#include "ui/Skeletons.h"
+#include "ui/VirtualTileGrid.h"
+
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace quoven {
+
+namespace {
+
+bool isWide(int band)
+{
+    return band == 2;
+}
+
+}  // namespace
+
+void openMenuItemEditor(QWidget *context, ProviderContainer &container, const MenuItem &item)
+{
+    openMenuItemDialog(context, container, item);
+}
+
+MenuItemsTab::MenuItemsTab(ProviderContainer &container, const StateProvider<QString> *searchText, QWidget *parent,
+                           bool watchLists)
+    : QWidget(parent)
+    , m_container(container)
+{
+    setObjectName(QStringLiteral("menu-items-tab"));
+    const AppLocalizations t = appTextsOf(container);
+    AsyncViewSettings view;
+    view.fallbackErrorText = pickText(t, QStringLiteral("Đã có lỗi xảy ra"), QStringLiteral("Something went wrong"));
+    ProviderContainer *c = &container;
+    view.onRetry = [c] {
+        runDetached([c]() -> QCoro::Task<> { co_await c->notifier(menuItemsNotifierProvider).reloadMenuItems(); },
+                    QStringLiteral("[menu] tải lại món"));
+    };
+    view.loadingPlaceholder = [this] { return loadingFace(); };
+    m_view = asyncValueView<QList<MenuItem>>(
+        m_items, [this](const QList<MenuItem> &items, bool) { return buildData(items); },
+        pickText(t, QStringLiteral("Thử lại"), QStringLiteral("Retry")),
+        pickText(t, QStringLiteral("Mất kết nối. Đang thử lại…"), QStringLiteral("Connection lost. Retrying…")),
+        std::move(view));
+    auto *box = new QVBoxLayout(this);
+    box->setContentsMargins(0, 0, 0, 0);
+    box->addWidget(new EntranceReveal(m_view));
+
+    if (!watchLists)
+        return;
+    watch(this, container, menuCategoriesNotifierProvider, [this](const AsyncValue<QList<MenuCategory>> &v) {
+        m_categories = v;
+        render();
+    });
+    if (searchText) {
+        watch(this, container, *searchText, [this](const QString &text) {
+            const QString query = foldVietnamese(text.trimmed());
+            if (query == m_query)
+                return;
+            m_query = query;
+            refilter();
+        });
+    }
+    watch(this, container, menuItemsNotifierProvider, [this](const AsyncValue<QList<MenuItem>> &v) {
+        m_items = v;
+        render();
+    });
+}
+
+void MenuItemsTab::setInputs(const AsyncValue<QList<MenuItem>> &items, const AsyncValue<QList<MenuCategory>> &categories,
+                             const QString &searchText)
+{
+    const bool sameLists = m_items.hasValue() && items.hasValue() && m_items.value->isSharedWith(*items.value)
+                           && m_categories.hasValue() == categories.hasValue();
+    m_items = items;
+    m_categories = categories;
+    m_query = foldVietnamese(searchText.trimmed());
+    if (sameLists)
+        refilter();
+    else
+        render();
+}
+
+int MenuItemsTab::band() const
+{
+    const int w = width();
+    return w >= 900 ? 2 : (w >= 600 ? 1 : 0);
+}
+
+void MenuItemsTab::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (band() != m_band)
+        render();
+}
+
+QWidget *MenuItemsTab::dataFace() const
+{
+    return m_view ? m_view->face() : nullptr;
+}
+
+void MenuItemsTab::selectCategory(const QString &categoryId)
+{
+    m_selected = categoryId;
+    refilter();
+}
+
+void MenuItemsTab::render()
+{
+    // Building a face can resize the tab and ask for another render; that
+    // one runs after this one instead of inside it (the face being built
+    // reads the list this call holds).
+    if (m_rendering) {
+        m_renderAgain = true;
+        return;
+    }
+    m_rendering = true;
+    do {
+        m_renderAgain = false;
+        m_band = band();
+        if (m_view)
+            m_view->setValue(m_items);
+    } while (m_renderAgain);
+    m_rendering = false;
+}
+
+QWidget *MenuItemsTab::loadingFace() const
+{
+    const int b = band();
+    const int side = b == 2 ? 32 : (b == 1 ? 24 : 16);
+    if (b >= 1) {
+        SkeletonCardGrid::Settings grid;
+        grid.maxCardWidth = b == 2 ? 287 : 238;
+        grid.cardHeight = b == 2 ? 332 : 242;
+        grid.mainSpacing = b == 2 ? 16 : 12;
+        grid.crossSpacing = b == 2 ? 17 : 13;
+        grid.padding = QMargins(side, 16, side, 24);
+        return new SkeletonCardGrid(grid);
+    }
+    return new SkeletonCardList(6, 78, QMargins(side, 16, side, 24));
+}
+
+QWidget *MenuItemsTab::buildRail(const QList<MenuItem> &items)
+{
+    const AppLocalizations t = appTextsOf(m_container);
+    const QHash<QString, int> counts = menuItemCountsByCategory(items);
+    auto *row = new QWidget;
+    row->setAttribute(Qt::WA_TranslucentBackground);
+    auto *line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(10);
+    QPointer<MenuItemsTab> self(this);
+    const auto addPill = [&](const QString &label, const QString &id, bool selected, bool inert) {
+        auto *pill = new ChoicePill(label, selected,
+                                    inert || selected ? std::function<void()>()
+                                                      : std::function<void()>([self, id] {
+                                                            if (self)
+                                                                self->selectCategory(id);
+                                                        }));
+        pill->setObjectName(QStringLiteral("menu-rail-") + (inert ? QStringLiteral("note") : id.isEmpty() ? QStringLiteral("all") : id));
+        pill->setProperty("categoryId", id);
+        pill->setProperty("inert", inert);
+        line->addWidget(pill);
+        m_pills.append(pill);
+    };
+    addPill(pickText(t, QStringLiteral("Tất cả"), QStringLiteral("All")) + QStringLiteral(" · ")
+                + QString::number(items.size()),
+            QString(), m_selected.isEmpty(), false);
+    if (m_categories.hasValue()) {
+        for (const MenuCategory &category : *m_categories.value)
+            addPill(category.name + QStringLiteral(" · ") + QString::number(counts.value(category.id)), category.id,
+                    m_selected == category.id, false);
+    } else {
+        addPill(m_categories.hasError() ? pickText(t, QStringLiteral("Không tải được danh sách"),
+                                                   QStringLiteral("Couldn't load the list"))
+                                        : pickText(t, QStringLiteral("Đang tải…"), QStringLiteral("Loading…")),
+                QString(), false, true);
+    }
+    line->addStretch(1);
+    auto *bar = new ChipBar(row);
+    bar->setObjectName(QStringLiteral("menu-category-rail"));
+    bar->setFixedHeight(40);
+    return bar;
+}
+
+VirtualTileGrid::Factory MenuItemsTab::tileFactory(const QList<MenuItem> &shown, const QHash<QString, QString> &names,
+                                                  int b)
+{
+    const AppLocalizations t = appTextsOf(m_container);
+    ProviderContainer *c = &m_container;
+    QPointer<MenuItemsTab> self(this);
+    const bool compact = !isWide(b);
+    const bool rows = b == 0;
+    return [shown, names, t, c, self, compact, rows](int index) -> QWidget * {
+        const MenuItem &item = shown.at(index);
+        MenuItemTileActions actions;
+        actions.edit = [self, c, item] {
+            if (self)
+                openMenuItemEditor(self, *c, item);
+        };
+        actions.toggle = [self, c, item] {
+            // No message on failure: the tiles are made again from the list,
+            // so the switch shows the unchanged status.
+            runDetached([self, c, item]() -> QCoro::Task<> {
+                bool failed = false;
+                try {
+                    co_await c->notifier(menuItemsNotifierProvider).toggleMenuItemStatus(item);
+                } catch (const std::exception &e) {
+                    qCWarning(lcMenu).noquote() << "[menu] không đổi được trạng thái món:" << e.what();
+                    failed = true;
+                }
+                if (failed && self)
+                    self->render();
+            }, QStringLiteral("[menu] đổi trạng thái món"));
+        };
+        if (rows)
+            return new MenuItemRow(t, item, names.value(item.categoryId), actions);
+        return new MenuItemCard(t, item, names.value(item.categoryId, QStringLiteral("—")), compact, actions);
+    };
+}
+
+void MenuItemsTab::refilter()
+{
+    // A new query or category over the same lists: only the tiles and the
+    // rail's selection change, unless the face must change (no results, or
+    // results again).
+    if (m_rendering || !m_grid || !m_items.hasValue() || !m_gridFor.isSharedWith(*m_items.value) || band() != m_band) {
+        render();
+        return;
+    }
+    QHash<QString, QString> names;
+    if (m_categories.hasValue())
+        for (const MenuCategory &category : *m_categories.value)
+            names.insert(category.id, category.name);
+    const QList<MenuItem> shown = filterMenuItems(*m_items.value, m_selected, m_query, names);
+    if (shown.isEmpty()) {
+        render();
+        return;
+    }
+    // A dish still in view keeps its tile: the list is the same one.
+    m_grid->setTiles(int(shown.size()), tileFactory(shown, names, m_band), [shown](int index) { return shown.at(index).id; });
+    QPointer<MenuItemsTab> self(this);
+    for (ChoicePill *pill : std::as_const(m_pills)) {
+        const QString id = pill->property("categoryId").toString();
+        if (pill->property("inert").toBool())
+            continue;
+        const bool selected = id == m_selected;
+        pill->setSelected(selected);
+        pill->setOnPressed(selected ? std::function<void()>() : std::function<void()>([self, id] {
+            if (self)
+                self->selectCategory(id);
+        }));
+    }
+}
+
+QWidget *MenuItemsTab::buildData(const QList<MenuItem> &shownItems)
+{
+    const QList<MenuItem> items = shownItems;
+    const AppLocalizations t = appTextsOf(m_container);
+    m_grid = nullptr;
+    m_pills.clear();
+    const int b = band();
+    const int side = b == 2 ? 32 : (b == 1 ? 24 : 16);
+    if (items.isEmpty()) {
+        auto *empty = new EmptyState(pickText(t, QStringLiteral("Chưa có món nào"), QStringLiteral("No menu items yet")),
+                                     AppIcon::list);
+        empty->setObjectName(QStringLiteral("menu-items-empty"));
+        return empty;
+    }
+    QHash<QString, QString> names;
+    if (m_categories.hasValue())
+        for (const MenuCategory &category : *m_categories.value)
+            names.insert(category.id, category.name);
+    const QList<MenuItem> shown = filterMenuItems(items, m_selected, m_query, names);
+
+    auto *face = new QWidget;
+    auto *column = new QVBoxLayout(face);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    if (isWide(b)) {
+        QWidget *rail = buildRail(items);
+        auto *railBox = new QHBoxLayout;
+        railBox->setContentsMargins(side, 16, side, 0);
+        railBox->addWidget(rail);
+        column->addLayout(railBox);
+    }
+    if (shown.isEmpty()) {
+        std::optional<QString> note;
+        if (!m_categories.hasValue())
+            note = m_categories.hasError() ? pickText(t, QStringLiteral("Không tải được danh sách"),
+                                                      QStringLiteral("Couldn't load the list"))
+                                           : pickText(t, QStringLiteral("Đang tải…"), QStringLiteral("Loading…"));
+        const QString text = !m_query.isEmpty() && note
+                                 ? *note
+                                 : pickText(t, QStringLiteral("Không tìm thấy kết quả"), QStringLiteral("No results found"));
+        auto *empty = new EmptyState(text, AppIcon::search);
+        empty->setObjectName(QStringLiteral("menu-items-no-results"));
+        column->addWidget(empty, 1);
+        return face;
+    }
+
+    VirtualTileGrid::Settings grid;
+    if (b >= 1) {
+        grid.maxCellWidth = isWide(b) ? 287 : 238;
+        grid.cellHeight = int(textLinesHeight(menuItemCardFonts(!isWide(b)), isWide(b) ? 332 : 242));
+        grid.rowSpacing = isWide(b) ? 16 : 12;
+        grid.columnSpacing = isWide(b) ? 17 : 13;
+    } else {
+        grid.maxCellWidth = 0;
+        grid.cellHeight = 78;
+        grid.rowSpacing = 8;
+    }
+    grid.padding = QMargins(side, 16, side, 24);
+    m_grid = new VirtualTileGrid(grid);
+    m_grid->setObjectName(QStringLiteral("menu-items-grid"));
+    m_grid->setTiles(int(shown.size()), tileFactory(shown, names, b), [shown](int index) { return shown.at(index).id; });
+    m_gridFor = items;
+    column->addWidget(m_grid, 1);
+    return face;
+}
+
+}  // namespace quoven

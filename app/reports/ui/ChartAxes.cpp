@@ -1,0 +1,53 @@
+#include "reports/ui/ChartAxes.h"
+
+#include <QCategoryAxis>
+#include <QChart>
+#include <QChartView>
+#include <QSet>
+
+namespace quoven {
+
+QCategoryAxis *makeIndexLabelAxis(const QStringList &labels, double min, double max, const QFont &font,
+                                  const QColor &colour)
+{
+    auto *axis = new QCategoryAxis;
+    axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    axis->setRange(min, max);
+    // Below the first index, so that a label on index 0 is a category of its own.
+    axis->setStartValue(min - 1);
+    axis->setLineVisible(false);
+    axis->setGridLineVisible(false);
+    axis->setLabelsFont(font);
+    axis->setLabelsColor(colour);
+    QSet<QString> used;
+    for (qsizetype i = 0; i < labels.size(); ++i) {
+        if (labels.at(i).isEmpty())
+            continue;
+        QString label = labels.at(i);
+        while (used.contains(label))
+            label += QChar(0x200B);
+        used.insert(label);
+        axis->append(label, double(i));
+    }
+    return axis;
+}
+
+QChart *makeReportChart()
+{
+    auto *chart = new QChart;
+    chart->legend()->hide();
+    chart->setBackgroundVisible(false);
+    chart->setBackgroundRoundness(0);
+    chart->setMargins(QMargins(0, 4, 0, 0));
+    return chart;
+}
+
+QChartView *makeReportChartView(QChart *chart, QWidget *parent)
+{
+    auto *view = new QChartView(chart, parent);
+    view->setFrameShape(QFrame::NoFrame);
+    view->setStyleSheet(QStringLiteral("background: transparent;"));
+    return view;
+}
+
+}  // namespace quoven

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QStringList>
+
+class QCategoryAxis;
+class QChart;
+class QChartView;
+class QWidget;
+
+namespace quoven {
+
+// A bottom axis over point indices 0 .. n − 1 that shows `labels` (one per
+// index, "" for none) on the points, without line or grid. Equal labels are
+// kept apart invisibly, as the axis needs each one to differ.
+QCategoryAxis *makeIndexLabelAxis(const QStringList &labels, double min, double max, const QFont &font,
+                                  const QColor &colour);
+
+// A chart of the reports' look: no legend, no background or frame, a 4 px
+// top margin; and its view on a transparent background.
+QChart *makeReportChart();
+QChartView *makeReportChartView(QChart *chart, QWidget *parent);
+
+}  // namespace quoven

@@ -1,0 +1,3 @@
+#include "support/MarketingLog.h"
+
+Q_LOGGING_CATEGORY(lcMarketing, "quoven.marketing")

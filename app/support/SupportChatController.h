@@ -1,0 +1,106 @@
+#pragma once
+
+#include "menu/ClientRequestId.h"
+#include "support/SupportChatRecords.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QCoro/QCoroTask>
+#include <memory>
+#include <optional>
+
+namespace quoven {
+
+class ClockTimer;
+class ProviderContainer;
+class SupportChatSocket;
+
+// What the support chat shows; messages newest first.
+struct SupportChatState
+{
+    QList<SupportMessage> messages;
+    bool loading = true;
+    bool loadingOlder = false;
+    bool sending = false;
+    bool uploading = false;
+    bool hasMore = false;
+    bool loadFailed = false;
+    QString pendingImageUrl;
+    bool startingNewSession = false;
+    std::optional<QString> leftSessionId;
+    QList<SupportSession> sessions;  // newest first
+    std::optional<QString> viewedSessionId;  // a past session, read-only
+};
+
+// The support chat's state and its work, without widgets: the full load,
+// the 60 s poll, older pages, sessions, sending with a client request id,
+// image upload, read markers, and the socket that brings staff replies. It
+// lives exactly as long as the chat page; every reply that comes after it is
+// gone is dropped.
+class SupportChatController : public QObject
+{
+    Q_OBJECT
+public:
+    // Starts at once: the full load, the poll timer, the socket and the
+    // summary watch.
+    explicit SupportChatController(ProviderContainer &container, QObject *parent = nullptr);
+    ~SupportChatController() override;
+
+    const SupportChatState &state() const { return m_state; }
+    // The summary once known.
+    const std::optional<SupportSummary> &summary() const { return m_summary; }
+    bool viewingOld() const;
+    std::optional<SupportSession> viewedSession() const;
+    bool latestSessionClosed() const;
+    // The composer gives way to the closed banner.
+    bool closed() const;
+    SupportChatSocket *socket() const { return m_socket; }
+    const std::shared_ptr<ClientRequestId> &requestId() const { return m_requestId; }
+
+    // None of these fails; each reports through changed() and the signals.
+    QCoro::Task<> load();
+    QCoro::Task<> poll();
+    QCoro::Task<> loadOlder();
+    QCoro::Task<> send(QString text);
+    QCoro::Task<> attachImage();
+    void selectSession(const QString &sessionId);
+    void startNewSession();
+    void removeImage();
+    void onApplicationResumed();
+
+    // What a merge of a fetched newest page into the shown list gives.
+    struct Merge
+    {
+        QList<SupportMessage> messages;
+        bool changed = false;
+        bool sessionChanged = false;
+    };
+    static Merge mergeSupportMessages(const QList<SupportMessage> &fetched, const QList<SupportMessage> &shown,
+                                      const std::optional<QString> &hiddenSessionId);
+
+Q_SIGNALS:
+    void changed();
+    // A send went through: the composer empties its text.
+    void sent();
+    void sendFailed();
+    void uploadFailed(const QString &message);
+
+private:
+    void apply(const QList<SupportMessage> &fetched);
+    void markRead();
+    QCoro::Task<> runMarkRead();
+    QCoro::Task<> reloadSessions();
+    QString currentStoreId() const;
+    std::optional<QString> hiddenSessionId() const;
+
+    ProviderContainer &m_container;
+    SupportChatState m_state;
+    std::optional<SupportSummary> m_summary;
+    std::shared_ptr<ClientRequestId> m_requestId = std::make_shared<ClientRequestId>();
+    SupportChatSocket *m_socket = nullptr;
+    ClockTimer *m_pollTimer = nullptr;
+    bool m_mustChangePassword = false;
+    int m_loadGeneration = 0;
+};
+
+}  // namespace quoven

@@ -1,0 +1,196 @@
+// Every record reader of a server reply, walked over one JSON document: the
+// document itself and each value one or two levels inside it, so that a list
+// reply also reaches the readers of its rows.
+
+#include "FuzzTargets.h"
+
+#include "attendance/AttendanceNetworks.h"
+#include "auth/AccountDeletion.h"
+#include "auth/SessionRecords.h"
+#include "auth/SignUpRecords.h"
+#include "auth/WaitTime.h"
+#include "core/errors/ApiErrorBody.h"
+#include "core/net/JsonBody.h"
+#include "core/session/SignedInUser.h"
+#include "menu/MenuRecords.h"
+#include "orders/DiningTable.h"
+#include "orders/OrderRecords.h"
+#include "orders/OrderSubmission.h"
+#include "orders/RemoteQr.h"
+#include "orders/StaffCalls.h"
+#include "reports/AnalyticsRecords.h"
+#include "reports/DashboardSummary.h"
+#include "reports/DishRatingFeed.h"
+#include "reports/DishRatings.h"
+#include "reports/SalesReport.h"
+#include "reports/UnpaidOrders.h"
+#include "shell/home/ShellRecords.h"
+#include "staff/OwnEmployee.h"
+#include "staff/Positions.h"
+#include "staff/StaffAccount.h"
+#include "store/StoreDeletionState.h"
+#include "support/MarketingEvent.h"
+#include "support/SupportChatRecords.h"
+#include "support/SupportContact.h"
+#include "support/SystemNotices.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTimeZone>
+#include <functional>
+
+namespace quoven::fuzz {
+
+namespace {
+
+using ValueReader = std::function<void(const QJsonValue &)>;
+
+// Readers of one shape: objects only, arrays only, or any value.
+ValueReader ofObject(std::function<void(const QJsonObject &)> read)
+{
+    return [read](const QJsonValue &v) {
+        if (v.isObject())
+            read(v.toObject());
+    };
+}
+ValueReader ofArray(std::function<void(const QJsonArray &)> read)
+{
+    return [read](const QJsonValue &v) {
+        if (v.isArray())
+            read(v.toArray());
+    };
+}
+template<class Result>
+ValueReader reader(Result (*read)(const QJsonObject &))
+{
+    return ofObject([read](const QJsonObject &o) { (void)read(o); });
+}
+template<class Result>
+ValueReader reader(Result (*read)(const QJsonArray &))
+{
+    return ofArray([read](const QJsonArray &a) { (void)read(a); });
+}
+template<class Result>
+ValueReader reader(Result (*read)(const QJsonValue &))
+{
+    return [read](const QJsonValue &v) { (void)read(v); };
+}
+
+// Add a reader here: one line, with the reply it reads.
+const QList<ValueReader> &recordReaders()
+{
+    static const QList<ValueReader> readers{
+        reader(&LoginReply::fromJson),                 // POST /auth/login
+        reader(&MeReply::fromJson),                    // GET /auth/me
+        reader(&parsePermissionSet),                   // GET /auth/me
+        reader(&parseSignedInUser),                    // the sign-in reply's staff
+        reader(&EmailVerificationAnswer::fromJson),    // POST /auth/verify-email
+        reader(&OAuthStartResult::fromJson),           // POST /auth/google/desktop
+        reader(&AccountDeletionPrecheck::fromJson),    // GET /me/account
+        reader(&retryAfterSeconds),                    // any 429 body
+        reader(&apiErrorCode),                         // any error body
+        reader(&apiErrorMessageFromBody),              // any error body
+        reader(&isReusedRequestIdError),               // any error body
+        reader(&parseAttendanceNetworkStatus),         // GET /stores/{id}/networks
+        reader(&parseMenuCategories),                  // GET /stores/{id}/menu/categories
+        reader(&parseMenuCategory),
+        reader(&parseMenuItems),                       // GET /stores/{id}/menu/items
+        reader(&parseMenuItem),
+        reader(&parseOptionGroups),                    // GET /stores/{id}/option-groups
+        reader(&parseOptionGroup),
+        reader(&parseMenuOption),
+        reader(&parseMenuItemRecipeLines),             // GET /menu/items/{id}/recipes
+        reader(&parseOptionRecipeLines),               // GET /menu/options/{id}/recipes
+        reader(&parseRecipeOverviewItems),             // GET /stores/{id}/menu/recipes-overview
+        reader(&parseRecipeIngredientLine),
+        reader(&DiningTable::fromJson),                // GET /stores/{id}/tables
+        reader(&OrderSummary::fromJson),               // GET /stores/{id}/orders
+        reader(&OrderDetail::fromJson),                // GET /orders/{id}
+        reader(&OrderDetailLine::fromJson),
+        reader(&OrderDiscount::fromJson),
+        reader(&CreateOrderReply::fromJson),           // POST /stores/{id}/orders
+        reader(&RemoteOrderingQr::fromJson),           // GET /stores/{id}/remote-qr
+        reader(&parseStaffCall),                       // GET /stores/{id}/staff-calls
+        reader(&UnpaidOrder::fromJson),                // GET /stores/{id}/reports/unpaid-orders
+        reader(&UnpaidOrdersSummary::fromJson),
+        reader(&parseDashboardSummary),                // GET /stores/{id}/reports/dashboard
+        reader(&parseDayTotals),
+        reader(&parseSeriesPoint),
+        reader(&parseOnShiftStaff),
+        reader(&parseNextShift),
+        reader(&parseRecentOrder),
+        reader(&parseSalesSeries),                     // GET /stores/{id}/reports/sales-series
+        reader(&parseSalesPoint),
+        reader(&parsePaymentMix),                      // GET /stores/{id}/reports/payment-mix
+        reader(&parsePaymentMethodShare),
+        reader(&parseBestSellers),                     // GET /stores/{id}/reports/best-selling-items
+        reader(&parseBestSeller),
+        reader(&parseDailySales),                      // GET /stores/{id}/reports/daily-sales
+        reader(&parseDishRatingsReport),               // GET /stores/{id}/reports/dish-ratings
+        reader(&parseDishRatingRow),
+        reader(&parseTagCount),
+        reader(&parseDishRatingFeedPage),              // GET /stores/{id}/reports/dish-ratings/feed
+        reader(&parseDishRating),
+        reader(&parseDaypartAnalysis),                 // GET /stores/{id}/reports/dayparts
+        reader(&parseDaypartStats),
+        reader(&parseHourlySales),
+        reader(&parseWeekdayAnalysis),                 // GET /stores/{id}/reports/weekdays
+        reader(&parseWeekdayStats),
+        reader(&parseProductTrends),                   // GET /stores/{id}/reports/product-trends
+        reader(&parseProductTrendRow),
+        reader(&parseTrendPeriod),
+        reader(&parseShiftAnalysis),                   // GET /stores/{id}/reports/shifts
+        reader(&parseShiftAnalysisRow),
+        reader(&Position::fromJson),                   // GET /stores/{id}/hr/positions
+        reader(&PositionPermission::fromJson),
+        reader(&marketingEventFromJson),               // GET /stores/{id}/marketing/events
+        reader(&SupportSession::fromJson),             // GET /stores/{id}/support/sessions
+        reader(&SupportMessage::fromJson),             // GET /stores/{id}/support/messages
+        reader(&SupportSummary::fromJson),             // GET /stores/{id}/support/summary
+        reader(&PendingRow::fromJson),
+        reader(&PayrollPeriod::fromJson),
+        reader(&OwnEmployee::fromJson),                // GET /me/employee
+        reader(&StaffAccount::fromJson),               // GET /stores/{id}/staff
+        reader(&StoreDeletionState::fromJson),         // GET /stores/{id}/deletion
+        reader(&SupportContact::fromJson),             // GET /support/contact
+        reader(&SystemNotice::fromJson),               // GET /system/notices
+        reader(&systemNoticesFromJson),                // GET /system/status
+        reader(&orderingPauseFromJson),                // GET /system/status
+        reader(&parseNoticeInstant),
+    };
+    return readers;
+}
+
+void readAll(const QJsonValue &value, int depth)
+{
+    for (const ValueReader &read : recordReaders())
+        expectDocumentedResult([&] { read(value); });
+    if (depth == 2)
+        return;
+    if (value.isArray()) {
+        for (const QJsonValue &row : value.toArray())
+            readAll(row, depth + 1);
+    } else if (value.isObject()) {
+        const QJsonObject object = value.toObject();
+        for (auto it = object.begin(); it != object.end(); ++it)
+            if (it.value().isArray() || it.value().isObject())
+                readAll(it.value(), depth + 1);
+    }
+}
+
+}  // namespace
+
+void fuzzRecordReaders(QByteArrayView bytes)
+{
+    const QByteArray body = bytes.toByteArray();
+    // The body decoder every reply goes through first.
+    QJsonValue value;
+    expectDocumentedResult([&] { value = decodeJsonBody(body); });
+    readAll(value, 0);
+    // The cache of the system status kept between runs.
+    const QDateTime now(QDate(2026, 12, 16), QTime(12, 0), QTimeZone::utc());
+    expectDocumentedResult([&] { (void)parseSystemStatusCache(QString::fromUtf8(body), now); });
+}
+
+}  // namespace quoven::fuzz

@@ -1,0 +1,568 @@
+#include "core/texts/AppTexts.h"
+#include "menu/MenuCategoriesNotifier.h"
+#include "menu/MenuItemSave.h"
+#include "menu/MenuItemsNotifier.h"
+#include "menu/MenuTestKit.h"
+#include "menu/ui/MenuCategoriesTab.h"
+#include "menu/ui/MenuItemCard.h"
+#include "menu/ui/MenuItemDialog.h"
+#include "menu/ui/MenuItemsTab.h"
+#include "menu/ui/MenuScreen.h"
+#include "menu/ui/MenuWidgets.h"
+#include "support/TestRegistry.h"
+#include "support/WidgetTestKit.h"
+#include "support/standin/SampleStore.h"
+#include "ui/AppComboBox.h"
+#include "ui/AppTextField.h"
+#include "ui/Buttons.h"
+#include "ui/ChoicePill.h"
+#include "ui/DragHandle.h"
+#include "ui/EmptyState.h"
+#include "ui/IndexedSlideSwitcher.h"
+#include "ui/LabeledSwitch.h"
+#include "ui/ReorderableList.h"
+#include "ui/StatusChip.h"
+#include "ui/VirtualTileGrid.h"
+#include "ui/theme/Motion.h"
+
+#include <QDrag>
+#include <QDropEvent>
+#include <QJsonArray>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
+
+using namespace quoven;
+using namespace quoven::test;
+using standin::Reply;
+using standin::SampleStore;
+
+namespace {
+
+const StateProvider<QString> menuTestSearch("menuTestSearch", [](Ref &) { return QString(); });
+const StateProvider<std::optional<QString>> menuTestTitle("menuTestTitle", [](Ref &) { return std::optional<QString>(); });
+const StateProvider<std::optional<QString>> menuTestSubtitle("menuTestSubtitle",
+                                                             [](Ref &) { return std::optional<QString>(); });
+const StateProvider<MenuScreen::AddAction> menuTestAdd("menuTestAdd", [](Ref &) { return MenuScreen::AddAction(); });
+const StateProvider<bool> menuTestSearchActive("menuTestSearchActive", [](Ref &) { return true; });
+
+QJsonObject dishJson(const char *id, const char *name, const char *status, bool lowStock, const char *category = "cat-tra")
+{
+    return {{"id", id}, {"category_id", category}, {"name", QString::fromUtf8(name)}, {"price", 30000},
+            {"status", status}, {"low_stock", lowStock}, {"image_url", ""}, {"option_groups", QJsonArray{}},
+            {"option_group_ids", QJsonArray{}}};
+}
+
+}  // namespace
+
+// The menu page driven with real events over the stand-in's sample menu:
+// the header lines and add button by tab and width, the dishes grid with
+// its rail, search and chips, the categories' reorder, and the dish and
+// category dialogs.
+class MenuScreenTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<MenuFixture> f;
+    std::unique_ptr<QWidget> window;
+    QPointer<MenuScreen> screen;
+
+    MenuScreen *show(int width)
+    {
+        window = std::make_unique<QWidget>();
+        auto *box = new QVBoxLayout(window.get());
+        box->setContentsMargins(0, 0, 0, 0);
+        MenuScreen::Settings s;
+        s.searchText = &menuTestSearch;
+        s.title = &menuTestTitle;
+        s.subtitle = &menuTestSubtitle;
+        s.addAction = &menuTestAdd;
+        ProviderContainer *c = &f->container();
+        s.setPageSearchActive = [c](bool on) { c->notifier(menuTestSearchActive).set(on); };
+        screen = new MenuScreen(f->container(), std::move(s));
+        box->addWidget(screen);
+        if (!showWindow(*window, QSize(width, 800)))
+            qWarning("window not exposed");
+        return screen;
+    }
+    void loaded()
+    {
+        const bool done = QTest::qWaitFor([this] {
+            auto &c = f->container();
+            return c.read(menuItemsNotifierProvider).hasValue() && c.read(menuCategoriesNotifierProvider).hasValue();
+        }, 5000);
+        if (!done)
+            qWarning("menu lists never loaded");
+        QTest::qWait(20);
+    }
+    void search(const QString &text)
+    {
+        f->container().notifier(menuTestSearch).set(text);
+        QCoreApplication::processEvents();
+    }
+    template<class T = QWidget>
+    T *named(const QString &name)
+    {
+        return window->findChild<T *>(name);
+    }
+    QStringList shownDishIds()
+    {
+        QStringList ids;
+        VirtualTileGrid *grid = screen->itemsTab()->grid();
+        if (!grid)
+            return ids;
+        for (int i = 0; i < grid->count(); ++i)
+            if (QWidget *tile = grid->tileAt(i))
+                ids.append(tile->objectName().section(u'-', -2));
+        return ids;
+    }
+
+private slots:
+    void init()
+    {
+        overrideAnimationsDisabled(true);
+        f = std::make_unique<MenuFixture>(MenuFixture::SampleMenu{});
+    }
+    void cleanup()
+    {
+        ReorderableList::setDragRunner({});
+        deleteDialogRoutes();
+        window.reset();
+        f.reset();
+        QCoreApplication::processEvents();
+        overrideAnimationsDisabled(std::nullopt);
+    }
+
+    void headerAndAddButtonByTabAndWidth_data()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("title");     // "" for none
+        QTest::addColumn<QString>("subtitle");  // "" for none
+        QTest::addColumn<QString>("button");    // "", "circle" or the labelled button's text
+        QTest::addColumn<bool>("shellAdd");
+        QTest::addColumn<bool>("searchOn");
+        QTest::newRow("dishes wide") << 1 << 1280 << "" << "60 món · 8 danh mục · 7 nhóm tuỳ chọn"
+                                     << "+  Thêm món" << false << true;
+        QTest::newRow("dishes at 900") << 1 << 900 << "" << "60 món · 8 danh mục · 7 nhóm tuỳ chọn" << "+  Thêm món"
+                                       << false << true;
+        QTest::newRow("dishes at 600") << 1 << 600 << "" << "60 món · 8 danh mục · 7 nhóm tuỳ chọn" << "circle"
+                                       << false << true;
+        QTest::newRow("dishes at 599") << 1 << 599 << "" << "" << "" << true << true;
+        QTest::newRow("categories") << 0 << 1280 << "Thực đơn · Danh mục" << "8 danh mục · kéo thả để sắp thứ tự"
+                                    << "+  Thêm danh mục" << false << true;
+        QTest::newRow("categories narrow") << 0 << 500 << "Thực đơn · Danh mục" << "" << "" << true << true;
+        QTest::newRow("groups") << 2 << 1280 << "Thực đơn · Nhóm tuỳ chọn" << "7 nhóm dùng chung · gắn vào món" << ""
+                                << false << true;
+        QTest::newRow("signature") << 4 << 1280 << "Thực đơn · Món đặc trưng" << "Khung nổi bật trên app khách (Zalo)"
+                                   << "" << false << false;
+    }
+    void headerAndAddButtonByTabAndWidth()
+    {
+        QFETCH(int, tab);
+        QFETCH(int, width);
+        QFETCH(QString, title);
+        QFETCH(QString, subtitle);
+        QFETCH(QString, button);
+        QFETCH(bool, shellAdd);
+        QFETCH(bool, searchOn);
+        show(width);
+        loaded();
+        if (tab != 1)
+            click(screen->tabPills().at(tab));
+        QCOMPARE(screen->currentTab(), MenuTab(tab));
+        QCOMPARE(screen->tabStack()->index(), tab);
+        QTRY_COMPARE(f->container().read(menuTestTitle).value_or(QString()), title);
+        QTRY_COMPARE(f->container().read(menuTestSubtitle).value_or(QString()), subtitle);
+        QCOMPARE(screen->tabPills().size(), 5);
+        QVERIFY(!screen->tabPills().at(tab)->isPressEnabled());
+        QWidget *add = screen->addButton();
+        if (button.isEmpty())
+            QVERIFY(!add);
+        else if (button == u"circle")
+            QVERIFY(add && add->toolTip() == u"Thêm món" && add->width() == 40);
+        else
+            QVERIFY(add && static_cast<PrimaryButton *>(add)->text() == button);
+        QTRY_COMPARE(bool(f->container().read(menuTestAdd)), shellAdd);
+        QTRY_COMPARE(f->container().read(menuTestSearchActive), searchOn);
+    }
+
+    void theShellAddActionOpensTheTabsDialog()
+    {
+        show(500);
+        loaded();
+        QTRY_VERIFY(f->container().read(menuTestAdd));
+        (*f->container().read(menuTestAdd))();
+        QTRY_VERIFY(inOpenDialogs(QStringLiteral("menu-item-dialog")));
+    }
+
+    void leavingResetsTheShell()
+    {
+        show(1280);
+        loaded();
+        click(screen->tabPills().at(4));
+        QTRY_VERIFY(!f->container().read(menuTestSearchActive));
+        QVERIFY(f->container().read(menuTestTitle));
+        window.reset();
+        QTRY_VERIFY(f->container().read(menuTestSearchActive));
+        QVERIFY(!f->container().read(menuTestTitle));
+        QVERIFY(!f->container().read(menuTestSubtitle));
+        QVERIFY(!f->container().read(menuTestAdd));
+    }
+
+    void dishesRailCountsAndSearch()
+    {
+        show(1280);
+        loaded();
+        QTRY_VERIFY(screen->itemsTab()->grid());
+        const QList<ChoicePill *> pills = screen->itemsTab()->railPills();
+        QCOMPARE(pills.size(), 9);
+        QCOMPARE(pills.first()->label(), QStringLiteral("Tất cả · 60"));
+        QCOMPARE(pills.at(1)->label(), QStringLiteral("Cà phê · 9"));
+        QVERIFY(pills.first()->isSelected());
+        click(pills.at(2));  // Trà
+        QTRY_COMPARE(screen->itemsTab()->selectedCategoryId(), QStringLiteral("cat-tra"));
+        QCOMPARE(screen->itemsTab()->grid()->count(), 8);
+        // The rail keeps counting the whole list.
+        QCOMPARE(screen->itemsTab()->railPills().first()->label(), QStringLiteral("Tất cả · 60"));
+        // Accents and case do not matter; blanks around the text neither.
+        search(QStringLiteral("  TRA DAO "));
+        QTRY_COMPARE(shownDishIds().size(), 1);
+        QCOMPARE(screen->itemsTab()->grid()->tileAt(0)->findChild<QLabel *>(QStringLiteral("menu-item-name"))->text(),
+                 QStringLiteral("Trà đào cam sả"));
+        // A category name matches too.
+        click(screen->itemsTab()->railPills().first());
+        search(QStringLiteral("banh ngot"));
+        QTRY_COMPARE(screen->itemsTab()->grid()->count(), 7);
+        search(QStringLiteral("khong co mon nay"));
+        QTRY_VERIFY(named(QStringLiteral("menu-items-no-results")));
+        QVERIFY(named<EmptyState>(QStringLiteral("menu-items-no-results"))->messageLabel()->text()
+                == QStringLiteral("Không tìm thấy kết quả"));
+    }
+
+    void dishChipsAndSwitches_data()
+    {
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<bool>("lowStock");
+        QTest::addColumn<QString>("chip");  // "" for none
+        QTest::addColumn<bool>("switchOn");
+        QTest::newRow("selling") << "ACTIVE" << false << "" << true;
+        QTest::newRow("selling, low stock") << "ACTIVE" << true << "Sắp hết NL" << true;
+        QTest::newRow("off sale, low stock") << "INACTIVE" << true << "Ngừng bán" << false;
+        QTest::newRow("unknown status") << "PAUSED" << false << "Ngừng bán" << false;
+    }
+    void dishChipsAndSwitches()
+    {
+        QFETCH(QString, status);
+        QFETCH(bool, lowStock);
+        QFETCH(QString, chip);
+        QFETCH(bool, switchOn);
+        f->server().on(QStringLiteral("GET"), QStringLiteral("/stores/{storeId}/menu/items"),
+                       Reply::json(QJsonObject{{"items", QJsonArray{dishJson("d-1", "Trà", qPrintable(status), lowStock)}}}));
+        show(1280);
+        loaded();
+        MenuItemCard *card = nullptr;
+        QTRY_VERIFY((card = named<MenuItemCard>(QStringLiteral("menu-item-card-d-1"))));
+        QCOMPARE(card->chip() ? card->chip()->text() : QString(), chip);
+        if (card->chip())
+            QCOMPARE(card->chip()->tone(), lowStock && status == u"ACTIVE" ? ChipTone::warning : ChipTone::neutral);
+        QCOMPARE(card->sellingSwitch()->value(), switchOn);
+        f->server().clearRequests();
+        click(card->sellingSwitch());
+        QTRY_COMPARE(f->server().requestsTo(QStringLiteral("PATCH"), QStringLiteral("/menu/items/{i}/status")).size(), 1);
+        // The stand-in does not know this dish: the switch goes back.
+        QTRY_COMPARE(screen->itemsTab()->grid()->tileAt(0)->findChild<LabeledSwitch *>(QStringLiteral("menu-item-selling"))->value(),
+                     switchOn);
+        QCOMPARE(f->server()
+                     .requestsTo(QStringLiteral("PATCH"), QStringLiteral("/menu/items/{i}/status"))
+                     .first()
+                     .jsonObject()
+                     .value(QStringLiteral("status"))
+                     .toString(),
+                 switchOn ? QStringLiteral("INACTIVE") : QStringLiteral("ACTIVE"));
+    }
+
+    void narrowDishesAreRowsWithoutARail()
+    {
+        show(560);
+        loaded();
+        MenuItemRow *row = nullptr;
+        QTRY_VERIFY((row = named<MenuItemRow>(QStringLiteral("menu-item-row-mon-01"))));
+        QVERIFY(screen->itemsTab()->railPills().isEmpty());
+        QVERIFY(row->subtitle().startsWith(QStringLiteral("Cà phê · ")));
+        QVERIFY(row->subtitle().endsWith(u'đ'));
+        click(row, QPoint(30, 30));
+        QTRY_VERIFY(inOpenDialogs(QStringLiteral("menu-item-dialog")));
+    }
+
+    void anEmptyMenuSaysSo()
+    {
+        f->server().on(QStringLiteral("GET"), QStringLiteral("/stores/{storeId}/menu/items"),
+                       Reply::json(QJsonObject{{"items", QJsonArray{}}}));
+        show(1280);
+        QTRY_VERIFY(named(QStringLiteral("menu-items-empty")));
+        QVERIFY(screen->itemsTab()->railPills().isEmpty());
+        QCOMPARE(named<EmptyState>(QStringLiteral("menu-items-empty"))->messageLabel()->text(),
+                 QStringLiteral("Chưa có món nào"));
+    }
+
+    // A drag by the grip saves the new order; a failed save says why and
+    // the list shows the server's order again.
+    void reorderByTheGrip_data()
+    {
+        QTest::addColumn<bool>("fails");
+        QTest::newRow("saved") << false;
+        QTest::newRow("refused") << true;
+    }
+    void reorderByTheGrip()
+    {
+        QFETCH(bool, fails);
+        show(1280);
+        loaded();
+        click(screen->tabPills().at(0));
+        ReorderableList *list = nullptr;
+        QTRY_VERIFY((list = screen->categoriesTab()->list()) && list->rowCount() == 8);
+        QVERIFY(list->isReorderEnabled());
+        // The drag, once started, drops the last row above the first.
+        QPointer<ReorderableList> target(list);
+        ReorderableList::setDragRunner([target](QDrag *drag) {
+            if (!target)
+                return;
+            const QPoint at = target->row(0)->geometry().topLeft() + QPoint(20, 5);
+            QDragEnterEvent enter(at, Qt::MoveAction, drag->mimeData(), Qt::LeftButton, {});
+            QCoreApplication::sendEvent(target, &enter);
+            QDragMoveEvent move(at, Qt::MoveAction, drag->mimeData(), Qt::LeftButton, {});
+            QCoreApplication::sendEvent(target, &move);
+            QDropEvent drop(at, Qt::MoveAction, drag->mimeData(), Qt::LeftButton, {});
+            QCoreApplication::sendEvent(target, &drop);
+            drag->deleteLater();
+        });
+        if (fails)
+            f->server().failNext(1, Reply::error(409, QStringLiteral("CONFLICT")),
+                                 QStringLiteral("/stores/{s}/menu/categories/reorder"));
+        f->server().clearRequests();
+        auto *handle = list->row(7)->findChild<DragHandle *>(QStringLiteral("category-handle"));
+        QVERIFY(handle);
+        QTest::mousePress(handle, Qt::LeftButton, {}, QPoint(8, 8));
+        QTest::mouseRelease(handle, Qt::LeftButton, {}, QPoint(8, 8));
+        QTRY_COMPARE(f->server().requestsTo(QStringLiteral("PATCH"), QStringLiteral("/stores/{s}/menu/categories/reorder")).size(),
+                     1);
+        const QJsonArray sent = f->server()
+                                    .requestsTo(QStringLiteral("PATCH"), QStringLiteral("/stores/{s}/menu/categories/reorder"))
+                                    .first()
+                                    .jsonObject()
+                                    .value(QStringLiteral("category_ids"))
+                                    .toArray();
+        QCOMPARE(sent.first().toString(), QStringLiteral("cat-mon-chinh"));
+        QCOMPARE(sent.size(), 8);
+        if (!fails) {
+            QTRY_VERIFY(screen->categoriesTab()->list()
+                        && screen->categoriesTab()->list()->row(0)->objectName() == u"category-row-cat-mon-chinh");
+            QVERIFY(openDialogRoutes().isEmpty());
+            return;
+        }
+        QTRY_VERIFY(inOpenDialogs(QStringLiteral("result-dialog")) || !openDialogRoutes().isEmpty());
+        const AppLocalizations vi = AppLocalizationsVi();
+        QVERIFY(openDialogShows(QStringLiteral("Thất bại")));
+        QTRY_VERIFY(screen->categoriesTab()->list()
+                    && screen->categoriesTab()->list()->row(0)->objectName() == u"category-row-cat-ca-phe");
+    }
+
+    void aRefusedSwitchSaysWhy()
+    {
+        show(1280);
+        loaded();
+        click(screen->tabPills().at(0));
+        QTRY_VERIFY(screen->categoriesTab()->list() && screen->categoriesTab()->list()->rowCount() == 8);
+        f->server().failNext(1, Reply::error(500, QStringLiteral("INTERNAL")), QStringLiteral("/menu/categories/{c}/status"));
+        auto *toggle = screen->categoriesTab()->list()->row(1)->findChild<LabeledSwitch *>(QStringLiteral("category-switch"));
+        QVERIFY(toggle && toggle->value());
+        click(toggle);
+        QTRY_VERIFY(openDialogShows(QStringLiteral("Thất bại")));
+        // The switch follows the record, which did not change.
+        QTRY_VERIFY(screen->categoriesTab()->list()->row(1)->findChild<LabeledSwitch *>(QStringLiteral("category-switch"))->value());
+        QCOMPARE(f->server().requestsTo(QStringLiteral("PATCH"), QStringLiteral("/menu/categories/{c}/status")).first()
+                     .jsonObject().value(QStringLiteral("status")).toString(),
+                 QStringLiteral("INACTIVE"));
+    }
+
+    void aFilteredListCannotBeReordered()
+    {
+        show(1280);
+        loaded();
+        click(screen->tabPills().at(0));
+        search(QStringLiteral("tra"));
+        QTRY_VERIFY(screen->categoriesTab()->list() && screen->categoriesTab()->list()->rowCount() == 2);
+        QVERIFY(!screen->categoriesTab()->list()->isReorderEnabled());
+        bool started = false;
+        ReorderableList::setDragRunner([&started](QDrag *drag) {
+            started = true;
+            drag->deleteLater();
+        });
+        auto *handle = screen->categoriesTab()->list()->row(1)->findChild<DragHandle *>();
+        QTest::mousePress(handle, Qt::LeftButton, {}, QPoint(8, 8));
+        QVERIFY(!started);
+    }
+
+    void categoryDialogChecksAndSaves()
+    {
+        show(1280);
+        loaded();
+        click(screen->tabPills().at(0));
+        QTRY_VERIFY(screen->addButton());
+        click(screen->addButton());
+        AppTextField *name = nullptr;
+        QTRY_VERIFY((name = inOpenDialogs<AppTextField>(QStringLiteral("category-name-field"))));
+        auto *save = inOpenDialogs<PrimaryButton>(QStringLiteral("category-save"));
+        name->setText(QStringLiteral("   "));
+        click(save);
+        QCOMPARE(name->shownError().value_or(QString()), QStringLiteral("Vui lòng nhập tên"));
+        name->setText(QString(256, u'a'));
+        click(save);
+        QCOMPARE(name->shownError().value_or(QString()), QStringLiteral("Quá dài: tối đa 255 ký tự (đang có 256)."));
+        f->server().clearRequests();
+        name->setText(QStringLiteral("  Kem  "));
+        click(save);
+        QTRY_COMPARE(f->server().requestsTo(QStringLiteral("POST"), QStringLiteral("/stores/{s}/menu/categories")).size(), 1);
+        QCOMPARE(f->server().requestsTo(QStringLiteral("POST"), QStringLiteral("/stores/{s}/menu/categories")).first().jsonObject(),
+                 (QJsonObject{{"name", "Kem"}, {"sort_order", 9}}));
+        QTRY_VERIFY(openDialogShows(QStringLiteral("Thành công")));
+    }
+
+    void dishDialogAddsADish()
+    {
+        show(1280);
+        loaded();
+        click(screen->addButton());
+        AppTextField *name = nullptr;
+        QTRY_VERIFY((name = inOpenDialogs<AppTextField>(QStringLiteral("menu-item-name-field"))));
+        auto *save = inOpenDialogs<PrimaryButton>(QStringLiteral("menu-item-save"));
+        QCOMPARE(save->text(), QStringLiteral("Lưu món"));
+        click(save);
+        QTRY_VERIFY(openDialogShows(QStringLiteral("Vui lòng nhập tên")));
+        name->setText(QStringLiteral("Bạc xỉu nóng"));
+        auto *price = inOpenDialogs<AppTextField>(QStringLiteral("menu-item-price-field"));
+        price->lineEdit()->setFocus();
+        QTest::keyClicks(price->lineEdit(), QStringLiteral("35000"));
+        QCOMPARE(price->text(), QStringLiteral("35.000"));
+        click(save);
+        QTRY_VERIFY(openDialogShows(QStringLiteral("Chọn danh mục")));
+        AppComboBox *category = nullptr;
+        QTRY_VERIFY((category = inOpenDialogs<AppComboBox>(QStringLiteral("menu-item-category"))));
+        category->comboBox()->setCurrentIndex(category->comboBox()->findText(QStringLiteral("Cà phê")));
+        f->server().clearRequests();
+        click(save);
+        QTRY_COMPARE(f->server().requestsTo(QStringLiteral("POST"), QStringLiteral("/stores/{s}/menu/items")).size(), 1);
+        const QJsonObject body =
+            f->server().requestsTo(QStringLiteral("POST"), QStringLiteral("/stores/{s}/menu/items")).first().jsonObject();
+        QCOMPARE(body.value(QStringLiteral("price")).toInteger(), 35000);
+        QCOMPARE(body.value(QStringLiteral("category_id")).toString(), QStringLiteral("cat-ca-phe"));
+        QTRY_VERIFY(openDialogShows(QStringLiteral("Thành công")));
+    }
+
+    void dishDialogSaysWhenSaveFails()
+    {
+        show(1280);
+        loaded();
+        MenuItem item = f->container().read(menuItemsNotifierProvider).value->first();
+        openMenuItemDialog(screen, f->container(), item);
+        PrimaryButton *save = nullptr;
+        QTRY_VERIFY((save = inOpenDialogs<PrimaryButton>(QStringLiteral("menu-item-save"))));
+        QCOMPARE(save->text(), QStringLiteral("Lưu"));
+        f->server().failNext(1, Reply::error(400, QStringLiteral("VALIDATION_ERROR")), QStringLiteral("/menu/items/{i}"));
+        click(save);
+        QTRY_VERIFY(openDialogShows(QStringLiteral("Đã có lỗi xảy ra")));
+        QVERIFY(inOpenDialogs(QStringLiteral("menu-item-dialog")));
+        QTRY_VERIFY(save->isPressEnabled());
+    }
+
+    // On an existing dish a group goes to the server as soon as it is
+    // picked; nothing else may start while that request runs.
+    void groupPickerOnAnExistingDish()
+    {
+        show(1280);
+        loaded();
+        MenuItem item;
+        // Held in a local: a range-for over a part of a temporary outlives it.
+        const QList<MenuItem> all = f->container().read(menuItemsNotifierProvider).value.value_or(QList<MenuItem>{});
+        for (const MenuItem &i : all)
+            if (i.id == u"mon-41")  // a cake: no groups
+                item = i;
+        QVERIFY(item.optionGroupIds.isEmpty());
+        openMenuItemDialog(screen, f->container(), item);
+        GroupChip *add = nullptr;
+        QTRY_VERIFY((add = inOpenDialogs<GroupChip>(QStringLiteral("menu-item-add-group"))));
+        f->server().on(QStringLiteral("POST"), QStringLiteral("/menu/items/{itemId}/option-groups/{groupId}"),
+                       Reply::json(QJsonObject{{"ok", true}}).withDelay(400));
+        click(add);
+        PickerRow *row = nullptr;
+        QTRY_VERIFY((row = inOpenDialogs<PickerRow>(QStringLiteral("group-picker-og-topping"))));
+        f->server().clearRequests();
+        click(row);
+        // While the attach runs, the pills do nothing.
+        QTRY_VERIFY(inOpenDialogs<GroupChip>(QStringLiteral("menu-item-add-group"))
+                    && !inOpenDialogs<GroupChip>(QStringLiteral("menu-item-add-group"))->isPressEnabled());
+        QTRY_VERIFY(inOpenDialogs<GroupChip>(QStringLiteral("menu-item-group-og-topping")));
+        QTRY_VERIFY(inOpenDialogs<GroupChip>(QStringLiteral("menu-item-add-group"))->isPressEnabled());
+        const auto attaches = f->server().requestsTo(QStringLiteral("POST"), QStringLiteral("/menu/items/{i}/option-groups/{g}"));
+        QCOMPARE(attaches.size(), 1);
+        QCOMPARE(attaches.first().path, QStringLiteral("/menu/items/mon-41/option-groups/og-topping"));
+    }
+
+    void thePickerSaysWhenEveryGroupIsAttached()
+    {
+        f->server().on(QStringLiteral("GET"), QStringLiteral("/stores/{storeId}/option-groups"),
+                       Reply::json(QJsonObject{{"option_groups", QJsonArray{QJsonObject{{"id", "og-size"}, {"name", "Cỡ"}}}}}));
+        show(1280);
+        loaded();
+        MenuItem item = f->container().read(menuItemsNotifierProvider).value->first();
+        QVERIFY(item.optionGroupIds.contains(QStringLiteral("og-size")));
+        openMenuItemDialog(screen, f->container(), item);
+        GroupChip *add = nullptr;
+        QTRY_VERIFY((add = inOpenDialogs<GroupChip>(QStringLiteral("menu-item-add-group"))));
+        click(add);
+        QTRY_VERIFY(inOpenDialogs(QStringLiteral("group-picker-none")));
+        QVERIFY(inOpenDialogs(QStringLiteral("group-picker-cancel")));
+    }
+
+    void dishFormChecks_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("price");
+        QTest::addColumn<int>("descriptionLength");
+        QTest::addColumn<QString>("category");  // "-" for none
+        QTest::addColumn<bool>("adding");
+        QTest::addColumn<QString>("message");   // "" passes
+        QTest::newRow("empty name and price") << "" << "" << 0 << "-" << true << "Name is required";
+        QTest::newRow("no digit in the price") << "Tea" << "abc" << 0 << "-" << true << "Enter a valid price";
+        QTest::newRow("name of 256") << QString(256, u'n') << "1" << 0 << "c" << true
+                                     << "Too long: at most 255 characters (you have 256).";
+        QTest::newRow("name of 255") << QString(255, u'n') << "1" << 0 << "c" << true << "";
+        QTest::newRow("description of 2001") << "Tea" << "1" << 2001 << "c" << true
+                                             << "Too long: at most 2000 characters (you have 2001).";
+        QTest::newRow("top price") << "Tea" << "1.000.000.000" << 0 << "c" << true << "";
+        QTest::newRow("above the top price") << "Tea" << "1.000.000.001" << 0 << "c" << true
+                                             << "Price can be at most 1.000.000.000đ.";
+        QTest::newRow("free") << "Tea" << "0" << 0 << "c" << true << "";
+        QTest::newRow("no category when adding") << "Tea" << "1" << 0 << "-" << true << "Select a category";
+        QTest::newRow("empty category when adding") << "Tea" << "1" << 0 << "" << true << "Select a category";
+        QTest::newRow("no category when editing") << "Tea" << "1" << 0 << "" << false << "";
+    }
+    void dishFormChecks()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, price);
+        QFETCH(int, descriptionLength);
+        QFETCH(QString, category);
+        QFETCH(bool, adding);
+        QFETCH(QString, message);
+        const std::optional<QString> categoryId = category == u"-" ? std::nullopt : std::optional<QString>(category);
+        const auto problem = menuItemFormError(AppLocalizationsEn(), name, price, QString(descriptionLength, u'd'),
+                                               categoryId, adding);
+        QCOMPARE(problem.value_or(QString()), message);
+    }
+};
+
+QUOVEN_TEST(MenuScreenTest)
+#include "MenuScreenTest.moc"

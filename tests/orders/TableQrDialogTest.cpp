@@ -1,0 +1,208 @@
+#include "core/net/NetTestKit.h"
+#include "orders/DiningTable.h"
+#include "orders/WifiQr.h"
+#include "orders/ui/TableQrDialog.h"
+#include "orders/ui/WifiQrDialog.h"
+#include "support/SampleOwner.h"
+#include "support/TestRegistry.h"
+#include "support/WidgetTestKit.h"
+#include "support/fakes/FakePlatformServices.h"
+#include "support/fakes/FakePrintService.h"
+#include "support/fakes/FakeSaveImageService.h"
+#include "support/standin/SampleStore.h"
+#include "ui/DialogRoute.h"
+#include "ui/Dialogs.h"
+#include "ui/theme/Motion.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace quoven;
+using namespace quoven::test;
+using standin::SampleStore;
+
+namespace {
+
+void qrDialogClick(QWidget *widget)
+{
+    QVERIFY(widget);
+    QTRY_VERIFY(widget->isEnabled());
+    click(widget);
+}
+
+QStringList qrDialogDecode(const QByteArray &bytes, const QString &suffix)
+{
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("in.") + suffix));
+    if (!file.open(QIODevice::WriteOnly))
+        return {};
+    file.write(bytes);
+    file.close();
+    QString image = file.fileName();
+    if (suffix == u"pdf") {
+        QProcess render;
+        render.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("150"), QStringLiteral("-png"),
+                                                  QStringLiteral("-singlefile"), file.fileName(), dir.filePath(QStringLiteral("page"))});
+        render.waitForFinished(30000);
+        image = dir.filePath(QStringLiteral("page.png"));
+    }
+    QProcess zbar;
+    zbar.start(QStringLiteral("zbarimg"), {QStringLiteral("--quiet"), QStringLiteral("--raw"), image});
+    zbar.waitForFinished(20000);
+    return QString::fromUtf8(zbar.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+}
+
+}  // namespace
+
+// The table QR dialog's two ways onto paper, driven with real clicks over the
+// stand-in's sample table and the fake print and save dialogs.
+class TableQrDialogTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<NetFixture> f;
+    std::unique_ptr<SampleStore> store;
+    std::unique_ptr<QWidget> window;
+
+    DiningTable sampleTable() const
+    {
+        DiningTable table;
+        table.id = QStringLiteral("table-1");
+        table.tableNumber = QStringLiteral("1");
+        table.qrUrl = QStringLiteral("https://order.quoven.example/t/table-1");
+        table.scanCount = 3;
+        return table;
+    }
+
+    void openDialog(const DiningTable &table)
+    {
+        window = std::make_unique<QWidget>();
+        QVERIFY(showWindow(*window, QSize(900, 800)));
+        ProviderContainer *container = f->container.get();
+        openAppDialog(window.get(), [container, table](DialogRoute &route) {
+            return buildTableQrDialog(route, *container, table);
+        });
+        QTRY_VERIFY(inOpenDialogs(QStringLiteral("table-qr-dialog")));
+        // The server's image has arrived.
+        QTRY_VERIFY(inOpenDialogs(QStringLiteral("table-qr-image")) && inOpenDialogs(QStringLiteral("table-qr-image"))->isVisible());
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        overrideAnimationsDisabled(true);
+        f = std::make_unique<NetFixture>();
+        store = std::make_unique<SampleStore>(f->server, QStringLiteral("pw"));
+        store->installAll();
+        signInSampleOwner(*f, *store);
+    }
+    void cleanup()
+    {
+        deleteDialogRoutes();
+        window.reset();
+        store.reset();
+        f.reset();
+        QCoreApplication::processEvents();
+        overrideAnimationsDisabled(std::nullopt);
+    }
+
+    // Download saves the poster image, Print prints the poster card; for
+    // each, what the user does in the system dialog and what the table QR
+    // dialog shows afterwards.
+    void paperWays_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("user");     // what the system dialog's user does
+        QTest::addColumn<QString>("outcome");  // the dialog shown afterwards; empty: none
+        const QString saved = "Đã lưu ảnh vào thư mục " + QDir::toNativeSeparators(QStringLiteral("/home/owner/Pictures"));
+        QTest::newRow("download saved") << "table-qr-download" << "done" << saved;
+        QTest::newRow("download cancelled") << "table-qr-download" << "cancel" << "";
+        QTest::newRow("download write error") << "table-qr-download" << "fail" << "Thất bại";
+        QTest::newRow("print printed") << "table-qr-print" << "done" << "";
+        QTest::newRow("print cancelled") << "table-qr-print" << "cancel" << "";
+        QTest::newRow("print printer error") << "table-qr-print" << "fail" << "Thất bại";
+    }
+    void paperWays()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, user);
+        QFETCH(QString, outcome);
+        FakeSaveImageService &saver = *f->platform->saveImage;
+        FakePrintService &printer = *f->platform->print;
+        saver.cancelling = printer.cancelling = user == u"cancel";
+        saver.failing = printer.failing = user == u"fail";
+        const bool download = button == u"table-qr-download";
+        openDialog(sampleTable());
+        qrDialogClick(inOpenDialogs(button));
+        QTRY_COMPARE(download ? saver.dialogsOpened : printer.dialogsOpened, 1);
+        // The job is over once its button is back; its outcome is shown by then.
+        QTRY_VERIFY(inOpenDialogs(button)->isEnabled());
+        if (outcome.isEmpty())
+            QCOMPARE(openDialogCards().size(), 1);
+        else
+            QVERIFY(openDialogShows(outcome));
+        QCOMPARE(download ? saver.saved.size() : printer.jobs.size(), user == u"done" ? 1 : 0);
+        if (user != u"done")
+            return;
+        const bool decoders = !QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty()
+            && !QStandardPaths::findExecutable(QStringLiteral("zbarimg")).isEmpty();
+        if (download) {
+            QCOMPARE(saver.saved.first().suggestedName, QStringLiteral("table-1-qr.png"));
+            QCOMPARE(QImage::fromData(saver.saved.first().bytes, "PNG").width(), 800);
+        }
+        if (decoders)
+            QCOMPARE(download ? qrDialogDecode(saver.saved.first().bytes, QStringLiteral("png"))
+                              : qrDialogDecode(printer.jobs.first().pdf, QStringLiteral("pdf")),
+                     QStringList{sampleTable().qrUrl});
+    }
+
+    void tableWithoutQrUrlPrintsNothing()
+    {
+        DiningTable table = sampleTable();
+        table.qrUrl.clear();
+        openDialog(table);
+        qrDialogClick(inOpenDialogs(QStringLiteral("table-qr-print")));
+        QTRY_VERIFY(inOpenDialogs(QStringLiteral("table-qr-print"))->isEnabled());
+        QCOMPARE(f->platform->print->dialogsOpened, 0);
+        QCOMPARE(openDialogCards().size(), 1);
+    }
+
+    // The Wi-Fi join code goes the same two ways: saved as wifi-qr.png with
+    // the folder named, and printed as a card that reads back the join text.
+    void wifiDialogSavesAndPrintsItsJoinCode()
+    {
+        window = std::make_unique<QWidget>();
+        QVERIFY(showWindow(*window, QSize(900, 800)));
+        openWifiQrDialog(window.get(), *f->container, QStringLiteral("Quan Garden"), QStringLiteral("pw-123"));
+        QTRY_VERIFY(inOpenDialogs(QStringLiteral("wifi-qr-image")) && inOpenDialogs(QStringLiteral("wifi-qr-image"))->isVisible());
+        const QString payload = buildWifiQrPayload(QStringLiteral("Quan Garden"), QStringLiteral("pw-123"));
+
+        qrDialogClick(inOpenDialogs(QStringLiteral("wifi-qr-save")));
+        QTRY_COMPARE(f->platform->saveImage->saved.size(), 1);
+        QCOMPARE(f->platform->saveImage->saved.first().suggestedName, QStringLiteral("wifi-qr.png"));
+        QTRY_VERIFY(openDialogShows("Đã lưu ảnh vào thư mục " + QDir::toNativeSeparators(QStringLiteral("/home/owner/Pictures"))));
+        const bool decoders = !QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty()
+            && !QStandardPaths::findExecutable(QStringLiteral("zbarimg")).isEmpty();
+        if (decoders)
+            QCOMPARE(qrDialogDecode(f->platform->saveImage->saved.first().bytes, QStringLiteral("png")), QStringList{payload});
+        // The success line's dialog goes; the Wi-Fi dialog stays.
+        for (DialogRoute *route : openDialogRoutes())
+            if (!route->card()->findChild<QWidget *>(QStringLiteral("wifi-qr-save")))
+                route->dismiss();
+        QTRY_COMPARE(openDialogCards().size(), 1);
+
+        qrDialogClick(inOpenDialogs(QStringLiteral("wifi-qr-print")));
+        QTRY_COMPARE(f->platform->print->jobs.size(), 1);
+        if (decoders)
+            QCOMPARE(qrDialogDecode(f->platform->print->jobs.first().pdf, QStringLiteral("pdf")), QStringList{payload});
+    }
+};
+
+QUOVEN_TEST(TableQrDialogTest)
+#include "TableQrDialogTest.moc"

@@ -1,0 +1,461 @@
+#include "core/net/NetTestKit.h"
+#include "core/texts/AppTexts.h"
+#include "store/StoreProfileProvider.h"
+#include "store/ui/StoreSettingsPage.h"
+#include "support/SampleOwner.h"
+#include "support/TestRegistry.h"
+#include "support/WidgetTestKit.h"
+#include "support/fakes/FakeLocationService.h"
+#include "support/standin/SampleStore.h"
+#include "ui/AppComboBox.h"
+#include "ui/AppTextField.h"
+#include "ui/Buttons.h"
+#include "ui/ErrorInfoBar.h"
+#include "ui/LabeledSwitch.h"
+#include "ui/Brand.h"
+#include "ui/StoreMonogram.h"
+#include "store/ui/SettingsMenuRow.h"
+#include "core/platform/LocationService.h"
+
+#include <QApplication>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+using namespace quoven;
+using namespace quoven::test;
+using standin::RecordedRequest;
+using standin::Reply;
+using standin::SampleStore;
+
+// The settings page over the stand-in's sample store, driven by typing,
+// clicks and window sizes.
+class StoreSettingsScreenTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<NetFixture> f;
+    std::unique_ptr<SampleStore> store;
+    std::unique_ptr<QWidget> window;
+    QPointer<StoreSettingsPage> page;
+    QStringList opened;  // what the hooks were asked to open
+
+    QString settingsPath() const { return QStringLiteral("/stores/%1/settings").arg(SampleStore::storeId()); }
+
+    StoreSettingsHooks hooks()
+    {
+        StoreSettingsHooks h;
+        h.openWifiQr = [this](QWidget *, const QString &ssid, const QString &password) {
+            opened << QStringLiteral("wifi:") + ssid + u'|' + password;
+        };
+        h.openPositionPermissions = [this](QWidget *, const QString &id, const QString &name) {
+            opened << QStringLiteral("position:") + id + u'|' + name;
+        };
+        h.openPersonalProfile = [this](QWidget *) { opened << QStringLiteral("profile"); };
+        h.paymentGatewayCard = [](ProviderContainer &, QWidget *parent) -> QWidget * {
+            auto *card = new QLabel(QStringLiteral("gateway"), parent);
+            card->setObjectName(QStringLiteral("paymentGatewayCard"));
+            return card;
+        };
+        h.deleteStoreCard = [](ProviderContainer &, QWidget *parent) -> QWidget * {
+            auto *card = new QLabel(QStringLiteral("delete"), parent);
+            card->setObjectName(QStringLiteral("deleteStoreCard"));
+            return card;
+        };
+        return h;
+    }
+    void open(int width = 1000)
+    {
+        signInSampleOwner(*f, *store);
+        window = std::make_unique<QWidget>();
+        auto *layout = new QVBoxLayout(window.get());
+        layout->setContentsMargins(0, 0, 0, 0);
+        page = new StoreSettingsPage(*f->container, hooks(), window.get());
+        layout->addWidget(page);
+        QVERIFY(showWindow(*window, QSize(width, 1600)));
+        QVERIFY(QTest::qWaitFor([this] { return screen() != nullptr; }));
+    }
+    StoreSettingsScreen *screen() const { return page ? page->screen() : nullptr; }
+    AppTextField *field(const char *name) const { return screen()->findChild<AppTextField *>(QLatin1String(name)); }
+    void type(const char *name, const QString &text, bool clear = true)
+    {
+        QLineEdit *edit = field(name)->lineEdit();
+        QVERIFY(edit);
+        edit->setFocus();
+        if (clear) {
+            edit->selectAll();
+            QTest::keyClick(edit, Qt::Key_Backspace);
+        } else {
+            edit->end(false);
+        }
+        // Key events carry ASCII only; other text arrives as an input
+        // method would put it.
+        bool ascii = true;
+        for (QChar ch : text)
+            ascii = ascii && ch.unicode() < 0x80;
+        if (ascii)
+            QTest::keyClicks(edit, text);
+        else
+            edit->insert(text);
+    }
+    // Lets the client's automatic GET retries run on the virtual clock.
+    bool waitWithRetries(const std::function<bool()> &done)
+    {
+        return QTest::qWaitFor([&] {
+            f->clock.advance(std::chrono::milliseconds(1000));
+            return done();
+        });
+    }
+    template<class T = QWidget>
+    T *named(const char *name) const
+    {
+        return screen()->findChild<T *>(QLatin1String(name));
+    }
+    bool saveEnabled() const { return screen()->saveButton()->isPressEnabled(); }
+    QList<RecordedRequest> patches() const { return f->server.requestsTo(QStringLiteral("PATCH"), settingsPath()); }
+    void resize(int width)
+    {
+        window->resize(width, 1600);
+        QTest::qWait(0);
+        QCoreApplication::processEvents();
+    }
+    QString infoBarText() const
+    {
+        auto *bar = window->findChild<ErrorInfoBar *>();
+        return bar ? bar->message() : QString();
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        f = std::make_unique<NetFixture>();
+        f->clock.setNow(QDateTime::currentDateTimeUtc());
+        store = std::make_unique<SampleStore>(f->server, QStringLiteral("pw"));
+        store->installAll();
+        opened.clear();
+    }
+    void cleanup()
+    {
+        deleteDialogRoutes();
+        window.reset();
+        store.reset();
+        f.reset();
+        QCoreApplication::processEvents();
+    }
+
+    void failedLoadOffersRetryThenTheForm()
+    {
+        signInSampleOwner(*f, *store);
+        f->server.failNext(3, Reply::error(500, QStringLiteral("INTERNAL")), settingsPath());
+        window = std::make_unique<QWidget>();
+        auto *layout = new QVBoxLayout(window.get());
+        page = new StoreSettingsPage(*f->container, hooks(), window.get());
+        layout->addWidget(page);
+        QVERIFY(showWindow(*window, QSize(1000, 900)));
+        QVERIFY(page->findChild<QWidget *>(QStringLiteral("storeSettingsLoading")));
+        QVERIFY(waitWithRetries([this] { return page->findChild<QWidget *>(QStringLiteral("storeSettingsError")); }));
+        auto *retry = page->findChild<ContentButton *>();
+        QVERIFY(retry);
+        click(retry);
+        QVERIFY(QTest::qWaitFor([this] { return screen() != nullptr; }));
+        QCOMPARE(field("storeName")->text(), SampleStore::storeName());
+    }
+
+    void layoutFollowsTheWidth()
+    {
+        open(1000);
+        QCOMPARE(screen()->layoutMode(), StoreSettingsLayout::wide);
+        QVERIFY(named("paymentGatewayCard")->isVisible());
+        QVERIFY(named("deliveryCard")->isVisible());
+        QVERIFY(!screen()->findChild<QWidget *>(QStringLiteral("storePositionsList")));
+        // The gateway sits in the first column, under the fees card.
+        QCOMPARE(named("paymentGatewayCard")->parentWidget(), named("feesCard")->parentWidget());
+        QVERIFY(named("paymentGatewayCard")->y() > named("feesCard")->y());
+        // Unset factories leave nothing in their place.
+        QVERIFY(!named("znsSettingsCard"));
+
+        resize(779);
+        QCOMPARE(screen()->layoutMode(), StoreSettingsLayout::medium);
+        QVERIFY(named("tab-store")->isVisible());
+        QVERIFY(!named("tab-positions"));
+        QVERIFY(named("wifiCard")->isVisible());
+        QVERIFY(!named("feesCard")->isVisible());
+        QVERIFY(named("deleteStoreCard")->isVisible());
+        click(named("tab-payment"));
+        QCOMPARE(screen()->tab(), StoreSettingsSection::payment);
+        QVERIFY(named("feesCard")->isVisible());
+        QVERIFY(named("paymentGatewayCard")->isVisible());
+        QVERIFY(named("feesCard")->isAncestorOf(screen()->saveButton()));
+
+        resize(600);
+        QCOMPARE(screen()->layoutMode(), StoreSettingsLayout::medium);
+        resize(599);
+        QCOMPARE(screen()->layoutMode(), StoreSettingsLayout::narrow);
+        QVERIFY(named("storeSettingsMenu")->isVisible());
+        QVERIFY(!named("feesCard")->isVisible());
+        click(named("menuRow-profile"));
+        QCOMPARE(opened, QStringList{QStringLiteral("profile")});
+        click(named("menuRow-attendance"));
+        QVERIFY(named("attendanceCard")->isVisible());
+        QVERIFY(named("attendanceCard")->isAncestorOf(screen()->saveButton()));
+        click(named("sectionBack"));
+        QVERIFY(!screen()->openSection());
+        QVERIFY(named("storeSettingsMenu")->isVisible());
+
+        resize(780);
+        QCOMPARE(screen()->layoutMode(), StoreSettingsLayout::wide);
+    }
+
+    void editsKeepTheirTextsAcrossLayoutsAndLanguages()
+    {
+        open(1000);
+        type("storeName", QStringLiteral("Quán Mới"));
+        resize(500);
+        QCOMPARE(field("storeName")->text(), QStringLiteral("Quán Mới"));
+        resize(1000);
+        settle(setAppLocale(*f->container, AppLocale(u"en")));
+        QCoreApplication::processEvents();
+        QCOMPARE(field("storeName")->text(), QStringLiteral("Quán Mới"));
+        QCOMPARE(screen()->saveButton()->text(), QStringLiteral("Save changes"));
+        QVERIFY(saveEnabled());
+    }
+
+    void saveSendsTheTrimmedFormAndReloads()
+    {
+        open();
+        QVERIFY(!saveEnabled());
+        type("storeName", QStringLiteral(" "), false);
+        QVERIFY(saveEnabled());
+        click(screen()->saveButton());
+        QVERIFY(QTest::qWaitFor([this] { return patches().size() == 1; }));
+        const QJsonObject body = patches().first().jsonObject();
+        QCOMPARE(body.value(QStringLiteral("store_name")).toString(), SampleStore::storeName());
+        QVERIFY(!body.contains(QStringLiteral("accepting_orders")));
+        QCOMPARE(body.value(QStringLiteral("shipping_flat_fee")), QJsonValue(15000));
+        QVERIFY(QTest::qWaitFor([] { return openDialogCards().size() == 1; }));
+        // The reloaded profile holds the trimmed name; the field keeps the
+        // blank as typed, so the form still differs.
+        QVERIFY(QTest::qWaitFor([this] {
+            return f->server.requestsTo(QStringLiteral("GET"), settingsPath()).size() == 2 && !screen()->isSaving();
+        }));
+        type("storeName", SampleStore::storeName());
+        QVERIFY(QTest::qWaitFor([this] { return !saveEnabled(); }));
+    }
+
+    void touchedSwitchIsSentAndKeepsSaveEnabled()
+    {
+        open();
+        auto *toggle = named<LabeledSwitch>("acceptingOrders");
+        click(toggle);
+        click(toggle);
+        QVERIFY(toggle->value());
+        QVERIFY(saveEnabled());
+        click(screen()->saveButton());
+        QVERIFY(QTest::qWaitFor([this] { return patches().size() == 1; }));
+        QCOMPARE(patches().first().jsonObject().value(QStringLiteral("accepting_orders")), QJsonValue(true));
+        QVERIFY(QTest::qWaitFor([this] { return !screen()->isSaving(); }));
+        QVERIFY(saveEnabled());
+    }
+
+    void refusalsStopTheSave_data()
+    {
+        QTest::addColumn<QString>("fieldName");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("letters as fee") << "serviceFee" << "abc";
+        QTest::newRow("fraction of a metre") << "attendanceRadius" << "12.5";
+        QTest::newRow("comma coordinate") << "storeLatitude" << "10,77";
+    }
+    void refusalsStopTheSave()
+    {
+        QFETCH(QString, fieldName);
+        QFETCH(QString, text);
+        open();
+        screen()->setAdvancedOpen(true);
+        const QByteArray name = fieldName.toLatin1();
+        type(name.constData(), text);
+        click(screen()->saveButton());
+        QCoreApplication::processEvents();
+        QVERIFY(field(name.constData())->shownError().has_value());
+        QVERIFY(!screen()->isSaving());
+        QTest::qWait(50);
+        QVERIFY(patches().isEmpty());
+        // The sentence goes once the field is edited.
+        type(name.constData(), QStringLiteral("1"));
+        QVERIFY(!field(name.constData())->shownError().has_value());
+    }
+
+    void tooLongNameShowsTheFailureAndSendsNothing()
+    {
+        open();
+        type("storeName", QString(256, u'a'));
+        click(screen()->saveButton());
+        QVERIFY(QTest::qWaitFor([] { return openDialogShows(QStringLiteral("Quá dài: tối đa 255 ký tự (đang có 256).")); }));
+        QVERIFY(!inOpenDialogs<QWidget>(QStringLiteral("resultRetry")));
+        QVERIFY(!screen()->isSaving());
+        QVERIFY(patches().isEmpty());
+    }
+
+    void explanationOf400AgainstNetworkFailure()
+    {
+        open();
+        type("serviceFee", QStringLiteral("-5"));
+        click(screen()->saveButton());
+        QVERIFY(QTest::qWaitFor([] { return openDialogShows(QStringLiteral("service_fee_percent must be a number")); }));
+        QCOMPARE(openDialogCards().first()->findChildren<ContentButton *>().size(), 1);
+        deleteDialogRoutes();
+
+        type("serviceFee", QStringLiteral("6"));
+        f->server.failNext(1, Reply::failure(standin::Fault::refuse), settingsPath());
+        click(screen()->saveButton());
+        QVERIFY(QTest::qWaitFor([] { return openDialogCards().size() == 1; }));
+        QVERIFY(!openDialogShows(QStringLiteral("service_fee_percent must be a number")));
+        ContentButton *retry = nullptr;
+        for (ContentButton *b : openDialogCards().first()->findChildren<ContentButton *>())
+            if (b->text() == QStringLiteral("Thử lại"))
+                retry = b;
+        QVERIFY(retry);
+        click(retry);
+        QVERIFY(QTest::qWaitFor([this] { return patches().size() == 3; }));
+    }
+
+    void noDialogAfterLeaving()
+    {
+        open();
+        type("storeName", QStringLiteral("Khác"));
+        f->server.failNext(1, Reply::json(QJsonObject{}).withDelay(300), settingsPath());
+        click(screen()->saveButton());
+        QVERIFY(QTest::qWaitFor([this] { return screen()->isSaving(); }));
+        delete page;
+        QVERIFY(QTest::qWaitFor([this] { return patches().size() == 1; }));
+        QTest::qWait(500);
+        QVERIFY(openDialogCards().isEmpty());
+    }
+
+    void deliveryFieldsBySwitchAndMode()
+    {
+        open();
+        // The sample store delivers with a base fee and a price per km.
+        QVERIFY(field("baseFee")->isVisible());
+        QVERIFY(!field("flatFee")->isVisible());
+        QVERIFY(!named("advancedArea")->isVisible());
+        click(named("advancedButton"));
+        QVERIFY(field("perKmFee")->isVisible());
+        named<AppComboBox>("feeMode")->comboBox()->setCurrentIndex(0);
+        QVERIFY(field("flatFee")->isVisible());
+        QVERIFY(!field("perKmFee")->isVisible());
+        click(named("shippingEnabled"));
+        QVERIFY(!named("deliveryOn")->isVisible());
+        QVERIFY(named("advancedButton")->isVisible());
+        QVERIFY(field("storeLatitude")->isVisible());
+        type("flatFee", QStringLiteral("15000x"));
+        click(screen()->saveButton());
+        QVERIFY(QTest::qWaitFor([this] { return patches().size() == 1; }));
+        const QJsonObject body = patches().first().jsonObject();
+        QCOMPARE(body.value(QStringLiteral("shipping_fee_mode")).toString(), QStringLiteral("FLAT"));
+        QCOMPARE(body.value(QStringLiteral("shipping_per_km_fee")), QJsonValue(4000));
+        QCOMPARE(body.value(QStringLiteral("shipping_enabled")), QJsonValue(false));
+    }
+
+    void currentLocation_data()
+    {
+        QTest::addColumn<int>("failure");  // -1: none
+        QTest::addColumn<QString>("bar");
+        QTest::newRow("found") << -1 << QString();
+        QTest::newRow("service off") << int(StoreLocationError::serviceOff)
+                                     << "Hãy bật dịch vụ vị trí (GPS) để dùng tính năng này.";
+        QTest::newRow("denied") << int(StoreLocationError::denied)
+                                << "Bị từ chối quyền vị trí. Vui lòng nhập toạ độ thủ công.";
+        QTest::newRow("no fix") << int(StoreLocationError::failed) << "Đã có lỗi xảy ra";
+    }
+    void currentLocation()
+    {
+        QFETCH(int, failure);
+        QFETCH(QString, bar);
+        FakeLocationService &location = *f->platform->location;
+        location.position = GeoPosition{10.7626221, 106.6601724, 10};
+        if (failure == int(StoreLocationError::serviceOff))
+            location.enabled = false;
+        if (failure == int(StoreLocationError::denied)) {
+            location.permission = LocationPermission::denied;
+            location.permissionAfterRequest = LocationPermission::denied;
+        }
+        if (failure == int(StoreLocationError::failed))
+            location.position.reset();
+        open();
+        screen()->setAdvancedOpen(true);
+        const QString before = field("storeLatitude")->text();
+        click(named("useCurrentLocation"));
+        QVERIFY(QTest::qWaitFor([this] { return !screen()->isLocating(); }));
+        if (failure < 0) {
+            QCOMPARE(field("storeLatitude")->text(), QStringLiteral("10.762622"));
+            QCOMPARE(field("storeLongitude")->text(), QStringLiteral("106.660172"));
+            QCOMPARE(infoBarText(), QString());
+            QVERIFY(patches().isEmpty());
+        } else {
+            QCOMPARE(field("storeLatitude")->text(), before);
+            QCOMPARE(infoBarText(), bar);
+        }
+    }
+
+    void wifiQrNeedsAName()
+    {
+        open();
+        type("wifiName", QStringLiteral("   "));
+        click(named("wifiQrButton"));
+        QCOMPARE(infoBarText(), QStringLiteral("Vui lòng nhập tên WiFi trước"));
+        QVERIFY(opened.isEmpty());
+        // The bar goes by itself on the clock.
+        f->clock.advance(errorInfoBarTime);
+        QVERIFY(QTest::qWaitFor([this] { return infoBarText().isEmpty(); }));
+        type("wifiName", QStringLiteral(" Khach "));
+        type("wifiPassword", QStringLiteral(" mat khau "));
+        click(named("wifiQrButton"));
+        QCOMPARE(opened, QStringList{QStringLiteral("wifi:Khach| mat khau ")});
+    }
+
+    void coordinatesWarningFollowsTheLoadedProfile()
+    {
+        open();
+        QVERIFY(!named("coordinatesWarning")->isVisible());
+        screen()->setAdvancedOpen(true);
+        type("storeLatitude", QString());
+        click(screen()->saveButton());
+        QVERIFY(QTest::qWaitFor([this] { return patches().size() == 1; }));
+        QCOMPARE(patches().first().jsonObject().value(QStringLiteral("store_lat")), QJsonValue(QJsonValue::Null));
+        QVERIFY(QTest::qWaitFor([this] { return named("coordinatesWarning")->isVisible(); }));
+        type("storeLatitude", QStringLiteral("10.5"));
+        QVERIFY(named("coordinatesWarning")->isVisible());
+    }
+
+    void monogramFollowsTheTypedName()
+    {
+        open();
+        auto *monogram = screen()->findChild<StoreMonogramAvatar *>(QStringLiteral("logoMonogram"));
+        QVERIFY(monogram);
+        type("storeName", QStringLiteral("Bánh Mì Hoa"));
+        QCOMPARE(monogram->monogram(), storeMonogram(u"Bánh Mì Hoa"));
+    }
+
+    void positionsListStates()
+    {
+        f->server.failNext(3, Reply::error(500, QStringLiteral("INTERNAL")),
+                           QStringLiteral("/stores/%1/hr/positions").arg(SampleStore::storeId()));
+        open(500);
+        click(named("menuRow-positions"));
+        QVERIFY(waitWithRetries([this] {
+            auto *list = named("storePositionsList");
+            return list && list->findChild<ContentButton *>();
+        }));
+        click(named("storePositionsList")->findChild<ContentButton *>());
+        QVERIFY(QTest::qWaitFor([this] { return named("positionRow-pos-pha-che"); }));
+        QCOMPARE(named("storePositionsList")->findChildren<SettingsMenuRow *>().size(), 6);
+        click(named("positionRow-pos-pha-che"));
+        QCOMPARE(opened, QStringList{QString::fromUtf8("position:pos-pha-che|Pha chế")});
+        QVERIFY(!named("storePositionsList")->isAncestorOf(screen()->saveButton()));
+    }
+};
+
+QUOVEN_TEST(StoreSettingsScreenTest)
+#include "StoreSettingsScreenTest.moc"

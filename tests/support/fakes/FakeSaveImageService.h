@@ -1,0 +1,39 @@
+#pragma once
+
+#include "core/platform/PlatformFailure.h"
+#include "core/platform/SaveImageService.h"
+
+#include <QList>
+
+namespace quoven::test {
+
+// Stands for the save dialog: the user keeps the suggested name in
+// `folder`, or cancels; nothing is written to disk.
+class FakeSaveImageService final : public SaveImageService
+{
+public:
+    struct Saved
+    {
+        QByteArray bytes;
+        QString suggestedName;
+    };
+
+    QCoro::Task<std::optional<QString>> saveImage(QByteArray bytes, QString suggestedName) override
+    {
+        ++dialogsOpened;
+        if (cancelling)
+            co_return std::nullopt;
+        if (failing)
+            throw PlatformFailure(QStringLiteral("disk full (test)"));
+        saved.append({bytes, suggestedName});
+        co_return folder + u'/' + suggestedName;
+    }
+
+    QString folder = QStringLiteral("/home/owner/Pictures");
+    bool cancelling = false;
+    bool failing = false;
+    int dialogsOpened = 0;
+    QList<Saved> saved;
+};
+
+}  // namespace quoven::test

@@ -1,0 +1,378 @@
+#include "core/net/NetTestKit.h"
+#include "support/SampleOwner.h"
+#include "support/SupportChatController.h"
+#include "support/SupportChatFormat.h"
+#include "support/SupportChatSocket.h"
+#include "support/SupportSummaryProvider.h"
+#include "support/TestRegistry.h"
+#include "support/WidgetTestKit.h"
+#include "support/fakes/FakeFileSelector.h"
+#include "support/standin/SampleStore.h"
+#include "support/standin/SampleSupportChatArea.h"
+#include "support/standin/WebSocketSession.h"
+#include "support/ui/SupportChatScreen.h"
+#include "support/ui/SupportChatViews.h"
+#include "support/ui/SupportMessageList.h"
+#include "ui/AppTextField.h"
+#include "ui/Buttons.h"
+#include "ui/IconTextButton.h"
+#include "ui/DialogRoute.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QImage>
+#include <QTemporaryDir>
+
+using namespace quoven;
+using namespace quoven::test;
+using standin::RecordedRequest;
+using standin::Reply;
+using standin::SampleStore;
+
+namespace {
+
+SupportMessage messageIn(const QString &id, const QString &session)
+{
+    SupportMessage message;
+    message.id = id;
+    message.sessionId = session;
+    return message;
+}
+
+QList<SupportMessage> messages(const QStringList &ids, const QString &session = QStringLiteral("s1"))
+{
+    QList<SupportMessage> out;
+    for (const QString &id : ids)
+        out.append(messageIn(id, session));
+    return out;
+}
+
+QStringList idsOf(const QList<SupportMessage> &list)
+{
+    QStringList ids;
+    for (const SupportMessage &m : list)
+        ids << m.id;
+    return ids;
+}
+
+}  // namespace
+
+// The support chat page over the stand-in's sample conversation (an open
+// session of 121 messages after two closed ones).
+class SupportChatScreenTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<NetFixture> f;
+    std::unique_ptr<SampleStore> store;
+    std::unique_ptr<SupportChatScreen> screen;
+
+    QString base() const { return QStringLiteral("/stores/") + SampleStore::storeId() + QStringLiteral("/support"); }
+    SupportChatController *controller() const { return screen->controller(); }
+    QList<RecordedRequest> posts(const QString &path) const { return f->server.requestsTo(QStringLiteral("POST"), path); }
+    QList<RecordedRequest> gets(const QString &path) const { return f->server.requestsTo(QStringLiteral("GET"), path); }
+
+    void open(QSize size = QSize(900, 700))
+    {
+        signInSampleOwner(*f, *store);
+        screen = std::make_unique<SupportChatScreen>(*f->container, SupportChatScreen::Settings{});
+        QVERIFY(showWindow(*screen, size));
+        QVERIFY(QTest::qWaitFor([this] { return !controller()->state().loading && controller()->summary(); }));
+        QVERIFY(QTest::qWaitFor([this] { return posts(base() + QStringLiteral("/read")).size() == 2; }));
+    }
+    void type(const QString &text) { screen->composer()->textField()->setText(text); }
+    void pressSend() { click(screen->composer()->sendButton()); }
+
+private Q_SLOTS:
+    void init()
+    {
+        f = std::make_unique<NetFixture>();
+        f->clock.setNow(QDateTime::currentDateTimeUtc());
+        store = std::make_unique<SampleStore>(f->server, QStringLiteral("pw"));
+        store->installAll();
+        standin::setSampleSupportReplyDelay(*store, -1);
+    }
+    void cleanup()
+    {
+        deleteDialogRoutes();
+        screen.reset();
+        store.reset();
+        f.reset();
+        QCoreApplication::processEvents();
+    }
+
+    void opensOnTheNewestPageAndMarksItRead()
+    {
+        open();
+        const QList<RecordedRequest> loads = gets(base() + QStringLiteral("/messages"));
+        QCOMPARE(loads.size(), 1);
+        // Neither cursor nor session: no query at all.
+        QVERIFY(loads.first().query.isEmpty());
+        QVERIFY(!loads.first().rawPath.contains(QLatin1Char('?')));
+        QStringList kinds;
+        for (const RecordedRequest &r : posts(base() + QStringLiteral("/read")))
+            kinds << r.queryValue(QStringLiteral("kind"));
+        kinds.sort();
+        QCOMPARE(kinds, (QStringList{QStringLiteral("CHAT"), QStringLiteral("NOTICE")}));
+        SupportMessageModel *model = screen->messageList()->messageModel();
+        QCOMPARE(model->messages().size(), 50);
+        QCOMPARE(model->rowCount(), 51);  // the older row above
+        QVERIFY(screen->olderButton()->isVisible());
+        // The newest is the lowest bubble; the staff's sit left, the store's right.
+        const int newest = model->rowOfNewest();
+        QCOMPARE(model->messageAt(newest)->id, controller()->state().messages.first().id);
+        QVERIFY(model->messageAt(newest)->announcement);
+        const SupportMessageBubble::Geometry notice = screen->messageList()->geometryOf(newest);
+        QVERIFY(!notice.chip.isEmpty());
+        // The staff's sit on the left, the store's on the right.
+        const int viewWidth = screen->messageList()->viewport()->width();
+        QVERIFY(notice.bubble.left() < viewWidth / 2);
+        for (int row = newest; row > 0; --row) {
+            if (!model->messageAt(row)->fromPlatform) {
+                QVERIFY(screen->messageList()->geometryOf(row).bubble.right() > viewWidth / 2);
+                QVERIFY(screen->messageList()->geometryOf(row).time.right() < screen->messageList()->geometryOf(row).bubble.left());
+                break;
+            }
+        }
+        // The read markers cleared the counts the bell reads.
+        QVERIFY(QTest::qWaitFor([this] {
+            const AsyncValue<SupportSummary> summary = f->container->read(supportSummaryProvider);
+            return summary.value && summary.value->unreadTotal() == 0 && !summary.isLoading;
+        }));
+        // The socket is pointed at the summary's conversation.
+        QVERIFY(QTest::qWaitFor([this] { return !f->server.webSocketsTo(QStringLiteral("/ws/support/{id}")).isEmpty(); }));
+        QCOMPARE(f->server.lastWebSocket()->path(), QStringLiteral("/ws/support/") + standin::sampleSupportConversationId());
+    }
+
+    // A failed full load shows the failure face; its retry loads again.
+    void aFailedLoadRetries()
+    {
+        // A refusal: GETs that fail with 5xx are retried by the client.
+        f->server.failNext(1, Reply::error(404, QStringLiteral("NOT_FOUND")), QStringLiteral("/stores/{s}/support/messages"));
+        signInSampleOwner(*f, *store);
+        screen = std::make_unique<SupportChatScreen>(*f->container, SupportChatScreen::Settings{});
+        QVERIFY(showWindow(*screen, QSize(900, 700)));
+        QVERIFY(QTest::qWaitFor([this] { return controller()->state().loadFailed; }, 10000));
+        auto *failed = screen->findChild<QWidget *>(QStringLiteral("support-failed"));
+        QVERIFY(failed && failed->isVisible());
+        QVERIFY(posts(base() + QStringLiteral("/read")).isEmpty());
+        QList<ContentButton *> buttons = failed->findChildren<ContentButton *>();
+        QVERIFY(!buttons.isEmpty());
+        click(buttons.first());
+        QVERIFY(QTest::qWaitFor([this] { return controller()->state().messages.size() == 50; }, 10000));
+        QVERIFY(screen->messageList()->isVisible());
+    }
+
+    void olderPagesUntilTheFirstMessage()
+    {
+        open();
+        const QString oldest = controller()->state().messages.last().id;
+        click(screen->olderButton());
+        QVERIFY(QTest::qWaitFor([this] { return controller()->state().messages.size() == 100; }));
+        QCOMPARE(gets(base() + QStringLiteral("/messages")).last().queryValue(QStringLiteral("before")), oldest);
+        QVERIFY(screen->olderButton()->isVisible());
+        click(screen->olderButton());
+        QVERIFY(QTest::qWaitFor([this] { return !controller()->state().hasMore; }));
+        QCOMPARE(controller()->state().messages.size(), 121);
+        QVERIFY(!screen->olderButton()->isVisible());
+        QCOMPARE(screen->messageList()->messageModel()->rowCount(), 121);
+    }
+
+    void merge_data()
+    {
+        QTest::addColumn<QList<SupportMessage>>("fetched");
+        QTest::addColumn<QList<SupportMessage>>("shown");
+        QTest::addColumn<QString>("hidden");
+        QTest::addColumn<QStringList>("result");
+        QTest::addColumn<bool>("changed");
+        QTest::addColumn<bool>("sessionChanged");
+        QTest::newRow("new on top") << messages({"c", "b"}) << messages({"b", "a"}) << QString()
+                                    << QStringList{"c", "b", "a"} << true << false;
+        QTest::newRow("nothing new") << messages({"b", "a"}) << messages({"b", "a"}) << QString()
+                                     << QStringList{"b", "a"} << false << false;
+        QTest::newRow("empty fetch") << QList<SupportMessage>{} << messages({"b", "a"}) << QString()
+                                     << QStringList{"b", "a"} << false << false;
+        QTest::newRow("another session") << messages({"x"}, QStringLiteral("s2")) << messages({"b", "a"}) << QString()
+                                         << QStringList{"x"} << true << true;
+        QTest::newRow("left session hidden") << messages({"b", "a"}) << QList<SupportMessage>{} << QStringLiteral("s1")
+                                             << QStringList{} << false << false;
+    }
+    void merge()
+    {
+        QFETCH(QList<SupportMessage>, fetched);
+        QFETCH(QList<SupportMessage>, shown);
+        QFETCH(QString, hidden);
+        QFETCH(QStringList, result);
+        QFETCH(bool, changed);
+        QFETCH(bool, sessionChanged);
+        const SupportChatController::Merge merge = SupportChatController::mergeSupportMessages(
+            fetched, shown, hidden.isEmpty() ? std::nullopt : std::optional<QString>(hidden));
+        QCOMPARE(merge.changed, changed);
+        QCOMPARE(merge.sessionChanged, sessionChanged);
+        if (changed)
+            QCOMPARE(idsOf(merge.messages), result);
+    }
+
+    // The send, its echo over the socket and the poll: shown once, and the
+    // request id renewed after the success.
+    void aSentMessageIsShownOnce()
+    {
+        open();
+        const QString firstId = controller()->requestId()->current;
+        type(QStringLiteral("  Máy in lại lỗi rồi  "));
+        QVERIFY(screen->composer()->sendButton()->isEnabled());
+        pressSend();
+        QVERIFY(QTest::qWaitFor([this] { return controller()->state().messages.first().body == u"Máy in lại lỗi rồi"; }));
+        const QJsonObject body = posts(base() + QStringLiteral("/messages")).first().jsonObject();
+        QCOMPARE(body.value(QStringLiteral("body")).toString(), QStringLiteral("Máy in lại lỗi rồi"));
+        QCOMPARE(body.value(QStringLiteral("image_url")).toString(), QString());
+        QCOMPARE(body.value(QStringLiteral("client_request_id")).toString(), firstId);
+        QVERIFY(controller()->requestId()->current != firstId);
+        QCOMPARE(screen->composer()->text(), QString());
+        // A poll (the timer's, after the socket's frame) brings it again; still one copy.
+        const qsizetype loads = gets(base() + QStringLiteral("/messages")).size();
+        f->clock.advance(std::chrono::seconds(60));
+        QVERIFY(QTest::qWaitFor([&] { return gets(base() + QStringLiteral("/messages")).size() > loads; }));
+        QTest::qWait(100);
+        const QString id = controller()->state().messages.first().id;
+        int copies = 0;
+        for (const SupportMessage &m : controller()->state().messages)
+            copies += m.id == id ? 1 : 0;
+        QCOMPARE(copies, 1);
+    }
+
+    void sendFailuresKeepTheTextAndDecideTheId_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("renewed");
+        QTest::newRow("409") << 409 << true;
+        QTest::newRow("500") << 500 << false;
+        QTest::newRow("time-out") << 0 << false;
+    }
+    void sendFailuresKeepTheTextAndDecideTheId()
+    {
+        QFETCH(int, status);
+        QFETCH(bool, renewed);
+        open();
+        const QString path = base() + QStringLiteral("/messages");
+        f->server.failNext(1, status ? Reply::error(status, QStringLiteral("NO")) : Reply::failure(standin::Fault::closeWithoutAnswer),
+                           path);
+        const QString before = controller()->requestId()->current;
+        type(QStringLiteral("Xin chào"));
+        pressSend();
+        QVERIFY(QTest::qWaitFor([] { return openDialogShows(QStringLiteral("Không gửi được tin nhắn.")); }, 10000));
+        QCOMPARE(controller()->requestId()->current != before, renewed);
+        QCOMPARE(screen->composer()->text(), QStringLiteral("Xin chào"));
+        QVERIFY(!controller()->state().sending);
+    }
+
+    void aStaffReplyArrivesOverTheSocket()
+    {
+        open();
+        QVERIFY(QTest::qWaitFor([this] {
+            const auto sockets = f->server.webSocketsTo(QStringLiteral("/ws/support/{id}"));
+            return !sockets.isEmpty() && sockets.last()->isOpen();
+        }));
+        const QJsonObject reply = standin::addSampleSupportReply(*store, QStringLiteral("Em kiểm tra ngay ạ"));
+        QVERIFY(QTest::qWaitFor([&] {
+            const SupportMessageModel *model = screen->messageList()->messageModel();
+            return model->rowCount() > 0 && model->messageAt(model->rowOfNewest())->id == reply.value(QStringLiteral("id")).toString();
+        }));
+        const SupportMessageModel *model = screen->messageList()->messageModel();
+        QVERIFY(model->messageAt(model->rowOfNewest())->fromPlatform);
+    }
+
+    // The staff close the session: the closed chip and banner; a new session
+    // starts empty and the first message opens it.
+    void aClosedSessionStartsANewOne()
+    {
+        open();
+        QVERIFY(QTest::qWaitFor([this] { return !f->server.webSocketsTo(QStringLiteral("/ws/support/{id}")).isEmpty()
+                                                 && f->server.lastWebSocket()->isOpen(); }));
+        QVERIFY(standin::resolveSampleSupportSession(*store));
+        QVERIFY(QTest::qWaitFor([this] { return screen->findChild<QWidget *>(QStringLiteral("support-closed-banner")); }));
+        QVERIFY(screen->findChild<QWidget *>(QStringLiteral("support-closed-chip")));
+        QVERIFY(!screen->composer());
+        click(screen->findChild<QWidget *>(QStringLiteral("support-closed-banner"))
+                  ->findChild<QWidget *>(QStringLiteral("support-banner-action")));
+        QVERIFY(QTest::qWaitFor([this] { return screen->composer() != nullptr; }));
+        QVERIFY(controller()->state().messages.isEmpty());
+        QVERIFY(!screen->findChild<SupportResolvedBanner *>());
+        type(QStringLiteral("Cần hỗ trợ tiếp"));
+        pressSend();
+        QVERIFY(QTest::qWaitFor([this] { return controller()->state().messages.size() == 1; }));
+        QCOMPARE(controller()->state().messages.first().sessionId, QStringLiteral("ses-4"));
+        // Once the summary names the new open session, the composer is back.
+        QVERIFY(QTest::qWaitFor([this] { return screen->composer() != nullptr && !controller()->closed(); }));
+    }
+
+    void aPastSessionOpensReadOnly()
+    {
+        open();
+        QCOMPARE(controller()->state().sessions.size(), 3);
+        controller()->selectSession(QStringLiteral("ses-2"));
+        QVERIFY(QTest::qWaitFor([this] { return !controller()->state().loading; }));
+        QCOMPARE(gets(base() + QStringLiteral("/messages")).last().queryValue(QStringLiteral("session")), QStringLiteral("ses-2"));
+        QVERIFY(controller()->viewingOld());
+        auto *banner = screen->findChild<SupportResolvedBanner *>(QStringLiteral("support-resolved-banner"));
+        QVERIFY(banner);
+        QVERIFY(banner->label()->text().startsWith(QStringLiteral("Lan Anh đã kết thúc phiên hỗ trợ #2.")));
+        const int days = supportHistoryDaysLeft(*controller()->viewedSession());
+        QVERIFY(days == 5 || days == 6);
+        QVERIFY(banner->label()->text().contains(QStringLiteral("sau %1 ngày nữa").arg(days)));
+        QVERIFY(screen->findChild<QWidget *>(QStringLiteral("support-viewing-old-banner")));
+        // Back: the newest session is the current view, not a read-only one.
+        controller()->selectSession(QStringLiteral("ses-3"));
+        QVERIFY(QTest::qWaitFor([this] { return !controller()->state().loading && screen->composer(); }));
+        QVERIFY(!controller()->viewingOld());
+    }
+
+    // Below 600 px the frame goes, the picker narrows and the composer keeps
+    // its text; Reload runs the full load.
+    void aNarrowWindowAndReload()
+    {
+        open(QSize(560, 700));
+        QVERIFY(!controller()->state().sessions.isEmpty());
+        auto *picker = screen->findChild<QWidget *>(QStringLiteral("support-session-picker"));
+        QVERIFY(picker);
+        QCOMPARE(picker->width(), 180);
+        QVERIFY(screen->findChild<QWidget *>(QStringLiteral("support-conversation-panel"))->styleSheet().isEmpty());
+        type(QStringLiteral("Nháp"));
+        screen->window()->resize(900, 700);
+        QVERIFY(QTest::qWaitFor([this] { return screen->findChild<QWidget *>(QStringLiteral("support-session-picker"))->width() == 220; }));
+        QCOMPARE(screen->composer()->text(), QStringLiteral("Nháp"));
+        QVERIFY(!screen->findChild<QWidget *>(QStringLiteral("support-conversation-panel"))->styleSheet().isEmpty());
+        const qsizetype loads = gets(base() + QStringLiteral("/messages")).size();
+        click(screen->findChild<QWidget *>(QStringLiteral("support-reload")));
+        QVERIFY(QTest::qWaitFor([&] { return gets(base() + QStringLiteral("/messages")).size() == loads + 1; }));
+        QVERIFY(QTest::qWaitFor([this] { return !controller()->state().loading; }));
+    }
+
+    void anUploadFailureShowsItsDialogAndLeavesNoPicture()
+    {
+        open();
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("loi.png"));
+        QImage image(40, 30, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        QVERIFY(image.save(file));
+        f->platform->fileSelector->openAnswer = file;
+        f->server.failNext(1, Reply::error(500, QStringLiteral("BOOM")), QStringLiteral("/stores/{s}/uploads/{k}"));
+        click(screen->composer()->attachButton());
+        QVERIFY(QTest::qWaitFor([] { return !openDialogRoutes().isEmpty(); }, 10000));
+        QVERIFY(controller()->state().pendingImageUrl.isEmpty());
+        QVERIFY(!controller()->state().uploading);
+        deleteDialogRoutes();
+        QCoreApplication::processEvents();
+        // The next attempt goes through and the thumbnail shows.
+        // Set again: the fake hands its answer over once.
+        f->platform->fileSelector->openAnswer = file;
+        click(screen->composer()->attachButton());
+        QVERIFY(QTest::qWaitFor([this] { return !controller()->state().pendingImageUrl.isEmpty(); }, 10000));
+        QVERIFY(screen->composer()->thumbnail()->isVisible());
+        QVERIFY(screen->composer()->sendButton()->isEnabled());
+    }
+};
+
+QUOVEN_TEST(SupportChatScreenTest)
+#include "SupportChatScreenTest.moc"

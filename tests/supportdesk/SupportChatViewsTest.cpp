@@ -1,0 +1,112 @@
+#include "core/net/NetTestKit.h"
+#include "support/TestRegistry.h"
+#include "support/WidgetTestKit.h"
+#include "support/ui/SupportChatViews.h"
+#include "ui/AppTextField.h"
+#include "ui/Buttons.h"
+#include "ui/IconTextButton.h"
+#include "ui/ProgressRing.h"
+
+#include <QPlainTextEdit>
+
+using namespace quoven;
+using namespace quoven::test;
+
+// The composer follows the screen's state: its send button, its attach
+// button or ring, its length line and its height.
+class SupportChatViewsTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<NetFixture> f;
+    std::unique_ptr<SupportComposer> composer;
+    int sends = 0;
+
+    void make(bool narrow)
+    {
+        SupportComposer::Callbacks callbacks;
+        callbacks.send = [this] { ++sends; };
+        composer = std::make_unique<SupportComposer>(*f->container, narrow, callbacks);
+        QVERIFY(showWindow(*composer, QSize(700, 300)));
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        f = std::make_unique<NetFixture>();
+        sends = 0;
+    }
+    void cleanup()
+    {
+        composer.reset();
+        f.reset();
+    }
+
+    void sendFollowsTheState_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("image");
+        QTest::addColumn<bool>("sending");
+        QTest::addColumn<bool>("uploading");
+        QTest::addColumn<bool>("enabled");
+        QTest::addColumn<bool>("errorLine");
+        QTest::newRow("text") << QStringLiteral("Xin chào") << QString() << false << false << true << false;
+        QTest::newRow("4000") << QString(4000, QLatin1Char('a')) << QString() << false << false << true << false;
+        QTest::newRow("4001") << QString(4001, QLatin1Char('a')) << QString() << false << false << false << true;
+        QTest::newRow("spaces") << QStringLiteral("  ") << QString() << false << false << false << false;
+        QTest::newRow("picture only") << QString() << QStringLiteral("http://127.0.0.1:1/a.png") << false << false
+                                      << true << false;
+        QTest::newRow("sending") << QStringLiteral("Xin chào") << QString() << true << false << false << false;
+        QTest::newRow("uploading") << QStringLiteral("Xin chào") << QString() << false << true << false << false;
+    }
+    void sendFollowsTheState()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, image);
+        QFETCH(bool, sending);
+        QFETCH(bool, uploading);
+        QFETCH(bool, enabled);
+        QFETCH(bool, errorLine);
+        make(false);
+        composer->setText(text);
+        composer->setInputs({image, sending, uploading, false});
+        QCOMPARE(composer->sendButton()->isEnabled(), enabled);
+        QCOMPARE(composer->textField()->shownError().has_value(), errorLine);
+        // Attaching stays open while sending; the ring replaces it while uploading.
+        QCOMPARE(composer->attachButton()->isVisible(), !uploading);
+        QCOMPARE(composer->uploadRing()->isVisible(), uploading);
+        QCOMPARE(composer->thumbnail()->isVisible(), !image.isEmpty());
+        click(composer->sendButton());
+        QCOMPARE(sends, enabled ? 1 : 0);
+    }
+
+    void theBoxGrowsUpToItsLimit_data()
+    {
+        QTest::addColumn<bool>("narrow");
+        QTest::addColumn<int>("limit");
+        QTest::newRow("wide") << false << 6;
+        QTest::newRow("narrow") << true << 4;
+    }
+    void theBoxGrowsUpToItsLimit()
+    {
+        QFETCH(bool, narrow);
+        QFETCH(int, limit);
+        make(narrow);
+        QPlainTextEdit *edit = composer->textField()->plainTextEdit();
+        QVERIFY(edit);
+        const int oneLine = edit->height();
+        composer->setText(QStringLiteral("a\nb"));
+        QVERIFY(edit->height() > oneLine);
+        QStringList many;
+        for (int i = 0; i < 12; ++i)
+            many << QStringLiteral("dòng");
+        composer->setText(many.join(QLatin1Char('\n')));
+        const int tall = edit->height();
+        const int line = edit->fontMetrics().lineSpacing();
+        QVERIFY2(tall <= oneLine + line * (limit - 1) + 1, qPrintable(QString::number(tall)));
+        QVERIFY(tall >= oneLine + line * (limit - 1) - 1);
+    }
+};
+
+QUOVEN_TEST(SupportChatViewsTest)
+#include "SupportChatViewsTest.moc"

@@ -1,0 +1,260 @@
+// quoven_support_bench: the support chat page over a conversation of 1,000
+// messages, loaded page by page: the time from asking for one more older
+// page, and from a poll that brings one new message, to the next painted
+// frame of the message list; against a bare QListView over the same 1,000
+// texts (from show to its first painted frame), measured in the same run;
+// and the memory the page holds once all 1,000 are shown.
+
+#include "core/net/ApiBaseUrl.h"
+#include "core/session/ServiceProviders.h"
+#include "core/session/SessionHolder.h"
+#include "core/session/SignedInUser.h"
+#include "core/state/ProviderContainer.h"
+#include "support/SupportChatController.h"
+#include "support/fakes/FakePlatformServices.h"
+#include "support/standin/StandInServer.h"
+#include "support/ui/SupportChatScreen.h"
+#include "ui/theme/Motion.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QListView>
+#include <QScrollBar>
+#include <QStringListModel>
+#include <QTimeZone>
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+using namespace quoven;
+using quoven::standin::RecordedRequest;
+using quoven::standin::Reply;
+using quoven::standin::StandInServer;
+
+namespace {
+
+constexpr int benchMessages = 1000;
+constexpr int benchPage = 50;
+const QString benchStore = QStringLiteral("s-bench");
+
+QString benchText(int i)
+{
+    static const char16_t *lines[] = {
+        u"Máy in bếp không in được phiếu gọi món, mình phải làm sao?",
+        u"Anh/chị vui lòng kiểm tra giúp em cáp mạng của máy in còn cắm chặt không ạ?",
+        u"Cảm ơn bạn.",
+        u"Em đã làm mới kết nối máy in từ phía hệ thống, anh/chị thử in lại giúp em. Nếu vẫn chưa được, "
+        u"anh/chị chụp giúp em màn hình báo lỗi nhé.",
+        u"Được rồi!",
+    };
+    return QString::fromUtf16(lines[i % 5]) + QStringLiteral(" #%1").arg(i);
+}
+
+QJsonObject benchMessage(int i, const QDateTime &start)
+{
+    return QJsonObject{{QStringLiteral("id"), QStringLiteral("m-%1").arg(i)},
+                       {QStringLiteral("session_id"), QStringLiteral("ses-1")},
+                       {QStringLiteral("side"), i % 2 ? QStringLiteral("PLATFORM") : QStringLiteral("STORE")},
+                       {QStringLiteral("kind"), i % 97 == 0 ? QStringLiteral("NOTICE") : QStringLiteral("CHAT")},
+                       {QStringLiteral("sender_name"), i % 2 ? QStringLiteral("Minh Thư") : QString()},
+                       {QStringLiteral("body"), benchText(i)},
+                       {QStringLiteral("image_url"), QString()},
+                       {QStringLiteral("created_at"), start.addSecs(i * 60).toString(Qt::ISODate)}};
+}
+
+long benchRssKb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toLong();
+    }
+    return 0;
+}
+
+bool benchWaitFor(const std::function<bool()> &done, int timeoutMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > timeoutMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
+}
+
+// Notes when a widget is next painted.
+class PaintProbe : public QObject
+{
+public:
+    bool painted = false;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            painted = true;
+        return false;
+    }
+};
+
+double benchMedian(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// From show to the first painted frame of a bare list of the same texts.
+double bareListMs(const QStringList &texts)
+{
+    QListView view;
+    view.setWordWrap(true);
+    view.setUniformItemSizes(false);
+    QStringListModel model(texts);
+    PaintProbe probe;
+    view.viewport()->installEventFilter(&probe);
+    QElapsedTimer timer;
+    timer.start();
+    view.setModel(&model);
+    view.resize(900, 560);
+    view.show();
+    view.scrollToBottom();
+    benchWaitFor([&] { return probe.painted; }, 5000);
+    return timer.nsecsElapsed() / 1e6;
+}
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    overrideAnimationsDisabled(true);
+    StandInServer server;
+    if (!server.listen()) {
+        std::fprintf(stderr, "support bench: cannot listen\n");
+        return 1;
+    }
+    setApiBaseUrl(server.baseUrl());
+    const QDateTime start = QDateTime::currentDateTimeUtc().addDays(-1).toTimeZone(QTimeZone(7 * 3600));
+    auto all = std::make_shared<QList<QJsonObject>>();  // oldest first
+    QStringList texts;
+    for (int i = 0; i < benchMessages; ++i) {
+        all->append(benchMessage(i, start));
+        texts << benchText(i);
+    }
+    const QString base = QStringLiteral("/stores/") + benchStore + QStringLiteral("/support");
+    server.on(QStringLiteral("GET"), base, Reply::json(QJsonObject{{QStringLiteral("id"), QString()}}));
+    server.on(QStringLiteral("GET"), base + QStringLiteral("/sessions"),
+              Reply::json(QJsonArray{QJsonObject{{QStringLiteral("id"), QStringLiteral("ses-1")}, {QStringLiteral("seq"), 1}}}));
+    server.on(QStringLiteral("POST"), base + QStringLiteral("/read"), Reply::json(QJsonObject{}));
+    server.on(QStringLiteral("GET"), base + QStringLiteral("/messages"), [all](const RecordedRequest &request) {
+        const QString before = request.queryValue(QStringLiteral("before"));
+        qsizetype end = all->size();
+        if (!before.isEmpty()) {
+            for (qsizetype i = 0; i < all->size(); ++i) {
+                if (all->at(i).value(QStringLiteral("id")).toString() == before)
+                    end = i;
+            }
+        }
+        QJsonArray page;
+        for (qsizetype i = end - 1; i >= 0 && page.size() < benchPage; --i)
+            page.append(all->at(i));
+        return Reply::json(page);
+    });
+
+    const double bareMs = bareListMs(texts);
+
+    quoven::test::FakePlatform platform = quoven::test::makeFakePlatformServices();
+    PlatformServices *services = &platform.services;
+    ProviderContainer container({overrideProvider(platformServicesProvider, [services](Ref &) { return services; })});
+    SignedInUser user;
+    user.id = QStringLiteral("u-bench");
+    user.storeId = benchStore;
+    user.role = QStringLiteral("OWNER");
+    container.notifier(signedInUserProvider).setSignedInUser(user);
+
+    const long rssBefore = benchRssKb();
+    auto *screen = new SupportChatScreen(container, SupportChatScreen::Settings{});
+    screen->resize(900, 700);
+    screen->show();
+    SupportChatController *controller = screen->controller();
+    if (!benchWaitFor([&] { return !controller->state().loading && controller->state().messages.size() == benchPage; }, 20000)) {
+        std::fprintf(stderr, "support bench: the first page did not load\n");
+        return 1;
+    }
+    benchWaitFor([] { return false; }, 200);
+
+    PaintProbe probe;
+    int unpainted = 0;
+    // The list's viewport, which every change repaints.
+    screen->messageList()->viewport()->installEventFilter(&probe);
+    // When the controller's state last changed: the UI's share of a page or
+    // a poll runs from there to the painted frame.
+    QElapsedTimer clock;
+    clock.start();
+    qint64 changedAt = 0;
+    QObject::connect(controller, &SupportChatController::changed, screen, [&] { changedAt = clock.nsecsElapsed(); });
+    std::vector<double> uiShares;
+    const auto untilPainted = [&](const std::function<bool()> &changed) {
+        probe.painted = false;
+        if (!benchWaitFor(changed, 10000))
+            return -1.0;
+        const qint64 dataAt = changedAt;
+        // A page that lands wholly above the visible part repaints nothing
+        // visible: after 500 ms it counts as done when the data arrived.
+        probe.painted = false;
+        if (!benchWaitFor([&] { return probe.painted; }, 500))
+            ++unpainted;
+        else
+            uiShares.push_back((clock.nsecsElapsed() - dataAt) / 1e6);
+        return 0.0;
+    };
+
+    std::vector<double> pages;
+    while (controller->state().hasMore) {
+        const qsizetype shown = controller->state().messages.size();
+        QElapsedTimer timer;
+        timer.start();
+        controller->loadOlder();
+        const int before = unpainted;
+        untilPainted([&] { return controller->state().messages.size() > shown && !controller->state().loadingOlder; });
+        pages.push_back(timer.nsecsElapsed() / 1e6 - (unpainted > before ? 500.0 : 0.0));
+        if (controller->state().messages.size() >= benchMessages)
+            break;
+    }
+    const long rssAfter = benchRssKb();
+
+    std::vector<double> polls;
+    for (int n = 0; n < 9; ++n) {
+        all->append(benchMessage(benchMessages + n, start));
+        const qsizetype shown = controller->state().messages.size();
+        QElapsedTimer timer;
+        timer.start();
+        controller->poll();
+        const int before = unpainted;
+        untilPainted([&] { return controller->state().messages.size() > shown; });
+        polls.push_back(timer.nsecsElapsed() / 1e6 - (unpainted > before ? 500.0 : 0.0));
+    }
+
+    const double pageMedian = benchMedian(pages);
+    const double pageMax = pages.empty() ? 0 : *std::max_element(pages.begin(), pages.end());
+    std::printf("support chat over %d messages (%zu older pages)\n", int(controller->state().messages.size()), pages.size());
+    std::printf("bare QListView, show to first paint: %.1f ms\n", bareMs);
+    std::printf("older page to painted frame: median %.1f ms, max %.1f ms (%.2f x the bare list)\n", pageMedian,
+                pageMax, bareMs > 0 ? pageMedian / bareMs : 0.0);
+    std::printf("poll adding one message to painted frame: median %.1f ms, max %.1f ms\n", benchMedian(polls),
+                *std::max_element(polls.begin(), polls.end()));
+    std::printf("of which the UI (state change to painted frame): median %.1f ms, max %.1f ms\n", benchMedian(uiShares),
+                uiShares.empty() ? 0.0 : *std::max_element(uiShares.begin(), uiShares.end()));
+    std::printf("changes without a repaint within 500 ms (counted to their data): %d\n", unpainted);
+    std::printf("memory growth for the page with all messages: %.1f MB\n", (rssAfter - rssBefore) / 1024.0);
+    delete screen;
+    setApiBaseUrl(QString());
+    return 0;
+}
