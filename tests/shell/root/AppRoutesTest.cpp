@@ -55,6 +55,23 @@ class AppRoutesTest : public QObject
     Q_OBJECT
     std::unique_ptr<RootFixture> f;
 
+    // The settings page of the sample store's signed-in owner, shown 1200
+    // wide, once its form is up; none when it never came.
+    StoreSettingsPage *openStoreSettings(standin::SampleStore &store, std::unique_ptr<QWidget> &page)
+    {
+        store.installAll();
+        signInSampleOwner(*f->net, store);
+        AppRoot &root = f->start();
+        const QList<RouteDef> routes = appRoutes(f->container(), root.router());
+        page.reset(routeOf(routes, QStringLiteral("/store-settings"))->page(RouteMatch{QStringLiteral("/store-settings"), {}, {}}));
+        auto *settings = qobject_cast<StoreSettingsPage *>(page.get());
+        if (!settings)
+            return nullptr;
+        page->resize(1200, 900);
+        page->show();
+        return QTest::qWaitFor([settings] { return settings->screen() != nullptr; }) ? settings : nullptr;
+    }
+
 private Q_SLOTS:
     void init() { f = std::make_unique<RootFixture>(); }
     void cleanup() { f.reset(); }
@@ -154,17 +171,9 @@ private Q_SLOTS:
     void storeSettingsPageHoldsThePaymentGatewayCard()
     {
         standin::SampleStore store(f->net->server, QStringLiteral("pw"));
-        store.installAll();
-        signInSampleOwner(*f->net, store);
-        AppRoot &root = f->start();
-        const QList<RouteDef> routes = appRoutes(f->container(), root.router());
-        std::unique_ptr<QWidget> page(
-            routeOf(routes, QStringLiteral("/store-settings"))->page(RouteMatch{QStringLiteral("/store-settings"), {}, {}}));
-        auto *settings = qobject_cast<StoreSettingsPage *>(page.get());
+        std::unique_ptr<QWidget> page;
+        StoreSettingsPage *settings = openStoreSettings(store, page);
         QVERIFY(settings);
-        page->resize(1200, 900);
-        page->show();
-        QVERIFY(QTest::qWaitFor([settings] { return settings->screen() != nullptr; }));
         auto *card = qobject_cast<PaymentGatewayCard *>(settings->screen()->card(QStringLiteral("payment-gateway-card")));
         QVERIFY(card);
         QVERIFY(QTest::qWaitFor([card] { return card->findChild<QWidget *>(QStringLiteral("pg-body")) != nullptr; }));
@@ -181,17 +190,9 @@ private Q_SLOTS:
     void storeSettingsPageHoldsTheZaloCards()
     {
         standin::SampleStore store(f->net->server, QStringLiteral("pw"));
-        store.installAll();
-        signInSampleOwner(*f->net, store);
-        AppRoot &root = f->start();
-        const QList<RouteDef> routes = appRoutes(f->container(), root.router());
-        std::unique_ptr<QWidget> page(
-            routeOf(routes, QStringLiteral("/store-settings"))->page(RouteMatch{QStringLiteral("/store-settings"), {}, {}}));
-        auto *settings = qobject_cast<StoreSettingsPage *>(page.get());
+        std::unique_ptr<QWidget> page;
+        StoreSettingsPage *settings = openStoreSettings(store, page);
         QVERIFY(settings);
-        page->resize(1200, 900);
-        page->show();
-        QVERIFY(QTest::qWaitFor([settings] { return settings->screen() != nullptr; }));
         for (const char *name : {"zns-cai-dat", "zns-vi", "zns-thong-ke"})
             QVERIFY2(settings->screen()->card(QString::fromLatin1(name)), name);
         QWidget *zns = settings->screen()->card(QStringLiteral("zns-cai-dat"));
