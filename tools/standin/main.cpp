@@ -84,6 +84,10 @@ int main(int argc, char **argv)
         QStringLiteral("Simulate a busy store: a new order about every 20 s, order status moves in between and a "
                        "staff call about every two minutes, sent live to the app."));
     parser.addOption(busyOption);
+    const QCommandLineOption znsTopUpClosedOption(
+        QStringLiteral("zns-topup-closed"),
+        QStringLiteral("Online top-up of the Zalo message wallet is closed for the demo store."));
+    parser.addOption(znsTopUpClosedOption);
     parser.addOption(portOption);
     parser.addOption(deskToastOption);
     parser.addOption(passwordOption);
@@ -246,6 +250,8 @@ int main(int argc, char **argv)
         server.stopListening();
     if (parser.isSet(busyOption))
         quoven::standin::setSampleStoreBusy(store, true);
+    if (parser.isSet(znsTopUpClosedOption))
+        quoven::standin::setZnsTopUpOpen(store, false);
 
     const QuitOnSignal quitOnSignal;
     std::printf("standin listening on %s%s\n", qPrintable(server.baseUrl()),
