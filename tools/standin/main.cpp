@@ -17,6 +17,7 @@
 #include "standin/SampleStoreDeletionArea.h"
 #include "standin/StandInServer.h"
 #include "standin/FailNextSwitch.h"
+#include "standin/SampleZnsArea.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -75,6 +76,7 @@ int main(int argc, char **argv)
                        "POST /control/store-event/{TYPE}, POST /control/support-reply[?text=…], POST /control/support-resolve, "
                        "POST /control/support-reopen, POST /control/busy-store/{on|off}, "
                        "POST /control/fail-next {\"path\",\"status\",\"count\"}, POST /control/deletion-methods?methods=…, "
+                       "POST /control/zns-topup/{paid|expired|cancelled}, POST /control/zns-topup-open/{on|off}, "
                        "GET /control."),
         QStringLiteral("N"), QStringLiteral("8788"));
     const QCommandLineOption deskToastOption(
@@ -103,6 +105,10 @@ int main(int argc, char **argv)
     parser.addOption(deletionMethodsOption);
     parser.addOption(pendingDeletionOption);
     parser.addOption(busyOption);
+    const QCommandLineOption znsTopUpClosedOption(
+        QStringLiteral("zns-topup-closed"),
+        QStringLiteral("Online top-up of the Zalo message wallet is closed for the demo store."));
+    parser.addOption(znsTopUpClosedOption);
     parser.addOption(portOption);
     parser.addOption(deskToastOption);
     parser.addOption(passwordOption);
@@ -260,6 +266,7 @@ int main(int argc, char **argv)
                    return Reply::json(controlState());
                });
     quoven::standin::installFailNextSwitch(control, server);
+    quoven::standin::installZnsControlSwitches(control, store);
     control.on(QStringLiteral("POST"), QStringLiteral("/control/desk-toast"), [&store](const RecordedRequest &request) {
         QJsonObject frame = quoven::standin::sampleDeskFrame();
         if (request.json.isObject() && !request.json.toObject().isEmpty())
@@ -279,6 +286,8 @@ int main(int argc, char **argv)
         server.stopListening();
     if (parser.isSet(busyOption))
         quoven::standin::setSampleStoreBusy(store, true);
+    if (parser.isSet(znsTopUpClosedOption))
+        quoven::standin::setZnsTopUpOpen(store, false);
 
     const QuitOnSignal quitOnSignal;
     std::printf("standin listening on %s%s\n", qPrintable(server.baseUrl()),

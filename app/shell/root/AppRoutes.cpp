@@ -35,6 +35,8 @@
 #include "support/ui/SupportChatScreen.h"
 #include "support/ui/MarketingEventsScreen.h"
 #include "support/ui/SupportContactCard.h"
+#include "support/ui/ZnsCards.h"
+#include "support/ZnsProviders.h"
 #include "shell/home/PageHeader.h"
 
 #include <QHash>
@@ -109,8 +111,8 @@ PageBuilder comingSoon(ProviderContainer *c, QString icon, QString vi, QString e
     };
 }
 
-// What the store settings page shows from other areas. The cards of the
-// Zalo messages and the store deletion join here once they exist.
+// What the store settings page shows from other areas. The store deletion
+// card joins here once it exists.
 StoreSettingsHooks storeSettingsHooks(ProviderContainer &container, QPointer<AppRouter> r)
 {
     ProviderContainer *c = &container;
@@ -160,6 +162,11 @@ StoreSettingsHooks storeSettingsHooks(ProviderContainer &container, QPointer<App
         if (r)
             r->go(location);
     });
+    hooks.znsSettingsCard = makeZnsSettingsCard;
+    hooks.znsWalletCard = makeZnsWalletCard;
+    hooks.znsUsageCard = makeZnsUsageCard;
+    // A saved pickup mode changes whether the on-site Zalo message can be on.
+    hooks.afterSave = [](ProviderContainer &inner) { inner.invalidate(znsSettingsProvider); };
     return hooks;
 }
 

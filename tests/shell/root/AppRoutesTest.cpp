@@ -16,9 +16,11 @@
 #include "support/SampleOwner.h"
 #include "support/WidgetTestKit.h"
 #include "support/standin/SampleStore.h"
+#include "ui/LabeledSwitch.h"
 #include "ui/PasswordField.h"
 #include "ui/router/PageRetext.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QScrollBar>
 #include <QTest>
@@ -52,6 +54,23 @@ class AppRoutesTest : public QObject
 {
     Q_OBJECT
     std::unique_ptr<RootFixture> f;
+
+    // The settings page of the sample store's signed-in owner, shown 1200
+    // wide, once its form is up; none when it never came.
+    StoreSettingsPage *openStoreSettings(standin::SampleStore &store, std::unique_ptr<QWidget> &page)
+    {
+        store.installAll();
+        signInSampleOwner(*f->net, store);
+        AppRoot &root = f->start();
+        const QList<RouteDef> routes = appRoutes(f->container(), root.router());
+        page.reset(routeOf(routes, QStringLiteral("/store-settings"))->page(RouteMatch{QStringLiteral("/store-settings"), {}, {}}));
+        auto *settings = qobject_cast<StoreSettingsPage *>(page.get());
+        if (!settings)
+            return nullptr;
+        page->resize(1200, 900);
+        page->show();
+        return QTest::qWaitFor([settings] { return settings->screen() != nullptr; }) ? settings : nullptr;
+    }
 
 private Q_SLOTS:
     void init() { f = std::make_unique<RootFixture>(); }
@@ -152,17 +171,9 @@ private Q_SLOTS:
     void storeSettingsPageHoldsThePaymentGatewayCard()
     {
         standin::SampleStore store(f->net->server, QStringLiteral("pw"));
-        store.installAll();
-        signInSampleOwner(*f->net, store);
-        AppRoot &root = f->start();
-        const QList<RouteDef> routes = appRoutes(f->container(), root.router());
-        std::unique_ptr<QWidget> page(
-            routeOf(routes, QStringLiteral("/store-settings"))->page(RouteMatch{QStringLiteral("/store-settings"), {}, {}}));
-        auto *settings = qobject_cast<StoreSettingsPage *>(page.get());
+        std::unique_ptr<QWidget> page;
+        StoreSettingsPage *settings = openStoreSettings(store, page);
         QVERIFY(settings);
-        page->resize(1200, 900);
-        page->show();
-        QVERIFY(QTest::qWaitFor([settings] { return settings->screen() != nullptr; }));
         auto *card = qobject_cast<PaymentGatewayCard *>(settings->screen()->card(QStringLiteral("payment-gateway-card")));
         QVERIFY(card);
         QVERIFY(QTest::qWaitFor([card] { return card->findChild<QWidget *>(QStringLiteral("pg-body")) != nullptr; }));
@@ -171,6 +182,31 @@ private Q_SLOTS:
         card->checksumKeyField()->setText(QStringLiteral("s"));
         card->submitPaymentGatewayKeys();
         QVERIFY(QTest::qWaitFor([] { return inOpenDialogs<GoogleReauthButton>(QStringLiteral("pg-reauth-google")) != nullptr; }));
+        deleteDialogRoutes();
+    }
+
+    // The settings page's Zalo places hold the Zalo message cards; choosing
+    // counter pickup and saving unlocks the on-site message switch.
+    void storeSettingsPageHoldsTheZaloCards()
+    {
+        standin::SampleStore store(f->net->server, QStringLiteral("pw"));
+        std::unique_ptr<QWidget> page;
+        StoreSettingsPage *settings = openStoreSettings(store, page);
+        QVERIFY(settings);
+        for (const char *name : {"zns-cai-dat", "zns-vi", "zns-thong-ke"})
+            QVERIFY2(settings->screen()->card(QString::fromLatin1(name)), name);
+        QWidget *zns = settings->screen()->card(QStringLiteral("zns-cai-dat"));
+        LabeledSwitch *onSite = nullptr;
+        QVERIFY(QTest::qWaitFor([&] { return (onSite = zns->findChild<LabeledSwitch *>(QStringLiteral("zns-cong-tac-tai-cho"))); }));
+        QVERIFY(!onSite->isEnabled());
+        auto *pickup = page->findChild<QWidget *>(QStringLiteral("pickupMode"))->findChild<QComboBox *>();
+        QVERIFY(pickup);
+        pickup->setCurrentIndex(pickup->findText(QStringLiteral("Tại quầy")));
+        settings->screen()->save();
+        QVERIFY(QTest::qWaitFor([zns] {
+            auto *toggle = zns->findChild<LabeledSwitch *>(QStringLiteral("zns-cong-tac-tai-cho"));
+            return toggle && toggle->isEnabled();
+        }));
         deleteDialogRoutes();
     }
 

@@ -25,6 +25,7 @@ void installSampleAreas(SampleStore &store)
     installSignatureArea(store);
     installPaymentGatewayArea(store);
     installStoreDeletionArea(store);
+    installZnsArea(store);
 }
 
 }  // namespace quoven::standin

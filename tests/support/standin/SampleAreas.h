@@ -29,6 +29,7 @@ void installReportsArea(SampleStore &store);
 void installSignatureArea(SampleStore &store);
 void installPaymentGatewayArea(SampleStore &store);
 void installStoreDeletionArea(SampleStore &store);
+void installZnsArea(SampleStore &store);
 
 void installSampleAreas(SampleStore &store);
 
