@@ -13,6 +13,7 @@
 #include "core/net/JsonBody.h"
 #include "core/session/SignedInUser.h"
 #include "menu/MenuRecords.h"
+#include "menu/StockRunway.h"
 #include "orders/DiningTable.h"
 #include "orders/OrderRecords.h"
 #include "orders/OrderSubmission.h"
@@ -142,6 +143,7 @@ const QList<ValueReader> &recordReaders()
         reader(&parseTrendPeriod),
         reader(&parseShiftAnalysis),                   // GET /stores/{id}/reports/shifts
         reader(&parseShiftAnalysisRow),
+        reader(&parseStockRunway),                     // GET /stores/{id}/reports/inventory-runway
         reader(&Position::fromJson),                   // GET /stores/{id}/hr/positions
         reader(&PositionPermission::fromJson),
         reader(&marketingEventFromJson),               // GET /stores/{id}/marketing/events

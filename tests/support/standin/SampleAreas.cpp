@@ -21,6 +21,8 @@ void installSampleAreas(SampleStore &store)
     installPositionsArea(store);
     installMarketingArea(store);
     installReportsArea(store);
+    installStockRunwayArea(store);
+    installAnalyticsArea(store);
 }
 
 }  // namespace quoven::standin

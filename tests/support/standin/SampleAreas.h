@@ -25,6 +25,8 @@ void installSignUpArea(SampleStore &store);
 void installPositionsArea(SampleStore &store);
 void installMarketingArea(SampleStore &store);
 void installReportsArea(SampleStore &store);
+void installStockRunwayArea(SampleStore &store);
+void installAnalyticsArea(SampleStore &store);
 
 void installSampleAreas(SampleStore &store);
 
