@@ -331,16 +331,16 @@ private slots:
                               QJsonArray items{runwayRowJson("a", "LOW", 3)};
                               if (!low)
                                   items.append(runwayRowJson("b", "OUT", 0));
-                              return Reply::json(runwayReplyJson(items, {{"LOW", 1}, {"OUT", 1}})).withDelay(500);
+                              return Reply::json(runwayReplyJson(items, {{"LOW", 1}, {"OUT", 1}}));
                           });
         window = std::make_unique<QWidget>();
         auto *layout = new QVBoxLayout(window.get());
         screen = new StockForecastScreen(f->container(), {});
         layout->addWidget(screen);
-        QVERIFY(showWindow(*window, QSize(1280, 900)));
         // Before the first report the pills carry their labels alone.
         QCOMPARE(pill(QStringLiteral("OK"))->label(), QStringLiteral("Ổn"));
         QVERIFY(pill(QStringLiteral("tat-ca"))->isSelected());
+        QVERIFY(showWindow(*window, QSize(1280, 900)));
         settle();
         QCOMPARE(pill(QStringLiteral("LOW"))->label(), QStringLiteral("Sắp hết · 1"));
         QCOMPARE(pill(QStringLiteral("OK"))->label(), QStringLiteral("Ổn · 0"));

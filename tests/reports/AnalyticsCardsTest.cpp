@@ -301,17 +301,21 @@ private slots:
 
     void refusalRetryAndRefresh()
     {
+        // One card fails (a server error outlasting the client's retries):
+        // only it shows Retry, and its Retry reloads it alone.
+        bool failing = true;
+        f->server.on(QStringLiteral("GET"), QStringLiteral("/stores/{storeId}/reports/shifts"),
+                     [&failing](const standin::RecordedRequest &) {
+                         if (failing)
+                             return Reply::error(500, QStringLiteral("BOOM"));
+                         return Reply::json(QJsonObject{{"shifts", QJsonArray{}},
+                                                        {"outside_shifts", QJsonObject{{"revenue", 90000}, {"orders", 3}}}});
+                     });
         AnalyticsReportScreen *screen = showInWindow(new AnalyticsReportScreen(*f->container, {}), 1280);
         QVERIFY(screen);
+        settle(40);
         QCOMPARE(requestsOf("dayparts").size(), 1);
         QVERIFY(shownChild<QWidget>(screen->daypartCard(), QStringLiteral("khung-LUNCH")));
-
-        // One card fails (a server error after the client's retries): only it
-        // shows Retry, and its Retry reloads it alone.
-        f->server.on(QStringLiteral("GET"), QStringLiteral("/stores/{storeId}/reports/shifts"),
-                     [](const standin::RecordedRequest &) { return Reply::error(500, QStringLiteral("BOOM")); });
-        f->container->invalidate(shiftAnalysisProvider);
-        settle(40);
         ContentButton *retry = nullptr;
         for (ContentButton *b : screen->shiftCard()->findChildren<ContentButton *>())
             if (b->text() == u"Thử lại" && b->isVisibleTo(screen))
@@ -319,7 +323,7 @@ private slots:
         QVERIFY(retry);
         const qsizetype daypartsBefore = requestsOf("dayparts").size();
         const qsizetype shiftsBefore = requestsOf("shifts").size();
-        store->installAll();
+        failing = false;
         click(retry);
         settle();
         QVERIFY(requestsOf("shifts").size() > shiftsBefore);
