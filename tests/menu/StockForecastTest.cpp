@@ -316,7 +316,18 @@ private slots:
         const auto at14 = f->container().read(stockRunwayProvider(QStringLiteral("14|"))).value;
         const auto at1 = f->container().read(stockRunwayProvider(QStringLiteral("1|"))).value;
         QVERIFY(at14 && at1);
-        QVERIFY(at14->items.first().reorderSuggestion > at1->items.first().reorderSuggestion);
+        const auto suggested = [](const StockRunwayReport &report) {
+            double sum = 0;
+            for (const StockRunwayRow &row : report.items)
+                sum += row.reorderSuggestion;
+            return sum;
+        };
+        QVERIFY(suggested(*at14) > suggested(*at1));
+        // Over the inventory sample every status shows at the start's lead days.
+        const auto at2 = f->container().read(stockRunwayProvider(QStringLiteral("2|"))).value;
+        QVERIFY(at2);
+        for (const QString &code : stockLevelCodes())
+            QVERIFY2(at2->counts.value(code) > 0, qPrintable(code));
         // Going back to a step seen before asks nothing.
         const int before = runwayRequests().size();
         f->container().read(stockRunwayProvider(QStringLiteral("2|")));

@@ -4,10 +4,12 @@
 
 #include "QuitOnSignal.h"
 
+#include "standin/SampleInventoryArea.h"
 #include "standin/SampleLiveArea.h"
 #include "standin/SampleDeskArea.h"
 #include "standin/SampleOfflineOrdersArea.h"
 #include "standin/SampleOrdersArea.h"
+#include "standin/SamplePaymentGatewayArea.h"
 #include "standin/SampleSignUpArea.h"
 #include "standin/SampleSupportChatArea.h"
 #include "standin/SampleStore.h"
@@ -50,6 +52,12 @@ int main(int argc, char **argv)
     const QCommandLineOption termsRequiredOption(
         QStringLiteral("terms-required"),
         QStringLiteral("The demo owner must agree to the current terms after signing in."));
+    const QCommandLineOption keyStorageOffOption(
+        QStringLiteral("payment-key-storage-off"),
+        QStringLiteral("The server's secure storage of payment gateway keys is off: no store can enter keys."));
+    const QCommandLineOption noWebhookAddressOption(
+        QStringLiteral("no-webhook-address"),
+        QStringLiteral("The server has no public address for payment gateway webhooks."));
     const QCommandLineOption unreachableOption(
         QStringLiteral("unreachable"),
         QStringLiteral("Start with the store unreachable (connections refused), to watch counter orders queue "
@@ -58,7 +66,7 @@ int main(int argc, char **argv)
         QStringLiteral("control-port"),
         QStringLiteral("Port on 127.0.0.1 of the demo switches (default 8788, 0 for none): POST /control/unreachable, "
                        "POST /control/reachable, POST /control/offline-orders/{normal|busy|down}, "
-                       "POST /control/lose-next-order-answer, POST /control/desk-toast "
+                       "POST /control/lose-next-order-answer, POST /control/drop-next-adjust-answer, POST /control/desk-toast "
                        "(a desk frame to every signed-in PC: the JSON body, or a sample new order), "
                        "POST /control/new-order, POST /control/order-status, POST /control/staff-call[?table=ID], "
                        "POST /control/store-event/{TYPE}, POST /control/support-reply[?text=…], POST /control/support-resolve, "
@@ -78,6 +86,8 @@ int main(int argc, char **argv)
     parser.addOption(passwordOption);
     parser.addOption(mustChangeOption);
     parser.addOption(termsRequiredOption);
+    parser.addOption(keyStorageOffOption);
+    parser.addOption(noWebhookAddressOption);
     parser.addOption(settingsOption);
     parser.addOption(unreachableOption);
     parser.addOption(controlPortOption);
@@ -122,6 +132,8 @@ int main(int argc, char **argv)
         store.account(SampleStore::ownerEmail())->mustChangePassword = true;
     if (parser.isSet(termsRequiredOption))
         store.account(SampleStore::ownerEmail())->termsRequired = true;
+    quoven::standin::setSamplePaymentKeyStorageOff(store, parser.isSet(keyStorageOffOption));
+    quoven::standin::setSamplePaymentWebhookBaseMissing(store, parser.isSet(noWebhookAddressOption));
 
     if (!server.listen(quint16(port))) {
         std::fprintf(stderr, "standin: cannot listen on 127.0.0.1:%u\n", port);
@@ -200,6 +212,14 @@ int main(int argc, char **argv)
                [&store, controlState](const RecordedRequest &) {
                    if (quoven::standin::SampleOrdersData *orders = quoven::standin::sampleOrdersOf(store))
                        orders->loseCounterAnswers = 1;
+                   return Reply::json(controlState());
+               });
+    // The next stock adjustment moves the stock but its answer is lost: the
+    // dialog stays open, and Apply again is answered as the first time
+    // without moving the stock twice.
+    control.on(QStringLiteral("POST"), QStringLiteral("/control/drop-next-adjust-answer"),
+               [&store, controlState](const RecordedRequest &) {
+                   quoven::standin::dropNextAdjustAnswers(store);
                    return Reply::json(controlState());
                });
     quoven::standin::installFailNextSwitch(control, server);

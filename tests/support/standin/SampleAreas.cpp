@@ -10,6 +10,7 @@ void installSampleAreas(SampleStore &store)
     installSystemArea(store);
     installAuthArea(store);
     installMenuArea(store);
+    installInventoryArea(store);
     installOfflineOrdersArea(store);
     installTablesArea(store);
     installStoreArea(store);
@@ -23,6 +24,7 @@ void installSampleAreas(SampleStore &store)
     installReportsArea(store);
     installStockRunwayArea(store);
     installAnalyticsArea(store);
+    installPaymentGatewayArea(store);
 }
 
 }  // namespace quoven::standin

@@ -1,4 +1,5 @@
 #include "SampleAreas.h"
+#include "SampleInventoryArea.h"
 #include "SampleStore.h"
 
 #include <QDateTime>
@@ -12,48 +13,21 @@ namespace quoven::standin {
 
 namespace {
 
-// The sample store's stock forecast over a fixed set of ingredients, chosen
-// so that every status shows; the suggestions grow with the lead days.
-struct RunwaySampleIngredient
+// The sample store's stock forecast over the inventory sample's stock as it
+// stands: the use of the last week and of the last four weeks spread around
+// the seeded daily use, a little stock taken out other than by sales, and
+// suggestions that grow with the lead days.
+QString runwayStatusOf(const SampleStockLine &line, double rate, std::optional<double> daysLeft, int leadDays)
 {
-    const char *id;
-    const char *name;
-    const char *unit;
-    double stock;
-    double rate7d;
-    double rate28d;
-    double otherOut28d;
-    double minQuantity;
-};
-
-const QList<RunwaySampleIngredient> &runwaySampleIngredients()
-{
-    static const QList<RunwaySampleIngredient> items{
-        {"inv-ca-phe", "Cà phê hạt", "g", 900, 520, 470, 150, 1000},
-        {"inv-sua-dac", "Sữa đặc", "ml", 0, 640, 600, 0, 1500},
-        {"inv-sua-tuoi", "Sữa tươi", "ml", 5200, 780, 720, 400, 3000},
-        {"inv-duong", "Đường", "g", 21000, 260, 240, 0, 2000},
-        {"inv-tra-den", "Trà đen", "g", 850, 95, 90, 20, 500},
-        {"inv-tran-chau", "Trân châu", "g", 2400, 210, 230, 300, 750},
-        {"inv-trung", "Trứng gà", "quả", 9, 14, 12.5, 6, 30},
-        {"inv-kem", "Kem cheese", "g", 1800, 0, 0, 0, 600},
-        {"inv-banh-mi", "Bánh mì", "ổ", 34, 11, 10.3, 2, 20},
-        {"inv-bo", "Bơ lạt", "g", 2900, 35, 40, 0, 750},
-    };
-    return items;
-}
-
-QString runwayStatusOf(double stock, double rate, std::optional<double> daysLeft, int leadDays)
-{
-    if (stock <= 0)
+    if (line.stock <= 0)
         return QStringLiteral("OUT");
     if (rate <= 0 || !daysLeft)
         return QStringLiteral("NO_RECENT_USE");
     if (*daysLeft <= leadDays)
         return QStringLiteral("CRITICAL");
-    if (*daysLeft <= leadDays + 7)
+    if (line.stock <= line.threshold || *daysLeft <= leadDays + 7)
         return QStringLiteral("LOW");
-    if (*daysLeft > 45)
+    if (line.threshold > 0 && line.stock > line.threshold * 5)
         return QStringLiteral("OVERSTOCK");
     return QStringLiteral("OK");
 }
@@ -63,7 +37,7 @@ double runwayRound(double value)
     return std::round(value * 100) / 100;
 }
 
-Reply runwayReply(const RecordedRequest &request)
+Reply runwayReply(SampleStore &store, const RecordedRequest &request)
 {
     bool ok = false;
     const int leadDays = request.queryValue(QStringLiteral("lead_days")).toInt(&ok);
@@ -74,28 +48,34 @@ Reply runwayReply(const RecordedRequest &request)
         wanted.insert(piece.trimmed());
     QJsonObject counts;
     QJsonArray items;
-    for (const RunwaySampleIngredient &item : runwaySampleIngredients()) {
+    int position = 0;
+    for (const SampleStockLine &item : sampleStockLines(store)) {
+        // Every third item ran faster last week, every third slower.
+        const int spread = position++ % 3;
+        const double rate7d = runwayRound(item.dailyUse * (spread == 0 ? 1.15 : spread == 1 ? 0.9 : 1.0));
+        const double rate28d = item.dailyUse;
+        const double otherOut28d = runwayRound(item.dailyUse * 28 * 0.04);
         // The forecast leans on the last week when it runs faster.
-        const double rate = std::max(item.rate7d, item.rate28d);
+        const double rate = std::max(rate7d, rate28d);
         std::optional<double> daysLeft;
         if (rate > 0)
-            daysLeft = runwayRound(item.stock / rate);
-        const QString status = runwayStatusOf(item.stock, rate, daysLeft, leadDays);
+            daysLeft = runwayRound(std::max(0.0, item.stock) / rate);
+        const QString status = runwayStatusOf(item, rate, daysLeft, leadDays);
         counts[status] = counts.value(status).toInt() + 1;
         if (!wanted.isEmpty() && !wanted.contains(status))
             continue;
-        const double sold = rate * 28 - item.otherOut28d;
+        const double sold = rate28d * 28 - otherOut28d;
         QJsonObject row{
-            {QStringLiteral("inventory_item_id"), QString::fromUtf8(item.id)},
-            {QStringLiteral("name"), QString::fromUtf8(item.name)},
-            {QStringLiteral("unit"), QString::fromUtf8(item.unit)},
+            {QStringLiteral("inventory_item_id"), item.id},
+            {QStringLiteral("name"), item.name},
+            {QStringLiteral("unit"), item.unit},
             {QStringLiteral("current_quantity"), item.stock},
-            {QStringLiteral("min_quantity"), item.minQuantity},
-            {QStringLiteral("rate_7d"), item.rate7d},
-            {QStringLiteral("rate_28d"), item.rate28d},
+            {QStringLiteral("min_quantity"), item.threshold},
+            {QStringLiteral("rate_7d"), rate7d},
+            {QStringLiteral("rate_28d"), rate28d},
             {QStringLiteral("daily_rate"), rate},
             {QStringLiteral("sales_out_28d"), std::max(0.0, sold)},
-            {QStringLiteral("other_out_28d"), item.otherOut28d},
+            {QStringLiteral("other_out_28d"), otherOut28d},
             {QStringLiteral("days_left"), daysLeft ? QJsonValue(*daysLeft) : QJsonValue(QJsonValue::Null)},
             {QStringLiteral("status"), status},
             {QStringLiteral("reorder_suggestion"), runwayRound(std::max(0.0, rate * (leadDays + 7) - item.stock))},
@@ -123,7 +103,7 @@ void installStockRunwayArea(SampleStore &store)
                  if (request.param(QStringLiteral("storeId")) != account->storeId
                      || (account->role != u"OWNER" && !account->permissions.contains(QStringLiteral("reports"))))
                      return Reply::error(403, QStringLiteral("FORBIDDEN"), QStringLiteral("Not allowed"));
-                 return runwayReply(request);
+                 return runwayReply(*owner, request);
              });
 }
 
