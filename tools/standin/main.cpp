@@ -13,6 +13,7 @@
 #include "standin/SampleSignUpArea.h"
 #include "standin/SampleSupportChatArea.h"
 #include "standin/SampleStore.h"
+#include "standin/SampleStoreDeletionArea.h"
 #include "standin/StandInServer.h"
 #include "standin/FailNextSwitch.h"
 
@@ -20,6 +21,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QSettings>
 #include <cstdio>
@@ -71,7 +73,8 @@ int main(int argc, char **argv)
                        "POST /control/new-order, POST /control/order-status, POST /control/staff-call[?table=ID], "
                        "POST /control/store-event/{TYPE}, POST /control/support-reply[?text=…], POST /control/support-resolve, "
                        "POST /control/support-reopen, POST /control/busy-store/{on|off}, "
-                       "POST /control/fail-next {\"path\",\"status\",\"count\"}, GET /control."),
+                       "POST /control/fail-next {\"path\",\"status\",\"count\"}, POST /control/deletion-methods?methods=…, "
+                       "GET /control."),
         QStringLiteral("N"), QStringLiteral("8788"));
     const QCommandLineOption deskToastOption(
         QStringLiteral("demo-desk-toast"),
@@ -80,6 +83,18 @@ int main(int argc, char **argv)
         QStringLiteral("busy-store"),
         QStringLiteral("Simulate a busy store: a new order about every 20 s, order status moves in between and a "
                        "staff call about every two minutes, sent live to the app."));
+    const QCommandLineOption deletionMethodsOption(
+        QStringLiteral("deletion-methods"),
+        QStringLiteral("The verification methods a store deletion offers, comma-separated from password, google, apple, "
+                       "email_otp (default password,email_otp); \"none\" offers none. Also POST "
+                       "/control/deletion-methods?methods=…"),
+        QStringLiteral("LIST"));
+    const QCommandLineOption pendingDeletionOption(
+        QStringLiteral("store-pending-deletion"),
+        QStringLiteral("Start with the demo store scheduled for deletion (asked 3 days ago), so its owner sees the "
+                       "frozen store."));
+    parser.addOption(deletionMethodsOption);
+    parser.addOption(pendingDeletionOption);
     parser.addOption(busyOption);
     parser.addOption(portOption);
     parser.addOption(deskToastOption);
@@ -134,6 +149,13 @@ int main(int argc, char **argv)
         store.account(SampleStore::ownerEmail())->termsRequired = true;
     quoven::standin::setSamplePaymentKeyStorageOff(store, parser.isSet(keyStorageOffOption));
     quoven::standin::setSamplePaymentWebhookBaseMissing(store, parser.isSet(noWebhookAddressOption));
+    const auto deletionMethodsOf = [](const QString &list) {
+        return list.trimmed() == u"none" ? QStringList{} : list.split(u',', Qt::SkipEmptyParts);
+    };
+    if (parser.isSet(deletionMethodsOption))
+        quoven::standin::setSampleDeletionMethods(store, deletionMethodsOf(parser.value(deletionMethodsOption)));
+    if (parser.isSet(pendingDeletionOption))
+        quoven::standin::setSampleStorePendingDeletion(store, SampleStore::storeId(), 3);
 
     if (!server.listen(quint16(port))) {
         std::fprintf(stderr, "standin: cannot listen on 127.0.0.1:%u\n", port);
@@ -183,6 +205,12 @@ int main(int argc, char **argv)
                        return Reply::error(400, QStringLiteral("UNKNOWN_MODE"));
                    quoven::standin::setSampleStoreBusy(store, mode == u"on");
                    return Reply::json(controlState());
+               });
+    control.on(QStringLiteral("POST"), QStringLiteral("/control/deletion-methods"),
+               [&store, deletionMethodsOf](const RecordedRequest &request) {
+                   const QStringList methods = deletionMethodsOf(request.queryValue(QStringLiteral("methods")));
+                   quoven::standin::setSampleDeletionMethods(store, methods);
+                   return Reply::json(QJsonObject{{QStringLiteral("deletion_methods"), QJsonArray::fromStringList(methods)}});
                });
     control.on(QStringLiteral("GET"), QStringLiteral("/control"),
                [controlState](const RecordedRequest &) { return Reply::json(controlState()); });

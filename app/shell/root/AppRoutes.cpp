@@ -30,6 +30,8 @@
 #include "core/router/RouteGuards.h"
 #include "shell/home/HomeShell.h"
 #include "shell/home/WelcomeTour.h"
+#include "store/ui/DeleteStoreCard.h"
+#include "store/ui/DeleteStoreScreen.h"
 #include "store/ui/StoreSetupWizard.h"
 #include "support/ui/SupportChatScreen.h"
 #include "support/ui/MarketingEventsScreen.h"
@@ -154,6 +156,11 @@ StoreSettingsHooks storeSettingsHooks(ProviderContainer &container, QPointer<App
         openForgotPasswordDialog(context, inner, email);
     };
     hooks.paymentGatewayCard = paymentGatewayCardFactory(std::move(reauth));
+    // Pushed, so that going back returns to the settings page.
+    hooks.deleteStoreCard = deleteStoreCardFactory([r](const QString &location) {
+        if (r)
+            r->go(location);
+    });
     return hooks;
 }
 
@@ -194,6 +201,18 @@ QHash<QString, PageBuilder> routeScreens(ProviderContainer &container, AppRouter
         inventory.searchText = &sharedSearchTextProvider;
         inventory.clearSearchText = clearSharedSearchText;
         return new InventoryScreen(*c, std::move(inventory));
+    });
+    screens.insert(QStringLiteral("/store-settings/delete"), [c, r](const RouteMatch &) {
+        DeleteStoreScreen::Hooks hooks;
+        hooks.go = [r](const QString &location) {
+            if (r)
+                r->go(location);
+        };
+        hooks.googleButton = [](ProviderContainer &inner, std::function<void(std::exception_ptr)> onError,
+                                QWidget *parent) -> QWidget * {
+            return new GoogleReauthButton(inner, std::move(onError), QStringLiteral("delete-store-google"), parent);
+        };
+        return new DeleteStoreScreen(*c, std::move(hooks));
     });
     screens.insert(QStringLiteral("/support"), [c, r](const RouteMatch &) {
         SupportChatScreen::Settings support;

@@ -25,6 +25,7 @@ void installSampleAreas(SampleStore &store)
     installStockRunwayArea(store);
     installAnalyticsArea(store);
     installPaymentGatewayArea(store);
+    installStoreDeletionArea(store);
 }
 
 }  // namespace quoven::standin

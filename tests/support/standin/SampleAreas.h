@@ -29,6 +29,7 @@ void installReportsArea(SampleStore &store);
 void installStockRunwayArea(SampleStore &store);
 void installAnalyticsArea(SampleStore &store);
 void installPaymentGatewayArea(SampleStore &store);
+void installStoreDeletionArea(SampleStore &store);
 
 void installSampleAreas(SampleStore &store);
 
