@@ -19,6 +19,7 @@
 #include "shell/home/ShellSideRail.h"
 #include "shell/home/ShellSources.h"
 #include "shell/home/ShellWidgets.h"
+#include "menu/StockRunway.h"
 #include "shell/home/StoreOnboarding.h"
 #include "core/state/Watch.h"
 #include "core/texts/AppTexts.h"
@@ -143,6 +144,7 @@ HomeShell::HomeShell(ProviderContainer &container, AppRouter *router, QWidget *p
     // signed-in pages.
     m_live = new StoreLiveRefresh(container, this);
     m_live->addOrderList(&inventoryItemsProvider);
+    m_live->addOrderList(&stockRunwayProvider);
     // F5 anywhere under the shell reloads the page's lists, as the header's
     // refresh button does.
     auto *refreshKey = new QShortcut(QKeySequence(Qt::Key_F5), this);

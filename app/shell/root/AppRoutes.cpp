@@ -9,7 +9,9 @@
 #include "menu/ui/InventoryScreen.h"
 #include "menu/ui/MenuScreen.h"
 #include "menu/ui/SignatureDishesTab.h"
+#include "menu/ui/StockForecastScreen.h"
 #include "orders/ui/CreateOrderScreen.h"
+#include "reports/ui/AnalyticsReportScreen.h"
 #include "orders/ui/OrdersScreen.h"
 #include "orders/ui/TablesScreen.h"
 #include "orders/ui/WifiQrDialog.h"
@@ -243,6 +245,22 @@ QHash<QString, PageBuilder> routeScreens(ProviderContainer &container, AppRouter
     });
     screens.insert(QStringLiteral("/tables"), [c](const RouteMatch &) {
         return new TablesScreen(*c, TablesScreen::Settings{&tablesSubtitleProvider});
+    });
+    screens.insert(QStringLiteral("/reports/analytics"), [c, r](const RouteMatch &) {
+        AnalyticsReportScreen::Settings analytics;
+        analytics.replaceLocation = [r](const QString &location) {
+            if (r)
+                r->replace(location);
+        };
+        return new AnalyticsReportScreen(*c, std::move(analytics));
+    });
+    screens.insert(QStringLiteral("/reports/inventory-runway"), [c, r](const RouteMatch &) {
+        StockForecastScreen::Settings runway;
+        runway.replaceLocation = [r](const QString &location) {
+            if (r)
+                r->replace(location);
+        };
+        return new StockForecastScreen(*c, std::move(runway));
     });
     screens.insert(QStringLiteral("/store-settings"), [c, r](const RouteMatch &) {
         return new StoreSettingsPage(*c, storeSettingsHooks(*c, r));

@@ -14,6 +14,7 @@
 #include "core/session/SignedInUser.h"
 #include "menu/MenuRecords.h"
 #include "menu/SignatureRecords.h"
+#include "menu/StockRunway.h"
 #include "orders/DiningTable.h"
 #include "orders/OrderRecords.h"
 #include "orders/OrderSubmission.h"
@@ -149,6 +150,7 @@ const QList<ValueReader> &recordReaders()
         reader(&parseSignaturePin),
         reader(&parseClearanceItem),
         reader(&parseExcessIngredient),
+        reader(&parseStockRunway),                     // GET /stores/{id}/reports/inventory-runway
         reader(&Position::fromJson),                   // GET /stores/{id}/hr/positions
         reader(&PositionPermission::fromJson),
         reader(&marketingEventFromJson),               // GET /stores/{id}/marketing/events

@@ -23,6 +23,8 @@ void installSampleAreas(SampleStore &store)
     installMarketingArea(store);
     installReportsArea(store);
     installSignatureArea(store);
+    installStockRunwayArea(store);
+    installAnalyticsArea(store);
     installPaymentGatewayArea(store);
     installStoreDeletionArea(store);
     installZnsArea(store);

@@ -27,6 +27,8 @@ void installPositionsArea(SampleStore &store);
 void installMarketingArea(SampleStore &store);
 void installReportsArea(SampleStore &store);
 void installSignatureArea(SampleStore &store);
+void installStockRunwayArea(SampleStore &store);
+void installAnalyticsArea(SampleStore &store);
 void installPaymentGatewayArea(SampleStore &store);
 void installStoreDeletionArea(SampleStore &store);
 void installZnsArea(SampleStore &store);

@@ -212,6 +212,15 @@ void deductSampleOrderStock(SampleStore &store, const QJsonObject &order)
 // The inventory routes. The list and the new item are under the store; the
 // adjustment is addressed by the item alone and checked against the
 // account's store.
+QList<SampleStockLine> sampleStockLines(SampleStore &store)
+{
+    QList<SampleStockLine> lines;
+    if (SampleInventoryHolder *holder = inventoryHolderOf(store))
+        for (const SampleStockItem &i : std::as_const(holder->items))
+            lines.append({i.id, i.name, i.unit, i.stock, i.threshold, i.dailyUse});
+    return lines;
+}
+
 void installInventoryArea(SampleStore &store)
 {
     auto *holder = new SampleInventoryHolder(&store);

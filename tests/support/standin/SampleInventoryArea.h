@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QJsonObject>
+#include <QList>
+#include <QString>
 
 namespace quoven::standin {
 
@@ -19,5 +21,18 @@ void dropNextAdjustAnswers(SampleStore &store, int count = 1);
 // The recipes of the order's dishes (matched by name) leave the stock, as
 // the real server does when an order is placed.
 void deductSampleOrderStock(SampleStore &store, const QJsonObject &order);
+
+// The stock as it stands now, for the reports worked out from it (the
+// stock forecast); empty before the inventory area is installed.
+struct SampleStockLine
+{
+    QString id;
+    QString name;
+    QString unit;
+    double stock = 0;
+    double threshold = 0;
+    double dailyUse = 0;
+};
+QList<SampleStockLine> sampleStockLines(SampleStore &store);
 
 }  // namespace quoven::standin

@@ -1,0 +1,119 @@
+#include "reports/ui/AnalyticsReportScreen.h"
+
+#include "reports/AnalyticsKeys.h"
+#include "reports/ui/DaypartCard.h"
+#include "reports/ui/ProductTrendsCard.h"
+#include "reports/ui/ShiftAnalysisCard.h"
+#include "reports/ui/WeekdayCard.h"
+#include "ui/PageInsets.h"
+#include "ui/PageRefresh.h"
+#include "ui/ReportsSectionBar.h"
+#include "ui/ResponsiveGrid.h"
+#include "ui/dates/DateRangeBar.h"
+#include "ui/dates/StoreTime.h"
+
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace quoven {
+
+AnalyticsReportScreen::AnalyticsReportScreen(ProviderContainer &container, Settings settings, QWidget *parent)
+    : QWidget(parent)
+    , m_container(container)
+    , m_settings(std::move(settings))
+{
+    setObjectName(QStringLiteral("analyticsReportScreen"));
+    const AnalyticsRange range = defaultAnalyticsRange(storeToday());
+    m_from = range.from;
+    m_to = range.to;
+
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(6);
+    QPointer<AnalyticsReportScreen> self(this);
+    DateRangeBar::Settings bar;
+    bar.from = m_from;
+    bar.to = m_to;
+    bar.maxSpanDays = 365;
+    bar.onChanged = [self](const DateRange &picked) {
+        if (self)
+            self->setRange(picked.from(), picked.to());
+    };
+    m_rangeBar = new DateRangeBar(container, bar);
+    m_rangeBar->setObjectName(QStringLiteral("analyticsRange"));
+    outer->addWidget(new ReportsSectionBar(container, ReportSection::analytics, m_settings.replaceLocation, m_rangeBar, this));
+
+    auto *scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("analyticsScroll"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto *content = new QWidget;
+    m_cards = new QVBoxLayout(content);
+    m_cards->setContentsMargins(0, 0, 0, 0);
+    m_cards->setSpacing(0);
+    m_cards->addStretch(1);
+    scroll->setWidget(new ResponsivePagePadding(content, 0, 24));
+    followPageTopInset(scroll);
+    ProviderContainer *c = &container;
+    outer->addWidget(new PageRefresh(container, [c]() { return refreshAnalyticsReport(c); }, scroll, this), 1);
+    buildCards();
+}
+
+QCoro::Task<> AnalyticsReportScreen::refreshAnalyticsReport(ProviderContainer *container)
+{
+    refreshAnalytics(*container);
+    co_return;
+}
+
+void AnalyticsReportScreen::setRange(const QString &from, const QString &to)
+{
+    if (from == m_from && to == m_to)
+        return;
+    m_from = from;
+    m_to = to;
+    m_rangeBar->setRange(from, to);
+    buildCards();
+}
+
+void AnalyticsReportScreen::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    m_rangeBar->setCompact(event->size().width() < 600);
+}
+
+void AnalyticsReportScreen::buildCards()
+{
+    if (m_cardsBox) {
+        m_cardsBox->hide();
+        m_cards->removeWidget(m_cardsBox);
+        m_cardsBox->deleteLater();
+    }
+    auto *box = new QWidget;
+    box->setObjectName(QStringLiteral("analyticsCards"));
+    auto *column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(16);
+    QPointer<AnalyticsReportScreen> self(this);
+    m_daypart = new DaypartCard(m_container, m_from, m_to, m_weekdays, box);
+    m_daypart->onSelectionChanged = [self](const QList<int> &days) {
+        if (self)
+            self->m_weekdays = days;
+    };
+    m_weekday = new WeekdayCard(m_container, m_from, m_to, m_heatmap, box);
+    m_weekday->onHeatmapChanged = [self](bool on) {
+        if (self)
+            self->m_heatmap = on;
+    };
+    m_trends = new ProductTrendsCard(m_container, m_from, m_to, box);
+    m_shifts = new ShiftAnalysisCard(m_container, m_from, m_to, box);
+    column->addWidget(m_daypart);
+    column->addWidget(m_weekday);
+    column->addWidget(m_trends);
+    column->addWidget(m_shifts);
+    m_cardsBox = box;
+    m_cards->insertWidget(0, box);
+}
+
+}  // namespace quoven

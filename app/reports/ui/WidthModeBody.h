@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+
+class QVBoxLayout;
+
+namespace quoven {
+
+// A body laid out by its own width: `modeFor` names the layout a width
+// wants (a column count, table or list) and `build` makes it; the body is
+// built again only when a resize asks for another mode.
+class WidthModeBody final : public QWidget
+{
+    Q_OBJECT
+public:
+    WidthModeBody(std::function<int(int width)> modeFor, std::function<QWidget *(int mode)> build,
+                  QWidget *parent = nullptr);
+
+    int mode() const { return m_mode; }
+    QWidget *current() const { return m_current; }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void buildFor(int width);
+
+    std::function<int(int)> m_modeFor;
+    std::function<QWidget *(int)> m_build;
+    QVBoxLayout *m_column;
+    QPointer<QWidget> m_current;
+    int m_mode = -1;
+};
+
+}  // namespace quoven
