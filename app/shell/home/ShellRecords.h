@@ -30,8 +30,8 @@ struct InventoryItem
 // below its minimum.
 bool isLowStock(const InventoryItem &item);
 
-// A row of a pending-work list the shell only counts (tickets, leave,
-// clock-ins, clock-out claims, account deletion requests).
+// A row of a pending-work list the shell only counts (tickets,
+// clock-out claims, account deletion requests).
 struct PendingRow
 {
     QString id;
@@ -40,17 +40,7 @@ struct PendingRow
     bool operator==(const PendingRow &) const = default;
 };
 using StaffTicket = PendingRow;
-using LeaveRequest = PendingRow;
-using FlaggedClockIn = PendingRow;
 using ClockOutClaim = PendingRow;
 using AccountDeletionRequest = PendingRow;
-
-struct PayrollPeriod
-{
-    QString id;
-    QString status;  // "DRAFT", "LOCKED", "PAID"
-    static PayrollPeriod fromJson(const QJsonObject &json);
-    bool operator==(const PayrollPeriod &) const = default;
-};
 
 }  // namespace quoven

@@ -25,14 +25,9 @@ const AsyncProvider<QList<InventoryItem>> inventoryItemsProvider("inventoryItems
                                                                  nothingYet<QList<InventoryItem>>);
 const AsyncFamily<QList<AccountDeletionRequest>> deletionRequestsProvider(
     "deletionRequests", nothingYetKeyed<QList<AccountDeletionRequest>>);
-const AsyncProvider<int> expiringDocumentsCountProvider("expiringDocumentsCount", nothingYet<int>);
 const AsyncFamily<QList<StaffTicket>> staffTicketsProvider("staffTickets", nothingYetKeyed<QList<StaffTicket>>);
-const AsyncFamily<QList<FlaggedClockIn>> flaggedClockInsProvider("flaggedClockIns",
-                                                                 nothingYetKeyed<QList<FlaggedClockIn>>);
 const AsyncFamily<QList<ClockOutClaim>> clockOutClaimsProvider("clockOutClaims",
                                                                nothingYetKeyed<QList<ClockOutClaim>>);
-const AsyncFamily<QList<LeaveRequest>> leaveRequestsProvider("leaveRequests", nothingYetKeyed<QList<LeaveRequest>>);
-const AsyncProvider<QList<PayrollPeriod>> payrollPeriodsProvider("payrollPeriods", nothingYet<QList<PayrollPeriod>>);
 
 const StateProvider<std::shared_ptr<DesktopShellHandle>> desktopShellProvider(
     "desktopShell", [](Ref &) { return std::shared_ptr<DesktopShellHandle>(); });
@@ -42,9 +37,8 @@ namespace {
 const AppResetListEntry shellSourceLists{
     &inventoryItemsProvider,
     &deletionRequestsProvider,
-    &expiringDocumentsCountProvider, &staffTicketsProvider,
-    &flaggedClockInsProvider,        &clockOutClaimsProvider,
-    &leaveRequestsProvider,       &payrollPeriodsProvider,
+    &staffTicketsProvider,
+    &clockOutClaimsProvider,
 };
 }  // namespace
 

@@ -41,6 +41,14 @@ QList<ProviderOverride> pendingEverywhere()
     fine.currentQuantity = 9;
     fine.minQuantity = 2;
     const QList<PendingRow> two{PendingRow{QStringLiteral("a"), {}}, PendingRow{QStringLiteral("b"), {}}};
+    LeaveRequest leaveA;
+    leaveA.id = QStringLiteral("a");
+    LeaveRequest leaveB;
+    leaveB.id = QStringLiteral("b");
+    FlaggedClockIn flaggedA;
+    flaggedA.id = QStringLiteral("a");
+    FlaggedClockIn flaggedB;
+    flaggedB.id = QStringLiteral("b");
     const QString month = monthWindowKey(QDate::currentDate());
     const auto supportSummaryWithUnread = [](int chat, int notice) {
         SupportSummary summary;
@@ -51,9 +59,9 @@ QList<ProviderOverride> pendingEverywhere()
     return {
         sourceWith(unpaidOrdersSummaryProvider, unpaid),
         sourceWith(inventoryItemsProvider, QList<InventoryItem>{out, underMin, fine}),
-        keyedSourceWith(leaveRequestsProvider, QStringLiteral("PENDING"), two),
+        keyedSourceWith(leaveRequestsProvider, QStringLiteral("PENDING"), QList<LeaveRequest>{leaveA, leaveB}),
         keyedSourceWith(clockOutClaimsProvider, month, QList<PendingRow>{two.first()}),
-        keyedSourceWith(flaggedClockInsProvider, month, two),
+        keyedSourceWith(flaggedClockInsProvider, month, QList<FlaggedClockIn>{flaggedA, flaggedB}),
         sourceWith(payrollPeriodsProvider, QList<PayrollPeriod>{{QStringLiteral("p1"), QStringLiteral("DRAFT")},
                                                                 {QStringLiteral("p2"), QStringLiteral("LOCKED")},
                                                                 {QStringLiteral("p3"), QStringLiteral("DRAFT")}}),
