@@ -66,6 +66,7 @@ QList<ProviderOverride> pendingEverywhere()
                                                                 {QStringLiteral("p2"), QStringLiteral("LOCKED")},
                                                                 {QStringLiteral("p3"), QStringLiteral("DRAFT")}}),
         sourceWith(supportSummaryProvider, supportSummaryWithUnread(2, 1)),
+        sourceWith(expiringDocsCountProvider, 0),
     };
 }
 
@@ -235,8 +236,13 @@ private Q_SLOTS:
         QVERIFY(f.container->read(attentionItemsProvider).isEmpty());
 
         // The orders and support areas supply their sources; here they answer empty.
+        const QString month = monthWindowKey(QDate::currentDate());
         ShellFixture quiet({sourceWith(unpaidOrdersSummaryProvider, UnpaidOrdersSummary{}),
-                            sourceWith(supportSummaryProvider, SupportSummary{})});
+                            sourceWith(supportSummaryProvider, SupportSummary{}),
+                            keyedSourceWith(leaveRequestsProvider, QStringLiteral("PENDING"), QList<LeaveRequest>{}),
+                            keyedSourceWith(flaggedClockInsProvider, month, QList<FlaggedClockIn>{}),
+                            sourceWith(expiringDocsCountProvider, 0),
+                            sourceWith(payrollPeriodsProvider, QList<PayrollPeriod>{})});
         quiet.signIn(QStringLiteral("OWNER"), {});
         // Sources nobody supplied yet contribute nothing and no error.
         QCOMPARE(quiet.container->read(attentionSourceStateProvider), NguonChuong::du);

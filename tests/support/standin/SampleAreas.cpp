@@ -21,6 +21,7 @@ void installSampleAreas(SampleStore &store)
     installPositionsArea(store);
     installMarketingArea(store);
     installReportsArea(store);
+    installHrArea(store);
 }
 
 }  // namespace quoven::standin
