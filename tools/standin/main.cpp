@@ -4,6 +4,7 @@
 
 #include "QuitOnSignal.h"
 
+#include "standin/SampleInventoryArea.h"
 #include "standin/SampleLiveArea.h"
 #include "standin/SampleDeskArea.h"
 #include "standin/SampleOfflineOrdersArea.h"
@@ -58,7 +59,7 @@ int main(int argc, char **argv)
         QStringLiteral("control-port"),
         QStringLiteral("Port on 127.0.0.1 of the demo switches (default 8788, 0 for none): POST /control/unreachable, "
                        "POST /control/reachable, POST /control/offline-orders/{normal|busy|down}, "
-                       "POST /control/lose-next-order-answer, POST /control/desk-toast "
+                       "POST /control/lose-next-order-answer, POST /control/drop-next-adjust-answer, POST /control/desk-toast "
                        "(a desk frame to every signed-in PC: the JSON body, or a sample new order), "
                        "POST /control/new-order, POST /control/order-status, POST /control/staff-call[?table=ID], "
                        "POST /control/store-event/{TYPE}, POST /control/support-reply[?text=…], POST /control/support-resolve, "
@@ -200,6 +201,14 @@ int main(int argc, char **argv)
                [&store, controlState](const RecordedRequest &) {
                    if (quoven::standin::SampleOrdersData *orders = quoven::standin::sampleOrdersOf(store))
                        orders->loseCounterAnswers = 1;
+                   return Reply::json(controlState());
+               });
+    // The next stock adjustment moves the stock but its answer is lost: the
+    // dialog stays open, and Apply again is answered as the first time
+    // without moving the stock twice.
+    control.on(QStringLiteral("POST"), QStringLiteral("/control/drop-next-adjust-answer"),
+               [&store, controlState](const RecordedRequest &) {
+                   quoven::standin::dropNextAdjustAnswers(store);
                    return Reply::json(controlState());
                });
     quoven::standin::installFailNextSwitch(control, server);

@@ -4,6 +4,7 @@
 #include "attendance/ui/ShopNetworksScreen.h"
 #include "auth/ui/SignInPage.h"
 #include "auth/ui/SignUpScreen.h"
+#include "menu/ui/InventoryScreen.h"
 #include "menu/ui/MenuScreen.h"
 #include "orders/ui/CreateOrderScreen.h"
 #include "orders/ui/OrdersScreen.h"
@@ -173,6 +174,12 @@ QHash<QString, PageBuilder> routeScreens(ProviderContainer &container, AppRouter
     });
     screens.insert(QStringLiteral("/account/delete"), [c, r](const RouteMatch &) {
         return new DeleteAccountScreen(*c, DeleteAccountScreen::Settings{r, false, {}});
+    });
+    screens.insert(QStringLiteral("/inventory"), [c](const RouteMatch &) {
+        InventoryScreen::Settings inventory;
+        inventory.searchText = &sharedSearchTextProvider;
+        inventory.clearSearchText = clearSharedSearchText;
+        return new InventoryScreen(*c, std::move(inventory));
     });
     screens.insert(QStringLiteral("/support"), [c, r](const RouteMatch &) {
         SupportChatScreen::Settings support;

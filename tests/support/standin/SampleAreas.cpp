@@ -10,6 +10,7 @@ void installSampleAreas(SampleStore &store)
     installSystemArea(store);
     installAuthArea(store);
     installMenuArea(store);
+    installInventoryArea(store);
     installOfflineOrdersArea(store);
     installTablesArea(store);
     installStoreArea(store);
