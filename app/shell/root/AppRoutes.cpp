@@ -6,6 +6,7 @@
 #include "auth/ui/SignUpScreen.h"
 #include "menu/ui/InventoryScreen.h"
 #include "menu/ui/MenuScreen.h"
+#include "reports/ui/DashboardScreen.h"
 #include "orders/ui/CreateOrderScreen.h"
 #include "orders/ui/OrdersScreen.h"
 #include "orders/ui/TablesScreen.h"
@@ -198,6 +199,14 @@ QHash<QString, PageBuilder> routeScreens(ProviderContainer &container, AppRouter
         // The option groups, portioning and signature tabs fill their slots
         // (body and add action) here when they are built.
         return new MenuScreen(*c, std::move(menu));
+    });
+    screens.insert(QStringLiteral("/dashboard"), [c, r](const RouteMatch &) {
+        DashboardScreen::Settings dashboard;
+        dashboard.navigate = [r](const QString &location) {
+            if (r)
+                r->go(location);
+        };
+        return new DashboardScreen(*c, std::move(dashboard));
     });
     screens.insert(QStringLiteral("/tables"), [c](const RouteMatch &) {
         return new TablesScreen(*c, TablesScreen::Settings{&tablesSubtitleProvider});
