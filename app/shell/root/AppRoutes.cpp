@@ -12,6 +12,7 @@
 #include "orders/ui/TablesScreen.h"
 #include "orders/ui/WifiQrDialog.h"
 #include "shell/home/PageHeader.h"
+#include "staff/ui/OwnerProfileReminder.h"
 #include "staff/ui/PersonalProfileDialog.h"
 #include "staff/ui/PositionPermissionsDialog.h"
 #include "store/ui/StoreSettingsPage.h"
@@ -104,6 +105,23 @@ PageBuilder comingSoon(ProviderContainer *c, QString icon, QString vi, QString e
     };
 }
 
+// Opens the personal-profile dialog with the account area's details form.
+std::function<void(QWidget *)> personalProfileOpener(ProviderContainer *c)
+{
+    return [c](QWidget *context) {
+        QPointer<QWidget> from(context);
+        runDetached(
+            [from, c]() -> QCoro::Task<> {
+                if (!from)
+                    co_return;
+                co_await showPersonalProfileDialog(from, *c, [](ProviderContainer &inner, const OwnEmployee &record) {
+                    return static_cast<QWidget *>(new PersonalDetailsDialog(inner, record));
+                });
+            },
+            QStringLiteral("[shell] hồ sơ cá nhân"));
+    };
+}
+
 // What the store settings page shows from other areas. The cards of the
 // payment gateway, the Zalo messages and the store deletion join here once
 // they exist.
@@ -129,18 +147,7 @@ StoreSettingsHooks storeSettingsHooks(ProviderContainer &container, QPointer<App
             },
             QStringLiteral("[shell] quyền vị trí"));
     };
-    hooks.openPersonalProfile = [c](QWidget *context) {
-        QPointer<QWidget> from(context);
-        runDetached(
-            [from, c]() -> QCoro::Task<> {
-                if (!from)
-                    co_return;
-                co_await showPersonalProfileDialog(from, *c, [](ProviderContainer &inner, const OwnEmployee &record) {
-                    return static_cast<QWidget *>(new PersonalDetailsDialog(inner, record));
-                });
-            },
-            QStringLiteral("[shell] hồ sơ cá nhân"));
-    };
+    hooks.openPersonalProfile = personalProfileOpener(c);
     return hooks;
 }
 
@@ -205,6 +212,9 @@ QHash<QString, PageBuilder> routeScreens(ProviderContainer &container, AppRouter
         dashboard.navigate = [r](const QString &location) {
             if (r)
                 r->go(location);
+        };
+        dashboard.ownerProfileBanner = [c](ProviderContainer &inner, QWidget *parent) -> QWidget * {
+            return new OwnerProfileReminder(inner, personalProfileOpener(c), parent);
         };
         return new DashboardScreen(*c, std::move(dashboard));
     });
