@@ -27,6 +27,7 @@
 #include "ui/ErrorViews.h"
 #include "ui/Format.h"
 #include "ui/MotionScopes.h"
+#include "ui/PageInsets.h"
 #include "ui/PressScaleButton.h"
 #include "ui/ReportTable.h"
 #include "ui/Shimmer.h"
@@ -153,6 +154,9 @@ DashboardScreen::DashboardScreen(ProviderContainer &container, Settings settings
     m_scroll = new QScrollArea(this);
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setObjectName(QStringLiteral("dashboard-scroll"));
+    // The page starts under the floating header and scrolls on beneath it.
+    followPageTopInset(m_scroll);
     column->addWidget(m_scroll);
 
     QPointer<DashboardScreen> self(this);
