@@ -1,5 +1,6 @@
 #include "auth/SignOutListeners.h"
 
+#include "auth/DashboardFlags.h"
 #include "auth/ReauthProof.h"
 #include "core/session/AuthLog.h"
 #include "core/platform/CrashReportingService.h"
@@ -33,6 +34,10 @@ const Provider<std::shared_ptr<SignOutListenerList>> signOutListenersProvider(
         list->listeners.push_back([](ProviderContainer &container) {
             container.notifier(changePasswordProofProvider).clearReauthProof();
             container.notifier(storeDeletionProofProvider).clearReauthProof();
+        });
+        // The next session's first dashboard plays its entrance again.
+        list->listeners.push_back([](ProviderContainer &container) {
+            container.notifier(dashboardSeenProvider).set(false);
         });
         return list;
     },

@@ -108,7 +108,7 @@ std::pair<QList<AttentionItem>, NguonChuong> computeAttention(Ref &ref)
             add(AttentionKind::pendingClockOutClaim, list->size());
     }
     if (allowed(AttentionKind::expiringDocs)) {
-        if (const int *count = source.read(expiringDocumentsCountProvider))
+        if (const int *count = source.read(expiringDocsCountProvider))
             add(AttentionKind::expiringDocs, *count);
     }
     if (allowed(AttentionKind::draftPayroll)) {

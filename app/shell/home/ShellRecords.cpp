@@ -24,9 +24,4 @@ PendingRow PendingRow::fromJson(const QJsonObject &json)
     return PendingRow{textOf(json, "id"), textOf(json, "status")};
 }
 
-PayrollPeriod PayrollPeriod::fromJson(const QJsonObject &json)
-{
-    return PayrollPeriod{textOf(json, "id"), textOf(json, "status")};
-}
-
 }  // namespace quoven

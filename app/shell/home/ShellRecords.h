@@ -15,8 +15,8 @@ namespace quoven {
 // subsystem that loads one of them may add fields; the fields here keep their
 // meaning and their defaults for a missing or mistyped value.
 
-// A row of a pending-work list the shell only counts (tickets, leave,
-// clock-ins, clock-out claims, account deletion requests).
+// A row of a pending-work list the shell only counts (tickets,
+// clock-out claims, account deletion requests).
 struct PendingRow
 {
     QString id;
@@ -25,17 +25,7 @@ struct PendingRow
     bool operator==(const PendingRow &) const = default;
 };
 using StaffTicket = PendingRow;
-using LeaveRequest = PendingRow;
-using FlaggedClockIn = PendingRow;
 using ClockOutClaim = PendingRow;
 using AccountDeletionRequest = PendingRow;
-
-struct PayrollPeriod
-{
-    QString id;
-    QString status;  // "DRAFT", "LOCKED", "PAID"
-    static PayrollPeriod fromJson(const QJsonObject &json);
-    bool operator==(const PayrollPeriod &) const = default;
-};
 
 }  // namespace quoven

@@ -23,14 +23,9 @@ QCoro::Task<T> nothingYetKeyed(Ref &, const QString &)
 
 const AsyncFamily<QList<AccountDeletionRequest>> deletionRequestsProvider(
     "deletionRequests", nothingYetKeyed<QList<AccountDeletionRequest>>);
-const AsyncProvider<int> expiringDocumentsCountProvider("expiringDocumentsCount", nothingYet<int>);
 const AsyncFamily<QList<StaffTicket>> staffTicketsProvider("staffTickets", nothingYetKeyed<QList<StaffTicket>>);
-const AsyncFamily<QList<FlaggedClockIn>> flaggedClockInsProvider("flaggedClockIns",
-                                                                 nothingYetKeyed<QList<FlaggedClockIn>>);
 const AsyncFamily<QList<ClockOutClaim>> clockOutClaimsProvider("clockOutClaims",
                                                                nothingYetKeyed<QList<ClockOutClaim>>);
-const AsyncFamily<QList<LeaveRequest>> leaveRequestsProvider("leaveRequests", nothingYetKeyed<QList<LeaveRequest>>);
-const AsyncProvider<QList<PayrollPeriod>> payrollPeriodsProvider("payrollPeriods", nothingYet<QList<PayrollPeriod>>);
 
 const StateProvider<std::shared_ptr<DesktopShellHandle>> desktopShellProvider(
     "desktopShell", [](Ref &) { return std::shared_ptr<DesktopShellHandle>(); });
@@ -39,9 +34,8 @@ namespace {
 // Every source above is a data list an app-wide reload reloads.
 const AppResetListEntry shellSourceLists{
     &deletionRequestsProvider,
-    &expiringDocumentsCountProvider, &staffTicketsProvider,
-    &flaggedClockInsProvider,        &clockOutClaimsProvider,
-    &leaveRequestsProvider,       &payrollPeriodsProvider,
+    &staffTicketsProvider,
+    &clockOutClaimsProvider,
 };
 }  // namespace
 

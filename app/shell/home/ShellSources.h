@@ -2,11 +2,15 @@
 
 #include "shell/home/ShellRecords.h"
 #include "attendance/AttendanceNetworks.h"
+#include "attendance/FlaggedClockIns.h"
+#include "attendance/LeaveRequests.h"
 #include "menu/InventoryProviders.h"
 #include "menu/MenuItemsNotifier.h"
 #include "orders/TablesRepository.h"
+#include "payroll/PayrollPeriod.h"
 #include "reports/ReportProviders.h"
 #include "reports/UnpaidOrdersProvider.h"
+#include "staff/HrRepository.h"
 #include "staff/StaffRepository.h"
 #include "store/StoreProfileProvider.h"
 #include "support/SupportSummaryProvider.h"
@@ -41,16 +45,15 @@ public:
 inline const AsyncProvider<UnpaidOrdersSummary> &unpaidOrdersSummaryProvider = unpaidOrdersProvider;
 // Staff and organisation; families keyed by a status ("PENDING").
 extern const AsyncFamily<QList<AccountDeletionRequest>> deletionRequestsProvider;
-extern const AsyncProvider<int> expiringDocumentsCountProvider;
-// staffAccountsProvider: staff/StaffRepository.h.
+// expiringDocsCountProvider: staff/HrRepository.h; staffAccountsProvider:
+// staff/StaffRepository.h.
 extern const AsyncFamily<QList<StaffTicket>> staffTicketsProvider;
 // Attendance and scheduling; the clock lists are keyed "yyyy-MM-dd|yyyy-MM-dd".
-// attendanceNetworksProvider: attendance/AttendanceNetworks.h.
-extern const AsyncFamily<QList<FlaggedClockIn>> flaggedClockInsProvider;
+// attendanceNetworksProvider: attendance/AttendanceNetworks.h;
+// flaggedClockInsProvider: attendance/FlaggedClockIns.h; leaveRequestsProvider:
+// attendance/LeaveRequests.h.
 extern const AsyncFamily<QList<ClockOutClaim>> clockOutClaimsProvider;
-extern const AsyncFamily<QList<LeaveRequest>> leaveRequestsProvider;
-// Payroll and performance.
-extern const AsyncProvider<QList<PayrollPeriod>> payrollPeriodsProvider;
+// Payroll and performance: payrollPeriodsProvider (payroll/PayrollPeriod.h).
 // Store settings: storeProfileProvider (store/StoreProfileProvider.h).
 // Support and marketing: supportSummaryProvider (support/SupportSummaryProvider.h).
 

@@ -10,12 +10,14 @@
 #include "menu/ui/MenuScreen.h"
 #include "menu/ui/SignatureDishesTab.h"
 #include "menu/ui/StockForecastScreen.h"
+#include "reports/ui/DashboardScreen.h"
 #include "orders/ui/CreateOrderScreen.h"
 #include "reports/ui/AnalyticsReportScreen.h"
 #include "orders/ui/OrdersScreen.h"
 #include "orders/ui/TablesScreen.h"
 #include "orders/ui/WifiQrDialog.h"
 #include "shell/home/PageHeader.h"
+#include "staff/ui/OwnerProfileReminder.h"
 #include "staff/ui/PersonalProfileDialog.h"
 #include "staff/ui/PositionPermissionsDialog.h"
 #include "store/ui/PaymentGatewayCard.h"
@@ -113,8 +115,24 @@ PageBuilder comingSoon(ProviderContainer *c, QString icon, QString vi, QString e
     };
 }
 
-// What the store settings page shows from other areas. The store deletion
-// card joins here once it exists.
+// Opens the personal-profile dialog with the account area's details form.
+std::function<void(QWidget *)> personalProfileOpener(ProviderContainer *c)
+{
+    return [c](QWidget *context) {
+        QPointer<QWidget> from(context);
+        runDetached(
+            [from, c]() -> QCoro::Task<> {
+                if (!from)
+                    co_return;
+                co_await showPersonalProfileDialog(from, *c, [](ProviderContainer &inner, const OwnEmployee &record) {
+                    return static_cast<QWidget *>(new PersonalDetailsDialog(inner, record));
+                });
+            },
+            QStringLiteral("[shell] hồ sơ cá nhân"));
+    };
+}
+
+// What the store settings page shows from other areas.
 StoreSettingsHooks storeSettingsHooks(ProviderContainer &container, QPointer<AppRouter> r)
 {
     ProviderContainer *c = &container;
@@ -137,18 +155,7 @@ StoreSettingsHooks storeSettingsHooks(ProviderContainer &container, QPointer<App
             },
             QStringLiteral("[shell] quyền vị trí"));
     };
-    hooks.openPersonalProfile = [c](QWidget *context) {
-        QPointer<QWidget> from(context);
-        runDetached(
-            [from, c]() -> QCoro::Task<> {
-                if (!from)
-                    co_return;
-                co_await showPersonalProfileDialog(from, *c, [](ProviderContainer &inner, const OwnEmployee &record) {
-                    return static_cast<QWidget *>(new PersonalDetailsDialog(inner, record));
-                });
-            },
-            QStringLiteral("[shell] hồ sơ cá nhân"));
-    };
+    hooks.openPersonalProfile = personalProfileOpener(c);
     // The gateway's identity check takes its Google line and its
     // forgotten-password dialog from the sign-in area.
     PayoutReauthHooks reauth;
@@ -242,6 +249,17 @@ QHash<QString, PageBuilder> routeScreens(ProviderContainer &container, AppRouter
             return static_cast<QWidget *>(new SignatureDishesTab(container));
         };
         return new MenuScreen(*c, std::move(menu));
+    });
+    screens.insert(QStringLiteral("/dashboard"), [c, r](const RouteMatch &) {
+        DashboardScreen::Settings dashboard;
+        dashboard.navigate = [r](const QString &location) {
+            if (r)
+                r->go(location);
+        };
+        dashboard.ownerProfileBanner = [c](ProviderContainer &inner, QWidget *parent) -> QWidget * {
+            return new OwnerProfileReminder(inner, personalProfileOpener(c), parent);
+        };
+        return new DashboardScreen(*c, std::move(dashboard));
     });
     screens.insert(QStringLiteral("/tables"), [c](const RouteMatch &) {
         return new TablesScreen(*c, TablesScreen::Settings{&tablesSubtitleProvider});

@@ -5,6 +5,8 @@
 #include "FuzzTargets.h"
 
 #include "attendance/AttendanceNetworks.h"
+#include "attendance/FlaggedClockIns.h"
+#include "attendance/LeaveRequests.h"
 #include "auth/AccountDeletion.h"
 #include "auth/SessionRecords.h"
 #include "auth/SignUpRecords.h"
@@ -20,6 +22,7 @@
 #include "orders/OrderSubmission.h"
 #include "orders/RemoteQr.h"
 #include "orders/StaffCalls.h"
+#include "payroll/PayrollPeriod.h"
 #include "reports/AnalyticsRecords.h"
 #include "reports/DashboardSummary.h"
 #include "reports/DishRatingFeed.h"
@@ -158,7 +161,9 @@ const QList<ValueReader> &recordReaders()
         reader(&SupportMessage::fromJson),             // GET /stores/{id}/support/messages
         reader(&SupportSummary::fromJson),             // GET /stores/{id}/support/summary
         reader(&PendingRow::fromJson),
-        reader(&PayrollPeriod::fromJson),
+        reader(&PayrollPeriod::fromJson),              // GET /stores/{id}/hr/payroll/periods
+        reader(&LeaveRequest::fromJson),               // GET /stores/{id}/hr/leave-requests
+        reader(&FlaggedClockIn::fromJson),             // GET /stores/{id}/hr/attendance/flagged
         reader(&OwnEmployee::fromJson),                // GET /me/employee
         reader(&StaffAccount::fromJson),               // GET /stores/{id}/staff
         reader(&StoreDeletionState::fromJson),         // GET /stores/{id}/deletion

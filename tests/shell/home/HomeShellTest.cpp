@@ -43,12 +43,19 @@ QList<RouteDef> shellRoutes()
     return routes;
 }
 
+LeaveRequest leaveRequestWithId(const QString &id)
+{
+    LeaveRequest request;
+    request.id = id;
+    return request;
+}
+
 QList<ProviderOverride> pendingLeaveAndUnpaid()
 {
     UnpaidOrdersSummary unpaid;
     unpaid.orders = {UnpaidOrder{QStringLiteral("o-1"), std::nullopt, 0, {}}};
     return {keyedSourceWith(leaveRequestsProvider, QStringLiteral("PENDING"),
-                            QList<PendingRow>{PendingRow{QStringLiteral("l-1"), QStringLiteral("PENDING")}}),
+                            QList<LeaveRequest>{leaveRequestWithId(QStringLiteral("l-1"))}),
             sourceWith(unpaidOrdersSummaryProvider, unpaid)};
 }
 
@@ -229,7 +236,7 @@ private Q_SLOTS:
         // A manager without "hr.read": the pending leave shows neither dot nor item.
         start(QStringLiteral("MANAGER"), {QStringLiteral("reports")}, QStringLiteral("/reports"), 700,
               {keyedSourceWith(leaveRequestsProvider, QStringLiteral("PENDING"),
-                               QList<PendingRow>{PendingRow{QStringLiteral("l-1"), {}}})});
+                               QList<LeaveRequest>{leaveRequestWithId(QStringLiteral("l-1"))})});
         QVERIFY(!shell->railMenuButton()->hasDot());
         shell->openRailSheet();
         settle();

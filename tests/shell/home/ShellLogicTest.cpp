@@ -41,6 +41,14 @@ QList<ProviderOverride> pendingEverywhere()
     fine.currentQuantity = 9;
     fine.minQuantity = 2;
     const QList<PendingRow> two{PendingRow{QStringLiteral("a"), {}}, PendingRow{QStringLiteral("b"), {}}};
+    LeaveRequest leaveA;
+    leaveA.id = QStringLiteral("a");
+    LeaveRequest leaveB;
+    leaveB.id = QStringLiteral("b");
+    FlaggedClockIn flaggedA;
+    flaggedA.id = QStringLiteral("a");
+    FlaggedClockIn flaggedB;
+    flaggedB.id = QStringLiteral("b");
     const QString month = monthWindowKey(QDate::currentDate());
     const auto supportSummaryWithUnread = [](int chat, int notice) {
         SupportSummary summary;
@@ -51,13 +59,14 @@ QList<ProviderOverride> pendingEverywhere()
     return {
         sourceWith(unpaidOrdersSummaryProvider, unpaid),
         sourceWith(inventoryItemsProvider, QList<InventoryItem>{out, underMin, fine}),
-        keyedSourceWith(leaveRequestsProvider, QStringLiteral("PENDING"), two),
+        keyedSourceWith(leaveRequestsProvider, QStringLiteral("PENDING"), QList<LeaveRequest>{leaveA, leaveB}),
         keyedSourceWith(clockOutClaimsProvider, month, QList<PendingRow>{two.first()}),
-        keyedSourceWith(flaggedClockInsProvider, month, two),
+        keyedSourceWith(flaggedClockInsProvider, month, QList<FlaggedClockIn>{flaggedA, flaggedB}),
         sourceWith(payrollPeriodsProvider, QList<PayrollPeriod>{{QStringLiteral("p1"), QStringLiteral("DRAFT")},
                                                                 {QStringLiteral("p2"), QStringLiteral("LOCKED")},
                                                                 {QStringLiteral("p3"), QStringLiteral("DRAFT")}}),
         sourceWith(supportSummaryProvider, supportSummaryWithUnread(2, 1)),
+        sourceWith(expiringDocsCountProvider, 0),
     };
 }
 
@@ -226,11 +235,16 @@ private Q_SLOTS:
         QCOMPARE(f.container->read(attentionSourceStateProvider), NguonChuong::loi);
         QVERIFY(f.container->read(attentionItemsProvider).isEmpty());
 
-        // The orders, inventory and support areas supply their sources; here
-        // they answer empty.
+        // The orders, inventory, HR and support areas supply their sources;
+        // here they answer empty.
+        const QString month = monthWindowKey(QDate::currentDate());
         ShellFixture quiet({sourceWith(unpaidOrdersSummaryProvider, UnpaidOrdersSummary{}),
                             sourceWith(inventoryItemsProvider, QList<InventoryItem>{}),
-                            sourceWith(supportSummaryProvider, SupportSummary{})});
+                            sourceWith(supportSummaryProvider, SupportSummary{}),
+                            keyedSourceWith(leaveRequestsProvider, QStringLiteral("PENDING"), QList<LeaveRequest>{}),
+                            keyedSourceWith(flaggedClockInsProvider, month, QList<FlaggedClockIn>{}),
+                            sourceWith(expiringDocsCountProvider, 0),
+                            sourceWith(payrollPeriodsProvider, QList<PayrollPeriod>{})});
         quiet.signIn(QStringLiteral("OWNER"), {});
         // Sources nobody supplied yet contribute nothing and no error.
         QCOMPARE(quiet.container->read(attentionSourceStateProvider), NguonChuong::du);

@@ -148,11 +148,11 @@ private Q_SLOTS:
         QTest::addColumn<QString>("scrollName");
         QTest::addColumn<bool>("notice");
         QTest::newRow("dashboard wide") << QStringLiteral("/dashboard") << QSize(1000, 220)
-                                        << QStringLiteral("comingSoonPage") << false;
+                                        << QStringLiteral("dashboard-scroll") << false;
         QTest::newRow("dashboard medium") << QStringLiteral("/dashboard") << QSize(700, 250)
-                                          << QStringLiteral("comingSoonPage") << false;
+                                          << QStringLiteral("dashboard-scroll") << false;
         QTest::newRow("dashboard compact") << QStringLiteral("/dashboard") << QSize(500, 300)
-                                           << QStringLiteral("comingSoonPage") << false;
+                                           << QStringLiteral("dashboard-scroll") << false;
         QTest::newRow("tables wide") << QStringLiteral("/tables") << QSize(1000, 600) << QStringLiteral("tables-scroll") << false;
         QTest::newRow("tables compact") << QStringLiteral("/tables") << QSize(500, 600)
                                         << QStringLiteral("tables-scroll") << false;
@@ -230,8 +230,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("en");
         QTest::newRow("dashboard title") << QStringLiteral("/dashboard") << 1280 << QStringLiteral("Tổng quan")
                                          << QStringLiteral("Overview");
-        QTest::newRow("dashboard page") << QStringLiteral("/dashboard") << 1280 << QStringLiteral("Sắp ra mắt")
-                                        << QStringLiteral("Coming soon");
+        QTest::newRow("dashboard page") << QStringLiteral("/dashboard") << 1280 << QStringLiteral("Doanh thu 7 ngày")
+                                        << QStringLiteral("Revenue · 7 days");
         QTest::newRow("orders pills") << QStringLiteral("/orders") << 1280 << QStringLiteral("Tất cả")
                                       << QStringLiteral("All");
         QTest::newRow("orders create") << QStringLiteral("/orders") << 1280 << QStringLiteral("Tạo đơn")

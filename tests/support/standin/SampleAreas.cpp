@@ -28,6 +28,7 @@ void installSampleAreas(SampleStore &store)
     installPaymentGatewayArea(store);
     installStoreDeletionArea(store);
     installZnsArea(store);
+    installHrArea(store);
 }
 
 }  // namespace quoven::standin

@@ -32,6 +32,7 @@ void installAnalyticsArea(SampleStore &store);
 void installPaymentGatewayArea(SampleStore &store);
 void installStoreDeletionArea(SampleStore &store);
 void installZnsArea(SampleStore &store);
+void installHrArea(SampleStore &store);
 
 void installSampleAreas(SampleStore &store);
 

@@ -1,0 +1,570 @@
+#include "reports/ui/DashboardScreen.h"
+
+#include "attendance/FlaggedClockIns.h"
+#include "attendance/LeaveRequests.h"
+#include "auth/DashboardFlags.h"
+#include "menu/InventoryItem.h"
+#include "menu/InventoryProviders.h"
+#include "payroll/PayrollPeriod.h"
+#include "reports/ReportProviders.h"
+#include "reports/ui/DashboardDeltas.h"
+#include "reports/ui/KpiTile.h"
+#include "reports/ui/LowStockCard.h"
+#include "reports/ui/LowStockInventory.h"
+#include "reports/ui/OnShiftCard.h"
+#include "reports/ui/RecentOrderRow.h"
+#include "reports/ui/ReportWidgets.h"
+#include "reports/ui/RevenueWeekChart.h"
+#include "staff/HrRepository.h"
+
+#include "core/time/Clock.h"
+#include "core/errors/FriendlyError.h"
+#include "core/session/SessionHolder.h"
+#include "core/state/Watch.h"
+#include "core/texts/AppTexts.h"
+#include "ui/Buttons.h"
+#include "ui/ChoicePill.h"
+#include "ui/ErrorViews.h"
+#include "ui/Format.h"
+#include "ui/MotionScopes.h"
+#include "ui/PageInsets.h"
+#include "ui/PressScaleButton.h"
+#include "ui/ReportTable.h"
+#include "ui/Shimmer.h"
+#include "ui/StatusChip.h"
+#include "ui/theme/Palette.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace quoven {
+
+namespace {
+
+constexpr int kDashboardWideFrom = 900;
+constexpr int kRecentOrdersTableFrom = 560;
+
+QLabel *dashboardPlainLabel(const QString &text, int pixelSize, int weight, const QColor &colour,
+                            QWidget *parent = nullptr)
+{
+    auto *label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    QFont font = label->font();
+    font.setPixelSize(pixelSize);
+    font.setWeight(QFont::Weight(weight));
+    label->setFont(font);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    label->setPalette(palette);
+    return label;
+}
+
+const QColor kDashboardMuted{0x5D, 0x6F, 0x6A};
+const QColor kDashboardInk{0x12, 0x2B, 0x27};
+
+// A card of the dashboard: the title (bold 17) with an optional trailing
+// control, 12 px, then the body.
+ReportCardBox *dashboardCard(QWidget *body, const QString &title, QWidget *trailing = nullptr)
+{
+    auto *card = new ReportCardBox(16);
+    auto *column = new QVBoxLayout(card);
+    column->setContentsMargins(20, 18, 20, 18);
+    column->setSpacing(12);
+    auto *head = new QHBoxLayout;
+    head->addWidget(dashboardPlainLabel(title, 17, 700, kDashboardInk), 1);
+    if (trailing)
+        head->addWidget(trailing);
+    column->addLayout(head);
+    column->addWidget(body);
+    return card;
+}
+
+QLabel *emptyCardNote(const QString &text)
+{
+    QLabel *note = dashboardPlainLabel(text, 13, 400, kDashboardMuted);
+    note->setContentsMargins(0, 18, 0, 18);
+    note->setWordWrap(true);
+    return note;
+}
+
+// A failed load's sentence with its Retry, in place of the card's claims.
+QWidget *dashboardFailure(const std::exception_ptr &error, const AppLocalizations &texts,
+                          std::function<void()> retry, const QString &objectName)
+{
+    auto *view = new InlineErrorMessage(friendlyError(error, texts));
+    auto *box = new QWidget;
+    box->setObjectName(objectName);
+    auto *column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(view);
+    auto *again = new SecondaryButton(pickText(texts, QStringLiteral("Thử lại"), QStringLiteral("Retry")),
+                                      std::move(retry));
+    again->setObjectName(objectName + QStringLiteral("Retry"));
+    column->addWidget(again, 0, Qt::AlignLeft);
+    return box;
+}
+
+QWidget *dashboardSkeleton(int height)
+{
+    auto *scope = new ShimmerScope;
+    auto *column = new QVBoxLayout(scope);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(new SkeletonBar(std::nullopt, height, 12));
+    scope->setObjectName(QStringLiteral("dashboardSkeleton"));
+    return scope;
+}
+
+// The owner holds every HR right; anyone else by the permission set.
+bool dashboardHoldsRight(ProviderContainer &container, const QString &right)
+{
+    const std::optional<SignedInUser> user = container.read(signedInUserProvider).user;
+    return (user && user->isOwner()) || container.read(permissionSetProvider).contains(right);
+}
+
+bool dashboardMayOperateHr(ProviderContainer &container)
+{
+    return dashboardHoldsRight(container, QStringLiteral("hr.operate"));
+}
+
+bool dashboardMaySeePayroll(ProviderContainer &container)
+{
+    return dashboardHoldsRight(container, QStringLiteral("hr.write"));
+}
+
+}  // namespace
+
+DashboardScreen::DashboardScreen(ProviderContainer &container, Settings settings, QWidget *parent)
+    : QWidget(parent)
+    , m_container(container)
+    , m_settings(std::move(settings))
+{
+    setObjectName(QStringLiteral("dashboardScreen"));
+    m_shownAtOpen = container.read(dashboardSeenProvider);
+    if (m_shownAtOpen)
+        setSkipEntranceScope(this);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    m_scroll = new QScrollArea(this);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setObjectName(QStringLiteral("dashboard-scroll"));
+    // The page starts under the floating header and scrolls on beneath it.
+    followPageTopInset(m_scroll);
+    column->addWidget(m_scroll);
+
+    QPointer<DashboardScreen> self(this);
+    const auto again = [self](const auto &) {
+        if (self)
+            self->scheduleRebuild();
+    };
+    listenWhileAlive(this, container, dashboardSummaryProvider, again);
+    listenWhileAlive(this, container, inventoryItemsProvider, again);
+    listenWhileAlive(this, container, permissionSetProvider, again);
+    listenWhileAlive(this, container, leaveRequestsProvider(QStringLiteral("PENDING")), again);
+    listenWhileAlive(this, container, expiringDocsCountProvider, again);
+    listenWhileAlive(this, container, appLocalizationsProvider, again);
+    const QString month = dashboardMonthKey(appClock().now().toLocalTime().date());
+    listenWhileAlive(this, container, flaggedClockInsProvider(month), again);
+    if (dashboardMaySeePayroll(container))
+        listenWhileAlive(this, container, payrollPeriodsProvider, again);
+    watch(this, container, dashboardRangeToggleProvider, [self](bool) {
+        if (!self)
+            return;
+        self->followSeriesKey();
+        self->scheduleRebuild();
+    });
+    rebuild();
+}
+
+void DashboardScreen::followSeriesKey()
+{
+    const QString key = dashboardSeriesKey(appClock().now(), m_container.read(dashboardRangeToggleProvider));
+    if (key == m_seriesKey)
+        return;
+    m_seriesKey = key;
+    QPointer<DashboardScreen> self(this);
+    m_seriesSubscription = m_container.listen(salesSeriesProvider(key), [self](const AsyncValue<SalesSeries> &) {
+        if (self)
+            self->scheduleRebuild();
+    });
+}
+
+void DashboardScreen::scheduleRebuild()
+{
+    if (m_rebuildPending)
+        return;
+    m_rebuildPending = true;
+    QPointer<DashboardScreen> self(this);
+    QTimer::singleShot(0, this, [self] {
+        if (self)
+            self->rebuild();
+    });
+}
+
+void DashboardScreen::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    const int width = event->size().width();
+    const bool crossed = (width >= kDashboardWideFrom) != (m_builtWidth >= kDashboardWideFrom);
+    // The recent orders' table test runs on the row's width inside the
+    // wide page's 32 px sides.
+    const auto table = [](int w) { return 2 * (w - 64 - 20) / 3 - 40 >= kRecentOrdersTableFrom; };
+    const bool tableCrossed = table(width) != table(m_builtWidth);
+    if (m_builtWidth < 0 || crossed || tableCrossed)
+        scheduleRebuild();
+}
+
+void DashboardScreen::markSeenAfterFrame()
+{
+    if (m_shownAtOpen || m_markScheduled)
+        return;
+    m_markScheduled = true;
+    QPointer<DashboardScreen> self(this);
+    ProviderContainer *c = &m_container;
+    // After the frame that shows the summary; a dashboard left before then
+    // leaves the flag as it was, so the next visit plays its entrance.
+    runAfterTwoFrames(this, [self, c] {
+        if (self && self->isVisible())
+            c->notifier(dashboardSeenProvider).set(true);
+    });
+}
+
+QWidget *DashboardScreen::buildKpiGrid(bool wide)
+{
+    const AppLocalizations texts = appTextsOf(m_container);
+    const AsyncValue<DashboardSummary> summary = m_container.read(dashboardSummaryProvider);
+    auto *grid = new QWidget;
+    grid->setObjectName(QStringLiteral("dashboardKpiGrid"));
+    auto *layout = new QGridLayout(grid);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(wide ? 20 : 14);
+    const int columns = wide ? 4 : 2;
+    if (!summary.value) {
+        // Loading or failed: no figure is claimed. A failure shows "—" in the
+        // tiles and its sentence with Retry under them.
+        const bool failed = bool(summary.error) && !summary.isLoading;
+        for (int i = 0; i < 4; ++i) {
+            QWidget *tile = failed ? static_cast<QWidget *>(new KpiTile(
+                                         QString(), QString::fromUtf8("—"), KpiDelta{QString::fromUtf8("—"), ChipTone::neutral},
+                                         {}, wide))
+                                   : dashboardSkeleton(wide ? 110 : 104);
+            layout->addWidget(tile, i / columns, i % columns);
+        }
+        if (failed) {
+            ProviderContainer *c = &m_container;
+            layout->addWidget(dashboardFailure(summary.error, texts, [c] { c->invalidate(dashboardSummaryProvider); },
+                                               QStringLiteral("dashboardSummaryError")),
+                              2, 0, 1, columns);
+        }
+        return grid;
+    }
+    const DashboardSummary &s = *summary.value;
+    QList<double> revenue, orders, guests, average;
+    for (const SeriesPoint &p : s.series) {
+        revenue << double(p.revenue);
+        orders << double(p.orders);
+        guests << double(p.guests);
+        average << (p.orders > 0 ? double(p.revenue) / double(p.orders) : 0.0);
+    }
+    const QString vsYesterday = pickText(texts, QStringLiteral("so với hôm qua"), QStringLiteral("vs. yesterday"));
+    QList<QWidget *> tiles{
+        new KpiTile(pickText(texts, QStringLiteral("Doanh thu hôm nay"), QStringLiteral("Revenue today")),
+                    formatMoney(s.today.revenue), percentDelta(double(s.today.revenue), double(s.yesterday.revenue)),
+                    revenue, wide, wide ? std::optional<QString>(vsYesterday) : std::nullopt),
+        new KpiTile(pickText(texts, QStringLiteral("Đơn hàng"), QStringLiteral("Orders")),
+                    QString::number(s.today.orders),
+                    countDelta(s.today.orders, s.yesterday.orders, pickText(texts, QStringLiteral("đơn"), QStringLiteral("orders"))),
+                    orders, wide),
+        new KpiTile(pickText(texts, QStringLiteral("Khách"), QStringLiteral("Guests")), QString::number(s.today.guests),
+                    percentDelta(double(s.today.guests), double(s.yesterday.guests)), guests, wide),
+        new KpiTile(wide ? pickText(texts, QStringLiteral("Trung bình / đơn"), QStringLiteral("Average / order"))
+                         : pickText(texts, QStringLiteral("TB / đơn"), QStringLiteral("Avg / order")),
+                    formatMoney(s.today.avg), percentDelta(double(s.today.avg), double(s.yesterday.avg)), average, wide),
+    };
+    for (int i = 0; i < tiles.size(); ++i) {
+        tiles.at(i)->setObjectName(QStringLiteral("dashboardKpi%1").arg(i));
+        layout->addWidget(tiles.at(i), i / columns, i % columns);
+    }
+    return grid;
+}
+
+QWidget *DashboardScreen::buildRevenueCard(bool wide)
+{
+    const AppLocalizations texts = appTextsOf(m_container);
+    const bool sevenDays = m_container.read(dashboardRangeToggleProvider);
+    ProviderContainer *c = &m_container;
+    auto *pills = new QWidget;
+    auto *row = new QHBoxLayout(pills);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(6);
+    auto *week = new ChoicePill(pickText(texts, QStringLiteral("Tuần này"), QStringLiteral("This week")), sevenDays,
+                                [c] { c->notifier(dashboardRangeToggleProvider).set(true); }, true);
+    week->setObjectName(QStringLiteral("dashboardWeekPill"));
+    auto *month = new ChoicePill(pickText(texts, QStringLiteral("Tháng"), QStringLiteral("Month")), !sevenDays,
+                                 [c] { c->notifier(dashboardRangeToggleProvider).set(false); }, true);
+    month->setObjectName(QStringLiteral("dashboardMonthPill"));
+    row->addWidget(week);
+    row->addWidget(month);
+
+    const AsyncValue<SalesSeries> series = m_container.read(salesSeriesProvider(m_seriesKey));
+    QWidget *body = nullptr;
+    if (series.value) {
+        body = new RevenueWeekChart(*series.value, sevenDays, wide,
+                                    isInSkipEntranceScope(this) ? std::optional<double>(1.0) : std::nullopt, texts);
+    } else if (series.error && !series.isLoading) {
+        const QString key = m_seriesKey;
+        body = dashboardFailure(series.error, texts, [c, key] { c->invalidate(salesSeriesProvider(key)); },
+                                QStringLiteral("dashboardSeriesError"));
+    } else {
+        body = dashboardSkeleton(220);
+    }
+    body->setFixedHeight(220);
+    const QString title = sevenDays ? pickText(texts, QStringLiteral("Doanh thu 7 ngày"), QStringLiteral("Revenue · 7 days"))
+                                    : pickText(texts, QStringLiteral("Doanh thu 30 ngày"), QStringLiteral("30-day revenue"));
+    ReportCardBox *card = dashboardCard(body, title, pills);
+    card->setObjectName(QStringLiteral("dashboardRevenueCard"));
+    return card;
+}
+
+QWidget *DashboardScreen::buildHrCard()
+{
+    const AppLocalizations texts = appTextsOf(m_container);
+    const QDate today = appClock().now().toLocalTime().date();
+    const QDate first(today.year(), today.month(), 1);
+    const QDate last = first.addMonths(1).addDays(-1);
+    const auto lengthOf = [](const auto &value) -> int { return value.value ? int(value.value->size()) : 0; };
+    const int leave = lengthOf(m_container.read(leaveRequestsProvider(QStringLiteral("PENDING"))));
+    const int flagged = lengthOf(m_container.read(flaggedClockInsProvider(dashboardMonthKey(today))));
+    const AsyncValue<int> expiringValue = m_container.read(expiringDocsCountProvider);
+    const int expiring = expiringValue.value.value_or(0);
+    int drafts = 0;
+    if (dashboardMaySeePayroll(m_container)) {
+        const AsyncValue<QList<PayrollPeriod>> periods = m_container.read(payrollPeriodsProvider);
+        if (periods.value) {
+            for (const PayrollPeriod &p : *periods.value)
+                drafts += p.status == u"DRAFT" ? 1 : 0;
+        }
+    }
+    if (leave + flagged + expiring + drafts == 0)
+        return nullptr;
+    auto *body = new QWidget;
+    auto *column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    QPointer<DashboardScreen> self(this);
+    const auto go = [self](const QString &location) {
+        return [self, location] {
+            if (self && self->m_settings.navigate)
+                self->m_settings.navigate(location);
+        };
+    };
+    const auto addRow = [&](const char *name, ChipTone tone, const QString &label, int count,
+                            std::function<void()> action) {
+        if (count < 1)
+            return;
+        auto *button = new PressScaleButton;
+        button->setObjectName(QLatin1String(name));
+        button->setPressedScale(0.97);
+        button->setOnPressed(std::move(action));
+        button->setClickCursor(true);
+        auto *content = new QWidget;
+        auto *line = new QHBoxLayout(content);
+        line->setContentsMargins(4, 10, 4, 10);
+        line->setSpacing(10);
+        QLabel *text = dashboardPlainLabel(label, 14, 600, kDashboardInk);
+        line->addWidget(text, 1);
+        line->addSpacing(-2);
+        line->addWidget(new StatusChip(QString::number(count), tone));
+        line->addSpacing(4);
+        line->addWidget(dashboardPlainLabel(QStringLiteral("›"), 12, 400, kDashboardMuted));
+        button->setContent(content);
+        column->addWidget(button);
+    };
+    addRow("hrRowLeave", ChipTone::primary,
+           pickText(texts, QStringLiteral("Đơn nghỉ chờ duyệt"), QStringLiteral("Leave requests to review")), leave,
+           go(QStringLiteral("/hr/leave")));
+    std::function<void()> review = go(QStringLiteral("/hr/attendance"));
+    if (dashboardMayOperateHr(m_container) && m_settings.openClockInReview) {
+        review = [self, first, last] {
+            if (self && self->m_settings.openClockInReview)
+                self->m_settings.openClockInReview(self, first, last);
+        };
+    }
+    addRow("hrRowClockIns", ChipTone::warning,
+           pickText(texts, QStringLiteral("Lượt chấm công cần xem"), QStringLiteral("Clock-ins to review")), flagged,
+           review);
+    addRow("hrRowExpiring", ChipTone::destructive,
+           pickText(texts, QStringLiteral("Hợp đồng/tài liệu sắp hết hạn"),
+                    QStringLiteral("Contracts/documents expiring soon")),
+           expiring, go(QStringLiteral("/hr/employees")));
+    addRow("hrRowPayroll", ChipTone::success,
+           pickText(texts, QStringLiteral("Kỳ lương chưa chốt"), QStringLiteral("Payroll periods not locked")), drafts,
+           go(QStringLiteral("/hr/payroll")));
+    ReportCardBox *card =
+        dashboardCard(body, pickText(texts, QString::fromUtf8("Nhân sự — cần chú ý"), QString::fromUtf8("HR — needs attention")));
+    card->setObjectName(QStringLiteral("dashboardHrCard"));
+    return card;
+}
+
+QWidget *DashboardScreen::buildRecentOrdersCard(int width)
+{
+    const AppLocalizations texts = appTextsOf(m_container);
+    const AsyncValue<DashboardSummary> summary = m_container.read(dashboardSummaryProvider);
+    QPointer<DashboardScreen> self(this);
+    auto *viewAll = new LinkButton(
+        pickText(texts, QStringLiteral("Xem tất cả"), QStringLiteral("View all")),
+        [self] {
+            if (self && self->m_settings.navigate)
+                self->m_settings.navigate(QStringLiteral("/orders"));
+        },
+        font(), palette::deepTeal);
+    viewAll->setObjectName(QStringLiteral("dashboardViewAllOrders"));
+    QWidget *body = nullptr;
+    if (!summary.value) {
+        body = dashboardSkeleton(120);
+    } else if (summary.value->recentOrders.isEmpty()) {
+        body = emptyCardNote(pickText(texts, QStringLiteral("Chưa có đơn nào"), QStringLiteral("No orders yet")));
+    } else {
+        const bool table = 2 * (width - 20) / 3 - 40 >= kRecentOrdersTableFrom;
+        body = new QWidget;
+        auto *column = new QVBoxLayout(body);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(0);
+        if (table) {
+            auto *header = new QWidget;
+            header->setObjectName(QStringLiteral("recentOrdersHeader"));
+            auto *row = new QHBoxLayout(header);
+            row->setContentsMargins(0, 0, 0, 8);
+            row->setSpacing(0);
+            const auto cell = [&](const QString &text, int w, Qt::Alignment align) {
+                QLabel *label = dashboardPlainLabel(text, 11, 700, kDashboardMuted);
+                label->setAlignment(align | Qt::AlignVCenter);
+                if (w > 0)
+                    label->setFixedWidth(w);
+                row->addWidget(label, w > 0 ? 0 : 1);
+            };
+            cell(pickText(texts, QStringLiteral("Mã"), QStringLiteral("Code")), 64, Qt::AlignLeft);
+            cell(pickText(texts, QStringLiteral("Món"), QStringLiteral("Items")), 0, Qt::AlignLeft);
+            cell(pickText(texts, QStringLiteral("Bàn"), QStringLiteral("Table")), 90, Qt::AlignLeft);
+            cell(pickText(texts, QStringLiteral("Tổng"), QStringLiteral("Total")), 110, Qt::AlignRight);
+            row->addSpacing(12);
+            cell(pickText(texts, QStringLiteral("Trạng thái"), QStringLiteral("Status")), 108, Qt::AlignRight);
+            column->addWidget(header);
+            column->addWidget(new HairlineDivider);
+        }
+        bool firstRow = true;
+        for (const RecentOrder &order : summary.value->recentOrders) {
+            if (!firstRow)
+                column->addWidget(new HairlineDivider);
+            firstRow = false;
+            column->addWidget(new RecentOrderRow(order, texts, table));
+        }
+    }
+    ReportCardBox *card =
+        dashboardCard(body, pickText(texts, QStringLiteral("Đơn gần đây"), QStringLiteral("Recent orders")), viewAll);
+    card->setObjectName(QStringLiteral("dashboardRecentOrders"));
+    return card;
+}
+
+void DashboardScreen::rebuild()
+{
+    m_rebuildPending = false;
+    if (m_seriesKey.isEmpty())
+        followSeriesKey();
+    const AppLocalizations texts = appTextsOf(m_container);
+    const int width = this->width();
+    m_builtWidth = width;
+    const bool wide = width >= kDashboardWideFrom;
+    const AsyncValue<DashboardSummary> summary = m_container.read(dashboardSummaryProvider);
+
+    auto *page = new QWidget;
+    page->setObjectName(QStringLiteral("dashboardPage"));
+    auto *column = new QVBoxLayout(page);
+    const int side = wide ? 32 : (width >= 600 ? 20 : 16);
+    column->setContentsMargins(side, wide ? 22 : 16, side, 24);
+    column->setSpacing(0);
+    if (m_settings.ownerProfileBanner) {
+        if (QWidget *banner = m_settings.ownerProfileBanner(m_container, page))
+            column->addWidget(banner);
+    }
+    column->addWidget(buildKpiGrid(wide));
+    column->addSpacing(16);
+
+    // Low stock: its sentence with Retry when the list failed; nothing is
+    // claimed healthy before the list has loaded.
+    const AsyncValue<QList<InventoryItem>> inventory = m_container.read(inventoryItemsProvider);
+    const auto lowStock = [&](bool compact, std::optional<double> columnWidth) -> QWidget * {
+        if (inventory.value)
+            return new LowStockCard(lowStockEntriesOf(*inventory.value, texts), texts, compact, columnWidth);
+        QWidget *face = nullptr;
+        if (inventory.error && !inventory.isLoading) {
+            ProviderContainer *c = &m_container;
+            face = dashboardFailure(inventory.error, texts, [c] { c->invalidate(inventoryItemsProvider); },
+                                    QStringLiteral("dashboardInventoryError"));
+        } else {
+            face = dashboardSkeleton(compact ? 60 : 160);
+        }
+        return dashboardCard(face, pickText(texts, QStringLiteral("Sắp hết hàng"), QStringLiteral("Running low")));
+    };
+    const auto onShift = [&](bool withNext) -> QWidget * {
+        if (summary.value)
+            return new OnShiftCard(summary.value->onShift, texts,
+                                   withNext ? summary.value->nextShift : std::optional<NextShift>());
+        return dashboardCard(dashboardSkeleton(80), pickText(texts, QStringLiteral("Đang trong ca"), QStringLiteral("On shift")));
+    };
+
+    QWidget *hrCard = buildHrCard();
+    if (wide) {
+        auto *row = new QHBoxLayout;
+        row->setSpacing(20);
+        auto *left = new QVBoxLayout;
+        left->setSpacing(16);
+        left->addWidget(buildRevenueCard(true));
+        if (hrCard)
+            left->addWidget(hrCard);
+        left->addWidget(buildRecentOrdersCard(width - 2 * side));
+        left->addStretch(1);
+        auto *right = new QVBoxLayout;
+        right->setSpacing(16);
+        QWidget *stock = lowStock(false, double(width - 2 * side - 20) / 3);
+        stock->setObjectName(QStringLiteral("dashboardLowStock"));
+        right->addWidget(stock);
+        QWidget *shift = onShift(true);
+        shift->setObjectName(QStringLiteral("dashboardOnShift"));
+        right->addWidget(shift);
+        right->addStretch(1);
+        row->addLayout(left, 2);
+        row->addLayout(right, 1);
+        column->addLayout(row);
+    } else {
+        column->addWidget(buildRevenueCard(false));
+        column->addSpacing(16);
+        QWidget *stock = lowStock(true, std::nullopt);
+        stock->setObjectName(QStringLiteral("dashboardLowStock"));
+        column->addWidget(stock);
+        column->addSpacing(16);
+        QWidget *shift = onShift(false);
+        shift->setObjectName(QStringLiteral("dashboardOnShift"));
+        column->addWidget(shift);
+        if (hrCard) {
+            column->addSpacing(16);
+            column->addWidget(hrCard);
+        }
+    }
+    column->addStretch(1);
+    QWidget *old = m_scroll->takeWidget();
+    m_scroll->setWidget(page);
+    if (old)
+        old->deleteLater();
+    if (summary.value)
+        markSeenAfterFrame();
+}
+
+}  // namespace quoven
