@@ -21,6 +21,7 @@ void installSampleAreas(SampleStore &store)
     installPositionsArea(store);
     installMarketingArea(store);
     installReportsArea(store);
+    installDishRatingsArea(store);
 }
 
 }  // namespace quoven::standin

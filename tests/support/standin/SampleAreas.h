@@ -25,6 +25,7 @@ void installSignUpArea(SampleStore &store);
 void installPositionsArea(SampleStore &store);
 void installMarketingArea(SampleStore &store);
 void installReportsArea(SampleStore &store);
+void installDishRatingsArea(SampleStore &store);
 
 void installSampleAreas(SampleStore &store);
 
