@@ -38,6 +38,8 @@ QLabel *dishFeedLabel(const QString &text, double px, int weight, const QColor &
     return label;
 }
 
+constexpr int dishFeedReadingHeight = 420;
+
 bool dishFeedRefused(const std::exception_ptr &error)
 {
     if (!error)
@@ -142,6 +144,17 @@ DishRatingFeedPanel::DishRatingFeedPanel(ProviderContainer &container, const Dis
     connect(m_list, &DishRatingFeedList::changed, this, &DishRatingFeedPanel::render);
     render();
     m_list->loadMore();
+}
+
+QSize DishRatingFeedPanel::sizeHint() const
+{
+    const QSize natural = QWidget::sizeHint();
+    return {natural.width(), std::max(natural.height(), dishFeedReadingHeight)};
+}
+
+int DishRatingFeedPanel::heightForWidth(int width) const
+{
+    return std::max(QWidget::heightForWidth(width), dishFeedReadingHeight);
 }
 
 void DishRatingFeedPanel::render()

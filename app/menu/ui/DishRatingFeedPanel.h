@@ -37,6 +37,11 @@ public:
                         const QString &to, QWidget *parent = nullptr);
 
     DishRatingFeedList *list() const { return m_list; }
+    // At least a comfortable reading height: the ratings arrive after the
+    // dialog has opened, and a dialog sized to the first spinner would show
+    // them through a slit.
+    QSize sizeHint() const override;
+    int heightForWidth(int width) const override;
 
 private:
     void render();

@@ -319,7 +319,9 @@ QWidget *DishRatingsBoard::cardRow(const DishRatingRow &row) const
                                          QStringLiteral("1–2★: %1%").arg(lowSharePercent(row.lowShare)),
                                      12, 400, palette::muted));
     bottom->addStretch(1);
-    bottom->addWidget(reasonCell(row));
+    QWidget *reason = reasonCell(row);
+    reason->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    bottom->addWidget(reason);
     column->addLayout(bottom);
     button->setContent(content);
     const OpenFeed open = m_openFeed;

@@ -26,6 +26,7 @@
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <cmath>
 
 namespace quoven {
 
@@ -158,7 +159,7 @@ private:
             add(2, QStringLiteral("sales-tile-guests"), pickText(m_texts, QStringLiteral("Khách"), QStringLiteral("Guests")),
                 QString::number(m_summary.guests));
             add(3, QStringLiteral("sales-tile-avg"), pickText(m_texts, QStringLiteral("TB đơn"), QStringLiteral("Avg / order")),
-                formatMoney(m_summary.avgOrder));
+                formatMoney(qint64(std::llround(m_summary.avgOrder))));
         }
         for (int i = 0; i < 4; ++i)
             m_grid->setColumnStretch(i, i < (m_wide ? 4 : 2) ? 1 : 0);
