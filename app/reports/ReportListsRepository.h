@@ -37,6 +37,8 @@ public:
     // GET a report path with its query; the reply must be a JSON object
     // (`what` names the report in the failure).
     QCoro::Task<QJsonObject> fetchObject(QString path, QueryItems query, QString what);
+    // The client the list requests go through (the inventory requests use it).
+    std::shared_ptr<ApiClient> client() const { return m_client; }
 
 private:
     std::shared_ptr<ApiClient> m_client;

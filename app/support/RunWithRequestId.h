@@ -31,12 +31,15 @@ auto runWithRequestId(Step step, std::shared_ptr<ClientRequestId> holder)
         throw std::logic_error("runWithRequestId: the holder has no request id");
     const QString id = holder->current;
     try {
+        // Named before the co_await: GCC 12 destroys temporaries of a
+        // co_await expression twice (here the id handed to the step).
+        QCoro::Task<Result> submit = step(id);
         if constexpr (std::is_void_v<Result>) {
-            co_await step(id);
+            co_await std::move(submit);
             renewRequestId(*holder);
             co_return;
         } else {
-            Result result = co_await step(id);
+            Result result = co_await std::move(submit);
             renewRequestId(*holder);
             co_return result;
         }

@@ -20,10 +20,12 @@ QString resourceOf(AppIcon icon)
     case AppIcon::eye: return QStringLiteral(":/assets/icons/eye.svg");
     case AppIcon::eyeOff: return QStringLiteral(":/assets/icons/eye_off.svg");
     case AppIcon::info: return QStringLiteral(":/assets/icons/info.svg");
+    case AppIcon::inventory: return QStringLiteral(":/assets/icons/nav/inventory_2.svg");
     case AppIcon::language: return QStringLiteral(":/assets/icons/language.svg");
     case AppIcon::location: return QStringLiteral(":/assets/icons/location.svg");
     case AppIcon::person: return QStringLiteral(":/assets/icons/person.svg");
     case AppIcon::phone: return QStringLiteral(":/assets/icons/phone.svg");
+    case AppIcon::plus: return QStringLiteral(":/assets/icons/nav/plus.svg");
     case AppIcon::search: return QStringLiteral(":/assets/icons/search.svg");
     case AppIcon::warning: return QStringLiteral(":/assets/icons/warning.svg");
     case AppIcon::list: return QStringLiteral(":/assets/icons/nav/checklist.svg");

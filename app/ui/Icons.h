@@ -17,10 +17,12 @@ enum class AppIcon {
     eye,
     eyeOff,
     info,
+    inventory,
     language,
     location,
     person,
     phone,
+    plus,
     search,
     warning,
     list,  // the bulleted list of the navigation set

@@ -7,12 +7,16 @@
 #include "core/net/NetTestKit.h"
 #include "orders/OfflineMenuCache.h"
 #include "orders/OfflineMenuFiles.h"
+#include "support/standin/Reply.h"
 #include "support/standin/SampleStore.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <chrono>
+
+// Canned answers as test data columns.
+Q_DECLARE_METATYPE(quoven::standin::Reply)
 
 namespace quoven::test {
 

@@ -4,13 +4,16 @@
 
 #include "QuitOnSignal.h"
 
+#include "standin/SampleInventoryArea.h"
 #include "standin/SampleLiveArea.h"
 #include "standin/SampleDeskArea.h"
 #include "standin/SampleOfflineOrdersArea.h"
 #include "standin/SampleOrdersArea.h"
+#include "standin/SamplePaymentGatewayArea.h"
 #include "standin/SampleSignUpArea.h"
 #include "standin/SampleSupportChatArea.h"
 #include "standin/SampleStore.h"
+#include "standin/SampleStoreDeletionArea.h"
 #include "standin/StandInServer.h"
 #include "standin/FailNextSwitch.h"
 
@@ -18,6 +21,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QSettings>
 #include <cstdio>
@@ -50,6 +54,12 @@ int main(int argc, char **argv)
     const QCommandLineOption termsRequiredOption(
         QStringLiteral("terms-required"),
         QStringLiteral("The demo owner must agree to the current terms after signing in."));
+    const QCommandLineOption keyStorageOffOption(
+        QStringLiteral("payment-key-storage-off"),
+        QStringLiteral("The server's secure storage of payment gateway keys is off: no store can enter keys."));
+    const QCommandLineOption noWebhookAddressOption(
+        QStringLiteral("no-webhook-address"),
+        QStringLiteral("The server has no public address for payment gateway webhooks."));
     const QCommandLineOption unreachableOption(
         QStringLiteral("unreachable"),
         QStringLiteral("Start with the store unreachable (connections refused), to watch counter orders queue "
@@ -58,12 +68,13 @@ int main(int argc, char **argv)
         QStringLiteral("control-port"),
         QStringLiteral("Port on 127.0.0.1 of the demo switches (default 8788, 0 for none): POST /control/unreachable, "
                        "POST /control/reachable, POST /control/offline-orders/{normal|busy|down}, "
-                       "POST /control/lose-next-order-answer, POST /control/desk-toast "
+                       "POST /control/lose-next-order-answer, POST /control/drop-next-adjust-answer, POST /control/desk-toast "
                        "(a desk frame to every signed-in PC: the JSON body, or a sample new order), "
                        "POST /control/new-order, POST /control/order-status, POST /control/staff-call[?table=ID], "
                        "POST /control/store-event/{TYPE}, POST /control/support-reply[?text=…], POST /control/support-resolve, "
                        "POST /control/support-reopen, POST /control/busy-store/{on|off}, "
-                       "POST /control/fail-next {\"path\",\"status\",\"count\"}, GET /control."),
+                       "POST /control/fail-next {\"path\",\"status\",\"count\"}, POST /control/deletion-methods?methods=…, "
+                       "GET /control."),
         QStringLiteral("N"), QStringLiteral("8788"));
     const QCommandLineOption deskToastOption(
         QStringLiteral("demo-desk-toast"),
@@ -72,12 +83,26 @@ int main(int argc, char **argv)
         QStringLiteral("busy-store"),
         QStringLiteral("Simulate a busy store: a new order about every 20 s, order status moves in between and a "
                        "staff call about every two minutes, sent live to the app."));
+    const QCommandLineOption deletionMethodsOption(
+        QStringLiteral("deletion-methods"),
+        QStringLiteral("The verification methods a store deletion offers, comma-separated from password, google, apple, "
+                       "email_otp (default password,email_otp); \"none\" offers none. Also POST "
+                       "/control/deletion-methods?methods=…"),
+        QStringLiteral("LIST"));
+    const QCommandLineOption pendingDeletionOption(
+        QStringLiteral("store-pending-deletion"),
+        QStringLiteral("Start with the demo store scheduled for deletion (asked 3 days ago), so its owner sees the "
+                       "frozen store."));
+    parser.addOption(deletionMethodsOption);
+    parser.addOption(pendingDeletionOption);
     parser.addOption(busyOption);
     parser.addOption(portOption);
     parser.addOption(deskToastOption);
     parser.addOption(passwordOption);
     parser.addOption(mustChangeOption);
     parser.addOption(termsRequiredOption);
+    parser.addOption(keyStorageOffOption);
+    parser.addOption(noWebhookAddressOption);
     parser.addOption(settingsOption);
     parser.addOption(unreachableOption);
     parser.addOption(controlPortOption);
@@ -122,6 +147,15 @@ int main(int argc, char **argv)
         store.account(SampleStore::ownerEmail())->mustChangePassword = true;
     if (parser.isSet(termsRequiredOption))
         store.account(SampleStore::ownerEmail())->termsRequired = true;
+    quoven::standin::setSamplePaymentKeyStorageOff(store, parser.isSet(keyStorageOffOption));
+    quoven::standin::setSamplePaymentWebhookBaseMissing(store, parser.isSet(noWebhookAddressOption));
+    const auto deletionMethodsOf = [](const QString &list) {
+        return list.trimmed() == u"none" ? QStringList{} : list.split(u',', Qt::SkipEmptyParts);
+    };
+    if (parser.isSet(deletionMethodsOption))
+        quoven::standin::setSampleDeletionMethods(store, deletionMethodsOf(parser.value(deletionMethodsOption)));
+    if (parser.isSet(pendingDeletionOption))
+        quoven::standin::setSampleStorePendingDeletion(store, SampleStore::storeId(), 3);
 
     if (!server.listen(quint16(port))) {
         std::fprintf(stderr, "standin: cannot listen on 127.0.0.1:%u\n", port);
@@ -172,6 +206,12 @@ int main(int argc, char **argv)
                    quoven::standin::setSampleStoreBusy(store, mode == u"on");
                    return Reply::json(controlState());
                });
+    control.on(QStringLiteral("POST"), QStringLiteral("/control/deletion-methods"),
+               [&store, deletionMethodsOf](const RecordedRequest &request) {
+                   const QStringList methods = deletionMethodsOf(request.queryValue(QStringLiteral("methods")));
+                   quoven::standin::setSampleDeletionMethods(store, methods);
+                   return Reply::json(QJsonObject{{QStringLiteral("deletion_methods"), QJsonArray::fromStringList(methods)}});
+               });
     control.on(QStringLiteral("GET"), QStringLiteral("/control"),
                [controlState](const RecordedRequest &) { return Reply::json(controlState()); });
     control.on(QStringLiteral("POST"), QStringLiteral("/control/unreachable"), [&server, controlState](const RecordedRequest &) {
@@ -200,6 +240,14 @@ int main(int argc, char **argv)
                [&store, controlState](const RecordedRequest &) {
                    if (quoven::standin::SampleOrdersData *orders = quoven::standin::sampleOrdersOf(store))
                        orders->loseCounterAnswers = 1;
+                   return Reply::json(controlState());
+               });
+    // The next stock adjustment moves the stock but its answer is lost: the
+    // dialog stays open, and Apply again is answered as the first time
+    // without moving the stock twice.
+    control.on(QStringLiteral("POST"), QStringLiteral("/control/drop-next-adjust-answer"),
+               [&store, controlState](const RecordedRequest &) {
+                   quoven::standin::dropNextAdjustAnswers(store);
                    return Reply::json(controlState());
                });
     quoven::standin::installFailNextSwitch(control, server);

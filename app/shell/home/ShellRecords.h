@@ -15,21 +15,6 @@ namespace quoven {
 // subsystem that loads one of them may add fields; the fields here keep their
 // meaning and their defaults for a missing or mistyped value.
 
-struct InventoryItem
-{
-    QString id;
-    QString name;
-    std::optional<QString> stockLevel;  // "OUT", "CRITICAL", "LOW", "OK" …
-    double currentQuantity = 0;
-    double minQuantity = 0;
-    static InventoryItem fromJson(const QJsonObject &json);
-    bool operator==(const InventoryItem &) const = default;
-};
-
-// Stock that is out, critical or low by its level code; without a code, at or
-// below its minimum.
-bool isLowStock(const InventoryItem &item);
-
 // A row of a pending-work list the shell only counts (tickets, leave,
 // clock-ins, clock-out claims, account deletion requests).
 struct PendingRow

@@ -21,8 +21,6 @@ QCoro::Task<T> nothingYetKeyed(Ref &, const QString &)
 
 }  // namespace
 
-const AsyncProvider<QList<InventoryItem>> inventoryItemsProvider("inventoryItems",
-                                                                 nothingYet<QList<InventoryItem>>);
 const AsyncFamily<QList<AccountDeletionRequest>> deletionRequestsProvider(
     "deletionRequests", nothingYetKeyed<QList<AccountDeletionRequest>>);
 const AsyncProvider<int> expiringDocumentsCountProvider("expiringDocumentsCount", nothingYet<int>);
@@ -40,7 +38,6 @@ const StateProvider<std::shared_ptr<DesktopShellHandle>> desktopShellProvider(
 namespace {
 // Every source above is a data list an app-wide reload reloads.
 const AppResetListEntry shellSourceLists{
-    &inventoryItemsProvider,
     &deletionRequestsProvider,
     &expiringDocumentsCountProvider, &staffTicketsProvider,
     &flaggedClockInsProvider,        &clockOutClaimsProvider,

@@ -2,6 +2,7 @@
 
 #include "shell/home/ShellRecords.h"
 #include "attendance/AttendanceNetworks.h"
+#include "menu/InventoryProviders.h"
 #include "menu/MenuItemsNotifier.h"
 #include "orders/TablesRepository.h"
 #include "reports/ReportProviders.h"
@@ -33,8 +34,8 @@ public:
 };
 
 // Orders and tables: diningTablesProvider (orders/TablesRepository.h).
-// Menu and inventory (the menu items: menuItemsNotifierProvider).
-extern const AsyncProvider<QList<InventoryItem>> inventoryItemsProvider;
+// Menu and inventory: menuItemsNotifierProvider (menu/MenuItemsNotifier.h)
+// and inventoryItemsProvider (menu/InventoryProviders.h).
 // Reports and dashboard: dashboardSummaryProvider (reports/ReportProviders.h).
 // The unpaid-orders report behind the attention bell's orders item.
 inline const AsyncProvider<UnpaidOrdersSummary> &unpaidOrdersSummaryProvider = unpaidOrdersProvider;

@@ -33,7 +33,7 @@ QList<ProviderOverride> pendingEverywhere()
     UnpaidOrdersSummary unpaid;
     unpaid.orders = {UnpaidOrder{QStringLiteral("o-1"), std::nullopt, 0, {}}};
     InventoryItem out;
-    out.stockLevel = QStringLiteral("OUT");
+    out.level = QStringLiteral("OUT");
     InventoryItem underMin;  // no level code: at or below its minimum
     underMin.currentQuantity = 2;
     underMin.minQuantity = 2;
@@ -226,8 +226,10 @@ private Q_SLOTS:
         QCOMPARE(f.container->read(attentionSourceStateProvider), NguonChuong::loi);
         QVERIFY(f.container->read(attentionItemsProvider).isEmpty());
 
-        // The orders and support areas supply their sources; here they answer empty.
+        // The orders, inventory and support areas supply their sources; here
+        // they answer empty.
         ShellFixture quiet({sourceWith(unpaidOrdersSummaryProvider, UnpaidOrdersSummary{}),
+                            sourceWith(inventoryItemsProvider, QList<InventoryItem>{}),
                             sourceWith(supportSummaryProvider, SupportSummary{})});
         quiet.signIn(QStringLiteral("OWNER"), {});
         // Sources nobody supplied yet contribute nothing and no error.

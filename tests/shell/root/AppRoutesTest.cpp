@@ -9,7 +9,14 @@
 #include "support/TestRegistry.h"
 #include "ui/AppTextField.h"
 #include "ui/ComingSoonPage.h"
+#include "store/ui/PaymentGatewayCard.h"
 #include "store/ui/StoreSettingsPage.h"
+#include "store/ui/StoreSettingsScreen.h"
+#include "auth/ui/GoogleReauthButton.h"
+#include "support/SampleOwner.h"
+#include "support/WidgetTestKit.h"
+#include "support/standin/SampleStore.h"
+#include "ui/PasswordField.h"
 #include "ui/router/PageRetext.h"
 
 #include <QLabel>
@@ -138,6 +145,33 @@ private Q_SLOTS:
         QVERIFY(qobject_cast<StoreSettingsPage *>(page.get()));
         // The page keeps what is typed through a language switch.
         QVERIFY(pageRetextsItself(page.get()));
+    }
+
+    // The settings page's gateway place holds the payment gateway card,
+    // whose identity check carries the sign-in area's Google line.
+    void storeSettingsPageHoldsThePaymentGatewayCard()
+    {
+        standin::SampleStore store(f->net->server, QStringLiteral("pw"));
+        store.installAll();
+        signInSampleOwner(*f->net, store);
+        AppRoot &root = f->start();
+        const QList<RouteDef> routes = appRoutes(f->container(), root.router());
+        std::unique_ptr<QWidget> page(
+            routeOf(routes, QStringLiteral("/store-settings"))->page(RouteMatch{QStringLiteral("/store-settings"), {}, {}}));
+        auto *settings = qobject_cast<StoreSettingsPage *>(page.get());
+        QVERIFY(settings);
+        page->resize(1200, 900);
+        page->show();
+        QVERIFY(QTest::qWaitFor([settings] { return settings->screen() != nullptr; }));
+        auto *card = qobject_cast<PaymentGatewayCard *>(settings->screen()->card(QStringLiteral("payment-gateway-card")));
+        QVERIFY(card);
+        QVERIFY(QTest::qWaitFor([card] { return card->findChild<QWidget *>(QStringLiteral("pg-body")) != nullptr; }));
+        card->clientIdField()->setText(QStringLiteral("c"));
+        card->apiKeyField()->setText(QStringLiteral("a"));
+        card->checksumKeyField()->setText(QStringLiteral("s"));
+        card->submitPaymentGatewayKeys();
+        QVERIFY(QTest::qWaitFor([] { return inOpenDialogs<GoogleReauthButton>(QStringLiteral("pg-reauth-google")) != nullptr; }));
+        deleteDialogRoutes();
     }
 
     // "/register" is the sign-up page; an invitation link's "ref" reaches

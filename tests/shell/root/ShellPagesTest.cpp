@@ -128,6 +128,19 @@ private Q_SLOTS:
         store.reset();
     }
 
+    // A page that does not scroll as a whole (the inventory keeps its header
+    // row and scrolls only its list) is given the header's room above it.
+    void inventoryPageStartsBelowTheFloatingHeader()
+    {
+        HomeShell *shell = signInAndOpen(QStringLiteral("/inventory"), QSize(1000, 600));
+        QVERIFY(shell);
+        QVERIFY(shell->headerFloats());
+        QTRY_VERIFY(shell->page() && shell->page()->inherits("quoven::InventoryScreen"));
+        QWidget *header = headerOf(shell);
+        const int headerBottom = header->mapTo(shell, QPoint(0, 0)).y() + header->height();
+        QTRY_VERIFY(shell->page()->mapTo(shell, QPoint(0, 0)).y() >= headerBottom);
+    }
+
     void floatingPagesScrollOnUnderTheHeader_data()
     {
         QTest::addColumn<QString>("path");
@@ -140,8 +153,6 @@ private Q_SLOTS:
                                           << QStringLiteral("comingSoonPage") << false;
         QTest::newRow("dashboard compact") << QStringLiteral("/dashboard") << QSize(500, 300)
                                            << QStringLiteral("comingSoonPage") << false;
-        QTest::newRow("inventory wide") << QStringLiteral("/inventory") << QSize(1000, 220)
-                                        << QStringLiteral("comingSoonPage") << false;
         QTest::newRow("tables wide") << QStringLiteral("/tables") << QSize(1000, 600) << QStringLiteral("tables-scroll") << false;
         QTest::newRow("tables compact") << QStringLiteral("/tables") << QSize(500, 600)
                                         << QStringLiteral("tables-scroll") << false;

@@ -10,6 +10,7 @@ void installSampleAreas(SampleStore &store)
     installSystemArea(store);
     installAuthArea(store);
     installMenuArea(store);
+    installInventoryArea(store);
     installOfflineOrdersArea(store);
     installTablesArea(store);
     installStoreArea(store);
@@ -22,6 +23,8 @@ void installSampleAreas(SampleStore &store)
     installMarketingArea(store);
     installReportsArea(store);
     installDishRatingsArea(store);
+    installPaymentGatewayArea(store);
+    installStoreDeletionArea(store);
 }
 
 }  // namespace quoven::standin

@@ -14,6 +14,7 @@ void installSystemArea(SampleStore &store);
 void installAuthArea(SampleStore &store);
 void installOrdersArea(SampleStore &store);
 void installMenuArea(SampleStore &store);
+void installInventoryArea(SampleStore &store);
 void installOfflineOrdersArea(SampleStore &store);
 void installTablesArea(SampleStore &store);
 void installStoreArea(SampleStore &store);
@@ -26,6 +27,8 @@ void installPositionsArea(SampleStore &store);
 void installMarketingArea(SampleStore &store);
 void installReportsArea(SampleStore &store);
 void installDishRatingsArea(SampleStore &store);
+void installPaymentGatewayArea(SampleStore &store);
+void installStoreDeletionArea(SampleStore &store);
 
 void installSampleAreas(SampleStore &store);
 

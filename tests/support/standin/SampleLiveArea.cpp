@@ -1,6 +1,7 @@
 #include "SampleLiveArea.h"
 
 #include "SampleAreas.h"
+#include "SampleInventoryArea.h"
 #include "SampleOrdersArea.h"
 #include "SampleStore.h"
 #include "StandInServer.h"
@@ -152,6 +153,7 @@ QJsonObject addSampleLiveOrder(SampleStore &store)
     order.insert(QStringLiteral("created_at"), liveIsoNow());
     order.remove(QStringLiteral("delivered_at"));
     data->orders.prepend(order);
+    deductSampleOrderStock(store, order);
     sendStoreEvent(store, QJsonObject{{QStringLiteral("type"), QStringLiteral("NEW_ORDER")},
                                       {QStringLiteral("order_id"), order.value(QStringLiteral("id"))}});
     return order;

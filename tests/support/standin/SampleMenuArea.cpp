@@ -687,7 +687,9 @@ const QList<SampleMenuDishEntry> &sampleMenuDishes()
         const MenuSampleMenu menu = menuAreaBuildSampleMenu();
         QList<SampleMenuDishEntry> entries;
         for (const MenuSampleDish &dish : menu.dishes) {
-            SampleMenuDishEntry entry{dish.id, dish.name, dish.price, dish.status == u"ACTIVE", {}};
+            SampleMenuDishEntry entry{dish.id, dish.name, dish.price, dish.status == u"ACTIVE", {}, {}};
+            for (const MenuSampleRecipeLine &line : dish.recipe)
+                entry.recipe.append({line.ingredientId, line.quantity});
             for (const QString &groupId : dish.groupIds) {
                 const MenuSampleGroup *group = menu.group(groupId);
                 if (!group)
@@ -702,6 +704,17 @@ const QList<SampleMenuDishEntry> &sampleMenuDishes()
         return entries;
     }();
     return dishes;
+}
+
+const QList<SampleMenuIngredientEntry> &sampleMenuIngredientEntries()
+{
+    static const QList<SampleMenuIngredientEntry> ingredients = [] {
+        QList<SampleMenuIngredientEntry> entries;
+        for (const MenuSampleIngredient &i : menuAreaBuildSampleMenu().ingredients)
+            entries.append({i.id, i.name, i.unit, i.stock, i.threshold});
+        return entries;
+    }();
+    return ingredients;
 }
 
 const SampleMenuDishEntry *sampleMenuDish(const QString &id)

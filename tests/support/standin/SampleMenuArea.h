@@ -24,6 +24,13 @@ struct SampleMenuGroupEntry
     QList<SampleMenuOptionEntry> options;
 };
 
+// One line of a dish's recipe: the ingredient and the quantity per serving.
+struct SampleMenuRecipeEntry
+{
+    QString ingredientId;
+    double quantity = 0;
+};
+
 struct SampleMenuDishEntry
 {
     QString id;
@@ -31,9 +38,22 @@ struct SampleMenuDishEntry
     qint64 price = 0;
     bool active = true;
     QList<SampleMenuGroupEntry> groups;
+    QList<SampleMenuRecipeEntry> recipe;
 };
 
 const QList<SampleMenuDishEntry> &sampleMenuDishes();
 const SampleMenuDishEntry *sampleMenuDish(const QString &id);
+
+// The store's ingredients as the menu first built them (the recipes name
+// them): the inventory sample starts its stock from these.
+struct SampleMenuIngredientEntry
+{
+    QString id;
+    QString name;
+    QString unit;
+    double stock = 0;
+    double threshold = 0;
+};
+const QList<SampleMenuIngredientEntry> &sampleMenuIngredientEntries();
 
 }  // namespace quoven::standin
