@@ -12,6 +12,7 @@
 #include "standin/SamplePaymentGatewayArea.h"
 #include "standin/SampleSignUpArea.h"
 #include "standin/SampleSupportChatArea.h"
+#include "standin/SampleSignatureArea.h"
 #include "standin/SampleStore.h"
 #include "standin/SampleStoreDeletionArea.h"
 #include "standin/StandInServer.h"
@@ -83,6 +84,12 @@ int main(int argc, char **argv)
         QStringLiteral("busy-store"),
         QStringLiteral("Simulate a busy store: a new order about every 20 s, order status moves in between and a "
                        "staff call about every two minutes, sent live to the app."));
+    const QCommandLineOption signatureDelayOption(
+        QStringLiteral("signature-save-delay"),
+        QStringLiteral("Answer every save of the signature dishes this many milliseconds late, so that quick "
+                       "changes are seen going out one after another."),
+        QStringLiteral("MS"));
+    parser.addOption(signatureDelayOption);
     const QCommandLineOption deletionMethodsOption(
         QStringLiteral("deletion-methods"),
         QStringLiteral("The verification methods a store deletion offers, comma-separated from password, google, apple, "
@@ -147,6 +154,8 @@ int main(int argc, char **argv)
         store.account(SampleStore::ownerEmail())->mustChangePassword = true;
     if (parser.isSet(termsRequiredOption))
         store.account(SampleStore::ownerEmail())->termsRequired = true;
+    if (parser.isSet(signatureDelayOption))
+        quoven::standin::setSampleSignatureSaveDelay(store, parser.value(signatureDelayOption).toInt());
     quoven::standin::setSamplePaymentKeyStorageOff(store, parser.isSet(keyStorageOffOption));
     quoven::standin::setSamplePaymentWebhookBaseMissing(store, parser.isSet(noWebhookAddressOption));
     const auto deletionMethodsOf = [](const QString &list) {

@@ -9,6 +9,7 @@
 #include "menu/ui/DishRatingsBlock.h"
 #include "menu/ui/InventoryScreen.h"
 #include "menu/ui/MenuScreen.h"
+#include "menu/ui/SignatureDishesTab.h"
 #include "orders/ui/CreateOrderScreen.h"
 #include "orders/ui/OrdersScreen.h"
 #include "orders/ui/TablesScreen.h"
@@ -230,6 +231,9 @@ QHash<QString, PageBuilder> routeScreens(ProviderContainer &container, AppRouter
         menu.setPageSearchActive = [c](bool active) { setPageSearchActive(*c, active); };
         // The option groups, portioning and signature tabs fill their slots
         // (body and add action) here when they are built.
+        menu.signature.body = [](ProviderContainer &container, std::function<void(std::optional<QString>)>) {
+            return static_cast<QWidget *>(new SignatureDishesTab(container));
+        };
         return new MenuScreen(*c, std::move(menu));
     });
     screens.insert(QStringLiteral("/tables"), [c](const RouteMatch &) {

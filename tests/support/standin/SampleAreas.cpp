@@ -23,6 +23,7 @@ void installSampleAreas(SampleStore &store)
     installMarketingArea(store);
     installReportsArea(store);
     installDishRatingsArea(store);
+    installSignatureArea(store);
     installPaymentGatewayArea(store);
     installStoreDeletionArea(store);
 }

@@ -27,6 +27,7 @@ void installPositionsArea(SampleStore &store);
 void installMarketingArea(SampleStore &store);
 void installReportsArea(SampleStore &store);
 void installDishRatingsArea(SampleStore &store);
+void installSignatureArea(SampleStore &store);
 void installPaymentGatewayArea(SampleStore &store);
 void installStoreDeletionArea(SampleStore &store);
 
