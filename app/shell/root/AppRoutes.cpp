@@ -6,6 +6,7 @@
 #include "attendance/ui/ShopNetworksScreen.h"
 #include "auth/ui/SignInPage.h"
 #include "auth/ui/SignUpScreen.h"
+#include "menu/ui/DishRatingsBlock.h"
 #include "menu/ui/InventoryScreen.h"
 #include "menu/ui/MenuScreen.h"
 #include "menu/ui/SignatureDishesTab.h"
@@ -16,6 +17,7 @@
 #include "orders/ui/OrdersScreen.h"
 #include "orders/ui/TablesScreen.h"
 #include "orders/ui/WifiQrDialog.h"
+#include "reports/ui/SalesReportScreen.h"
 #include "shell/home/PageHeader.h"
 #include "staff/ui/OwnerProfileReminder.h"
 #include "staff/ui/PersonalProfileDialog.h"
@@ -282,6 +284,21 @@ QHash<QString, PageBuilder> routeScreens(ProviderContainer &container, AppRouter
     });
     screens.insert(QStringLiteral("/store-settings"), [c, r](const RouteMatch &) {
         return new StoreSettingsPage(*c, storeSettingsHooks(*c, r));
+    });
+    screens.insert(QStringLiteral("/reports"), [c, r](const RouteMatch &) {
+        SalesReportScreen::Settings sales;
+        sales.replaceLocation = [r](const QString &location) {
+            if (r)
+                r->replace(location);
+        };
+        sales.dishRatingsBlock = [](ProviderContainer &inner, const QString &from, const QString &to) -> QWidget * {
+            return new DishRatingsBlock(inner, from, to);
+        };
+        sales.setDishRatingsRange = [](QWidget *block, const QString &from, const QString &to) {
+            if (auto *ratings = qobject_cast<DishRatingsBlock *>(block))
+                ratings->setRange(from, to);
+        };
+        return new SalesReportScreen(*c, std::move(sales));
     });
     screens.insert(QStringLiteral("/marketing/events"), [c](const RouteMatch &) {
         return new MarketingEventsScreen(*c, MarketingEventsScreen::Settings{&sharedSearchTextProvider,

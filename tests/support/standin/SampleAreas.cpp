@@ -22,6 +22,7 @@ void installSampleAreas(SampleStore &store)
     installPositionsArea(store);
     installMarketingArea(store);
     installReportsArea(store);
+    installDishRatingsArea(store);
     installSignatureArea(store);
     installStockRunwayArea(store);
     installAnalyticsArea(store);

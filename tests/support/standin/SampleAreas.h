@@ -26,6 +26,7 @@ void installSignUpArea(SampleStore &store);
 void installPositionsArea(SampleStore &store);
 void installMarketingArea(SampleStore &store);
 void installReportsArea(SampleStore &store);
+void installDishRatingsArea(SampleStore &store);
 void installSignatureArea(SampleStore &store);
 void installStockRunwayArea(SampleStore &store);
 void installAnalyticsArea(SampleStore &store);
