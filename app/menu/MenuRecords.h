@@ -75,6 +75,7 @@ struct OptionRecipeLine
     QString inventoryItemName;
     QString inventoryItemUnit;
     double quantityRequired = 0;  // in the item's unit, or the percentage
+    bool quantityWhole = true;  // the reply wrote it without a fraction part
     QString consumeMode = consumeModeAbsolute;
 };
 
@@ -84,6 +85,7 @@ struct MenuItemRecipeLine
     QString inventoryItemName;
     QString inventoryItemUnit;
     double quantityRequired = 0;  // per serving
+    bool quantityWhole = true;  // the reply wrote it without a fraction part
 };
 
 struct RecipeIngredientLine
@@ -91,6 +93,7 @@ struct RecipeIngredientLine
     QString name;
     QString unit;
     double quantityRequired = 0;
+    bool quantityWhole = true;
 };
 
 // One row of the recipes overview.

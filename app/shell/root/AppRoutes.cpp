@@ -6,6 +6,7 @@
 #include "auth/ui/SignUpScreen.h"
 #include "menu/ui/InventoryScreen.h"
 #include "menu/ui/MenuScreen.h"
+#include "menu/ui/OptionGroupSlots.h"
 #include "orders/ui/CreateOrderScreen.h"
 #include "orders/ui/OrdersScreen.h"
 #include "orders/ui/TablesScreen.h"
@@ -197,6 +198,8 @@ QHash<QString, PageBuilder> routeScreens(ProviderContainer &container, AppRouter
         menu.setPageSearchActive = [c](bool active) { setPageSearchActive(*c, active); };
         // The option groups, portioning and signature tabs fill their slots
         // (body and add action) here when they are built.
+        menu.groups = optionGroupsTabSlot(&*c, &sharedSearchTextProvider);
+        menu.recipes = portioningTabSlot(&*c, &sharedSearchTextProvider);
         return new MenuScreen(*c, std::move(menu));
     });
     screens.insert(QStringLiteral("/tables"), [c](const RouteMatch &) {
