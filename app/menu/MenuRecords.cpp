@@ -77,14 +77,6 @@ double menuNumber(const QJsonObject &json, const QString &key, const char *recor
     return value.toDouble();
 }
 
-// Whether the reply wrote the number without a fraction part ("18", not
-// "18.0"): the value keeps the integer kind it was read with.
-bool menuNumberWasWhole(const QJsonObject &json, const QString &key)
-{
-    const QJsonValue value = json.value(key);
-    return !value.isDouble() || value.toVariant().typeId() != QMetaType::Double;
-}
-
 bool menuFlag(const QJsonObject &json, const QString &key, const char *record, bool fallback = false)
 {
     const QJsonValue value = json.value(key);
@@ -199,7 +191,6 @@ OptionRecipeLine parseOptionRecipeLine(const QJsonObject &json)
     line.inventoryItemName = menuText(json, QStringLiteral("inventory_item_name"), record);
     line.inventoryItemUnit = menuText(json, QStringLiteral("inventory_item_unit"), record);
     line.quantityRequired = menuNumber(json, QStringLiteral("quantity_required"), record);
-    line.quantityWhole = menuNumberWasWhole(json, QStringLiteral("quantity_required"));
     line.consumeMode = menuText(json, QStringLiteral("consume_mode"), record, consumeModeAbsolute);
     return line;
 }
@@ -213,7 +204,6 @@ MenuItemRecipeLine parseMenuItemRecipeLine(const QJsonObject &json)
     line.inventoryItemName = menuText(json, QStringLiteral("inventory_item_name"), record);
     line.inventoryItemUnit = menuText(json, QStringLiteral("inventory_item_unit"), record);
     line.quantityRequired = menuNumber(json, QStringLiteral("quantity_required"), record);
-    line.quantityWhole = menuNumberWasWhole(json, QStringLiteral("quantity_required"));
     return line;
 }
 
@@ -224,7 +214,6 @@ RecipeIngredientLine parseRecipeIngredientLine(const QJsonObject &json)
     line.name = menuText(json, QStringLiteral("name"), record);
     line.unit = menuText(json, QStringLiteral("unit"), record);
     line.quantityRequired = menuNumber(json, QStringLiteral("quantity_required"), record);
-    line.quantityWhole = menuNumberWasWhole(json, QStringLiteral("quantity_required"));
     return line;
 }
 

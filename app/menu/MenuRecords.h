@@ -75,7 +75,6 @@ struct OptionRecipeLine
     QString inventoryItemName;
     QString inventoryItemUnit;
     double quantityRequired = 0;  // in the item's unit, or the percentage
-    bool quantityWhole = true;  // the reply wrote it without a fraction part
     QString consumeMode = consumeModeAbsolute;
 };
 
@@ -85,7 +84,6 @@ struct MenuItemRecipeLine
     QString inventoryItemName;
     QString inventoryItemUnit;
     double quantityRequired = 0;  // per serving
-    bool quantityWhole = true;  // the reply wrote it without a fraction part
 };
 
 struct RecipeIngredientLine
@@ -93,7 +91,6 @@ struct RecipeIngredientLine
     QString name;
     QString unit;
     double quantityRequired = 0;
-    bool quantityWhole = true;
 };
 
 // One row of the recipes overview.

@@ -53,16 +53,6 @@ QString shortQuantityText(double quantity)
     return QString::number(quantity, 'g', QLocale::FloatingPointShortest);
 }
 
-QString receivedQuantityText(double quantity, bool whole)
-{
-    if (whole)
-        return shortQuantityText(quantity);
-    QString text = QString::number(quantity, 'g', QLocale::FloatingPointShortest);
-    if (std::isfinite(quantity) && !text.contains(u'.') && !text.contains(u'e'))
-        text += QStringLiteral(".0");
-    return text;
-}
-
 QJsonValue typedQuantity(const QString &text, bool commaAsPoint)
 {
     QString s = text.trimmed();

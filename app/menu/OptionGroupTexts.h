@@ -24,11 +24,8 @@ std::optional<QString> optionGroupRuleProblem(const AppLocalizations &texts, int
 // is not one (an empty field included).
 int optionSelectNumber(const QString &text, int fallback);
 
-// A quantity written as the reply gave it: "2" for a whole JSON number,
-// "18.0" for a real one that happens to be whole, "0.25" otherwise.
-QString receivedQuantityText(double quantity, bool whole);
-
-// A quantity in its short form: 18.0 gives "18", 0.5 gives "0.5".
+// A quantity in its plain number form: 18 and 18.0 give "18" (the JSON
+// reader keeps no trace of a ".0"), 0.5 gives "0.5".
 QString shortQuantityText(double quantity);
 
 // A typed quantity read as a number (a whole one when the text is a plain

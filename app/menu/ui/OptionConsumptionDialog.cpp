@@ -304,7 +304,7 @@ private:
             title->setObjectName(QStringLiteral("consumption-title"));
             title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
             box->addWidget(title, 1);
-            const QString qty = receivedQuantityText(line.quantityRequired, line.quantityWhole);
+            const QString qty = shortQuantityText(line.quantityRequired);
             QLabel *amount = plainLabel(percent ? qty + QStringLiteral("%") : qty + QStringLiteral(" ") + line.inventoryItemUnit,
                                         13, 400, palette::muted);
             amount->setObjectName(QStringLiteral("consumption-amount"));

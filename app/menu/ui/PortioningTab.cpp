@@ -364,7 +364,7 @@ QWidget *ItemRecipeCard::buildData(const QList<MenuItemRecipeLine> &lines)
             QLabel *name = portioningLabel(line.inventoryItemName, 14, 400, palette::ink);
             name->setObjectName(QStringLiteral("item-recipe-line-name"));
             row->addWidget(name, 1);
-            QLabel *qty = plainLabel(receivedQuantityText(line.quantityRequired, line.quantityWhole) + QStringLiteral(" ")
+            QLabel *qty = plainLabel(shortQuantityText(line.quantityRequired) + QStringLiteral(" ")
                                          + line.inventoryItemUnit,
                                      14, 600, palette::ink);
             qty->setObjectName(QStringLiteral("item-recipe-line-amount"));
