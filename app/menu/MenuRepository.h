@@ -8,6 +8,7 @@
 #include <QJsonValue>
 #include <QStringList>
 #include <memory>
+#include <optional>
 
 namespace quoven {
 
@@ -98,6 +99,10 @@ private:
 
     std::shared_ptr<ApiClient> m_client;
 };
+
+// The "id" text of an option group or option create reply; none when the
+// reply is not an object or has no non-empty text id.
+std::optional<QString> optionCreateReplyId(const QJsonValue &reply);
 
 // "/menu/items/{itemId}".
 QString menuItemPath(const QString &itemId);

@@ -28,19 +28,22 @@ QCoro::Task<> optionGroupsDelete(std::shared_ptr<ApiClient> client, QString path
     co_await std::move(sending);
 }
 
-// The "id" text of a create reply; none when the reply holds no object or
-// the object no text id.
 std::optional<QString> optionGroupsReplyId(const ApiReply &reply)
 {
-    if (!reply.json.isObject())
-        return std::nullopt;
-    const QJsonValue id = reply.object().value(QStringLiteral("id"));
-    if (!id.isString())
-        return std::nullopt;
-    return id.toString();
+    return optionCreateReplyId(reply.json);
 }
 
 }  // namespace
+
+std::optional<QString> optionCreateReplyId(const QJsonValue &reply)
+{
+    if (!reply.isObject())
+        return std::nullopt;
+    const QJsonValue id = reply.toObject().value(QStringLiteral("id"));
+    if (!id.isString() || id.toString().isEmpty())
+        return std::nullopt;
+    return id.toString();
+}
 
 QCoro::Task<> MenuRepository::reorderOptionGroups(QString storeId, QStringList groupIds) const
 {
