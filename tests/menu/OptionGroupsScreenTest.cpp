@@ -189,6 +189,9 @@ private slots:
         });
         showBody(tab);
         QTRY_VERIFY_WITH_TIMEOUT(window->findChild<QWidget *>(QStringLiteral("recipe-row-mon-01")), 5000);
+        // The sample's first dish has no recipe yet.
+        QCOMPARE(window->findChild<QWidget *>(QStringLiteral("recipe-row-mon-01"))->findChild<StatusChip *>(QStringLiteral("recipe-status"))->text(),
+                 QStringLiteral("Thiếu công thức"));
         search(QStringLiteral("zzz"));
         QTRY_VERIFY(window->findChild<QWidget *>(QStringLiteral("recipes-no-results")));
         search(QString());
@@ -197,8 +200,8 @@ private slots:
         QTRY_COMPARE(selected, std::optional<QString>(QStringLiteral("mon-01")));
         QTRY_VERIFY_WITH_TIMEOUT(window->findChild<QLabel *>(QStringLiteral("item-recipe-title")), 5000);
         QVERIFY(window->findChild<QLabel *>(QStringLiteral("item-recipe-title"))->text().startsWith(QStringLiteral("Công thức: ")));
-        QTest::qWaitFor([this] { return !window->findChildren<QLabel *>(QStringLiteral("item-recipe-line-amount")).isEmpty(); }, 3000);
-        QVERIFY(!window->findChildren<QLabel *>(QStringLiteral("item-recipe-line-amount")).isEmpty());
+        QTRY_VERIFY(window->findChild<QLabel *>(QStringLiteral("item-recipe-empty")));
+        QCOMPARE(window->findChild<StatusChip *>(QStringLiteral("item-recipe-count"))->text(), QStringLiteral("Thiếu công thức"));
         click(window->findChild<QWidget *>(QStringLiteral("item-recipe-back")));
         QTRY_COMPARE(selected, std::nullopt);
         QVERIFY(reported);
