@@ -8,7 +8,10 @@
 #include "support/TestRegistry.h"
 #include "support/WidgetTestKit.h"
 #include "support/standin/SampleStore.h"
+#include "core/refresh/DetachedTask.h"
 #include "ui/AppTextField.h"
+#include "ui/TypeAheadSelect.h"
+#include <QCompleter>
 #include "ui/Buttons.h"
 #include "ui/theme/Motion.h"
 #include "ui/ReorderableList.h"
@@ -205,6 +208,50 @@ private slots:
         click(window->findChild<QWidget *>(QStringLiteral("item-recipe-back")));
         QTRY_COMPARE(selected, std::nullopt);
         QVERIFY(reported);
+    }
+
+    // "Thêm định lượng" from an open recipe: no dish select, the amount
+    // keeps digits and points only, Add only above 0, one request for a
+    // double press, the amount sent as typed.
+    void addPortioningFromRecipe()
+    {
+        auto *host = new QWidget;
+        showBody(host);
+        runDetached([c = &f->container(), host]() -> QCoro::Task<> {
+            co_await openAddPortioningDialog(host, *c, QStringLiteral("mon-01"), QStringLiteral("Cà phê đen đá"));
+        }, QStringLiteral("test"));
+        QTRY_VERIFY_WITH_TIMEOUT(inOpenDialogs(QStringLiteral("add-portioning-dialog")), 5000);
+        QVERIFY(!inOpenDialogs(QStringLiteral("portioning-item-select")));
+        QVERIFY(openDialogShows(QStringLiteral("Thêm nguyên liệu cho Cà phê đen đá")));
+        auto *amount = inOpenDialogs<AppTextField>(QStringLiteral("portioning-amount"));
+        auto *add = inOpenDialogs<PrimaryButton>(QStringLiteral("portioning-add"));
+        QLineEdit *edit = amount->lineEdit();
+        edit->selectAll();
+        QTest::keyClicks(edit, QStringLiteral("0,a2"));
+        QCOMPARE(amount->text(), QStringLiteral("02"));
+        edit->selectAll();
+        QTest::keyClicks(edit, QStringLiteral("0"));
+        QVERIFY(!add->isEnabled());
+        edit->selectAll();
+        QTest::keyClicks(edit, QStringLiteral("0.25"));
+        QVERIFY(add->isEnabled());
+        auto *ingredient = inOpenDialogs<TypeAheadSelect>(QStringLiteral("portioning-ingredient-select"));
+        QVERIFY(ingredient);
+        QVERIFY(ingredient->completer());
+        ingredient->lineEdit()->setFocus();
+        QTest::keyClicks(ingredient->lineEdit(), QStringLiteral("duong"));
+        QTRY_VERIFY(ingredient->completer()->completionModel()->rowCount() > 0);
+        emit ingredient->completer()->activated(ingredient->completer()->completionModel()->index(0, 0));
+        QTRY_VERIFY(ingredient->selected().isValid());
+        QTRY_VERIFY(inOpenDialogs(QStringLiteral("unit-") + ingredient->selected().toString()));
+        f->server().clearRequests();
+        click(add);
+        click(add);
+        QTRY_COMPARE_WITH_TIMEOUT(f->server().requestsTo(QStringLiteral("POST"), QStringLiteral("/menu/items/{itemId}/recipes")).size(), 1, 5000);
+        QTest::qWait(50);
+        const auto sent = f->server().requestsTo(QStringLiteral("POST"), QStringLiteral("/menu/items/{itemId}/recipes"));
+        QCOMPARE(sent.size(), 1);
+        QVERIFY2(sent.first().body.contains("\"quantity_required\":0.25"), sent.first().body.constData());
     }
 };
 

@@ -203,8 +203,24 @@ OptionGroupsTab::OptionGroupsTab(ProviderContainer &container, QString storeId, 
     });
 }
 
+// The widths where the cards change: the wide spacing from 900, the
+// header on one line from a 480-wide card.
+int OptionGroupsTab::band() const
+{
+    const int w = width();
+    return w >= 900 ? 2 : (w - 32 >= 480 ? 1 : 0);
+}
+
+void OptionGroupsTab::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (band() != m_band)
+        render();
+}
+
 void OptionGroupsTab::render()
 {
+    m_band = band();
     if (m_view)
         m_view->setValue(m_groups);
 }

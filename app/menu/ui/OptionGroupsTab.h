@@ -30,7 +30,11 @@ public:
     // saves the order; nothing moves here until the reload.
     void moveOptionGroup(int from, int to);
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
+    int band() const;
     QWidget *buildData(const QList<OptionGroup> &groups);
     QWidget *buildCard(const OptionGroup &group);
     void render();
@@ -42,6 +46,7 @@ private:
     AsyncValue<QList<MenuItem>> m_items;
     AsyncValueView<QList<OptionGroup>> *m_view = nullptr;
     QPointer<ReorderableList> m_list;
+    int m_band = -1;
 };
 
 // The tab's page: the tab for the current store, rebuilt on a store change.
