@@ -2,6 +2,7 @@
 #include "menu/ConsumptionLines.h"
 #include "menu/MenuRecords.h"
 #include "menu/OptionGroupTexts.h"
+#include "menu/ui/OptionConsumptionDialog.h"
 #include "support/TestRegistry.h"
 
 #include <QJsonDocument>
@@ -244,6 +245,43 @@ private slots:
         QFETCH(int, to);
         QFETCH(QStringList, ids);
         QCOMPARE(movedIds({"a", "b", "c", "d"}, from, to), ids);
+    }
+
+    // The add-line state: no mode select once a percent line exists, and
+    // the ingredients already used are not offered again.
+    void consumptionAddState_data()
+    {
+        QTest::addColumn<QStringList>("lines");  // "mode:item"
+        QTest::addColumn<bool>("hasPercent");
+        QTest::addColumn<QStringList>("offered");
+        QTest::newRow("none") << QStringList{} << false << QStringList{"a", "b", "c"};
+        QTest::newRow("one used") << QStringList{"ABSOLUTE:b"} << false << QStringList{"a", "c"};
+        QTest::newRow("percent line") << QStringList{"PERCENT:", "ABSOLUTE:a"} << true << QStringList{"b", "c"};
+    }
+    void consumptionAddState()
+    {
+        QFETCH(QStringList, lines);
+        QFETCH(bool, hasPercent);
+        QFETCH(QStringList, offered);
+        QList<OptionRecipeLine> recipe;
+        for (const QString &l : lines) {
+            OptionRecipeLine line;
+            line.consumeMode = l.section(u':', 0, 0);
+            line.inventoryItemId = l.section(u':', 1);
+            recipe.append(line);
+        }
+        QList<InventoryItem> stock;
+        for (const char *id : {"a", "b", "c"}) {
+            InventoryItem item;
+            item.id = QString::fromUtf8(id);
+            stock.append(item);
+        }
+        const ConsumptionAddState state = quoven::consumptionAddState(recipe, stock);
+        QCOMPARE(state.hasPercentLine, hasPercent);
+        QStringList ids;
+        for (const InventoryItem &item : state.candidates)
+            ids.append(item.id);
+        QCOMPARE(ids, offered);
     }
 };
 
