@@ -12,6 +12,7 @@ packages=(
   libbenchmark-dev
   dbus dbus-x11 gnome-keyring libsecret-tools zbar-tools poppler-utils openssl
   fonts-dejavu-core time
+  g++-mingw-w64-x86-64-posix
 )
 
 missing=()

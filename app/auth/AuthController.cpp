@@ -437,7 +437,12 @@ QCoro::Task<> AuthController::signOutForServerReason()
     const std::optional<QString> code = c.read(tokenRefresherProvider)->lastFailureCode();
     auto &reason = c.notifier(lastSignOutReasonProvider);
     if (reason.state() != std::optional<QString>(accountDeletedReason)) {
-        if (code && serverSignOutReasons.contains(*code))
+        // A token refused while the person is signing out (the session had
+        // already ended on the server) is not a forced sign-out: telling
+        // them to change their password would be a false alarm.
+        if (m_signingOut)
+            reason.set(std::nullopt);
+        else if (code && serverSignOutReasons.contains(*code))
             reason.set(code);
         else
             reason.set(std::nullopt);

@@ -1,12 +1,12 @@
 #include "store/StoreDeletionState.h"
 
-#include "core/net/ApiClient.h"
-#include "core/net/ApiClientProvider.h"
-#include "core/net/ApiPath.h"
 #include "core/refresh/AppResetList.h"
 #include "core/refresh/CacheRegistry.h"
 #include "core/session/SessionHolder.h"
+#include "core/session/SignedInUser.h"
+#include "store/StoreDeletionRepository.h"
 
+#include <QJsonArray>
 #include <cmath>
 
 namespace quoven {
@@ -23,10 +23,17 @@ std::optional<QDateTime> localTimeOf(const QJsonValue &value)
     return parsed.toLocalTime();
 }
 
-QCoro::Task<StoreDeletionState> fetchStoreDeletionState(std::shared_ptr<ApiClient> client, QString path)
+std::optional<QStringList> methodsOf(const QJsonValue &value)
 {
-    const ApiReply reply = co_await client->get(path);
-    co_return StoreDeletionState::fromJson(reply.object());
+    if (!value.isArray())
+        return std::nullopt;
+    QStringList methods;
+    for (const QJsonValue &item : value.toArray()) {
+        if (!item.isString())
+            throw RecordParseFailure("store deletion: reauth_methods holds a value that is not a text");
+        methods << item.toString();
+    }
+    return methods;
 }
 
 QCoro::Task<StoreDeletionState> emptyState()
@@ -47,6 +54,7 @@ StoreDeletionState StoreDeletionState::fromJson(const QJsonObject &json)
     state.requestedAt = localTimeOf(json.value(QStringLiteral("requested_at")));
     const QJsonValue name = json.value(QStringLiteral("requested_by_name"));
     state.requestedByName = name.isString() ? name.toString() : QString();
+    state.reauthMethods = methodsOf(json.value(QStringLiteral("reauth_methods")));
     return state;
 }
 
@@ -56,7 +64,7 @@ const AsyncProvider<StoreDeletionState> storeDeletionStateProvider(
         const QString storeId = ref.watch(currentStoreIdProvider);
         if (storeId.isEmpty())
             return emptyState();
-        return fetchStoreDeletionState(ref.read(apiClientProvider), apiPath({u"stores", storeId, u"deletion"}));
+        return fetchStoreDeletionState(ref.read(storeDeletionRepositoryProvider), storeId);
     });
 
 namespace {

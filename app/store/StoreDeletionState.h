@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QJsonObject>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace quoven {
@@ -18,9 +19,13 @@ struct StoreDeletionState
     int daysLeft = 0;
     std::optional<QDateTime> requestedAt;
     QString requestedByName;
+    // The re-authentication methods the server takes for a deletion, in its
+    // order; none when it sent no list.
+    std::optional<QStringList> reauthMethods;
 
     // "pending" counts only as the literal true; a missing or mistyped field
-    // gets its default.
+    // gets its default. A method list holding anything but texts fails the
+    // whole read with RecordParseFailure.
     static StoreDeletionState fromJson(const QJsonObject &json);
     bool operator==(const StoreDeletionState &) const = default;
 };

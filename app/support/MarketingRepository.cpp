@@ -107,6 +107,26 @@ QCoro::Task<> MarketingRepository::duplicateMarketingEvent(QString storeId, QStr
     co_await client->post(marketingEventActionPath(storeId, eventId, QStringView(u"duplicate")));
 }
 
+QString marketingSignaturePath(const QString &storeId)
+{
+    return apiPath({u"stores", storeId, u"signature"});
+}
+
+QCoro::Task<QJsonObject> MarketingRepository::fetchSignatureSettings(QString storeId)
+{
+    const std::shared_ptr<ApiClient> client = m_client;
+    const ApiReply reply = co_await client->get(marketingSignaturePath(storeId));
+    if (!reply.json.isObject())
+        throw marketingReadFailure("signature settings: reply is not an object");
+    co_return reply.object();
+}
+
+QCoro::Task<> MarketingRepository::saveSignatureSettings(QString storeId, QJsonObject body)
+{
+    const std::shared_ptr<ApiClient> client = m_client;
+    co_await client->put(marketingSignaturePath(storeId), body);
+}
+
 QCoro::Task<> MarketingRepository::setMarketingEventStatus(QString storeId, QString eventId, QString status)
 {
     const std::shared_ptr<ApiClient> client = m_client;

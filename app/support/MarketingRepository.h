@@ -14,6 +14,8 @@ class ApiClient;
 // "/stores/" + store id + "/events", and one event under it.
 QString marketingEventsPath(const QString &storeId);
 QString marketingEventPath(const QString &storeId, const QString &eventId);
+// "/stores/" + store id + "/signature".
+QString marketingSignaturePath(const QString &storeId);
 
 // The store's promotion requests. Only the list reply is read; failures of
 // the client or of reading reach the caller unchanged.
@@ -30,6 +32,12 @@ public:
     QCoro::Task<> duplicateMarketingEvent(QString storeId, QString eventId);
     // "ACTIVE" or "DISABLED".
     QCoro::Task<> setMarketingEventStatus(QString storeId, QString eventId, QString status);
+
+    // The store's signature-dishes settings document as the server sent it
+    // (the reply must be an object), and its replacement; the PUT's reply is
+    // not read.
+    QCoro::Task<QJsonObject> fetchSignatureSettings(QString storeId);
+    QCoro::Task<> saveSignatureSettings(QString storeId, QJsonObject body);
 
     const std::shared_ptr<ApiClient> &client() const { return m_client; }
 

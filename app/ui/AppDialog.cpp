@@ -3,6 +3,7 @@
 #include "ui/theme/Palette.h"
 #include "ui/FieldFrame.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -44,6 +45,7 @@ DialogBodyLayout::DialogBodyLayout(AppDialogFit fit, QWidget *body, QWidget *par
         // setWidget turns the body's fill back on, so clear it afterwards.
         setWidget(body);
         body->setAutoFillBackground(false);
+        body->installEventFilter(this);
     }
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
@@ -69,6 +71,15 @@ QSize DialogBodyLayout::minimumSizeHint() const
 int DialogBodyLayout::heightForWidth(int width) const
 {
     return bodyHeightFor(m_body, width);
+}
+
+bool DialogBodyLayout::eventFilter(QObject *watched, QEvent *event)
+{
+    // A scroll area does not pass its widget's new size on; the card is
+    // sized from this one's hint, so it has to hear that the body changed.
+    if (watched == m_body && event->type() == QEvent::LayoutRequest)
+        updateGeometry();
+    return QScrollArea::eventFilter(watched, event);
 }
 
 AppDialog::AppDialog(Settings settings, QWidget *parent)

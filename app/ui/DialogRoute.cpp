@@ -3,8 +3,10 @@
 #include "ui/theme/Curves.h"
 #include "ui/theme/Motion.h"
 #include "ui/MotionEffect.h"
+#include "ui/theme/Palette.h"
 
 #include <QKeyEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QVariantAnimation>
 
@@ -36,7 +38,8 @@ DialogRoute::DialogRoute(QWidget *context, AppDialogOptions options)
     , m_outcome(std::make_shared<DialogOutcome>())
     , m_animation(new QVariantAnimation(this))
 {
-    setAttribute(Qt::WA_TranslucentBackground);
+    // Opaque on purpose: the barrier is painted over a picture of the window.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_DeleteOnClose, false);
     setModal(false);
     setWindowModality(Qt::WindowModal);
@@ -66,8 +69,11 @@ DialogRoute::~DialogRoute()
 
 void DialogRoute::setCard(QWidget *card)
 {
+    if (m_card)
+        m_card->removeEventFilter(this);
     m_card = card;
     card->setParent(this);
+    card->installEventFilter(this);
     card->show();
     applyTransition();
     placeCard();
@@ -162,6 +168,29 @@ void DialogRoute::followContext()
         resize(800, 600);
 }
 
+void DialogRoute::takeBackdrop()
+{
+    // The window renders itself into the picture; what covers it on screen
+    // (this dialog included) is not in it.
+    m_backdrop = m_contextWindow && m_contextWindow->isVisible() ? m_contextWindow->grab() : QPixmap();
+    update();
+}
+
+void DialogRoute::schedulePlaceCard()
+{
+    if (m_placeQueued)
+        return;
+    m_placeQueued = true;
+    // After the card's own layout has settled on its new content.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_placeQueued = false;
+            placeCard();
+        },
+        Qt::QueuedConnection);
+}
+
 void DialogRoute::placeCard()
 {
     if (!m_card)
@@ -174,10 +203,14 @@ void DialogRoute::placeCard()
     m_card->setGeometry((width() - w) / 2, (height() - h) / 2, w, h);
 }
 
-void DialogRoute::paintEvent(QPaintEvent *)
+void DialogRoute::paintEvent(QPaintEvent *event)
 {
     QPainter p(this);
-    p.fillRect(rect(), QColor(0, 0, 0, int(std::lround(0x8A * std::clamp(m_t, 0.0, 1.0)))));
+    if (!m_backdrop.isNull())
+        p.drawPixmap(rect(), m_backdrop);
+    else
+        p.fillRect(event->rect(), palette::pageBackground);
+    p.fillRect(event->rect(), QColor(0, 0, 0, int(std::lround(0x8A * std::clamp(m_t, 0.0, 1.0)))));
 }
 
 void DialogRoute::resizeEvent(QResizeEvent *event)
@@ -209,6 +242,7 @@ void DialogRoute::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     followContext();
+    takeBackdrop();
     if (m_shownOnce)
         return;
     m_shownOnce = true;
@@ -231,8 +265,15 @@ void DialogRoute::closeEvent(QCloseEvent *event)
 
 bool DialogRoute::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_contextWindow && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
+    if (watched == m_contextWindow && (event->type() == QEvent::Resize || event->type() == QEvent::Move)) {
         followContext();
+        if (event->type() == QEvent::Resize && isVisible())
+            takeBackdrop();
+    }
+    // The card's content changed its size: data arrived, an error line
+    // appeared. The card is placed by hand, so it is measured again.
+    if (watched == m_card && event->type() == QEvent::LayoutRequest)
+        schedulePlaceCard();
     return QDialog::eventFilter(watched, event);
 }
 

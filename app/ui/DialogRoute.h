@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QPixmap>
 #include <QPointer>
 #include <QVariant>
 #include <memory>
@@ -36,7 +37,11 @@ struct AppDialogOptions
 
 // The modal layer of one dialog: a frameless window over the whole window of
 // its context with a black barrier at 54 % and the dialog card centred on
-// it. It opens in 220 ms (fade in, scale 0.96 to 1) and closes in 220 ms
+// it. The barrier is painted over a picture of the window taken when the
+// dialog opens (and again when the window is resized), not through a
+// translucent window: without a compositing window manager a translucent
+// window paints black. The card follows its content's height (data arriving,
+// an error line appearing) up to the window's height, where its body scrolls. It opens in 220 ms (fade in, scale 0.96 to 1) and closes in 220 ms
 // (fade only, gone after 65 % of the time); with reduced motion it just
 // fades over 100 ms. The outcome is settled when the close begins; the
 // widget deletes itself when the closing motion ends.
@@ -86,13 +91,17 @@ protected:
 
 private:
     void followContext();
+    void takeBackdrop();
     void placeCard();
+    void schedulePlaceCard();
     void applyTransition();
     void runTo(double target);
 
     AppDialogOptions m_options;
     QPointer<QWidget> m_contextWindow;
     QPointer<QWidget> m_card;
+    QPixmap m_backdrop;
+    bool m_placeQueued = false;
     std::shared_ptr<DialogOutcome> m_outcome;
     QVariantAnimation *m_animation;
     double m_t = 0.0;

@@ -90,7 +90,13 @@ void InitialsAvatar::setImageLoader(ImageLoader *loader)
 
 QString InitialsAvatar::initials() const
 {
-    return avatarInitials(m_name);
+    return m_initials.isEmpty() ? avatarInitials(m_name) : m_initials;
+}
+
+void InitialsAvatar::setInitialsText(const QString &initials)
+{
+    m_initials = initials;
+    update();
 }
 
 QColor InitialsAvatar::colour() const

@@ -16,6 +16,9 @@ public:
     InitialsAvatar(const QString &name, const QString &photoUrl = {}, int diameter = 36, QWidget *parent = nullptr);
 
     void setName(const QString &name);
+    // Shows these initials instead of the avatar rule's (where a place names
+    // its own rule, as the signed-in user's avatars do); "" for the rule's.
+    void setInitialsText(const QString &initials);
     void setPhotoUrl(const QString &photoUrl);
     void setDiameter(int diameter);
     // The loader of the photo; the shared one by default, none: initials only.
@@ -43,6 +46,7 @@ private:
     void photoArrived(quint64 generation, const QImage &image);
 
     QString m_name;
+    QString m_initials;
     QString m_photoUrl;
     int m_diameter;
     ImageLoader *m_loader;

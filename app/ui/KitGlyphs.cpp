@@ -64,6 +64,14 @@ void paintKitGlyph(QPainter &p, KitGlyph glyph, const QRectF &box, const QColor 
     case KitGlyph::hourglass:
         p.drawPolyline(QPolygonF({at(6, 3), at(18, 3), at(6, 21), at(18, 21), at(6, 3)}));
         break;
+    case KitGlyph::arrowLeft:
+        p.drawLine(at(19, 12), at(5, 12));
+        p.drawPolyline(QPolygonF({at(11, 6), at(5, 12), at(11, 18)}));
+        break;
+    case KitGlyph::arrowRight:
+        p.drawLine(at(5, 12), at(19, 12));
+        p.drawPolyline(QPolygonF({at(13, 6), at(19, 12), at(13, 18)}));
+        break;
     }
     p.restore();
 }

@@ -21,6 +21,8 @@ enum class KitGlyph {
     errorOutline,
     cross,
     hourglass,
+    arrowLeft,
+    arrowRight,
 };
 
 void paintKitGlyph(QPainter &painter, KitGlyph glyph, const QRectF &box, const QColor &colour);

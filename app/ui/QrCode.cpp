@@ -11,14 +11,33 @@
 
 namespace quoven {
 
-QrMatrix encodeQr(const QString &text)
+namespace {
+
+QRecLevel recLevelOf(QrErrorCorrection level)
+{
+    switch (level) {
+    case QrErrorCorrection::L:
+        return QR_ECLEVEL_L;
+    case QrErrorCorrection::M:
+        return QR_ECLEVEL_M;
+    case QrErrorCorrection::Q:
+        return QR_ECLEVEL_Q;
+    case QrErrorCorrection::H:
+        return QR_ECLEVEL_H;
+    }
+    return QR_ECLEVEL_M;
+}
+
+}  // namespace
+
+QrMatrix encodeQr(const QString &text, QrErrorCorrection level)
 {
     const QByteArray bytes = text.toUtf8();
     errno = 0;
     // Version 0 asks for the smallest version that holds the data.
     std::unique_ptr<QRcode, decltype(&QRcode_free)> code(
         QRcode_encodeData(int(bytes.size()), reinterpret_cast<const unsigned char *>(bytes.constData()), 0,
-                          QR_ECLEVEL_M),
+                          recLevelOf(level)),
         &QRcode_free);
     if (!code) {
         const int err = errno;
@@ -53,6 +72,28 @@ void paintQrCode(QPainter &painter, const QRectF &rect, const QString &text)
             const QPointF a(origin.x() + quiet + x * module, origin.y() + quiet + y * module);
             const QPointF b(origin.x() + quiet + (x + 1) * module, origin.y() + quiet + (y + 1) * module);
             painter.fillRect(QRectF(a, b), Qt::black);
+        }
+    }
+    painter.restore();
+}
+
+void paintQrMatrix(QPainter &painter, const QRectF &rect, const QrMatrix &matrix, double margin)
+{
+    const double side = std::min(rect.width(), rect.height());
+    const QPointF origin = rect.topLeft() + QPointF(margin, margin);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.fillRect(QRectF(rect.topLeft(), QSizeF(side, side)), Qt::white);
+    if (matrix.size > 0) {
+        const double module = std::max(0.0, side - 2 * margin) / matrix.size;
+        for (int y = 0; y < matrix.size; ++y) {
+            for (int x = 0; x < matrix.size; ++x) {
+                if (!matrix.dark(x, y))
+                    continue;
+                const QPointF a(origin.x() + x * module, origin.y() + y * module);
+                const QPointF b(origin.x() + (x + 1) * module, origin.y() + (y + 1) * module);
+                painter.fillRect(QRectF(a, b), Qt::black);
+            }
         }
     }
     painter.restore();

@@ -18,15 +18,24 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// The modules of a QR code (byte mode, error correction M, smallest
-// version): `size` per side, row by row, true = dark.
+// How much of a code may be damaged and still read: L about 7 %, M 15 %,
+// Q 25 %, H 30 %. A lower level gives fewer, larger modules for the text.
+enum class QrErrorCorrection { L, M, Q, H };
+
+// The modules of a QR code (byte mode, smallest version for the level):
+// `size` per side, row by row, true = dark.
 struct QrMatrix
 {
     int size = 0;
     QList<bool> modules;
     bool dark(int x, int y) const { return modules.at(y * size + x); }
 };
-QrMatrix encodeQr(const QString &text);
+QrMatrix encodeQr(const QString &text, QrErrorCorrection level = QrErrorCorrection::M);
+
+// Paints the modules in black on white into the square at the rectangle's
+// top-left whose side is the shorter side, `margin` logical px of white
+// inside it on every side.
+void paintQrMatrix(QPainter &painter, const QRectF &rect, const QrMatrix &matrix, double margin);
 
 // Paints the code into the square at the rectangle's top-left whose side is
 // the shorter side: white, a quiet zone of four modules, black modules.

@@ -37,8 +37,14 @@ void TextLinkButton::setLook(const QColor &colour, double px, int weight)
 QFont TextLinkButton::linkFont() const
 {
     QFont f = appFont(m_px, m_weight);
-    f.setUnderline(true);
+    f.setUnderline(!m_underlineOnHover || states().testFlag(InteractionState::hovered));
     return f;
+}
+
+void TextLinkButton::setUnderlineOnHover(bool on)
+{
+    m_underlineOnHover = on;
+    update();
 }
 
 QSize TextLinkButton::sizeHint() const

@@ -17,6 +17,8 @@ public:
     QString text() const { return m_text; }
     void setText(const QString &text);
     void setLook(const QColor &colour, double px, int weight);
+    // Underlined only while the pointer is over it (else always).
+    void setUnderlineOnHover(bool on);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -31,6 +33,7 @@ private:
     QColor m_colour;
     double m_px = 13;
     int m_weight = 600;
+    bool m_underlineOnHover = false;
 };
 
 }  // namespace quoven

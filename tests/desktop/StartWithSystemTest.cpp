@@ -231,6 +231,26 @@ private slots:
         QVERIFY(!dialog.autostartSwitch()->isEnabled());
         QVERIFY(autostart.calls.isEmpty());
     }
+
+    // On Linux the dialog names the desktop session's sign-in, never Windows.
+    void dialogNamesThisSystemsStart_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("switchText");
+        QTest::newRow("vi") << QStringLiteral("vi") << QStringLiteral("Khởi động khi đăng nhập máy");
+        QTest::newRow("en") << QStringLiteral("en") << QStringLiteral("Start when you sign in");
+    }
+    void dialogNamesThisSystemsStart()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, switchText);
+        FakeAutostart autostart;
+        auto shell = shellAt(QStringLiteral("/opt/q/quoven_owner_app"));
+        DesktopSettingsDialog dialog(loadAppLocalizations(AppLocale(language)), shell.get(), autostart);
+        QCOMPARE(dialog.autostartSwitch()->accessibleName(), switchText);
+        for (const QLabel *label : dialog.findChildren<QLabel *>())
+            QVERIFY2(!label->text().contains(QStringLiteral("Windows")), qPrintable(label->text()));
+    }
 };
 
 QUOVEN_TEST(StartWithSystemTest)

@@ -2,6 +2,7 @@
 #include "orders/OfflineOrderUpload.h"
 #include "support/TestRegistry.h"
 #include "support/standin/SampleOfflineOrdersArea.h"
+#include "support/standin/SampleOrdersArea.h"
 #include "support/standin/SampleStore.h"
 
 #include <QTest>
@@ -77,6 +78,35 @@ private slots:
         QVERIFY(standin::setOfflineOrdersAnswer(store, QStringLiteral("down")));
         QCOMPARE(sampleAreaOutcome(quoven::test::settle(uploadOfflineOrder(client, sampleAreaOrder("key-5", now)))),
                  QStringLiteral("deferred-offline"));
+    }
+
+    // The counter order was made but its answer lost; the device kept the
+    // sale in cash and uploads it under the same key. The order it stands for
+    // is then paid in cash, no longer among the unpaid ones.
+    void aReplayedCashSalePaysTheOrderItStandsFor()
+    {
+        quoven::test::NetFixture f;
+        standin::SampleStore store(f.server, QStringLiteral("pw"));
+        store.installAll();
+        const auto tokens = store.issueTokens(standin::SampleStore::ownerEmail());
+        f.storeTokens(tokens.accessToken, tokens.refreshToken);
+        f.signIn(quoven::test::owner(QStringLiteral("acc-owner-1"), standin::SampleStore::storeId()));
+        standin::SampleOrdersData *data = standin::sampleOrdersOf(store);
+        QVERIFY(data);
+        const QString id = standin::addSampleOrder(*data,
+                                                   QJsonObject{{QStringLiteral("status"), QStringLiteral("PENDING")},
+                                                               {QStringLiteral("payment_status"), QStringLiteral("PENDING")},
+                                                               {QStringLiteral("total_amount"), 70000.0}},
+                                                   standin::SampleStore::storeId(), QStringLiteral("key-lost"))
+                               .value(QStringLiteral("id"))
+                               .toString();
+        const OfflineOrder order = sampleAreaOrder(QStringLiteral("key-lost"), QDateTime::currentDateTimeUtc().addSecs(-60));
+        QCOMPARE(sampleAreaOutcome(quoven::test::settle(uploadOfflineOrder(f.client(), order))), QStringLiteral("accepted"));
+        const QJsonObject *made = standin::sampleOrderForKey(*data, standin::SampleStore::storeId(), QStringLiteral("key-lost"));
+        QVERIFY(made);
+        QCOMPARE(made->value(QStringLiteral("id")).toString(), id);
+        QCOMPARE(made->value(QStringLiteral("payment_status")).toString(), QStringLiteral("PAID"));
+        QCOMPARE(made->value(QStringLiteral("payment_method")).toString(), QStringLiteral("CASH"));
     }
 };
 

@@ -1,5 +1,7 @@
 #include "core/net/NetTestKit.h"
+#include "core/texts/AppTexts.h"
 #include "orders/OrdersProviders.h"
+#include "support/RunTask.h"
 #include "orders/ui/OrderDetailDialog.h"
 #include "orders/ui/OrdersListArea.h"
 #include "orders/ui/OrdersScreen.h"
@@ -177,6 +179,64 @@ private Q_SLOTS:
             QCOMPARE(face->orders().at(i).tableNumber, QStringLiteral("5"));
             QVERIFY(!face->orders().at(i).isRemote);
         }
+    }
+
+    // Between 600 and 900 px the table's columns keep their texts readable:
+    // no two header titles overlap, and every title and cell of the first
+    // row gets the width its text needs (or is elided inside its own room).
+    void mediumTableColumnsStayReadable_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("language");
+        for (int width : {600, 750, 899})
+            for (const char *language : {"vi", "en"})
+                QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(width).arg(QLatin1String(language))))
+                    << width << QString::fromLatin1(language);
+    }
+    void mediumTableColumnsStayReadable()
+    {
+        QFETCH(int, width);
+        QFETCH(QString, language);
+        runTask(setAppLocale(*f->container, AppLocale(language)));
+        OrdersScreen *screen = showScreen(width, 800);
+        OrdersDataFace *face = dataFaceOf(screen);
+        QVERIFY(face);
+        QCOMPARE(face->mode(), OrdersDataFace::Mode::table);
+        QWidget *header = nullptr;
+        QTRY_VERIFY([&] {
+            for (QWidget *w : face->findChildren<QWidget *>(QStringLiteral("orders-table-header")))
+                if (w->isVisible())
+                    header = w;
+            return header != nullptr;
+        }());
+        QCoreApplication::processEvents();
+        QList<QLabel *> titles;
+        for (QLabel *label : header->findChildren<QLabel *>(Qt::FindDirectChildrenOnly)) {
+            if (!label->text().isEmpty())
+                titles << label;
+        }
+        QVERIFY(titles.size() >= 5);
+        std::sort(titles.begin(), titles.end(), [](QLabel *a, QLabel *b) { return a->x() < b->x(); });
+        for (qsizetype i = 0; i < titles.size(); ++i) {
+            QLabel *title = titles[i];
+            QVERIFY2(title->fontMetrics().horizontalAdvance(title->text()) <= title->width(),
+                     qPrintable(QStringLiteral("%1 in %2 px").arg(title->text()).arg(title->width())));
+            if (i + 1 < titles.size())
+                QVERIFY2(title->geometry().right() < titles[i + 1]->x(), qPrintable(title->text()));
+            QVERIFY(title->geometry().right() <= header->width());
+        }
+        // The cells of the rows get the room their texts need too.
+        QWidget *rows = header->parentWidget()->findChild<QWidget *>(QStringLiteral("orders-table-rows"));
+        QVERIFY(rows);
+        int checked = 0;
+        for (QLabel *cell : rows->findChildren<QLabel *>()) {
+            if (!cell->isVisible() || cell->text().isEmpty() || cell->wordWrap())
+                continue;
+            ++checked;
+            QVERIFY2(cell->fontMetrics().horizontalAdvance(cell->text()) <= cell->width(),
+                     qPrintable(QStringLiteral("%1 in %2 px").arg(cell->text()).arg(cell->width())));
+        }
+        QVERIFY(checked > 0);
     }
 
     void tablePanelNeverOffersTheCurrentChoice()

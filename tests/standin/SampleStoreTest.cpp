@@ -1,6 +1,8 @@
 #include "HttpProbe.h"
 
 #include "support/TestRegistry.h"
+#include "support/standin/SampleOrdersArea.h"
+#include "support/standin/SampleSignUpArea.h"
 #include "support/standin/SampleStore.h"
 #include "support/standin/StandInServer.h"
 
@@ -211,6 +213,50 @@ private slots:
                 .json();
         QVERIFY(!detail.value(QStringLiteral("items")).toArray().isEmpty());
         QVERIFY(!detail.contains(QStringLiteral("id")));
+    }
+
+    // Every sample order adds up: what the lines come to, less the discount,
+    // plus the delivery fee, is the total.
+    void sampleOrdersAddUp()
+    {
+        const SampleOrdersData *data = sampleOrdersOf(*m_store);
+        QVERIFY(data && !data->orders.isEmpty());
+        for (const QJsonObject &order : data->orders) {
+            const double expected = std::max(0.0, order.value(QStringLiteral("subtotal")).toDouble()
+                                                      - order.value(QStringLiteral("discount_amount")).toDouble()
+                                                      + order.value(QStringLiteral("shipping_fee")).toDouble());
+            QCOMPARE(order.value(QStringLiteral("total_amount")).toDouble(), expected);
+        }
+    }
+
+    // A store made by a sign-up has an id of its own and none of the demo
+    // store's orders.
+    void aSignedUpStoreIsItsOwn()
+    {
+        setSampleEmailVerificationEnabled(*m_store, false);
+        const Answer made = post(QStringLiteral("/auth/register"),
+                                 {{QStringLiteral("email"), QStringLiteral("moi@example.test")},
+                                  {QStringLiteral("password"), QStringLiteral("mat-khau-dai-9")},
+                                  {QStringLiteral("store_name"), QStringLiteral("Quán Thử")},
+                                  {QStringLiteral("owner_name"), QStringLiteral("Chủ Thử")},
+                                  {QStringLiteral("phone"), QStringLiteral("0909000222")},
+                                  {QStringLiteral("accepted_terms"), true},
+                                  {QStringLiteral("accepted_privacy"), true}});
+        QCOMPARE(made.status, 201);
+        const SampleStore::Account *account = m_store->account(QStringLiteral("moi@example.test"));
+        QVERIFY(account);
+        QVERIFY(account->storeId != SampleStore::newStoreId());
+        QVERIFY(account->storeId != SampleStore::storeId());
+
+        for (const QString &email : {QStringLiteral("moi@example.test"), SampleStore::newStoreOwnerEmail()}) {
+            const QString access = m_store->issueTokens(email).accessToken;
+            const QString storeId = m_store->account(email)->storeId;
+            const Answer orders = get(QStringLiteral("/stores/%1/orders").arg(storeId), access);
+            QCOMPARE(orders.status, 200);
+            QVERIFY(orders.json().value(QStringLiteral("orders")).toArray().isEmpty());
+            const Answer unpaid = get(QStringLiteral("/stores/%1/reports/unpaid-orders").arg(storeId), access);
+            QVERIFY(unpaid.json().value(QStringLiteral("orders")).toArray().isEmpty());
+        }
     }
 };
 

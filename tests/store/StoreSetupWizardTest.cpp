@@ -243,6 +243,9 @@ private Q_SLOTS:
         QCOMPARE(patches().size(), 1);
         QCOMPARE(patches().first().jsonObject(),
                  (QJsonObject{{QStringLiteral("store_lat"), 10.7769}, {QStringLiteral("store_lng"), 106.7009}}));
+        // The step is done: the failed reading's red line goes with it.
+        QVERIFY(QTest::qWaitFor([this] { return stepError().isEmpty(); }));
+        QVERIFY(!wizard->findChild<StoreLocationStep *>()->errorText());
     }
 
     void networkStepConfirmsTheCurrentNetwork()

@@ -6,6 +6,7 @@
 #include "ui/contact/ContactCopyButton.h"
 #include "ui/contact/ContactRow.h"
 #include "support/ui/SupportContactCard.h"
+#include "core/net/ServerReachability.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -140,6 +141,33 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QTRY_VERIFY(card->isVisible());
         QVERIFY(f->server.requestsTo(QStringLiteral("GET"), QStringLiteral("/support/contact")).size() > asked);
+    }
+
+    // A card already on screen while the server was down asks again as soon
+    // as any request of the app gets an answer.
+    void shownCardAsksAgainWhenTheServerAnswers()
+    {
+        f->server.stopListening();
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        auto *card = new SupportContactCard(*f->container, false);
+        layout->addWidget(card);
+        window.resize(420, 300);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_COMPARE(f->container->read(serverReachabilityProvider), ServerReachability::unreachable);
+        // The load's own retries run out on the clock.
+        QVERIFY(QTest::qWaitFor([this] {
+            f->clock.advance(std::chrono::seconds(5));
+            return !f->container->read(supportContactProvider).isLoading;
+        }));
+        QVERIFY(!card->isVisible());
+
+        standin::SampleStore store(f->server, QStringLiteral("pw"));
+        store.installAll();
+        QVERIFY(f->server.resumeListening());
+        settle(f->client()->get(QStringLiteral("/health")));
+        QTRY_VERIFY(card->isVisible());
     }
 
     void readsMissingAndNullFieldsAsEmpty()

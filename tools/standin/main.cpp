@@ -9,16 +9,21 @@
 #include "standin/SampleDeskArea.h"
 #include "standin/SampleOfflineOrdersArea.h"
 #include "standin/SampleOrdersArea.h"
+#include "standin/SamplePaymentGatewayArea.h"
 #include "standin/SampleSignUpArea.h"
 #include "standin/SampleSupportChatArea.h"
+#include "standin/SampleSignatureArea.h"
 #include "standin/SampleStore.h"
+#include "standin/SampleStoreDeletionArea.h"
 #include "standin/StandInServer.h"
 #include "standin/FailNextSwitch.h"
+#include "standin/SampleZnsArea.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QSettings>
 #include <cstdio>
@@ -51,6 +56,12 @@ int main(int argc, char **argv)
     const QCommandLineOption termsRequiredOption(
         QStringLiteral("terms-required"),
         QStringLiteral("The demo owner must agree to the current terms after signing in."));
+    const QCommandLineOption keyStorageOffOption(
+        QStringLiteral("payment-key-storage-off"),
+        QStringLiteral("The server's secure storage of payment gateway keys is off: no store can enter keys."));
+    const QCommandLineOption noWebhookAddressOption(
+        QStringLiteral("no-webhook-address"),
+        QStringLiteral("The server has no public address for payment gateway webhooks."));
     const QCommandLineOption unreachableOption(
         QStringLiteral("unreachable"),
         QStringLiteral("Start with the store unreachable (connections refused), to watch counter orders queue "
@@ -64,7 +75,9 @@ int main(int argc, char **argv)
                        "POST /control/new-order, POST /control/order-status, POST /control/staff-call[?table=ID], "
                        "POST /control/store-event/{TYPE}, POST /control/support-reply[?text=…], POST /control/support-resolve, "
                        "POST /control/support-reopen, POST /control/busy-store/{on|off}, "
-                       "POST /control/fail-next {\"path\",\"status\",\"count\"}, GET /control."),
+                       "POST /control/fail-next {\"path\",\"status\",\"count\"}, POST /control/deletion-methods?methods=…, "
+                       "POST /control/zns-topup/{paid|expired|cancelled}, POST /control/zns-topup-open/{on|off}, "
+                       "GET /control."),
         QStringLiteral("N"), QStringLiteral("8788"));
     const QCommandLineOption deskToastOption(
         QStringLiteral("demo-desk-toast"),
@@ -73,12 +86,36 @@ int main(int argc, char **argv)
         QStringLiteral("busy-store"),
         QStringLiteral("Simulate a busy store: a new order about every 20 s, order status moves in between and a "
                        "staff call about every two minutes, sent live to the app."));
+    const QCommandLineOption signatureDelayOption(
+        QStringLiteral("signature-save-delay"),
+        QStringLiteral("Answer every save of the signature dishes this many milliseconds late, so that quick "
+                       "changes are seen going out one after another."),
+        QStringLiteral("MS"));
+    parser.addOption(signatureDelayOption);
+    const QCommandLineOption deletionMethodsOption(
+        QStringLiteral("deletion-methods"),
+        QStringLiteral("The verification methods a store deletion offers, comma-separated from password, google, apple, "
+                       "email_otp (default password,email_otp); \"none\" offers none. Also POST "
+                       "/control/deletion-methods?methods=…"),
+        QStringLiteral("LIST"));
+    const QCommandLineOption pendingDeletionOption(
+        QStringLiteral("store-pending-deletion"),
+        QStringLiteral("Start with the demo store scheduled for deletion (asked 3 days ago), so its owner sees the "
+                       "frozen store."));
+    parser.addOption(deletionMethodsOption);
+    parser.addOption(pendingDeletionOption);
     parser.addOption(busyOption);
+    const QCommandLineOption znsTopUpClosedOption(
+        QStringLiteral("zns-topup-closed"),
+        QStringLiteral("Online top-up of the Zalo message wallet is closed for the demo store."));
+    parser.addOption(znsTopUpClosedOption);
     parser.addOption(portOption);
     parser.addOption(deskToastOption);
     parser.addOption(passwordOption);
     parser.addOption(mustChangeOption);
     parser.addOption(termsRequiredOption);
+    parser.addOption(keyStorageOffOption);
+    parser.addOption(noWebhookAddressOption);
     parser.addOption(settingsOption);
     parser.addOption(unreachableOption);
     parser.addOption(controlPortOption);
@@ -123,6 +160,17 @@ int main(int argc, char **argv)
         store.account(SampleStore::ownerEmail())->mustChangePassword = true;
     if (parser.isSet(termsRequiredOption))
         store.account(SampleStore::ownerEmail())->termsRequired = true;
+    if (parser.isSet(signatureDelayOption))
+        quoven::standin::setSampleSignatureSaveDelay(store, parser.value(signatureDelayOption).toInt());
+    quoven::standin::setSamplePaymentKeyStorageOff(store, parser.isSet(keyStorageOffOption));
+    quoven::standin::setSamplePaymentWebhookBaseMissing(store, parser.isSet(noWebhookAddressOption));
+    const auto deletionMethodsOf = [](const QString &list) {
+        return list.trimmed() == u"none" ? QStringList{} : list.split(u',', Qt::SkipEmptyParts);
+    };
+    if (parser.isSet(deletionMethodsOption))
+        quoven::standin::setSampleDeletionMethods(store, deletionMethodsOf(parser.value(deletionMethodsOption)));
+    if (parser.isSet(pendingDeletionOption))
+        quoven::standin::setSampleStorePendingDeletion(store, SampleStore::storeId(), 3);
 
     if (!server.listen(quint16(port))) {
         std::fprintf(stderr, "standin: cannot listen on 127.0.0.1:%u\n", port);
@@ -173,6 +221,12 @@ int main(int argc, char **argv)
                    quoven::standin::setSampleStoreBusy(store, mode == u"on");
                    return Reply::json(controlState());
                });
+    control.on(QStringLiteral("POST"), QStringLiteral("/control/deletion-methods"),
+               [&store, deletionMethodsOf](const RecordedRequest &request) {
+                   const QStringList methods = deletionMethodsOf(request.queryValue(QStringLiteral("methods")));
+                   quoven::standin::setSampleDeletionMethods(store, methods);
+                   return Reply::json(QJsonObject{{QStringLiteral("deletion_methods"), QJsonArray::fromStringList(methods)}});
+               });
     control.on(QStringLiteral("GET"), QStringLiteral("/control"),
                [controlState](const RecordedRequest &) { return Reply::json(controlState()); });
     control.on(QStringLiteral("POST"), QStringLiteral("/control/unreachable"), [&server, controlState](const RecordedRequest &) {
@@ -212,6 +266,7 @@ int main(int argc, char **argv)
                    return Reply::json(controlState());
                });
     quoven::standin::installFailNextSwitch(control, server);
+    quoven::standin::installZnsControlSwitches(control, store);
     control.on(QStringLiteral("POST"), QStringLiteral("/control/desk-toast"), [&store](const RecordedRequest &request) {
         QJsonObject frame = quoven::standin::sampleDeskFrame();
         if (request.json.isObject() && !request.json.toObject().isEmpty())
@@ -231,6 +286,8 @@ int main(int argc, char **argv)
         server.stopListening();
     if (parser.isSet(busyOption))
         quoven::standin::setSampleStoreBusy(store, true);
+    if (parser.isSet(znsTopUpClosedOption))
+        quoven::standin::setZnsTopUpOpen(store, false);
 
     const QuitOnSignal quitOnSignal;
     std::printf("standin listening on %s%s\n", qPrintable(server.baseUrl()),

@@ -381,7 +381,7 @@ QWidget *DeleteAccountScreen::buildBody(const AccountDeletionPrecheck &precheck,
                 self->m_error = googleErrorMessage(failure, appTextsOf(self->m_container));
                 self->showError();
             },
-            QStringLiteral("identity-delete-google"), body));
+            QStringLiteral("identity-delete-google"), body, !methods.contains(reauth::password)));
     }
     column->addStretch(1);
     showError();

@@ -1,5 +1,9 @@
 #include "auth/ui/GoogleSignInButton.h"
 
+#include "core/errors/FriendlyError.h"
+#include "core/net/ServerReachability.h"
+#include "core/state/Watch.h"
+
 #include "auth/AuthRepository.h"
 #include "auth/GoogleDesktopFlow.h"
 #include "core/errors/ErrorTypeName.h"
@@ -68,8 +72,10 @@ struct GoogleSignInButtonSteps
             clientId = co_await repository->fetchGoogleDesktopClientId();
         } catch (const HttpFailure &failure) {
             qCInfo(lcAuth).noquote() << "[auth] không hỏi được đăng nhập Google trên máy: " + errorTypeName(failure);
-            if (button)
+            if (button) {
+                button->m_checkUnanswered = isServerUnreachableError(failure);
                 button->setAvailable(false);
+            }
             co_return;
         } catch (const std::exception &error) {
             qCWarning(lcAuth).noquote() << "[auth] câu trả lời đăng nhập Google lạ: " + errorTypeName(error);
@@ -135,8 +141,16 @@ GoogleSignInButton::GoogleSignInButton(ProviderContainer &container, Settings se
     // Nothing to show, and no space taken, until the server offers the flow.
     setVisible(false);
     refreshPress();
-    // Asked once per button, as soon as the owner's page has set it up.
+    // Asked once per button, as soon as the owner's page has set it up, and
+    // again when the server answers after a check that got no answer.
     QMetaObject::invokeMethod(this, &GoogleSignInButton::checkGoogleDesktopAvailable, Qt::QueuedConnection);
+    listenWhileAlive(this, container, serverReachabilityProvider, [this](ServerReachability reach) {
+        if (reach == ServerReachability::reachable && m_checkUnanswered && m_checked) {
+            m_checkUnanswered = false;
+            m_checked = false;
+            checkGoogleDesktopAvailable();
+        }
+    });
 }
 
 GoogleSignInButton::~GoogleSignInButton()

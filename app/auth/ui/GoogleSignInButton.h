@@ -62,6 +62,8 @@ private:
     bool m_available = false;
     bool m_busy = false;
     bool m_checked = false;
+    // The last check got no answer: asked again once the server answers.
+    bool m_checkUnanswered = false;
     std::optional<QString> m_clientId;
     QPointer<DialogRoute> m_waiting;
 };

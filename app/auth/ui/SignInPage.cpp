@@ -11,6 +11,7 @@
 #include "auth/ui/LoginErrorMessage.h"
 #include "auth/ui/SignInFailureDialog.h"
 #include "auth/ui/SignInFeatureLine.h"
+#include "auth/ui/ServerUnreachableNotice.h"
 #include "auth/ui/SignOutReasonNotice.h"
 #include "auth/ui/SupportContactLine.h"
 #include "core/errors/ApiErrorBody.h"
@@ -516,6 +517,7 @@ QWidget *SignInPage::buildForm()
     reasonLayout->setContentsMargins(0, 0, 0, 0);
     reasonLayout->addWidget(new SignOutReasonNotice(m_container, m_reasonHolder));
     column->addWidget(m_reasonHolder);
+    column->addWidget(new ServerUnreachableNotice(m_container, form));
     column->addSpacing(8);
 
     // 8. Remember account and the forgotten password.

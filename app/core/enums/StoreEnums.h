@@ -23,10 +23,10 @@ QUOVEN_ENUM(PaymentGatewayView, dangBat, dangTat, chuaCauHinhXong, mayChuChuaSan
 QUOVEN_ENUM(WebhookChan, khong, chuaLuuKhoa, congDangTat, mayChuChuaCoGoc)
 
 // Why scheduling the store's deletion failed.
-QUOVEN_ENUM(StoreDeleteFailure, wrongPassword, identityMismatch, tokenInvalid, tokenStale, accountDisabled,
-            appleNoEmail, appleHiddenEmail, emailRecentlyChanged, providerDisabled, otpNotRequested, otpExpired,
-            otpInvalid, otpTooManyAttempts, otpUndeliverable, otpCooldown, otpSendFailed, evidenceMissing,
-            evidenceAmbiguous, sessionExpired, nameMismatch, notFound, alreadyDeleting, rateLimited, network,
+QUOVEN_ENUM(StoreDeleteFailure, wrongPassword, tokenInvalid, tokenStale, identityMismatch, accountDisabled,
+            appleNoEmail, appleHiddenEmail, emailRecentlyChanged, methodUnsupported, providerDisabled, rateLimited,
+            otpNotRequested, otpExpired, otpInvalid, otpTooManyAttempts, otpUndeliverable, otpCooldown, otpSendFailed,
+            evidenceMissing, evidenceAmbiguous, sessionExpired, nameMismatch, alreadyDeleting, notFound, network,
             unknown)
 
 // Panes of the store settings page.

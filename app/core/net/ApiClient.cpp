@@ -3,6 +3,7 @@
 #include "core/net/LogInterceptor.h"
 #include "core/net/MutationRefreshInterceptor.h"
 #include "core/net/RetryInterceptor.h"
+#include "core/net/ServerReachability.h"
 #include "core/net/SessionInterceptor.h"
 
 namespace quoven {
@@ -36,6 +37,8 @@ std::shared_ptr<ApiClient> ApiClient::createAppClient(ProviderContainer &contain
 {
     auto client = std::make_shared<ApiClient>(defaultHttpClientSettings(baseUrl));
     client->addInterceptor(std::make_unique<SessionInterceptor>(container, client.get()));
+    // Before the retries: the first unanswered attempt already tells.
+    client->addInterceptor(std::make_unique<ReachabilityInterceptor>(container));
     client->addInterceptor(std::make_unique<RetryInterceptor>(client.get()));
     client->addInterceptor(std::make_unique<LogInterceptor>(client.get()));
     client->addInterceptor(std::make_unique<MutationRefreshInterceptor>(container, client.get()));

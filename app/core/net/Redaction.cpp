@@ -72,7 +72,9 @@ bool isSecretField(const QString &name)
         if (secretWords.contains(word))
             return true;
     }
-    return false;
+    // A payment gateway's Client ID is one of its three keys; the server
+    // itself shows no more than its last four characters.
+    return words == QStringList{QStringLiteral("client"), QStringLiteral("id")};
 }
 
 QJsonValue redactJson(const QJsonValue &value)

@@ -16,7 +16,7 @@ inline const QString redactedMark = QStringLiteral("***");
 bool isSecretHeader(const QByteArray &name);
 // JSON keys and query names whose values are secrets: passwords, tokens,
 // codes (one-time, verification, re-authentication), keys (gateway,
-// checksum, API), national id numbers.
+// checksum, API, a gateway's client id), national id numbers.
 bool isSecretField(const QString &name);
 
 // A copy with every secret value replaced by "***", at any depth. The code

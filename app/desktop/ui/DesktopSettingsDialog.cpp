@@ -49,16 +49,28 @@ DesktopSettingsDialog::DesktopSettingsDialog(const AppLocalizations &texts, Desk
     rowLayout->setSpacing(12);
     auto *labels = new QVBoxLayout();
     labels->setSpacing(2);
+    // The system's own name for starting with the session: Windows has one;
+    // elsewhere the start is the desktop session's sign-in.
+#ifdef Q_OS_WIN
     const QString switchLabel = pickText(texts, QStringLiteral("Khởi động cùng Windows"),
                                          QStringLiteral("Start with Windows"));
+    const QString switchNote = pickText(
+        texts,
+        QStringLiteral("Tự mở khi đăng nhập Windows và thu nhỏ xuống khay hệ thống, để luôn nhận thông báo."),
+        QStringLiteral("Opens when you sign in to Windows, minimised to the system tray, so notifications keep "
+                       "coming."));
+#else
+    const QString switchLabel = pickText(texts, QStringLiteral("Khởi động khi đăng nhập máy"),
+                                         QStringLiteral("Start when you sign in"));
+    const QString switchNote = pickText(
+        texts,
+        QStringLiteral("Tự mở khi bạn đăng nhập vào máy tính và thu nhỏ xuống khay hệ thống, để luôn nhận "
+                       "thông báo."),
+        QStringLiteral("Opens when you sign in to your computer, minimised to the system tray, so notifications "
+                       "keep coming."));
+#endif
     labels->addWidget(plainLabel(switchLabel, 14, 600, palette::ink, row));
-    labels->addWidget(wrappedLabel(
-        pickText(texts,
-                 QStringLiteral("Tự mở khi đăng nhập Windows và thu nhỏ xuống khay hệ thống, để luôn nhận "
-                                "thông báo."),
-                 QStringLiteral("Opens when you sign in to Windows, minimised to the system tray, so "
-                                "notifications keep coming.")),
-        appFont(12.5), palette::muted, row));
+    labels->addWidget(wrappedLabel(switchNote, appFont(12.5), palette::muted, row));
     rowLayout->addLayout(labels, 1);
     m_switch = new DesktopSwitch(row);
     m_switch->setObjectName(QStringLiteral("desktop-khoi-dong"));

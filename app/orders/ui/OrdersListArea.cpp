@@ -166,7 +166,10 @@ QList<OrdersColumn> ordersColumns(bool wide)
 void addOrdersCell(QHBoxLayout *line, QWidget *cell, const OrdersColumn &column)
 {
     if (column.fixed) {
+        // Fixed, not Ignored: the layout places a cell whose width hint it
+        // ignores as if it had none, and the next one lands on top of it.
         cell->setFixedWidth(column.size);
+        cell->setSizePolicy(QSizePolicy::Fixed, cell->sizePolicy().verticalPolicy());
         line->addWidget(cell, 0);
     } else {
         cell->setMinimumWidth(0);

@@ -168,6 +168,9 @@ AccountMenu::AccountMenu(ProviderContainer &container, const std::optional<Signe
     headRow->setContentsMargins(16, 0, 16, 0);
     headRow->setSpacing(12);
     auto *avatar = new InitialsAvatar(name, {}, 44, head);
+    // The same initials as the header's and the rail's avatar of this user.
+    avatar->setInitialsText(initialsOf(name));
+    avatar->setObjectName(QStringLiteral("accountMenuAvatar"));
     headRow->addWidget(avatar);
     auto *who = new QVBoxLayout;
     who->setSpacing(2);

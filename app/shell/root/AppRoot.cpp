@@ -3,7 +3,7 @@
 #include "core/refresh/AppResetList.h"
 #include "shell/root/AppThemeScope.h"
 #include "shell/root/ForcedPasswordGate.h"
-#include "shell/root/FrozenStoreGate.h"
+#include "shell/root/StoreFrozenGate.h"
 #include "shell/root/RootLog.h"
 #include "shell/root/RootServices.h"
 #include "shell/root/TermsGateWatcher.h"
@@ -52,7 +52,7 @@ AppRoot::AppRoot(ProviderContainer &container, QWidget *parent)
     m_termsGate = new TermsGateWatcher(container, *m_router, this);
     // No system insets to keep clear on a desktop window: the safe area is
     // the frame itself.
-    m_frozenGate = new FrozenStoreGate(container, m_themeScope);
+    m_frozenGate = new StoreFrozenGate(container, m_themeScope);
     m_themeScope->setContent(m_frozenGate);
     setWelcomeTourLayer(appWelcomeTourLayer(container));
 

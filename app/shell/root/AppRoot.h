@@ -16,7 +16,7 @@ class AppLocalizations;
 class AppRouter;
 class AppThemeScope;
 class ForcedPasswordGate;
-class FrozenStoreGate;
+class StoreFrozenGate;
 class TermsGateWatcher;
 
 // "Quoven Chủ quán" in Vietnamese, "Quoven Owner" otherwise.
@@ -45,7 +45,7 @@ public:
     AppThemeScope *themeScope() const { return m_themeScope; }
     ForcedPasswordGate *passwordGate() const { return m_passwordGate; }
     TermsGateWatcher *termsGate() const { return m_termsGate; }
-    FrozenStoreGate *frozenStoreGate() const { return m_frozenGate; }
+    StoreFrozenGate *storeFrozenGate() const { return m_frozenGate; }
     bool rootServicesStarted() const { return m_servicesStarted; }
     // The services start by themselves after the window's first frame; a
     // start that keeps the window hidden starts them here. Once only.
@@ -68,7 +68,7 @@ private:
     const AppTheme m_theme;
     AppRouter *m_router = nullptr;
     AppThemeScope *m_themeScope = nullptr;
-    FrozenStoreGate *m_frozenGate = nullptr;
+    StoreFrozenGate *m_frozenGate = nullptr;
     ForcedPasswordGate *m_passwordGate = nullptr;
     TermsGateWatcher *m_termsGate = nullptr;
     QPointer<QWidget> m_tourLayer;

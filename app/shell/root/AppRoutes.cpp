@@ -1,12 +1,15 @@
 #include "shell/root/AppRoutes.h"
 
 #include "auth/ui/DeleteAccountScreen.h"
+#include "auth/ui/ForgotPasswordDialog.h"
+#include "auth/ui/GoogleReauthButton.h"
 #include "attendance/ui/ShopNetworksScreen.h"
 #include "auth/ui/SignInPage.h"
 #include "auth/ui/SignUpScreen.h"
 #include "menu/ui/InventoryScreen.h"
 #include "menu/ui/MenuScreen.h"
 #include "menu/ui/OptionGroupSlots.h"
+#include "menu/ui/SignatureDishesTab.h"
 #include "orders/ui/CreateOrderScreen.h"
 #include "orders/ui/OrdersScreen.h"
 #include "orders/ui/TablesScreen.h"
@@ -14,6 +17,7 @@
 #include "shell/home/PageHeader.h"
 #include "staff/ui/PersonalProfileDialog.h"
 #include "staff/ui/PositionPermissionsDialog.h"
+#include "store/ui/PaymentGatewayCard.h"
 #include "store/ui/StoreSettingsPage.h"
 #include "auth/ui/PersonalDetailsDialog.h"
 #include "core/refresh/DetachedTask.h"
@@ -26,10 +30,14 @@
 #include "core/router/RouteGuards.h"
 #include "shell/home/HomeShell.h"
 #include "shell/home/WelcomeTour.h"
+#include "store/ui/DeleteStoreCard.h"
+#include "store/ui/DeleteStoreScreen.h"
 #include "store/ui/StoreSetupWizard.h"
 #include "support/ui/SupportChatScreen.h"
 #include "support/ui/MarketingEventsScreen.h"
 #include "support/ui/SupportContactCard.h"
+#include "support/ui/ZnsCards.h"
+#include "support/ZnsProviders.h"
 #include "shell/home/PageHeader.h"
 
 #include <QHash>
@@ -104,9 +112,8 @@ PageBuilder comingSoon(ProviderContainer *c, QString icon, QString vi, QString e
     };
 }
 
-// What the store settings page shows from other areas. The cards of the
-// payment gateway, the Zalo messages and the store deletion join here once
-// they exist.
+// What the store settings page shows from other areas. The store deletion
+// card joins here once it exists.
 StoreSettingsHooks storeSettingsHooks(ProviderContainer &container, QPointer<AppRouter> r)
 {
     ProviderContainer *c = &container;
@@ -141,6 +148,26 @@ StoreSettingsHooks storeSettingsHooks(ProviderContainer &container, QPointer<App
             },
             QStringLiteral("[shell] hồ sơ cá nhân"));
     };
+    // The gateway's identity check takes its Google line and its
+    // forgotten-password dialog from the sign-in area.
+    PayoutReauthHooks reauth;
+    reauth.googleReauth = [](ProviderContainer &inner, const QString &key) -> QWidget * {
+        return new GoogleReauthButton(inner, {}, key);
+    };
+    reauth.forgotPassword = [](QWidget *context, ProviderContainer &inner, const QString &email) {
+        openForgotPasswordDialog(context, inner, email);
+    };
+    hooks.paymentGatewayCard = paymentGatewayCardFactory(std::move(reauth));
+    // Pushed, so that going back returns to the settings page.
+    hooks.deleteStoreCard = deleteStoreCardFactory([r](const QString &location) {
+        if (r)
+            r->go(location);
+    });
+    hooks.znsSettingsCard = makeZnsSettingsCard;
+    hooks.znsWalletCard = makeZnsWalletCard;
+    hooks.znsUsageCard = makeZnsUsageCard;
+    // A saved pickup mode changes whether the on-site Zalo message can be on.
+    hooks.afterSave = [](ProviderContainer &inner) { inner.invalidate(znsSettingsProvider); };
     return hooks;
 }
 
@@ -182,6 +209,18 @@ QHash<QString, PageBuilder> routeScreens(ProviderContainer &container, AppRouter
         inventory.clearSearchText = clearSharedSearchText;
         return new InventoryScreen(*c, std::move(inventory));
     });
+    screens.insert(QStringLiteral("/store-settings/delete"), [c, r](const RouteMatch &) {
+        DeleteStoreScreen::Hooks hooks;
+        hooks.go = [r](const QString &location) {
+            if (r)
+                r->go(location);
+        };
+        hooks.googleButton = [](ProviderContainer &inner, std::function<void(std::exception_ptr)> onError,
+                                QWidget *parent) -> QWidget * {
+            return new GoogleReauthButton(inner, std::move(onError), QStringLiteral("delete-store-google"), parent);
+        };
+        return new DeleteStoreScreen(*c, std::move(hooks));
+    });
     screens.insert(QStringLiteral("/support"), [c, r](const RouteMatch &) {
         SupportChatScreen::Settings support;
         support.pageHeader = [c, r](QWidget *trailing, QWidget *parent) -> QWidget * {
@@ -200,6 +239,9 @@ QHash<QString, PageBuilder> routeScreens(ProviderContainer &container, AppRouter
         // (body and add action) here when they are built.
         menu.groups = optionGroupsTabSlot(&*c, &sharedSearchTextProvider);
         menu.recipes = portioningTabSlot(&*c, &sharedSearchTextProvider);
+        menu.signature.body = [](ProviderContainer &container, std::function<void(std::optional<QString>)>) {
+            return static_cast<QWidget *>(new SignatureDishesTab(container));
+        };
         return new MenuScreen(*c, std::move(menu));
     });
     screens.insert(QStringLiteral("/tables"), [c](const RouteMatch &) {

@@ -13,7 +13,6 @@
 #include "ui/AppCheckbox.h"
 #include "ui/Buttons.h"
 
-#include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
@@ -52,27 +51,18 @@ QCoro::Task<> sendAgreement(QPointer<TermsGateDialog> dialog, std::shared_ptr<Au
 
 }  // namespace
 
-TermsGateDialog::TermsGateDialog(ProviderContainer &container, QWidget *parent)
-    : QDialog(parent)
+TermsGateDialog::TermsGateDialog(ProviderContainer &container, Ticks ticks, QWidget *parent)
+    : QWidget(parent)
     , m_container(container)
+    , m_termsTicked(ticks.terms)
+    , m_privacyTicked(ticks.privacy)
 {
     setObjectName(QStringLiteral("termsGateDialog"));
-    setModal(true);
-    setMaximumSize(520, 756);
     const AppLocalizations texts = appTextsOf(container);
-    const QString title =
-        pickText(texts, QStringLiteral("Đồng ý điều khoản để tiếp tục"), QStringLiteral("Agree to the terms to continue"));
-    setWindowTitle(title);
 
     auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(24, 24, 24, 24);
+    layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(12);
-    auto *heading = textLabel(this, 18);
-    QFont headingFont = heading->font();
-    headingFont.setBold(true);
-    heading->setFont(headingFont);
-    heading->setText(title);
-    layout->addWidget(heading);
     auto *intro = textLabel(this, 14);
     intro->setText(pickText(texts,
                             QStringLiteral("Quoven cần bạn đồng ý Điều khoản sử dụng và Chính sách bảo mật hiện hành "
@@ -93,6 +83,7 @@ TermsGateDialog::TermsGateDialog(ProviderContainer &container, QWidget *parent)
         setConsentError(false);
     };
     m_consent = new ConsentCheckboxes(container, std::move(consent), this);
+    m_consent->setTicks(m_termsTicked, m_privacyTicked);
     layout->addWidget(m_consent);
 
     QPalette red = palette();
@@ -110,16 +101,17 @@ TermsGateDialog::TermsGateDialog(ProviderContainer &container, QWidget *parent)
     m_deleteAccountLink = new TextLinkButton(
         pickText(texts, QStringLiteral("Không đồng ý? Xem cách xoá tài khoản Quoven"),
                  QStringLiteral("Don't agree? See how to delete your Quoven account")),
-        [this] {
-            const LegalPageOpener opener = m_container.read(legalPageOpenerProvider);
-            if (opener)
-                opener(accountDeletionHelpUrl());
-        },
-        this);
+        [this] { openDeleteAccountHelp(); }, this);
     m_deleteAccountLink->setObjectName(QStringLiteral("consent-delete-account"));
     m_deleteAccountLink->setLook(palette::deepTeal, 13, 600);
     m_deleteAccountLink->setClickCursor(true);
     layout->addWidget(m_deleteAccountLink, 0, Qt::AlignLeft);
+    m_linkFailure = textLabel(this, 13);
+    m_linkFailure->setObjectName(QStringLiteral("consent-delete-account-failed"));
+    m_linkFailure->setPalette(red);
+    m_linkFailure->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_linkFailure->hide();
+    layout->addWidget(m_linkFailure);
 
     m_supportLine = textLabel(this, 13);
     m_supportLine->setObjectName(QStringLiteral("consent-support-line"));
@@ -143,25 +135,42 @@ TermsGateDialog::TermsGateDialog(ProviderContainer &container, QWidget *parent)
         m_supportLine->setVisible(any && !parts.isEmpty());
     });
 
-    auto *actions = new QWidget(this);
-    actions->setObjectName(QStringLiteral("consent-actions"));
-    auto *row = new QHBoxLayout(actions);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->addStretch();
     m_signOut = new SecondaryButton(pickText(texts, QStringLiteral("Đăng xuất"), QStringLiteral("Sign out")),
-                                    [this] { finishWith(TermsGateResult::logout); }, actions);
+                                    [this] { finishWith(TermsGateResult::logout); }, this);
     m_signOut->setObjectName(QStringLiteral("consent-sign-out"));
     m_support = new SecondaryButton(pickText(texts, QStringLiteral("Nhắn hỗ trợ"), QStringLiteral("Message support")),
-                                    [this] { finishWith(TermsGateResult::support); }, actions);
+                                    [this] { finishWith(TermsGateResult::support); }, this);
     m_support->setObjectName(QStringLiteral("consent-support"));
     m_accept = new AccentButton(
         pickText(texts, QStringLiteral("Đồng ý và tiếp tục"), QStringLiteral("Agree and continue")),
-        [this] { submitTermsConsent(); }, actions);
+        [this] { submitTermsConsent(); }, this);
     m_accept->setObjectName(QStringLiteral("consent-accept"));
-    row->addWidget(m_signOut);
-    row->addWidget(m_support);
-    row->addWidget(m_accept);
-    layout->addWidget(actions);
+    // The buttons go in the dialog card's footer (see actionButtons).
+}
+
+QList<QWidget *> TermsGateDialog::actionButtons() const
+{
+    return {m_signOut, m_support, m_accept};
+}
+
+QString TermsGateDialog::title(const AppLocalizations &texts)
+{
+    return pickText(texts, QStringLiteral("Đồng ý điều khoản để tiếp tục"), QStringLiteral("Agree to the terms to continue"));
+}
+
+void TermsGateDialog::openDeleteAccountHelp()
+{
+    QPointer<TermsGateDialog> self(this);
+    const QString address = accountDeletionHelpUrl();
+    const LegalPageOpener opener = m_container.read(legalPageOpenerProvider);
+    const bool opened = opener && opener(address);
+    if (!self)
+        return;
+    const AppLocalizations texts = appTextsOf(m_container);
+    m_linkFailure->setText(pickText(texts, QStringLiteral("Không mở được trang. Bạn vào thẳng: "),
+                                    QStringLiteral("Could not open the page. Go directly to: "))
+                           + address);
+    m_linkFailure->setVisible(!opened);
 }
 
 AppCheckbox *TermsGateDialog::termsBox() const
@@ -226,19 +235,10 @@ void TermsGateDialog::finishWith(TermsGateResult answer)
 {
     if (m_busy && answer != TermsGateResult::accepted)
         return;
+    if (m_answer)
+        return;
     m_answer = answer;
-    done(QDialog::Accepted);
-}
-
-void TermsGateDialog::reject()
-{
-    // Escape and the window's close button do not end the gate.
-}
-
-void TermsGateDialog::closeEvent(QCloseEvent *event)
-{
-    if (!m_answer)
-        event->ignore();
+    Q_EMIT answered(answer);
 }
 
 }  // namespace quoven

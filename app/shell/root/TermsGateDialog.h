@@ -2,8 +2,9 @@
 
 #include "core/enums/SignInEnums.h"
 #include "core/state/ProviderContainer.h"
+#include "core/texts/AppTexts.h"
 
-#include <QDialog>
+#include <QWidget>
 #include <optional>
 
 class QLabel;
@@ -16,14 +17,30 @@ class ConsentCheckboxes;
 class SecondaryButton;
 class TextLinkButton;
 
-// The blocking terms dialog: both boxes ticked and "Agree and continue"
-// send the agreement; "Sign out" and "Message support" close it with that
-// answer. Neither Escape nor a click outside closes it.
-class TermsGateDialog : public QDialog
+// The two ticks of the terms dialog.
+struct TermsGateTicks
+{
+    bool terms = false;
+    bool privacy = false;
+};
+
+// The blocking terms dialog's card, shown on the kit's dialog layer like
+// every other dialog: both boxes ticked and "Agree and continue" send the
+// agreement; "Sign out" and "Message support" close it with that answer.
+// Neither Escape nor a click outside closes it. It opens with the ticks the
+// person had set before a visit to support.
+class TermsGateDialog : public QWidget
 {
     Q_OBJECT
 public:
-    explicit TermsGateDialog(ProviderContainer &container, QWidget *parent = nullptr);
+    using Ticks = TermsGateTicks;
+
+    TermsGateDialog(ProviderContainer &container, Ticks ticks = {}, QWidget *parent = nullptr);
+
+    Ticks ticks() const { return {m_termsTicked, m_privacyTicked}; }
+    // "Sign out", "Message support", "Agree and continue", for the card's footer.
+    QList<QWidget *> actionButtons() const;
+    static QString title(const AppLocalizations &texts);
 
     // The answer it closed with; none while open or closed another way.
     std::optional<TermsGateResult> answer() const { return m_answer; }
@@ -38,18 +55,21 @@ public:
     QLabel *saveError() const { return m_saveError; }
     TextLinkButton *deleteAccountLink() const { return m_deleteAccountLink; }
     QLabel *supportLine() const { return m_supportLine; }
+    // "Could not open the page. Go directly to: …" after the help link found
+    // no browser.
+    QLabel *linkFailure() const { return m_linkFailure; }
     bool isBusy() const { return m_busy; }
 
     void submitTermsConsent();
     // The agreement's answer, while the dialog is still shown.
     void submitFinished(bool ok);
 
-    void reject() override;
-
-protected:
-    void closeEvent(QCloseEvent *event) override;
+Q_SIGNALS:
+    // The person answered (agreed, signed out or asked for support).
+    void answered(quoven::TermsGateResult answer);
 
 private:
+    void openDeleteAccountHelp();
     void finishWith(TermsGateResult answer);
     void setBusy(bool busy);
     void setConsentError(bool on);
@@ -61,6 +81,7 @@ private:
     QLabel *m_saveError = nullptr;
     TextLinkButton *m_deleteAccountLink = nullptr;
     QLabel *m_supportLine = nullptr;
+    QLabel *m_linkFailure = nullptr;
     SecondaryButton *m_signOut = nullptr;
     SecondaryButton *m_support = nullptr;
     AccentButton *m_accept = nullptr;

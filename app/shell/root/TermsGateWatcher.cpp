@@ -5,6 +5,8 @@
 #include "core/refresh/DetachedTask.h"
 #include "shell/root/RootLog.h"
 #include "shell/root/TermsGateDialog.h"
+#include "ui/AppDialog.h"
+#include "ui/Dialogs.h"
 #include "ui/router/AppRouter.h"
 #include "core/session/SessionHolder.h"
 #include "core/state/Watch.h"
@@ -60,22 +62,54 @@ void TermsGateWatcher::showTermsGateDialog()
     if (!m_container.read(signedInUserProvider).user || isOnSupportRoute() || !m_dialogParent)
         return;
     m_showing = true;
-    auto *dialog = new TermsGateDialog(m_container, m_dialogParent);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    m_dialog = dialog;
-    connect(dialog, &QDialog::finished, this, [this, dialog] { answered(dialog); });
+    const SignedInUser user = *m_container.read(signedInUserProvider).user;
+    if (m_ticksOf != user.id) {
+        m_ticksOf = user.id;
+        m_termsTicked = m_privacyTicked = false;
+    }
+    ProviderContainer *c = &m_container;
+    const TermsGateDialog::Ticks ticks{m_termsTicked, m_privacyTicked};
+    QPointer<TermsGateWatcher> self(this);
+    DialogRoute *route = openAppDialog(
+        m_dialogParent,
+        [c, ticks, self](DialogRoute &route) -> QWidget * {
+            auto *dialog = new TermsGateDialog(*c, ticks);
+            QPointer<DialogRoute> held(&route);
+            connect(dialog, &TermsGateDialog::answered, dialog, [held](TermsGateResult answer) {
+                if (held)
+                    held->closeWith(int(answer));
+            });
+            if (self)
+                self->m_dialog = dialog;
+            return new AppDialog({.title = TermsGateDialog::title(appTextsOf(*c)),
+                                  .content = dialog,
+                                  .actions = dialog->actionButtons(),
+                                  .maxWidth = 520});
+        },
+        {.barrierDismissible = false, .dismissWithEsc = false});
+    m_route = route;
+    connect(route->outcome().get(), &DialogOutcome::settled, this, [this, outcome = route->outcome()] {
+        if (m_dialog) {
+            const TermsGateDialog::Ticks seen = m_dialog->ticks();
+            m_termsTicked = seen.terms;
+            m_privacyTicked = seen.privacy;
+        }
+        m_dialog = nullptr;
+        const QVariant value = outcome->value();
+        answered(value.isValid() ? std::optional<TermsGateResult>(TermsGateResult(value.toInt())) : std::nullopt);
+    });
     qCInfo(lcRoot).noquote() << "[root] cần đồng ý điều khoản";
-    dialog->open();
 }
 
-void TermsGateWatcher::answered(TermsGateDialog *dialog)
+void TermsGateWatcher::answered(std::optional<TermsGateResult> answer)
 {
     m_showing = false;
-    const std::optional<TermsGateResult> answer = dialog->answer();
     if (!answer) {
         scheduleTermsGateRecheck();
         return;
     }
+    if (*answer != TermsGateResult::support)
+        m_termsTicked = m_privacyTicked = false;
     switch (*answer) {
     case TermsGateResult::support:
         if (m_router)

@@ -1,13 +1,16 @@
 #pragma once
 
+#include "core/enums/SignInEnums.h"
 #include "core/state/ProviderContainer.h"
 
 #include <QObject>
 #include <QPointer>
+#include <optional>
 
 namespace quoven {
 
 class AppRouter;
+class DialogRoute;
 class TermsGateDialog;
 
 // Keeps the blocking terms dialog up while the terms gate is set, the
@@ -31,12 +34,18 @@ public:
     bool isOnSupportRoute() const;
 
 private:
-    void answered(TermsGateDialog *dialog);
+    void answered(std::optional<TermsGateResult> answer);
 
     ProviderContainer &m_container;
     QPointer<AppRouter> m_router;
     QPointer<QWidget> m_dialogParent;
     QPointer<TermsGateDialog> m_dialog;
+    QPointer<DialogRoute> m_route;
+    // The ticks set before a visit to support, given back when the gate
+    // opens again; forgotten when the signed-in person changes.
+    bool m_termsTicked = false;
+    bool m_privacyTicked = false;
+    QString m_ticksOf;
     bool m_showing = false;
     bool m_checkScheduled = false;
 };

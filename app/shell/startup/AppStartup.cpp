@@ -16,6 +16,7 @@
 #include "auth/SignOutListeners.h"
 #include "desktop/DesktopShell.h"
 #include "menu/MenuProviders.h"
+#include "menu/SignatureSaveQueue.h"
 #include "orders/OrderCart.h"
 #include "shell/home/ShellSources.h"
 #include "support/CrashReporting.h"
@@ -184,6 +185,7 @@ QCoro::Task<std::unique_ptr<StartedApp>> startApp(QStringList args, PlatformServ
     // Each area's session state that sign-out drops.
     container.read(signOutListenersProvider)->listeners.push_back(resetMenuSessionFamilies);
     container.read(signOutListenersProvider)->listeners.push_back(resetOrderCart);
+    container.read(signOutListenersProvider)->listeners.push_back(resetSignatureSaveQueue);
     // Reports carry the signed-in user; a sign-out clears the tag ("").
     started->crashUserTag = container.listen(signedInUserProvider, [](const SessionState &session) {
         runDetached([id = session.user ? session.user->id : QString()] { return attachCrashReportUser(id); },

@@ -133,6 +133,7 @@ void StoreLocationStep::pickStoreLocation()
         if (!self)
             return;
         self->m_error = std::move(error);
+        self->m_errorCoordinates = self->savedCoordinates();
         self->m_locating = false;
         self->redraw();
     };
@@ -159,11 +160,21 @@ void StoreLocationStep::saveTypedCoordinates()
     m_onPicked(*latitude, *longitude);
 }
 
+std::optional<std::pair<double, double>> StoreLocationStep::savedCoordinates() const
+{
+    const AsyncValue<StoreProfile> profile = m_container.read(storeProfileProvider);
+    if (!profile.value || !profile.value->hasLocation())
+        return std::nullopt;
+    return std::pair{*profile.value->storeLat, *profile.value->storeLng};
+}
+
 void StoreLocationStep::redraw()
 {
     const AppLocalizations t = appTextsOf(m_container);
     const AsyncValue<StoreProfile> profile = m_container.read(storeProfileProvider);
     const bool located = profile.value && profile.value->hasLocation();
+    if (m_error && located && savedCoordinates() != m_errorCoordinates)
+        m_error.reset();
     m_coordinates->setVisible(located);
     if (located)
         m_coordinates->setText(storeCoordinatesText(*profile.value->storeLat, *profile.value->storeLng));

@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <functional>
 #include <optional>
+#include <utility>
 
 class QLabel;
 
@@ -43,12 +44,16 @@ public:
 
 private:
     void redraw();
+    std::optional<std::pair<double, double>> savedCoordinates() const;
 
     ProviderContainer &m_container;
     OnPicked m_onPicked;
     bool m_saving = false;
     bool m_locating = false;
     std::optional<QString> m_error;
+    // The saved coordinates when the error arose: once others are saved (the
+    // typed ones, say) the step is done and the error is old news.
+    std::optional<std::pair<double, double>> m_errorCoordinates;
     QLabel *m_coordinates = nullptr;
     QLabel *m_errorLabel = nullptr;
     AccentButton *m_button = nullptr;

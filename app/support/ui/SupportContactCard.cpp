@@ -1,5 +1,7 @@
 #include "support/ui/SupportContactCard.h"
 
+#include "core/net/ServerReachability.h"
+
 #include "core/state/Watch.h"
 #include "core/texts/AppTexts.h"
 #include "ui/theme/Palette.h"
@@ -43,6 +45,12 @@ SupportContactCard::SupportContactCard(ProviderContainer &container, bool onDark
     watch(this, container, supportContactProvider, [this](const AsyncValue<SupportContact> &value) {
         const SupportContact *contact = loadedContact(value);
         render(contact ? *contact : SupportContact{});
+    });
+    // A contact that could not be had is asked for again once the server
+    // answers.
+    listenWhileAlive(this, container, serverReachabilityProvider, [this](ServerReachability reach) {
+        if (reach == ServerReachability::reachable)
+            askSupportContactAgainIfMissing(m_container);
     });
     // The language toggle sits on the same page: follow it.
     listenWhileAlive(this, container, appLocalizationsProvider, [this](const AppLocalizations &) {
@@ -102,6 +110,10 @@ SupportContactStrip::SupportContactStrip(ProviderContainer &container, QWidget *
     watch(this, container, supportContactProvider, [this](const AsyncValue<SupportContact> &value) {
         const SupportContact *contact = loadedContact(value);
         render(contact ? *contact : SupportContact{});
+    });
+    listenWhileAlive(this, container, serverReachabilityProvider, [this](ServerReachability reach) {
+        if (reach == ServerReachability::reachable)
+            askSupportContactAgainIfMissing(m_container);
     });
     listenWhileAlive(this, container, appLocalizationsProvider, [this](const AppLocalizations &) {
         const SupportContact *contact = loadedContact(m_container.read(supportContactProvider));

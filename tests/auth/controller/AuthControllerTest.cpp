@@ -196,6 +196,24 @@ private slots:
         QCOMPARE(status(), AuthStatus::unauthenticated);
         QVERIFY(!f->secure().stored(TokenStore::accessTokenKey));
     }
+
+    // "Use another account" is a sign-out the person asked for: a refused
+    // token on the way out (the session had already ended on the server) is
+    // no forced sign-out, so no "change your password" notice.
+    void askedSignOutShowsNoServerReason()
+    {
+        f->storeTokens(QStringLiteral("a"), QStringLiteral("r"));
+        f->signIn();
+        f->server.on(QStringLiteral("POST"), QStringLiteral("/auth/logout"), Reply::error(401, QStringLiteral("UNAUTHORIZED")));
+        f->server.on(QStringLiteral("DELETE"), QStringLiteral("/devices/register"),
+                     Reply::error(401, QStringLiteral("UNAUTHORIZED")));
+        f->server.on(QStringLiteral("POST"), QStringLiteral("/auth/refresh"),
+                     Reply::error(401, QStringLiteral("SESSION_REVOKED")));
+        settle(controller()->useAnotherAccount({}));
+        settleEvents();
+        QCOMPARE(status(), AuthStatus::unauthenticated);
+        QCOMPARE(f->container->read(lastSignOutReasonProvider), std::optional<QString>());
+    }
 };
 
 QUOVEN_TEST(AuthControllerTest)

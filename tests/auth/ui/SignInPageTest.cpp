@@ -2,6 +2,7 @@
 #include "auth/RememberedAccountStore.h"
 #include "auth/SignOutReason.h"
 #include "auth/ui/SignInFailureDialog.h"
+#include "auth/ui/ServerUnreachableNotice.h"
 #include "auth/ui/SignInPage.h"
 #include "core/net/NetTestKit.h"
 #include "core/router/RouteGuards.h"
@@ -145,6 +146,24 @@ private Q_SLOTS:
     }
 
     // Unticking "Remember account" forgets whoever was remembered.
+    // With the server down the page says so instead of just losing what the
+    // server offers; it asks again on its own and the Google button comes
+    // back once the server answers.
+    void unreachableServerIsSaidAndAskedAgain()
+    {
+        f->server.on(QStringLiteral("GET"), QStringLiteral("/auth/google/desktop"),
+                     Reply::json(QJsonObject{{QStringLiteral("client_id"), QStringLiteral("desk-client")}}));
+        f->server.stopListening();
+        openPage();
+        QTRY_VERIFY(shown(QStringLiteral("login-server-unreachable-banner")));
+        QVERIFY(!shown(QStringLiteral("login-google")));
+
+        QVERIFY(f->server.resumeListening());
+        f->clock.advance(std::chrono::seconds(ServerUnreachableNotice::probeSeconds));
+        QTRY_VERIFY(!shown(QStringLiteral("login-server-unreachable-banner")));
+        QTRY_VERIFY(shown(QStringLiteral("login-google")));
+    }
+
     void uncheckedRememberForgetsTheAccount()
     {
         f->preferences().values.insert(RememberedAccountStore::preferenceKey,

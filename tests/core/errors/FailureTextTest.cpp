@@ -56,7 +56,7 @@ private slots:
     {
         QCOMPARE(enumValueNames<ShiftOutcome>(),
                  QStringList({"open", "normal", "pending", "accepted", "rejected"}));
-        QCOMPARE(enumValueNames<StoreDeleteFailure>().size(), 25);
+        QCOMPARE(enumValueNames<StoreDeleteFailure>().size(), 26);
         QCOMPARE(enumFromName<RealtimeEvent>(u"tables"), std::optional(RealtimeEvent::tables));
         QCOMPARE(enumFromName<RealtimeEvent>(u"menu"), std::nullopt);
     }

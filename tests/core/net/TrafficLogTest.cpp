@@ -2,34 +2,11 @@
 #include "core/net/NetTestKit.h"
 #include "core/net/Redaction.h"
 #include "support/TestRegistry.h"
+#include "support/TrafficCapture.h"
 
 using namespace quoven;
 using namespace quoven::test;
 using standin::Reply;
-
-namespace {
-
-QStringList g_lines;
-QtMessageHandler g_previousHandler = nullptr;
-QLoggingCategory::CategoryFilter g_previousFilter = nullptr;
-
-void captureTraffic(QtMsgType type, const QMessageLogContext &context, const QString &message)
-{
-    if (context.category && QByteArray(context.category) == "quoven.net.traffic")
-        g_lines.append(message);
-    else if (g_previousHandler)
-        g_previousHandler(type, context, message);
-}
-
-void trafficOn(QLoggingCategory *category)
-{
-    if (g_previousFilter)
-        g_previousFilter(category);
-    if (QByteArray(category->categoryName()) == "quoven.net.traffic")
-        category->setEnabled(QtDebugMsg, true);
-}
-
-}  // namespace
 
 class TrafficLogTest : public QObject
 {
@@ -52,9 +29,7 @@ private slots:
         f.server.on(QStringLiteral("POST"), QStringLiteral("/auth/verify-email"),
                     Reply::error(400, QStringLiteral("OTP_INVALID"), QStringLiteral("Mã sai")));
 
-        g_lines.clear();
-        g_previousHandler = qInstallMessageHandler(captureTraffic);
-        g_previousFilter = QLoggingCategory::installFilter(trafficOn);
+        TrafficCapture traffic;
         settle(f.client()->post(QStringLiteral("/auth/login"),
                                 QJsonObject{{QStringLiteral("email"), QStringLiteral("chu@quan.vn")},
                                             {QStringLiteral("password"), QStringLiteral("Mat-khau-bi-mat")}}));
@@ -65,11 +40,11 @@ private slots:
             QJsonObject{{QStringLiteral("code"), QStringLiteral("482913")}, {QStringLiteral("national_id"), QStringLiteral("079123456789")}},
             withOtp));
         QVERIFY(code.waitDone());
-        QLoggingCategory::installFilter(g_previousFilter);
-        qInstallMessageHandler(g_previousHandler);
+        traffic.stop();
 
-        const QString log = g_lines.join(u'\n');
-        QVERIFY2(!g_lines.isEmpty(), "nothing was logged");
+        const QStringList lines = TrafficCapture::lines();
+        const QString log = lines.join(u'\n');
+        QVERIFY2(!lines.isEmpty(), "nothing was logged");
         for (const char *secret : {"Mat-khau-bi-mat", "access-secret-1", "access-secret-2", "refresh-secret-2",
                                    "cookie-secret", "482913", "079123456789", "111222"})
             QVERIFY2(!log.contains(QLatin1String(secret)), secret);
@@ -85,7 +60,7 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<bool>("secret");
         for (const char *name : {"password", "new_password", "currentPassword", "refresh_token", "id_token", "otp_code",
-                                 "code", "checksum_key", "api_key", "client_secret", "national_id", "pin"})
+                                 "code", "checksum_key", "api_key", "client_secret", "national_id", "pin", "client_id", "clientId"})
             QTest::newRow(name) << QString::fromLatin1(name) << true;
         for (const char *name : {"email", "store_id", "full_name", "client_request_id", "shipping", "footprint_size"})
             QTest::newRow(name) << QString::fromLatin1(name) << false;

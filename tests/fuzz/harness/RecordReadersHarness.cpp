@@ -14,6 +14,7 @@
 #include "core/session/SignedInUser.h"
 #include "menu/MenuRecords.h"
 #include "menu/MenuRepository.h"
+#include "menu/SignatureRecords.h"
 #include "orders/DiningTable.h"
 #include "orders/OrderRecords.h"
 #include "orders/OrderSubmission.h"
@@ -144,6 +145,12 @@ const QList<ValueReader> &recordReaders()
         reader(&parseTrendPeriod),
         reader(&parseShiftAnalysis),                   // GET /stores/{id}/reports/shifts
         reader(&parseShiftAnalysisRow),
+        reader(&readSignatureSettings),                // GET /stores/{id}/signature
+        reader(&parseSignatureReport),                 // GET /stores/{id}/reports/signature
+        reader(&parseSignatureCandidate),
+        reader(&parseSignaturePin),
+        reader(&parseClearanceItem),
+        reader(&parseExcessIngredient),
         reader(&Position::fromJson),                   // GET /stores/{id}/hr/positions
         reader(&PositionPermission::fromJson),
         reader(&marketingEventFromJson),               // GET /stores/{id}/marketing/events

@@ -3,6 +3,7 @@
 #include "shell/root/PageHeaderHolders.h"
 #include "ui/router/AppRouter.h"
 #include "shell/home/AccountMenu.h"
+#include "ui/InitialsAvatar.h"
 #include "shell/home/CompactNavBar.h"
 #include "shell/home/CompactShellHeader.h"
 #include "shell/home/Attention.h"
@@ -308,6 +309,8 @@ private Q_SLOTS:
         QCOMPARE(menu->rowKeys().contains(QStringLiteral("profile")), storeRows);
         QVERIFY(!menu->rowKeys().contains(QStringLiteral("sinh-trac")));
         QCOMPARE(menu->findChild<QLabel *>(QStringLiteral("accountMenuName"))->text(), QStringLiteral("Nguyễn Văn An"));
+        // The same initials as the header's avatar: "VA", not "AN".
+        QCOMPARE(menu->findChild<InitialsAvatar *>(QStringLiteral("accountMenuAvatar"))->initials(), QStringLiteral("VA"));
 
         // A chosen row closes the flyout first, then runs its action.
         QTest::mouseClick(menu->findChild<PressScaleButton *>(QStringLiteral("accountMenu-locale")), Qt::LeftButton);

@@ -2,6 +2,7 @@
 
 #include "auth/RememberedAccountStore.h"
 #include "auth/ui/DeleteAccountScreen.h"
+#include "auth/ui/GoogleReauthButton.h"
 #include "support/TestRegistry.h"
 #include "support/WidgetTestKit.h"
 #include "support/standin/SampleStore.h"
@@ -134,6 +135,40 @@ private slots:
         QCOMPARE(bool(screen()->submitButton()), canSubmit);
         QCOMPARE(bool(screen()->passwordField()), canSubmit);
         QTRY_COMPARE(!bannerText("identity-delete-no-method").isEmpty(), !canSubmit);
+    }
+
+    // The Google notice (this build cannot verify with Google) is a red line:
+    // beside the password it waits until Google is picked; as the only method
+    // it shows at once.
+    void googleNoticeOnlyOnceGoogleIsChosen_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("shownAtOnce");
+        QTest::newRow("password and google")
+            << QByteArray(R"({"workplace_count":1,"reauth_methods":["password","google"]})") << false;
+        QTest::newRow("google only") << QByteArray(R"({"workplace_count":1,"reauth_methods":["google"]})") << true;
+    }
+    void googleNoticeOnlyOnceGoogleIsChosen()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(bool, shownAtOnce);
+        f->net->server.on(QStringLiteral("GET"), QStringLiteral("/me/account"),
+                          Reply::raw(body, QByteArrayLiteral("application/json")));
+        f->net->storeTokens(QStringLiteral("a"), QStringLiteral("r"));
+        f->net->signIn();
+        QTRY_COMPARE(f->location(), QStringLiteral("/dashboard"));
+        openScreen();
+        QTRY_COMPARE(screen()->precheckPhase(), AsyncPhase::data);
+        GoogleReauthButton *google = nullptr;
+        QTRY_VERIFY((google = screen()->findChild<GoogleReauthButton *>(QStringLiteral("identity-delete-google"))));
+        QCOMPARE(google->isNoticeShown(), shownAtOnce);
+        if (shownAtOnce)
+            return;
+        auto *choice = google->findChild<SecondaryButton *>(QStringLiteral("identity-delete-google-choice"));
+        QVERIFY(choice && choice->isVisible());
+        click(choice);
+        QVERIFY(google->isNoticeShown());
+        QVERIFY(!choice->isVisible());
     }
 
     // A wrong password is a refused proof, not an ended session: the person

@@ -9,9 +9,18 @@
 #include "support/TestRegistry.h"
 #include "ui/AppTextField.h"
 #include "ui/ComingSoonPage.h"
+#include "store/ui/PaymentGatewayCard.h"
 #include "store/ui/StoreSettingsPage.h"
+#include "store/ui/StoreSettingsScreen.h"
+#include "auth/ui/GoogleReauthButton.h"
+#include "support/SampleOwner.h"
+#include "support/WidgetTestKit.h"
+#include "support/standin/SampleStore.h"
+#include "ui/LabeledSwitch.h"
+#include "ui/PasswordField.h"
 #include "ui/router/PageRetext.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QScrollBar>
 #include <QTest>
@@ -45,6 +54,23 @@ class AppRoutesTest : public QObject
 {
     Q_OBJECT
     std::unique_ptr<RootFixture> f;
+
+    // The settings page of the sample store's signed-in owner, shown 1200
+    // wide, once its form is up; none when it never came.
+    StoreSettingsPage *openStoreSettings(standin::SampleStore &store, std::unique_ptr<QWidget> &page)
+    {
+        store.installAll();
+        signInSampleOwner(*f->net, store);
+        AppRoot &root = f->start();
+        const QList<RouteDef> routes = appRoutes(f->container(), root.router());
+        page.reset(routeOf(routes, QStringLiteral("/store-settings"))->page(RouteMatch{QStringLiteral("/store-settings"), {}, {}}));
+        auto *settings = qobject_cast<StoreSettingsPage *>(page.get());
+        if (!settings)
+            return nullptr;
+        page->resize(1200, 900);
+        page->show();
+        return QTest::qWaitFor([settings] { return settings->screen() != nullptr; }) ? settings : nullptr;
+    }
 
 private Q_SLOTS:
     void init() { f = std::make_unique<RootFixture>(); }
@@ -138,6 +164,50 @@ private Q_SLOTS:
         QVERIFY(qobject_cast<StoreSettingsPage *>(page.get()));
         // The page keeps what is typed through a language switch.
         QVERIFY(pageRetextsItself(page.get()));
+    }
+
+    // The settings page's gateway place holds the payment gateway card,
+    // whose identity check carries the sign-in area's Google line.
+    void storeSettingsPageHoldsThePaymentGatewayCard()
+    {
+        standin::SampleStore store(f->net->server, QStringLiteral("pw"));
+        std::unique_ptr<QWidget> page;
+        StoreSettingsPage *settings = openStoreSettings(store, page);
+        QVERIFY(settings);
+        auto *card = qobject_cast<PaymentGatewayCard *>(settings->screen()->card(QStringLiteral("payment-gateway-card")));
+        QVERIFY(card);
+        QVERIFY(QTest::qWaitFor([card] { return card->findChild<QWidget *>(QStringLiteral("pg-body")) != nullptr; }));
+        card->clientIdField()->setText(QStringLiteral("c"));
+        card->apiKeyField()->setText(QStringLiteral("a"));
+        card->checksumKeyField()->setText(QStringLiteral("s"));
+        card->submitPaymentGatewayKeys();
+        QVERIFY(QTest::qWaitFor([] { return inOpenDialogs<GoogleReauthButton>(QStringLiteral("pg-reauth-google")) != nullptr; }));
+        deleteDialogRoutes();
+    }
+
+    // The settings page's Zalo places hold the Zalo message cards; choosing
+    // counter pickup and saving unlocks the on-site message switch.
+    void storeSettingsPageHoldsTheZaloCards()
+    {
+        standin::SampleStore store(f->net->server, QStringLiteral("pw"));
+        std::unique_ptr<QWidget> page;
+        StoreSettingsPage *settings = openStoreSettings(store, page);
+        QVERIFY(settings);
+        for (const char *name : {"zns-cai-dat", "zns-vi", "zns-thong-ke"})
+            QVERIFY2(settings->screen()->card(QString::fromLatin1(name)), name);
+        QWidget *zns = settings->screen()->card(QStringLiteral("zns-cai-dat"));
+        LabeledSwitch *onSite = nullptr;
+        QVERIFY(QTest::qWaitFor([&] { return (onSite = zns->findChild<LabeledSwitch *>(QStringLiteral("zns-cong-tac-tai-cho"))); }));
+        QVERIFY(!onSite->isEnabled());
+        auto *pickup = page->findChild<QWidget *>(QStringLiteral("pickupMode"))->findChild<QComboBox *>();
+        QVERIFY(pickup);
+        pickup->setCurrentIndex(pickup->findText(QStringLiteral("Tại quầy")));
+        settings->screen()->save();
+        QVERIFY(QTest::qWaitFor([zns] {
+            auto *toggle = zns->findChild<LabeledSwitch *>(QStringLiteral("zns-cong-tac-tai-cho"));
+            return toggle && toggle->isEnabled();
+        }));
+        deleteDialogRoutes();
     }
 
     // "/register" is the sign-up page; an invitation link's "ref" reaches

@@ -1,7 +1,7 @@
 #include "RootTestKit.h"
 
 #include "shell/root/AppThemeScope.h"
-#include "shell/root/FrozenStoreGate.h"
+#include "shell/root/StoreFrozenGate.h"
 #include "shell/root/SplashGate.h"
 #include "core/texts/AppTexts.h"
 #include "support/TestRegistry.h"
@@ -71,8 +71,8 @@ private slots:
         AppRoot &root = f->start();
         QWidget *view = root.router().view();
         // The app's own layer (the welcome tour gate) holds the view.
-        QVERIFY(root.frozenStoreGate()->child() != view);
-        QVERIFY(root.frozenStoreGate()->isAncestorOf(view));
+        QVERIFY(root.storeFrozenGate()->child() != view);
+        QVERIFY(root.storeFrozenGate()->isAncestorOf(view));
         QPointer<QWidget> firstLayer;
         root.setWelcomeTourLayer([&firstLayer](QWidget *page) {
             auto *layer = new QWidget;
@@ -82,11 +82,11 @@ private slots:
             firstLayer = layer;
             return layer;
         });
-        QCOMPARE(root.frozenStoreGate()->child(), firstLayer.data());
+        QCOMPARE(root.storeFrozenGate()->child(), firstLayer.data());
         QCOMPARE(view->parentWidget(), firstLayer.data());
         root.setWelcomeTourLayer({});
-        QCOMPARE(root.frozenStoreGate()->child(), view);
-        QCOMPARE(view->parentWidget(), root.frozenStoreGate());
+        QCOMPARE(root.storeFrozenGate()->child(), view);
+        QCOMPARE(view->parentWidget(), root.storeFrozenGate());
         root.router().go(QStringLiteral("/register"));
         QVERIFY(view->isVisible());
     }

@@ -3,6 +3,7 @@
 #include "auth/LegalPages.h"
 #include "auth/ui/ConsentCheckboxes.h"
 #include "shell/root/TermsGateDialog.h"
+#include "ui/DialogRoute.h"
 #include "shell/root/TermsGateWatcher.h"
 #include "support/TestRegistry.h"
 #include "ui/AppCheckbox.h"
@@ -151,6 +152,33 @@ private slots:
         click(dialog()->deleteAccountLink());
         QCOMPARE(launcher.opened, QList<QUrl>{QUrl(accountDeletionHelpUrl())});
         QVERIFY(dialogShown());
+        QVERIFY(!dialog()->linkFailure()->isVisible());
+
+        // No browser took the address: the address is shown to type instead.
+        launcher.browserAnswers = false;
+        click(dialog()->deleteAccountLink());
+        QVERIFY(dialog()->linkFailure()->isVisible());
+        QCOMPARE(dialog()->linkFailure()->text(),
+                 QStringLiteral("Không mở được trang. Bạn vào thẳng: ") + accountDeletionHelpUrl());
+    }
+
+    // The gate is a card on the kit's dialog layer, like every other dialog,
+    // and a visit to support keeps the ticks set before it.
+    void gateIsAKitDialogThatKeepsItsTicksOverASupportVisit()
+    {
+        signInNeedingTerms();
+        QTRY_VERIFY(dialogShown());
+        QVERIFY(DialogRoute::enclosing(dialog()));
+        QVERIFY(!qobject_cast<QDialog *>(dialog()));
+        click(dialog()->termsBox());
+        click(dialog()->supportButton());
+        QTRY_COMPARE(f->location(), QStringLiteral("/support"));
+        QTRY_VERIFY(!dialog());
+
+        f->root->router().go(QStringLiteral("/dashboard"));
+        QTRY_VERIFY(dialogShown());
+        QVERIFY(dialog()->termsBox()->value());
+        QVERIFY(!dialog()->privacyBox()->value());
     }
 
     // The gate waits while the password must change, while a support page is

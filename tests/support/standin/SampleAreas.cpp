@@ -22,6 +22,10 @@ void installSampleAreas(SampleStore &store)
     installPositionsArea(store);
     installMarketingArea(store);
     installReportsArea(store);
+    installSignatureArea(store);
+    installPaymentGatewayArea(store);
+    installStoreDeletionArea(store);
+    installZnsArea(store);
 }
 
 }  // namespace quoven::standin

@@ -26,6 +26,10 @@ void installSignUpArea(SampleStore &store);
 void installPositionsArea(SampleStore &store);
 void installMarketingArea(SampleStore &store);
 void installReportsArea(SampleStore &store);
+void installSignatureArea(SampleStore &store);
+void installPaymentGatewayArea(SampleStore &store);
+void installStoreDeletionArea(SampleStore &store);
+void installZnsArea(SampleStore &store);
 
 void installSampleAreas(SampleStore &store);
 

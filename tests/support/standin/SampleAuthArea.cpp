@@ -39,7 +39,11 @@ struct MailedCode
 {
     QString code;
     qint64 expiresAt = 0;
+    qint64 sentAt = 0;
 };
+
+// A second re-authentication code is refused for this long after one.
+constexpr qint64 reauthCodeWaitSeconds = 60;
 
 // The sign-in extras of the sample store: browser sign-in with its own
 // account page, password change and reset, re-authentication codes.
@@ -183,6 +187,20 @@ QString lastReauthCode(SampleStore &store, const QString &email)
     return sampleAuthStateOf(store)->reauthCodes.value(email.toLower()).code;
 }
 
+ReauthCodeCheck useReauthCode(SampleStore &store, const QString &email, const QString &code)
+{
+    QHash<QString, MailedCode> &codes = sampleAuthStateOf(store)->reauthCodes;
+    const auto found = codes.find(email.toLower());
+    if (found == codes.end() || found->code.isEmpty())
+        return ReauthCodeCheck::notRequested;
+    if (found->expiresAt <= QDateTime::currentSecsSinceEpoch())
+        return ReauthCodeCheck::expired;
+    if (found->code != code)
+        return ReauthCodeCheck::wrong;
+    found->code.clear();
+    return ReauthCodeCheck::good;
+}
+
 void installAuthArea(SampleStore &store)
 {
     SampleStore *owner = &store;
@@ -318,11 +336,20 @@ void installAuthArea(SampleStore &store)
         const std::optional<SampleStore::Account> account = owner->accountOf(request);
         if (!account)
             return SampleStore::unauthorized();
-        const MailedCode mailed{sixDigits(), QDateTime::currentSecsSinceEpoch() + 10 * 60};
+        const qint64 now = QDateTime::currentSecsSinceEpoch();
+        const MailedCode last = state->reauthCodes.value(account->email.toLower());
+        if (last.sentAt > 0 && now - last.sentAt < reauthCodeWaitSeconds) {
+            const qint64 wait = reauthCodeWaitSeconds - (now - last.sentAt);
+            const QJsonObject error{{QStringLiteral("code"), QStringLiteral("REAUTH_OTP_COOLDOWN")},
+                                    {QStringLiteral("message"), QStringLiteral("A code was just sent")},
+                                    {QStringLiteral("retry_after"), double(wait)}};
+            return Reply::json(QJsonObject{{QStringLiteral("error"), error}}, 429);
+        }
+        const MailedCode mailed{sixDigits(), now + 10 * 60, now};
         state->reauthCodes.insert(account->email.toLower(), mailed);
         qCInfo(lcStandIn).noquote()
             << QStringLiteral("[standin] mail to %1: verification code %2").arg(account->email, mailed.code);
-        return Reply::json(QJsonObject{{QStringLiteral("retry_after"), 60}});
+        return Reply::json(QJsonObject{{QStringLiteral("retry_after"), double(reauthCodeWaitSeconds)}});
     });
 }
 

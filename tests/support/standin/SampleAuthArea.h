@@ -12,6 +12,11 @@ class SampleStore;
 QString lastPasswordResetCode(SampleStore &store, const QString &email);
 QString lastReauthCode(SampleStore &store, const QString &email);
 
+// How a re-authentication code typed for `email` compares with the one
+// mailed last: a good code is used up.
+enum class ReauthCodeCheck { good, notRequested, expired, wrong };
+ReauthCodeCheck useReauthCode(SampleStore &store, const QString &email, const QString &code);
+
 // The Google identities of the stand-in's account page: the sample owner,
 // and a newcomer without an account who can sign up with it.
 QString sampleNewGoogleEmail();

@@ -99,11 +99,17 @@ Reply takeOfflineOrder(SampleStore &store, OfflineOrdersDesk &desk, const Record
     // attempt made is the one this upload stands for (the device kept the
     // sale because it never saw the counter's answer).
     SampleOrdersData *orders = sampleOrdersOf(store);
-    if (const QJsonObject *made = orders ? sampleOrderForKey(*orders, storeId, key) : nullptr)
+    if (const QJsonObject *found = orders ? sampleOrderForKey(*orders, storeId, key) : nullptr) {
+        // The device took the money in cash: the order it stands for is paid,
+        // not left among the unpaid ones.
+        auto *made = const_cast<QJsonObject *>(found);
+        made->insert(QStringLiteral("payment_status"), QStringLiteral("PAID"));
+        made->insert(QStringLiteral("payment_method"), QStringLiteral("CASH"));
         return Reply::json(QJsonObject{{QStringLiteral("order_number"), made->value(QStringLiteral("order_number"))},
                                        {QStringLiteral("replayed"), true},
                                        {QStringLiteral("price_mismatch"), false},
                                        {QStringLiteral("status"), made->value(QStringLiteral("status"))}});
+    }
 
     const QDateTime soldAt = QDateTime::fromString(body.value(QStringLiteral("sold_at")).toString(), Qt::ISODateWithMs);
     if (!soldAt.isValid())

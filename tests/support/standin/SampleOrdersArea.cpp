@@ -454,10 +454,17 @@ const QJsonObject &addSampleOrder(SampleOrdersData &data, QJsonObject order, con
     const QString id = QStringLiteral("ord-%1").arg(number);
     order.insert(QStringLiteral("id"), id);
     order.insert(QStringLiteral("order_number"), number);
+    if (!storeId.isEmpty())
+        order.insert(QStringLiteral("store_id"), storeId);
     data.orders.prepend(order);
     if (!clientOrderId.isEmpty())
         data.byClientKey.insert(storeId + QLatin1Char('|') + clientOrderId, SampleOrdersData::KeyedOrder{id, items});
     return data.orders.first();
+}
+
+bool sampleOrderInStore(const QJsonObject &order, const QString &storeId)
+{
+    return order.value(QStringLiteral("store_id")).toString(SampleStore::storeId()) == storeId;
 }
 
 const QJsonObject *sampleOrderForKey(const SampleOrdersData &data, const QString &storeId, const QString &clientOrderId)
@@ -521,7 +528,12 @@ SampleOrdersData makeSampleOrders(const QDateTime &now)
             o.insert(QStringLiteral("status"), QStringLiteral("PREPARING"));
             o.insert(QStringLiteral("customer_name"), sampleText(kSampleCustomers[placed]));
             o.insert(QStringLiteral("customer_phone"), QStringLiteral("090555010%1").arg(placed));
-            o.insert(QStringLiteral("shipping_fee"), placed == 2 ? 0.0 : 15000.0);
+            const double shipping = placed == 2 ? 0.0 : 15000.0;
+            // The total follows the new delivery fee, so the order still adds up.
+            o.insert(QStringLiteral("total_amount"),
+                     std::max(0.0, o.value(QStringLiteral("subtotal")).toDouble()
+                                       - o.value(QStringLiteral("discount_amount")).toDouble() + shipping));
+            o.insert(QStringLiteral("shipping_fee"), shipping);
             if (placed == 0) {
                 o.insert(QStringLiteral("delivery_staff_id"), QStringLiteral("acc-staff-1"));
                 o.insert(QStringLiteral("delivery_staff_name"), QStringLiteral("Nguyễn Thu Hà"));
@@ -590,8 +602,11 @@ void installOrdersArea(SampleStore &store)
                  const QDate to = QDate::fromString(toText, Qt::ISODate);
                  if ((!fromText.isEmpty() && !from.isValid()) || (!toText.isEmpty() && !to.isValid()))
                      return Reply::error(400, QStringLiteral("VALIDATION_ERROR"), QStringLiteral("Bad date"));
+                 const QString storeId = request.param(QStringLiteral("storeId"));
                  QJsonArray list;
                  for (const QJsonObject &order : held->data.orders) {
+                     if (!sampleOrderInStore(order, storeId))
+                         continue;
                      if (!status.isEmpty() && order.value(QStringLiteral("status")).toString() != status)
                          continue;
                      if (from.isValid() || to.isValid()) {
@@ -637,9 +652,12 @@ void installOrdersArea(SampleStore &store)
              [owner, held](const RecordedRequest &request) {
                  if (auto refused = refuseOrdersAccess(*owner, request, request.param(QStringLiteral("storeId"))))
                      return *refused;
+                 const QString storeId = request.param(QStringLiteral("storeId"));
                  QJsonArray unpaid;
                  double total = 0;
                  for (const QJsonObject &order : held->data.orders) {
+                     if (!sampleOrderInStore(order, storeId))
+                         continue;
                      if (order.value(QStringLiteral("payment_status")).toString() != u"PENDING"
                          || order.value(QStringLiteral("status")).toString() == u"CANCELLED")
                          continue;

@@ -37,6 +37,9 @@ struct SampleOrdersData
 // its client_order_id when it has one. Returns the stored order.
 const QJsonObject &addSampleOrder(SampleOrdersData &data, QJsonObject order, const QString &storeId,
                                   const QString &clientOrderId, const QByteArray &items = {});
+// Whether an order belongs to a store: the generated sample orders are the
+// demo store's; orders made later carry the store they were made in.
+bool sampleOrderInStore(const QJsonObject &order, const QString &storeId);
 // The order made under a client_order_id, if any.
 const QJsonObject *sampleOrderForKey(const SampleOrdersData &data, const QString &storeId, const QString &clientOrderId);
 

@@ -93,7 +93,11 @@ SampleStore::Account createSampleOwner(SampleStore &store, SampleSignUpState &st
     account.email = email;
     account.fullName = ownerName;
     account.role = QStringLiteral("OWNER");
-    account.storeId = QStringLiteral("store-new-%1").arg(state.created);
+    // A store id of its own: the sample's second owner already has "store-new-1".
+    int suffix = state.created;
+    while (store.hasStore(QStringLiteral("store-new-%1").arg(suffix)))
+        ++suffix;
+    account.storeId = QStringLiteral("store-new-%1").arg(suffix);
     account.permissions = QStringList{
         QStringLiteral("orders"),  QStringLiteral("orders.history"), QStringLiteral("menu"),
         QStringLiteral("inventory"), QStringLiteral("reports"),      QStringLiteral("hr.read"),

@@ -256,6 +256,61 @@ private Q_SLOTS:
             QCOMPARE(closing->cardScale(), 1.0);  // closing only fades
         QTRY_VERIFY(m_window->findChildren<DialogRoute *>().isEmpty());
     }
+
+    // A dialog whose content grows after it opened (its data arrived, an
+    // error line appeared) follows it, up to the window's height; then its
+    // body scrolls and its actions stay in view.
+    void cardFollowsItsContent()
+    {
+        m_window->resize(900, 700);
+        QWidget *content = nullptr;
+        DialogRoute *route = openAppDialog(m_window.get(), [&content](DialogRoute &) -> QWidget * {
+            content = new QWidget;
+            auto *column = new QVBoxLayout(content);
+            column->addWidget(new QLabel(QStringLiteral("Đơn #1001")));
+            return new AppDialog({.title = QStringLiteral("Chi tiết"), .content = content,
+                                  .actions = {new AccentButton(QStringLiteral("Đóng"))}});
+        });
+        QVERIFY(QTest::qWaitForWindowExposed(route));
+        QWidget *card = route->card();
+        const int first = card->height();
+        for (int i = 0; i < 8; ++i) {
+            auto *line = new QLabel(QStringLiteral("Dòng %1").arg(i));
+            line->setMinimumHeight(30);
+            content->layout()->addWidget(line);
+        }
+        QTRY_VERIFY(card->height() >= first + 8 * 30);
+        QVERIFY(card->geometry().bottom() < route->height());
+
+        for (int i = 0; i < 40; ++i) {
+            auto *line = new QLabel(QStringLiteral("Thêm %1").arg(i));
+            line->setMinimumHeight(30);
+            content->layout()->addWidget(line);
+        }
+        QTRY_VERIFY(card->height() >= route->height() - 2 * 24 - 1);
+        QVERIFY(card->geometry().bottom() <= route->height());
+        QWidget *actions = static_cast<AppDialog *>(card)->actionsRow();
+        QVERIFY(actions->isVisible());
+        QVERIFY(actions->geometry().bottom() <= card->height());
+    }
+
+    // The barrier is painted over a picture of the window, not through a
+    // translucent window, which paints black without a compositor.
+    void barrierIsOpaqueOverAPictureOfTheWindow()
+    {
+        QPalette green = m_window->palette();
+        green.setColor(QPalette::Window, QColor(0, 200, 0));
+        m_window->setPalette(green);
+        m_window->setAutoFillBackground(true);
+        DialogRoute *route = openFormDialog(m_window.get());
+        QVERIFY(QTest::qWaitForWindowExposed(route));
+        QTRY_COMPARE(route->transitionValue(), 1.0);
+        QVERIFY(!route->testAttribute(Qt::WA_TranslucentBackground));
+        const QImage shot = route->grab().toImage();
+        const QColor corner = shot.pixelColor(2, 2);
+        // 200 green dimmed by 54 % black: about 92.
+        QVERIFY2(corner.green() > 70 && corner.green() < 110 && corner.red() < 10, qPrintable(corner.name()));
+    }
 };
 
 QUOVEN_TEST(DialogsTest)

@@ -16,12 +16,12 @@ namespace quoven {
 // for deletion, a navigator of its own ("store-frozen-navigator") with the
 // frozen-store page takes the place of its child. Anyone else, and an owner
 // whose deletion state has not loaded yet, sees the child.
-class FrozenStoreGate : public QWidget
+class StoreFrozenGate : public QWidget
 {
     Q_OBJECT
 public:
-    explicit FrozenStoreGate(ProviderContainer &container, QWidget *parent = nullptr);
-    ~FrozenStoreGate() override;
+    explicit StoreFrozenGate(ProviderContainer &container, QWidget *parent = nullptr);
+    ~StoreFrozenGate() override;
 
     // Takes ownership of `child`; an earlier child is handed back unparented.
     QWidget *setChild(QWidget *child);

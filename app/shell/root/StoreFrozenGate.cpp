@@ -1,4 +1,4 @@
-#include "shell/root/FrozenStoreGate.h"
+#include "shell/root/StoreFrozenGate.h"
 
 #include "shell/root/RootLog.h"
 #include "shell/root/StoreFrozenScreen.h"
@@ -10,32 +10,32 @@
 
 namespace quoven {
 
-FrozenStoreGate::FrozenStoreGate(ProviderContainer &container, QWidget *parent)
+StoreFrozenGate::StoreFrozenGate(ProviderContainer &container, QWidget *parent)
     : QWidget(parent)
     , m_container(container)
     , m_layout(new QStackedLayout(this))
 {
-    setObjectName(QStringLiteral("frozenStoreGate"));
+    setObjectName(QStringLiteral("storeFrozenGate"));
     m_layout->setContentsMargins(0, 0, 0, 0);
     watch(this, container, signedInUserProvider, [this](const SessionState &) { ownerChanged(); });
 }
 
-FrozenStoreGate::~FrozenStoreGate()
+StoreFrozenGate::~StoreFrozenGate()
 {
     m_deletionWatch.close();
 }
 
-bool FrozenStoreGate::isFrozen() const
+bool StoreFrozenGate::isFrozen() const
 {
     return !m_frozen.isNull();
 }
 
-QStackedWidget *FrozenStoreGate::frozenNavigator() const
+QStackedWidget *StoreFrozenGate::frozenNavigator() const
 {
     return m_frozen;
 }
 
-QWidget *FrozenStoreGate::setChild(QWidget *child)
+QWidget *StoreFrozenGate::setChild(QWidget *child)
 {
     QWidget *previous = m_child;
     if (previous == child)
@@ -53,7 +53,7 @@ QWidget *FrozenStoreGate::setChild(QWidget *child)
     return previous;
 }
 
-void FrozenStoreGate::ownerChanged()
+void StoreFrozenGate::ownerChanged()
 {
     const std::optional<SignedInUser> &user = m_container.read(signedInUserProvider).user;
     const bool owner = user && user->role == u"OWNER";
@@ -65,7 +65,7 @@ void FrozenStoreGate::ownerChanged()
     // Only an owner's view depends on the deletion state; watching it is
     // what makes it load.
     if (owner) {
-        QPointer<FrozenStoreGate> self(this);
+        QPointer<StoreFrozenGate> self(this);
         m_deletionWatch = m_container.listen(
             storeDeletionStateProvider,
             [self](const AsyncValue<StoreDeletionState> &value) {
@@ -81,14 +81,14 @@ void FrozenStoreGate::ownerChanged()
     evaluate();
 }
 
-void FrozenStoreGate::evaluate()
+void StoreFrozenGate::evaluate()
 {
     const bool frozen = m_owner && m_state && m_state->pending;
     if (frozen && !m_frozen) {
         qCInfo(lcRoot).noquote() << "[root] quán đang chờ xoá, khoá ứng dụng";
         m_frozen = new QStackedWidget(this);
         m_frozen->setObjectName(QStringLiteral("store-frozen-navigator"));
-        m_frozen->addWidget(new StoreFrozenScreen(m_container, m_frozen));
+        m_frozen->addWidget(new StoreFrozenScreen(m_container, m_frozen, m_frozen));
         m_layout->addWidget(m_frozen);
     } else if (!frozen && m_frozen) {
         m_layout->removeWidget(m_frozen);

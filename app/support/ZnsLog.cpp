@@ -1,0 +1,3 @@
+#include "support/ZnsLog.h"
+
+Q_LOGGING_CATEGORY(lcZns, "quoven.zns")
