@@ -5,8 +5,10 @@
 
 #include <QCoro/QCoroTask>
 #include <QJsonArray>
+#include <QJsonValue>
 #include <QStringList>
 #include <memory>
+#include <optional>
 
 namespace quoven {
 
@@ -63,11 +65,44 @@ public:
     QCoro::Task<> attachOptionGroup(QString itemId, QString groupId) const;
     QCoro::Task<> detachOptionGroup(QString itemId, QString groupId) const;
 
+    // Option groups and recipes (bodies as sent; ids go through apiPath).
+    // PATCH "/stores/{storeId}/option-groups/reorder" {"group_ids"}.
+    QCoro::Task<> reorderOptionGroups(QString storeId, QStringList groupIds) const;
+    // POST "/stores/{storeId}/option-groups" {"name", "required", "min_select",
+    // "max_select", "sort_order" 0}: the new group's id; a reply without a
+    // text id fails, since nothing can be added to a group we cannot name.
+    QCoro::Task<QString> createOptionGroup(QString storeId, QString name, bool required, int minSelect,
+                                           int maxSelect) const;
+    // PATCH "/menu/option-groups/{groupId}" {"name", "required", "min_select", "max_select"}.
+    QCoro::Task<> updateOptionGroup(QString groupId, QString name, bool required, int minSelect, int maxSelect) const;
+    // PATCH "/menu/option-groups/{groupId}/status" {"status"}.
+    QCoro::Task<> setOptionGroupStatus(QString groupId, QString status) const;
+    QCoro::Task<> deleteOptionGroup(QString groupId) const;
+    // POST "/menu/option-groups/{groupId}/options" {"name", "price_delta"}:
+    // the new option's id; a reply without a text id fails.
+    QCoro::Task<QString> createMenuOption(QString groupId, QString name, double priceDelta) const;
+    // PATCH "/menu/options/{optionId}" {"name", "price_delta"}.
+    QCoro::Task<> updateMenuOption(QString optionId, QString name, double priceDelta) const;
+    QCoro::Task<> deleteMenuOption(QString optionId) const;
+    // PATCH "/menu/option-groups/{groupId}/options/reorder" {"option_ids"}.
+    QCoro::Task<> reorderMenuOptions(QString groupId, QStringList optionIds) const;
+    // POST "/menu/options/{optionId}/recipes" {"inventory_item_id" (not for
+    // a percentage), "quantity_required", "consume_mode"}.
+    QCoro::Task<> addOptionRecipeLine(QString optionId, QString mode, QJsonValue quantity,
+                                      QString inventoryItemId = {}) const;
+    QCoro::Task<> removeOptionRecipeLine(QString optionId, QString recipeId) const;
+    // POST "/menu/items/{itemId}/recipes" {"inventory_item_id", "quantity_required"}.
+    QCoro::Task<> addItemRecipeLine(QString itemId, QString inventoryItemId, QJsonValue quantity) const;
+
 private:
     QCoro::Task<QJsonArray> fetchRows(QString path, QString key) const;
 
     std::shared_ptr<ApiClient> m_client;
 };
+
+// The "id" text of an option group or option create reply; none when the
+// reply is not an object or has no non-empty text id.
+std::optional<QString> optionCreateReplyId(const QJsonValue &reply);
 
 // "/menu/items/{itemId}".
 QString menuItemPath(const QString &itemId);

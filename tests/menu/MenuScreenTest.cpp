@@ -143,17 +143,17 @@ private slots:
         QTest::addColumn<QString>("button");    // "", "circle" or the labelled button's text
         QTest::addColumn<bool>("shellAdd");
         QTest::addColumn<bool>("searchOn");
-        QTest::newRow("dishes wide") << 1 << 1280 << "" << "60 món · 8 danh mục · 7 nhóm tuỳ chọn"
+        QTest::newRow("dishes wide") << 1 << 1280 << "" << "60 món · 8 danh mục · 8 nhóm tuỳ chọn"
                                      << "+  Thêm món" << false << true;
-        QTest::newRow("dishes at 900") << 1 << 900 << "" << "60 món · 8 danh mục · 7 nhóm tuỳ chọn" << "+  Thêm món"
+        QTest::newRow("dishes at 900") << 1 << 900 << "" << "60 món · 8 danh mục · 8 nhóm tuỳ chọn" << "+  Thêm món"
                                        << false << true;
-        QTest::newRow("dishes at 600") << 1 << 600 << "" << "60 món · 8 danh mục · 7 nhóm tuỳ chọn" << "circle"
+        QTest::newRow("dishes at 600") << 1 << 600 << "" << "60 món · 8 danh mục · 8 nhóm tuỳ chọn" << "circle"
                                        << false << true;
         QTest::newRow("dishes at 599") << 1 << 599 << "" << "" << "" << true << true;
         QTest::newRow("categories") << 0 << 1280 << "Thực đơn · Danh mục" << "8 danh mục · kéo thả để sắp thứ tự"
                                     << "+  Thêm danh mục" << false << true;
         QTest::newRow("categories narrow") << 0 << 500 << "Thực đơn · Danh mục" << "" << "" << true << true;
-        QTest::newRow("groups") << 2 << 1280 << "Thực đơn · Nhóm tuỳ chọn" << "7 nhóm dùng chung · gắn vào món" << ""
+        QTest::newRow("groups") << 2 << 1280 << "Thực đơn · Nhóm tuỳ chọn" << "8 nhóm dùng chung · gắn vào món" << ""
                                 << false << true;
         QTest::newRow("signature") << 4 << 1280 << "Thực đơn · Món đặc trưng" << "Khung nổi bật trên app khách (Zalo)"
                                    << "" << false << false;

@@ -9,6 +9,7 @@
 #include "menu/ui/DishRatingsBlock.h"
 #include "menu/ui/InventoryScreen.h"
 #include "menu/ui/MenuScreen.h"
+#include "menu/ui/OptionGroupSlots.h"
 #include "menu/ui/SignatureDishesTab.h"
 #include "menu/ui/StockForecastScreen.h"
 #include "reports/ui/DashboardScreen.h"
@@ -247,6 +248,8 @@ QHash<QString, PageBuilder> routeScreens(ProviderContainer &container, AppRouter
         menu.setPageSearchActive = [c](bool active) { setPageSearchActive(*c, active); };
         // The option groups, portioning and signature tabs fill their slots
         // (body and add action) here when they are built.
+        menu.groups = optionGroupsTabSlot(&*c, &sharedSearchTextProvider);
+        menu.recipes = portioningTabSlot(&*c, &sharedSearchTextProvider);
         menu.signature.body = [](ProviderContainer &container, std::function<void(std::optional<QString>)>) {
             return static_cast<QWidget *>(new SignatureDishesTab(container));
         };

@@ -15,6 +15,7 @@
 #include "core/net/JsonBody.h"
 #include "core/session/SignedInUser.h"
 #include "menu/MenuRecords.h"
+#include "menu/MenuRepository.h"
 #include "menu/SignatureRecords.h"
 #include "menu/StockRunway.h"
 #include "orders/DiningTable.h"
@@ -109,6 +110,7 @@ const QList<ValueReader> &recordReaders()
         reader(&parseOptionRecipeLines),               // GET /menu/options/{id}/recipes
         reader(&parseRecipeOverviewItems),             // GET /stores/{id}/menu/recipes-overview
         reader(&parseRecipeIngredientLine),
+        reader(&optionCreateReplyId),                  // POST /stores/{id}/option-groups, /menu/option-groups/{id}/options
         reader(&DiningTable::fromJson),                // GET /stores/{id}/tables
         reader(&OrderSummary::fromJson),               // GET /stores/{id}/orders
         reader(&OrderDetail::fromJson),                // GET /orders/{id}

@@ -64,6 +64,7 @@ struct MenuSampleGroup
     int minSelect = 0;
     int maxSelect = 0;
     QList<MenuSampleOption> options;
+    QString status = QStringLiteral("ACTIVE");
 };
 
 struct MenuSampleCategory
@@ -97,6 +98,7 @@ struct MenuSampleMenu
     QList<MenuSampleIngredient> ingredients;
     int nextCategory = 1;
     int nextDish = 1;
+    int nextOptionWrite = 1;  // ids of groups, options and recipe lines made here
 
     const MenuSampleIngredient *ingredient(const QString &id) const
     {
@@ -131,6 +133,21 @@ struct MenuSampleMenu
         for (MenuSampleCategory &c : categories)
             if (c.id == id)
                 return &c;
+        return nullptr;
+    }
+    MenuSampleGroup *group(const QString &id)
+    {
+        for (MenuSampleGroup &g : groups)
+            if (g.id == id)
+                return &g;
+        return nullptr;
+    }
+    MenuSampleOption *option(const QString &id)
+    {
+        for (MenuSampleGroup &g : groups)
+            for (MenuSampleOption &o : g.options)
+                if (o.id == id)
+                    return &o;
         return nullptr;
     }
     const MenuSampleOption *option(const QString &id) const
@@ -221,6 +238,10 @@ QList<MenuSampleGroup> sampleMenuGroups()
         {QStringLiteral("og-extra"), QStringLiteral("Thêm món"), false, 0, 2,
          {opt("opt-extra-egg", "Thêm trứng", 6000, {absolute("cl-extra-egg", "inv-trung", 1)}),
           opt("opt-extra-meat", "Thêm thịt", 15000, {absolute("cl-extra-meat", "inv-thit", 60)})}},
+        // Switched off and on no dish; its sauce costs a fraction of a đồng
+        // more, as an imported price list can leave it.
+        {QStringLiteral("og-sauce"), QStringLiteral("Nước chấm"), false, 0, 2,
+         {opt("opt-sauce-chili", "Tương ớt", 0), opt("opt-sauce-soy", "Xì dầu", 2500.5)}, QStringLiteral("INACTIVE")},
     };
 }
 
@@ -372,7 +393,7 @@ QJsonObject menuAreaSampleGroupJson(const MenuSampleGroup &group)
             {QStringLiteral("required"), group.required},
             {QStringLiteral("min_select"), group.minSelect},
             {QStringLiteral("max_select"), group.maxSelect},
-            {QStringLiteral("status"), QStringLiteral("ACTIVE")},
+            {QStringLiteral("status"), group.status},
             {QStringLiteral("options"), options}};
 }
 
@@ -666,6 +687,196 @@ void installMenuArea(SampleStore &store)
                      return notFound();
                  dish->groupIds.removeAll(groupId);
                  return Reply::json(QJsonObject{{QStringLiteral("ok"), true}});
+             }));
+
+    // Option group and recipe writes.
+    auto readRule = [](const QJsonObject &body) {
+        return std::pair<int, int>{body.value(QStringLiteral("min_select")).toInt(0),
+                                   body.value(QStringLiteral("max_select")).toInt(1)};
+    };
+    auto sameIds = [](QStringList sent, QStringList have) {
+        if (sent.size() != have.size() || QSet<QString>(sent.begin(), sent.end()).size() != sent.size())
+            return false;
+        std::sort(sent.begin(), sent.end());
+        std::sort(have.begin(), have.end());
+        return sent == have;
+    };
+    auto idList = [](const QJsonValue &value) {
+        QStringList ids;
+        for (const QJsonValue &id : value.toArray())
+            ids.append(id.toString());
+        return ids;
+    };
+    store.on(QStringLiteral("PATCH"), QStringLiteral("/stores/{storeId}/option-groups/reorder"),
+             forStore([menu, validation, sameIds, idList](const RecordedRequest &request) {
+                 const QStringList ids = idList(request.jsonObject().value(QStringLiteral("group_ids")));
+                 QStringList have;
+                 for (const MenuSampleGroup &g : menu->groups)
+                     have.append(g.id);
+                 if (!sameIds(ids, have))
+                     return validation(QStringLiteral("group_ids must hold every group once"));
+                 QList<MenuSampleGroup> ordered;
+                 for (const QString &id : ids)
+                     ordered.append(*menu->group(id));
+                 menu->groups = ordered;
+                 return Reply::json(QJsonObject{{QStringLiteral("ok"), true}});
+             }));
+    store.on(QStringLiteral("POST"), QStringLiteral("/stores/{storeId}/option-groups"),
+             forStore([menu, validation, readRule](const RecordedRequest &request) {
+                 const QJsonObject body = request.jsonObject();
+                 const QString name = body.value(QStringLiteral("name")).toString().trimmed();
+                 const auto [min, max] = readRule(body);
+                 if (name.isEmpty())
+                     return validation(QStringLiteral("name is required"));
+                 if (min > max)
+                     return validation(QStringLiteral("min_select cannot exceed max_select"));
+                 MenuSampleGroup group;
+                 group.id = QStringLiteral("og-moi-%1").arg(menu->nextOptionWrite++);
+                 group.name = name;
+                 group.required = body.value(QStringLiteral("required")).toBool();
+                 group.minSelect = min;
+                 group.maxSelect = max;
+                 menu->groups.append(group);
+                 return Reply::json(menuAreaSampleGroupJson(group), 201);
+             }));
+    store.on(QStringLiteral("PATCH"), QStringLiteral("/menu/option-groups/{groupId}"),
+             forOwnMenu([menu, validation, notFound, readRule](const RecordedRequest &request) {
+                 MenuSampleGroup *group = menu->group(request.param(QStringLiteral("groupId")));
+                 if (!group)
+                     return notFound();
+                 const QJsonObject body = request.jsonObject();
+                 const QString name = body.value(QStringLiteral("name")).toString().trimmed();
+                 if (name.isEmpty())
+                     return validation(QStringLiteral("name is required"));
+                 const auto [min, max] = readRule(body);
+                 group->name = name;
+                 group->required = body.value(QStringLiteral("required")).toBool();
+                 group->minSelect = min;
+                 group->maxSelect = max;
+                 return Reply::json(menuAreaSampleGroupJson(*group));
+             }));
+    store.on(QStringLiteral("PATCH"), QStringLiteral("/menu/option-groups/{groupId}/status"),
+             forOwnMenu([menu, validation, notFound](const RecordedRequest &request) {
+                 MenuSampleGroup *group = menu->group(request.param(QStringLiteral("groupId")));
+                 if (!group)
+                     return notFound();
+                 const QString status = request.jsonObject().value(QStringLiteral("status")).toString();
+                 if (status != QLatin1String("ACTIVE") && status != QLatin1String("INACTIVE"))
+                     return validation(QStringLiteral("status must be ACTIVE or INACTIVE"));
+                 group->status = status;
+                 return Reply::json(menuAreaSampleGroupJson(*group));
+             }));
+    store.on(QStringLiteral("DELETE"), QStringLiteral("/menu/option-groups/{groupId}"),
+             forOwnMenu([menu, notFound](const RecordedRequest &request) {
+                 const QString id = request.param(QStringLiteral("groupId"));
+                 if (!menu->group(id))
+                     return notFound();
+                 menu->groups.removeIf([&id](const MenuSampleGroup &g) { return g.id == id; });
+                 for (MenuSampleDish &dish : menu->dishes)
+                     dish.groupIds.removeAll(id);
+                 return Reply::json(QJsonObject{{QStringLiteral("ok"), true}});
+             }));
+    store.on(QStringLiteral("POST"), QStringLiteral("/menu/option-groups/{groupId}/options"),
+             forOwnMenu([menu, validation, notFound](const RecordedRequest &request) {
+                 MenuSampleGroup *group = menu->group(request.param(QStringLiteral("groupId")));
+                 if (!group)
+                     return notFound();
+                 const QJsonObject body = request.jsonObject();
+                 const QString name = body.value(QStringLiteral("name")).toString().trimmed();
+                 if (name.isEmpty())
+                     return validation(QStringLiteral("name is required"));
+                 MenuSampleOption option;
+                 option.id = QStringLiteral("opt-moi-%1").arg(menu->nextOptionWrite++);
+                 option.name = name;
+                 option.priceDelta = body.value(QStringLiteral("price_delta")).toDouble();
+                 group->options.append(option);
+                 return Reply::json(QJsonObject{{QStringLiteral("id"), option.id}, {QStringLiteral("name"), name}}, 201);
+             }));
+    store.on(QStringLiteral("PATCH"), QStringLiteral("/menu/option-groups/{groupId}/options/reorder"),
+             forOwnMenu([menu, validation, notFound, sameIds, idList](const RecordedRequest &request) {
+                 MenuSampleGroup *group = menu->group(request.param(QStringLiteral("groupId")));
+                 if (!group)
+                     return notFound();
+                 const QStringList ids = idList(request.jsonObject().value(QStringLiteral("option_ids")));
+                 QStringList have;
+                 for (const MenuSampleOption &o : group->options)
+                     have.append(o.id);
+                 if (!sameIds(ids, have))
+                     return validation(QStringLiteral("option_ids must hold every option once"));
+                 QList<MenuSampleOption> ordered;
+                 for (const QString &id : ids)
+                     for (const MenuSampleOption &o : group->options)
+                         if (o.id == id)
+                             ordered.append(o);
+                 group->options = ordered;
+                 return Reply::json(QJsonObject{{QStringLiteral("ok"), true}});
+             }));
+    store.on(QStringLiteral("PATCH"), QStringLiteral("/menu/options/{optionId}"),
+             forOwnMenu([menu, validation, notFound](const RecordedRequest &request) {
+                 MenuSampleOption *option = menu->option(request.param(QStringLiteral("optionId")));
+                 if (!option)
+                     return notFound();
+                 const QJsonObject body = request.jsonObject();
+                 const QString name = body.value(QStringLiteral("name")).toString().trimmed();
+                 if (name.isEmpty())
+                     return validation(QStringLiteral("name is required"));
+                 option->name = name;
+                 option->priceDelta = body.value(QStringLiteral("price_delta")).toDouble();
+                 return Reply::json(QJsonObject{{QStringLiteral("id"), option->id}});
+             }));
+    store.on(QStringLiteral("DELETE"), QStringLiteral("/menu/options/{optionId}"),
+             forOwnMenu([menu, notFound](const RecordedRequest &request) {
+                 const QString id = request.param(QStringLiteral("optionId"));
+                 if (!menu->option(id))
+                     return notFound();
+                 for (MenuSampleGroup &g : menu->groups)
+                     g.options.removeIf([&id](const MenuSampleOption &o) { return o.id == id; });
+                 return Reply::json(QJsonObject{{QStringLiteral("ok"), true}});
+             }));
+    store.on(QStringLiteral("POST"), QStringLiteral("/menu/options/{optionId}/recipes"),
+             forOwnMenu([menu, validation, notFound](const RecordedRequest &request) {
+                 MenuSampleOption *option = menu->option(request.param(QStringLiteral("optionId")));
+                 if (!option)
+                     return notFound();
+                 const QJsonObject body = request.jsonObject();
+                 const double quantity = body.value(QStringLiteral("quantity_required")).toDouble();
+                 const QString mode = body.value(QStringLiteral("consume_mode")).toString(QStringLiteral("ABSOLUTE"));
+                 const QString ingredient = body.value(QStringLiteral("inventory_item_id")).toString();
+                 if (!(quantity > 0))
+                     return validation(QStringLiteral("quantity_required must be above 0"));
+                 if (mode != QLatin1String("PERCENT") && !menu->ingredient(ingredient))
+                     return validation(QStringLiteral("inventory_item_id is not a known item"));
+                 MenuSampleConsumptionLine line{QStringLiteral("cl-moi-%1").arg(menu->nextOptionWrite++),
+                                                mode == QLatin1String("PERCENT") ? QString() : ingredient, quantity, mode};
+                 option->consumption.append(line);
+                 return Reply::json(QJsonObject{{QStringLiteral("id"), line.id}}, 201);
+             }));
+    store.on(QStringLiteral("DELETE"), QStringLiteral("/menu/options/{optionId}/recipes/{recipeId}"),
+             forOwnMenu([menu, notFound](const RecordedRequest &request) {
+                 MenuSampleOption *option = menu->option(request.param(QStringLiteral("optionId")));
+                 const QString id = request.param(QStringLiteral("recipeId"));
+                 if (!option)
+                     return notFound();
+                 const auto removed = option->consumption.removeIf([&id](const MenuSampleConsumptionLine &l) { return l.id == id; });
+                 if (removed == 0)
+                     return notFound();
+                 return Reply::json(QJsonObject{{QStringLiteral("ok"), true}});
+             }));
+    store.on(QStringLiteral("POST"), QStringLiteral("/menu/items/{itemId}/recipes"),
+             forOwnMenu([menu, validation, notFound](const RecordedRequest &request) {
+                 MenuSampleDish *dish = menu->dish(request.param(QStringLiteral("itemId")));
+                 if (!dish)
+                     return notFound();
+                 const QJsonObject body = request.jsonObject();
+                 const double quantity = body.value(QStringLiteral("quantity_required")).toDouble();
+                 const QString ingredient = body.value(QStringLiteral("inventory_item_id")).toString();
+                 if (!(quantity > 0))
+                     return validation(QStringLiteral("quantity_required must be above 0"));
+                 if (!menu->ingredient(ingredient))
+                     return validation(QStringLiteral("inventory_item_id is not a known item"));
+                 MenuSampleRecipeLine line{QStringLiteral("rl-moi-%1").arg(menu->nextOptionWrite++), ingredient, quantity};
+                 dish->recipe.append(line);
+                 return Reply::json(QJsonObject{{QStringLiteral("id"), line.id}}, 201);
              }));
 
     // Pictures of the dishes, public like a CDN's.

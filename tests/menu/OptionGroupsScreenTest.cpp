@@ -1,0 +1,259 @@
+#include "core/state/Providers.h"
+#include "menu/MenuItemsNotifier.h"
+#include "menu/MenuProviders.h"
+#include "menu/MenuTestKit.h"
+#include "menu/ui/OptionGroupDialogs.h"
+#include "menu/ui/OptionGroupsTab.h"
+#include "menu/ui/PortioningTab.h"
+#include "support/TestRegistry.h"
+#include "support/WidgetTestKit.h"
+#include "support/standin/SampleStore.h"
+#include "core/refresh/DetachedTask.h"
+#include "ui/AppTextField.h"
+#include "ui/TypeAheadSelect.h"
+#include <QCompleter>
+#include "ui/Buttons.h"
+#include "ui/theme/Motion.h"
+#include "ui/ReorderableList.h"
+#include "ui/StatusChip.h"
+#include "ui/TextLinkButton.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <QVBoxLayout>
+
+using namespace quoven;
+using namespace quoven::test;
+using standin::SampleStore;
+
+namespace {
+
+const StateProvider<QString> groupsTestSearch("groupsTestSearch", [](Ref &) { return QString(); });
+
+QStringList groupWritesOf(const standin::StandInServer &server)
+{
+    QStringList lines;
+    for (const standin::RecordedRequest &r : server.requests())
+        if (r.method != u"GET")
+            lines.append(r.method + u' ' + r.path);
+    return lines;
+}
+
+}  // namespace
+
+// The option groups and portioning tabs driven with real events over the
+// stand-in's sample menu: the cards and their search, the group editor's
+// rule and status, and the portioning overview opening a recipe.
+class OptionGroupsScreenTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<MenuFixture> f;
+    std::unique_ptr<QWidget> window;
+
+    void showBody(QWidget *body, int width = 1200)
+    {
+        window = std::make_unique<QWidget>();
+        auto *box = new QVBoxLayout(window.get());
+        box->setContentsMargins(0, 0, 0, 0);
+        box->addWidget(body);
+        if (!showWindow(*window, QSize(width, 800)))
+            qWarning("window not exposed");
+    }
+    void search(const QString &text)
+    {
+        f->container().notifier(groupsTestSearch).set(text);
+        QCoreApplication::processEvents();
+    }
+    QStringList shownCards()
+    {
+        QStringList ids;
+        for (QWidget *w : window->findChildren<QWidget *>())
+            if (w->objectName().startsWith(u"option-group-card-") && w->isVisibleTo(window.get()))
+                ids.append(w->objectName().mid(18));
+        ids.sort();
+        return ids;
+    }
+    OptionGroupsTab *groupsTab() { return window->findChild<OptionGroupsTab *>(); }
+
+private slots:
+    void init()
+    {
+        overrideAnimationsDisabled(true);
+        f = std::make_unique<MenuFixture>(MenuFixture::SampleMenu{});
+    }
+    void cleanup()
+    {
+        deleteDialogRoutes();
+        window.reset();
+        f.reset();
+        QCoreApplication::processEvents();
+        overrideAnimationsDisabled(std::nullopt);
+    }
+
+    // Blank, accented and capital searches give the same cards; a search
+    // stops the dragging.
+    void searchFiltersCards_data()
+    {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QStringList>("cards");
+        QTest::addColumn<bool>("reorder");
+        const QStringList all{"og-extra", "og-ice", "og-milk", "og-sauce", "og-size", "og-spicy", "og-sugar", "og-topping"};
+        QTest::newRow("blank") << "   " << all << true;
+        QTest::newRow("accented") << "Lượng" << QStringList{"og-ice", "og-sugar"} << false;
+        QTest::newRow("plain") << "luong" << QStringList{"og-ice", "og-sugar"} << false;
+        QTest::newRow("capitals") << "LƯỢNG ĐƯỜNG" << QStringList{"og-sugar"} << false;
+    }
+    void searchFiltersCards()
+    {
+        QFETCH(QString, query);
+        QFETCH(QStringList, cards);
+        QFETCH(bool, reorder);
+        showBody(new OptionGroupsPage(f->container(), &groupsTestSearch));
+        QTRY_VERIFY_WITH_TIMEOUT(!shownCards().isEmpty(), 5000);
+        search(query);
+        QTRY_COMPARE(shownCards(), cards);
+        QVERIFY(groupsTab()->list());
+        QCOMPARE(groupsTab()->list()->isReorderEnabled(), reorder);
+    }
+
+    void cardShowsRuleAndStatus()
+    {
+        showBody(new OptionGroupsPage(f->container(), &groupsTestSearch));
+        QTRY_VERIFY_WITH_TIMEOUT(window->findChild<QWidget *>(QStringLiteral("option-group-card-og-sauce")), 5000);
+        QWidget *sauce = window->findChild<QWidget *>(QStringLiteral("option-group-card-og-sauce"));
+        QVERIFY(sauce->findChild<StatusChip *>(QStringLiteral("group-disabled")));
+        QCOMPARE(sauce->findChild<QLabel *>(QStringLiteral("group-rule-pill"))->text(), QStringLiteral("Tuỳ chọn · tối đa 2"));
+        QVERIFY(sauce->findChild<QWidget *>(QStringLiteral("option-chip-opt-sauce-soy")));
+        QWidget *size = window->findChild<QWidget *>(QStringLiteral("option-group-card-og-size"));
+        QVERIFY(!size->findChild<StatusChip *>(QStringLiteral("group-disabled")));
+        QCOMPARE(size->findChild<QLabel *>(QStringLiteral("group-rule-pill"))->text(), QStringLiteral("Bắt buộc · chọn đúng 1"));
+        QTRY_VERIFY(size->findChild<TextLinkButton *>(QStringLiteral("group-items-link"))->text().endsWith(QStringLiteral(" món")));
+    }
+
+    // The editor: a touched rule must hold; the status goes only when
+    // toggled, after the group's own update.
+    void editorRuleAndStatus_data()
+    {
+        QTest::addColumn<QString>("min");
+        QTest::addColumn<QString>("max");
+        QTest::addColumn<bool>("toggle");
+        QTest::addColumn<QStringList>("writes");
+        QTest::newRow("refused rule") << "3" << "1" << false << QStringList{};
+        QTest::newRow("emptied fields") << "" << "" << false << QStringList{"PATCH /menu/option-groups/og-topping"};
+        QTest::newRow("toggled")
+            << "0" << "3" << true
+            << QStringList{"PATCH /menu/option-groups/og-topping", "PATCH /menu/option-groups/og-topping/status"};
+    }
+    void editorRuleAndStatus()
+    {
+        QFETCH(QString, min);
+        QFETCH(QString, max);
+        QFETCH(bool, toggle);
+        QFETCH(QStringList, writes);
+        showBody(new OptionGroupsPage(f->container(), &groupsTestSearch));
+        QTRY_VERIFY_WITH_TIMEOUT(window->findChild<QWidget *>(QStringLiteral("option-group-card-og-topping")), 5000);
+        f->server().clearRequests();
+        QWidget *card = window->findChild<QWidget *>(QStringLiteral("option-group-card-og-topping"));
+        click(card->findChild<TextLinkButton *>(QStringLiteral("group-edit")));
+        QTRY_VERIFY(inOpenDialogs(QStringLiteral("edit-group-dialog")));
+        auto *minField = inOpenDialogs<AppTextField>(QStringLiteral("group-min-field"));
+        auto *maxField = inOpenDialogs<AppTextField>(QStringLiteral("group-max-field"));
+        minField->setText(min);
+        maxField->setText(max);
+        if (toggle)
+            click(inOpenDialogs(QStringLiteral("group-active-switch")));
+        click(inOpenDialogs(QStringLiteral("group-save")));
+        if (writes.isEmpty()) {
+            QTRY_VERIFY(openDialogShows(QStringLiteral("Chọn tối thiểu không được lớn hơn chọn tối đa.")));
+            QTest::qWait(50);
+            QCOMPARE(groupWritesOf(f->server()), QStringList{});
+            return;
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(groupWritesOf(f->server()), writes, 5000);
+        const auto sent = f->server().requestsTo(QStringLiteral("PATCH"), QStringLiteral("/menu/option-groups/{groupId}"));
+        const QJsonObject body = sent.first().jsonObject();
+        QCOMPARE(body.value(QStringLiteral("min_select")).toInt(), min.isEmpty() ? 0 : min.toInt());
+        QCOMPARE(body.value(QStringLiteral("max_select")).toInt(), max.isEmpty() ? 1 : max.toInt());
+        if (toggle)
+            QCOMPARE(f->server().requestsTo(QStringLiteral("PATCH"), QStringLiteral("/menu/option-groups/{groupId}/status"))
+                         .first().jsonObject().value(QStringLiteral("status")).toString(),
+                     QStringLiteral("INACTIVE"));
+    }
+
+    void portioningOpensRecipe()
+    {
+        std::optional<QString> selected;
+        bool reported = false;
+        auto *tab = new PortioningTab(f->container(), &groupsTestSearch, [&](std::optional<QString> id) {
+            selected = id;
+            reported = true;
+        });
+        showBody(tab);
+        QTRY_VERIFY_WITH_TIMEOUT(window->findChild<QWidget *>(QStringLiteral("recipe-row-mon-01")), 5000);
+        // The sample's first dish has no recipe yet.
+        QCOMPARE(window->findChild<QWidget *>(QStringLiteral("recipe-row-mon-01"))->findChild<StatusChip *>(QStringLiteral("recipe-status"))->text(),
+                 QStringLiteral("Thiếu công thức"));
+        search(QStringLiteral("zzz"));
+        QTRY_VERIFY(window->findChild<QWidget *>(QStringLiteral("recipes-no-results")));
+        search(QString());
+        QTRY_VERIFY(window->findChild<QWidget *>(QStringLiteral("recipe-row-mon-01")));
+        click(window->findChild<QWidget *>(QStringLiteral("recipe-row-mon-01")));
+        QTRY_COMPARE(selected, std::optional<QString>(QStringLiteral("mon-01")));
+        QTRY_VERIFY_WITH_TIMEOUT(window->findChild<QLabel *>(QStringLiteral("item-recipe-title")), 5000);
+        QVERIFY(window->findChild<QLabel *>(QStringLiteral("item-recipe-title"))->text().startsWith(QStringLiteral("Công thức: ")));
+        QTRY_VERIFY(window->findChild<QLabel *>(QStringLiteral("item-recipe-empty")));
+        QCOMPARE(window->findChild<StatusChip *>(QStringLiteral("item-recipe-count"))->text(), QStringLiteral("Thiếu công thức"));
+        click(window->findChild<QWidget *>(QStringLiteral("item-recipe-back")));
+        QTRY_COMPARE(selected, std::nullopt);
+        QVERIFY(reported);
+    }
+
+    // "Thêm định lượng" from an open recipe: no dish select, the amount
+    // keeps digits and points only, Add only above 0, one request for a
+    // double press, the amount sent as typed.
+    void addPortioningFromRecipe()
+    {
+        auto *host = new QWidget;
+        showBody(host);
+        runDetached([c = &f->container(), host]() -> QCoro::Task<> {
+            co_await openAddPortioningDialog(host, *c, QStringLiteral("mon-01"), QStringLiteral("Cà phê đen đá"));
+        }, QStringLiteral("test"));
+        QTRY_VERIFY_WITH_TIMEOUT(inOpenDialogs(QStringLiteral("add-portioning-dialog")), 5000);
+        QVERIFY(!inOpenDialogs(QStringLiteral("portioning-item-select")));
+        QVERIFY(openDialogShows(QStringLiteral("Thêm nguyên liệu cho Cà phê đen đá")));
+        auto *amount = inOpenDialogs<AppTextField>(QStringLiteral("portioning-amount"));
+        auto *add = inOpenDialogs<PrimaryButton>(QStringLiteral("portioning-add"));
+        QLineEdit *edit = amount->lineEdit();
+        edit->selectAll();
+        QTest::keyClicks(edit, QStringLiteral("0,a2"));
+        QCOMPARE(amount->text(), QStringLiteral("02"));
+        edit->selectAll();
+        QTest::keyClicks(edit, QStringLiteral("0"));
+        QVERIFY(!add->isEnabled());
+        edit->selectAll();
+        QTest::keyClicks(edit, QStringLiteral("0.25"));
+        QVERIFY(add->isEnabled());
+        auto *ingredient = inOpenDialogs<TypeAheadSelect>(QStringLiteral("portioning-ingredient-select"));
+        QVERIFY(ingredient);
+        QVERIFY(ingredient->completer());
+        ingredient->lineEdit()->setFocus();
+        QTest::keyClicks(ingredient->lineEdit(), QStringLiteral("duong"));
+        QTRY_VERIFY(ingredient->completer()->completionModel()->rowCount() > 0);
+        emit ingredient->completer()->activated(ingredient->completer()->completionModel()->index(0, 0));
+        QTRY_VERIFY(ingredient->selected().isValid());
+        QTRY_VERIFY(inOpenDialogs(QStringLiteral("unit-") + ingredient->selected().toString()));
+        f->server().clearRequests();
+        click(add);
+        click(add);
+        QTRY_COMPARE_WITH_TIMEOUT(f->server().requestsTo(QStringLiteral("POST"), QStringLiteral("/menu/items/{itemId}/recipes")).size(), 1, 5000);
+        QTest::qWait(50);
+        const auto sent = f->server().requestsTo(QStringLiteral("POST"), QStringLiteral("/menu/items/{itemId}/recipes"));
+        QCOMPARE(sent.size(), 1);
+        QVERIFY2(sent.first().body.contains("\"quantity_required\":0.25"), sent.first().body.constData());
+    }
+};
+
+QUOVEN_TEST(OptionGroupsScreenTest)
+#include "OptionGroupsScreenTest.moc"
