@@ -24,6 +24,7 @@ void installSampleAreas(SampleStore &store)
     installReportsArea(store);
     installPaymentGatewayArea(store);
     installStoreDeletionArea(store);
+    installStaffActivityArea(store);
 }
 
 }  // namespace quoven::standin

@@ -28,6 +28,7 @@ void installMarketingArea(SampleStore &store);
 void installReportsArea(SampleStore &store);
 void installPaymentGatewayArea(SampleStore &store);
 void installStoreDeletionArea(SampleStore &store);
+void installStaffActivityArea(SampleStore &store);
 
 void installSampleAreas(SampleStore &store);
 
