@@ -12,6 +12,7 @@
 #include "orders/StaffCalls.h"
 #include "orders/TablesRepository.h"
 #include "reports/ReportProviders.h"
+#include "reports/StaffActivityProviders.h"
 #include "reports/UnpaidOrdersProvider.h"
 #include "core/platform/WindowManager.h"
 #include "desktop/LocalNotifier.h"
@@ -180,6 +181,8 @@ void StoreLiveRefresh::invalidateOrderLists()
     m_container.invalidate(salesSeriesProvider);
     m_container.invalidate(bestSellersProvider);
     m_container.invalidate(paymentMixProvider);
+    // Order moves and payments are staff activities too.
+    m_container.invalidate(staffActivityLogProvider);
     for (const ProviderBase *provider : std::as_const(m_extraOrderLists))
         invalidateLiveList(m_container, provider);
     m_container.invalidate(diningTablesProvider);

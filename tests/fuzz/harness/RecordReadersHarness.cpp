@@ -29,6 +29,7 @@
 #include "reports/DishRatingFeed.h"
 #include "reports/DishRatings.h"
 #include "reports/SalesReport.h"
+#include "reports/StaffActivity.h"
 #include "reports/UnpaidOrders.h"
 #include "shell/home/ShellRecords.h"
 #include "staff/OwnEmployee.h"
@@ -204,6 +205,8 @@ void fuzzRecordReaders(QByteArrayView bytes)
     QJsonValue value;
     expectDocumentedResult([&] { value = decodeJsonBody(body); });
     readAll(value, 0);
+    // The activity log reads its details' key order from the bytes themselves.
+    expectDocumentedResult([&] { (void)staffActivityLogFromReply(value, body); });
     // The cache of the system status kept between runs.
     const QDateTime now(QDate(2026, 12, 16), QTime(12, 0), QTimeZone::utc());
     expectDocumentedResult([&] { (void)parseSystemStatusCache(QString::fromUtf8(body), now); });

@@ -30,6 +30,7 @@ void installSampleAreas(SampleStore &store)
     installStoreDeletionArea(store);
     installZnsArea(store);
     installHrArea(store);
+    installStaffActivityArea(store);
 }
 
 }  // namespace quoven::standin

@@ -34,6 +34,7 @@ void installPaymentGatewayArea(SampleStore &store);
 void installStoreDeletionArea(SampleStore &store);
 void installZnsArea(SampleStore &store);
 void installHrArea(SampleStore &store);
+void installStaffActivityArea(SampleStore &store);
 
 void installSampleAreas(SampleStore &store);
 

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "reports/StaffActivity.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace quoven {
+
+// The kind of an activity, in the order of the log's pills.
+enum class ActCat { order, menu, inventory, staff };
+
+ActCat activityKindOf(const StaffActivity &activity);
+// "Đơn hàng" / "Orders", "Thực đơn" / "Menu", "Kho" / "Inventory",
+// "Nhân sự" / "People"; Vietnamese for "vi", English otherwise.
+QString activityKindLabel(ActCat kind, const QString &language);
+
+// The row's one line: time (local; "dd/MM HH:mm" when the range spans more
+// than one day, else "HH:mm"; "—" when it does not read), the sentence
+// (staff, action, resource) and the details, joined with " · ".
+QString activityLineText(const StaffActivity &activity, const QString &language, bool multiDay);
+
+// The log's filters. `search` is already trimmed and folded.
+struct ActivityLogFilter
+{
+    std::optional<ActCat> kind;
+    QString staffName;  // "" for all staff
+    QString search;
+};
+
+bool activityPassesFilter(const StaffActivity &activity, const ActivityLogFilter &filter, const QString &language);
+// The activities that pass, in the reply's order.
+QList<StaffActivity> filterActivities(const QList<StaffActivity> &activities, const ActivityLogFilter &filter,
+                                      const QString &language);
+// The distinct non-empty staff names, in ascending order.
+QStringList activityStaffChoices(const QList<StaffActivity> &activities);
+
+}  // namespace quoven

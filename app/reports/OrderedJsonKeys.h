@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QStringList>
+
+namespace quoven {
+
+// QJsonObject sorts its keys, yet an activity's details read in the order the
+// server wrote them. This walks the raw reply bytes of the activity log
+// ({"activities": [ {..., "metadata": {...}}, ... ]}) and gives, for each
+// element of "activities" in turn, the keys of its "metadata" object in the
+// order of the bytes (a repeated key keeps its last place, as the parsed
+// value keeps the last value). An element without an object "metadata" gives
+// an empty list. Bytes that do not read as JSON give an empty result; the
+// caller then falls back to the parsed object's order.
+QList<QStringList> activityMetadataKeyOrders(const QByteArray &body);
+
+}  // namespace quoven

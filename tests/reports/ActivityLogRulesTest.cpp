@@ -1,0 +1,159 @@
+#include "../ui/dates/LocalZone.h"
+#include "reports/ActivityLogRules.h"
+#include "support/TestRegistry.h"
+
+#include <QTest>
+
+using namespace quoven;
+
+Q_DECLARE_METATYPE(quoven::ActCat)
+
+namespace {
+
+StaffActivity loggedActivity(const QString &action, const QString &type, const QString &name = {},
+                             const QString &staff = {})
+{
+    StaffActivity activity;
+    activity.action = action;
+    activity.resourceType = type;
+    activity.resourceName = name;
+    activity.staffName = staff;
+    return activity;
+}
+
+}  // namespace
+
+// The log's rules without widgets: the kind of an activity, the row's line in
+// a pinned zone, and the kind, staff and search filters.
+class ActivityLogRulesTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void kindOf_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<ActCat>("kind");
+        QTest::newRow("menu item") << "TABLE_UPDATED" << "MENU_ITEM" << ActCat::menu;
+        QTest::newRow("menu in the action") << "update_menu_thing" << "" << ActCat::menu;
+        QTest::newRow("ingredient") << "X" << "inventory_item" << ActCat::inventory;
+        QTest::newRow("stock in the action") << "IMPORT_STOCK" << "ORDER" << ActCat::inventory;
+        QTest::newRow("menu wins over stock") << "MENU_STOCK" << "" << ActCat::menu;
+        QTest::newRow("staff type prefix") << "UPDATE" << "SHIFT_SWAP" << ActCat::staff;
+        QTest::newRow("clock action") << "CLOCK_IN" << "" << ActCat::staff;
+        QTest::newRow("payroll action") << "APPROVE_PAYROLL" << "" << ActCat::staff;
+        QTest::newRow("everything else") << "CANCEL_ORDER" << "ORDER" << ActCat::order;
+        QTest::newRow("empty") << "" << "" << ActCat::order;
+    }
+    void kindOf()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, type);
+        QFETCH(ActCat, kind);
+        QCOMPARE(activityKindOf(loggedActivity(action, type)), kind);
+    }
+
+    void lineText_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("staff");
+        QTest::addColumn<QString>("createdAt");
+        QTest::addColumn<bool>("multiDay");
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("staff lower-cases the action")
+            << "CANCEL_ORDER" << "ORDER" << "#1042" << QString::fromUtf8(" Nguyễn Thu ") << "2026-12-16T02:05:00Z" << false
+            << "vi" << QString::fromUtf8("09:05 · Nguyễn Thu huỷ đơn #1042");
+        QTest::newRow("several days show the date") << "CANCEL_ORDER" << "ORDER" << "#1042" << "Thu"
+                                                    << "2026-12-15T23:30:00+07:00" << true << "en"
+                                                    << QString::fromUtf8("15/12 23:30 · Thu cancelled order #1042");
+        QTest::newRow("acronym keeps its case") << "QR_SCAN" << "TABLE_QR" << "" << "Thu" << "" << false << "en"
+                                               << QString::fromUtf8("— · Thu QR_SCAN Table QR");
+        QTest::newRow("known label lower-cased") << "QR_PRINTED" << "TABLE_QR" << "" << "Thu" << "" << false << "en"
+                                                 << QString::fromUtf8("— · Thu printed QR code Table QR");
+        QTest::newRow("type label already in the action")
+            << "QR_CREATED" << "TABLE" << "" << "" << "bad" << false << "vi" << QString::fromUtf8("— · Tạo mã QR Bàn");
+        QTest::newRow("type already said") << "TABLE_UPDATED" << "TABLE" << "" << "" << "" << false << "en"
+                                           << QString::fromUtf8("— · Updated table");
+        QTest::newRow("unknown type not shown") << "CLOCK_IN" << "SHIFT" << "" << "Bao" << "" << false << "en"
+                                                << QString::fromUtf8("— · Bao CLOCK_IN");
+    }
+    void lineText()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, type);
+        QFETCH(QString, name);
+        QFETCH(QString, staff);
+        QFETCH(QString, createdAt);
+        QFETCH(bool, multiDay);
+        QFETCH(QString, language);
+        QFETCH(QString, line);
+        const test::LocalZone zone("Asia/Ho_Chi_Minh");
+        StaffActivity activity = loggedActivity(action, type, name, staff);
+        activity.createdAt = createdAt;
+        QCOMPARE(activityLineText(activity, language, multiDay), line);
+    }
+
+    void lineCarriesDetails()
+    {
+        const test::LocalZone zone("UTC");
+        StaffActivity activity = loggedActivity(QStringLiteral("IMPORT_STOCK"), QStringLiteral("INVENTORY_ITEM"),
+                                                QString::fromUtf8("Sữa đặc"), QStringLiteral("Thu"));
+        activity.createdAt = QStringLiteral("2026-12-16T08:00:00.250Z");
+        activity.metadata = {{QStringLiteral("quantity"), 2}, {QStringLiteral("unit"), QStringLiteral("kg")}};
+        QCOMPARE(activityLineText(activity, QStringLiteral("en"), false),
+                 QString::fromUtf8("08:00 · Thu imported stock Sữa đặc · Quantity: 2 kg"));
+    }
+
+    void filters_data()
+    {
+        QTest::addColumn<QString>("search");
+        QTest::addColumn<QString>("staff");
+        QTest::addColumn<int>("kind");  // -1 for all kinds
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("nothing set") << "" << "" << -1 << QStringList{"a1", "a2", "a3", "a4"};
+        QTest::newRow("hash and digits") << "#1042" << "" << -1 << QStringList{"a1"};
+        QTest::newRow("digits alone") << "1042" << "" << -1 << QStringList{"a1"};
+        QTest::newRow("folded accents") << "sua dac" << "" << -1 << QStringList{"a2"};
+        QTest::newRow("action label") << "huy don" << "" << -1 << QStringList{"a1"};
+        QTest::newRow("type label") << "nguyen lieu" << "" << -1 << QStringList{"a2"};
+        QTest::newRow("staff name") << "tran" << "" << -1 << QStringList{"a2", "a4"};
+        QTest::newRow("staff filter exact") << "" << QString::fromUtf8("Trần Bảo") << -1 << QStringList{"a2", "a4"};
+        QTest::newRow("staff filter not folded") << "" << "tran bao" << -1 << QStringList{};
+        QTest::newRow("kind") << "" << "" << int(ActCat::menu) << QStringList{"a3"};
+        QTest::newRow("all three") << "bao" << QString::fromUtf8("Trần Bảo") << int(ActCat::inventory) << QStringList{"a2"};
+    }
+    void filters()
+    {
+        QFETCH(QString, search);
+        QFETCH(QString, staff);
+        QFETCH(int, kind);
+        QFETCH(QStringList, shown);
+        QList<StaffActivity> log{
+            loggedActivity(QStringLiteral("CANCEL_ORDER"), QStringLiteral("ORDER"), QStringLiteral("#1042"),
+                           QString::fromUtf8("Nguyễn Thu")),
+            loggedActivity(QStringLiteral("IMPORT_STOCK"), QStringLiteral("INVENTORY_ITEM"), QString::fromUtf8("Sữa Đặc"),
+                           QString::fromUtf8("Trần Bảo")),
+            loggedActivity(QStringLiteral("UPDATE_MENU_ITEM"), QStringLiteral("MENU_ITEM"), QStringLiteral("Latte")),
+            loggedActivity(QStringLiteral("TASK_DONE"), QStringLiteral("TASK"), {}, QString::fromUtf8("Trần Bảo")),
+        };
+        for (int i = 0; i < log.size(); ++i)
+            log[i].resourceId = QStringLiteral("a%1").arg(i + 1);
+        ActivityLogFilter filter;
+        filter.search = search;
+        filter.staffName = staff;
+        if (kind >= 0)
+            filter.kind = ActCat(kind);
+        QStringList ids;
+        for (const StaffActivity &activity : filterActivities(log, filter, QStringLiteral("vi")))
+            ids.append(activity.resourceId);
+        QCOMPARE(ids, shown);
+        QCOMPARE(activityStaffChoices(log), (QStringList{QString::fromUtf8("Nguyễn Thu"), QString::fromUtf8("Trần Bảo")}));
+    }
+};
+
+QUOVEN_TEST(ActivityLogRulesTest)
+#include "ActivityLogRulesTest.moc"
