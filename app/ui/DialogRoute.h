@@ -4,6 +4,7 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QVariant>
+#include <functional>
 #include <memory>
 
 class QVariantAnimation;
@@ -110,5 +111,15 @@ private:
     bool m_finished = false;
     std::vector<std::function<void()>> m_onShown;
 };
+
+// A button's action that closes `route` without a value, and does nothing
+// once the route is gone.
+inline std::function<void()> dismissRouteAction(QPointer<DialogRoute> route)
+{
+    return [route] {
+        if (route)
+            route->dismiss();
+    };
+}
 
 }  // namespace quoven

@@ -299,10 +299,7 @@ DialogRoute *showCategoryDetailDialog(QWidget *context, ProviderContainer &conta
                                              });
                                          });
         edit->setObjectName(QStringLiteral("category-detail-edit"));
-        auto *close = new PrimaryButton(pickText(t, QStringLiteral("Đóng"), QStringLiteral("Close")), [r] {
-            if (r)
-                r->dismiss();
-        });
+        auto *close = new PrimaryButton(pickText(t, QStringLiteral("Đóng"), QStringLiteral("Close")), dismissRouteAction(r));
         close->setObjectName(QStringLiteral("category-detail-close"));
         AppDialog::Settings settings;
         settings.title = category.name;

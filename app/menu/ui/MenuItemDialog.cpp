@@ -59,10 +59,7 @@ QWidget *groupPickerCard(DialogRoute &route, const AppLocalizations &t, const QL
         row->setObjectName(QStringLiteral("group-picker-") + group.id);
         column->addWidget(row);
     }
-    auto *cancel = new SecondaryButton(pickText(t, QStringLiteral("Huỷ"), QStringLiteral("Cancel")), [r] {
-        if (r)
-            r->dismiss();
-    });
+    auto *cancel = new SecondaryButton(pickText(t, QStringLiteral("Huỷ"), QStringLiteral("Cancel")), dismissRouteAction(r));
     cancel->setObjectName(QStringLiteral("group-picker-cancel"));
     AppDialog::Settings settings;
     settings.title = pickText(t, QStringLiteral("Thêm nhóm"), QStringLiteral("Add group"));

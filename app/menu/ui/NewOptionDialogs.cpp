@@ -526,10 +526,7 @@ QCoro::Task<> showAddOptionDialog(QWidget *context, ProviderContainer &container
     auto builder = [c, storeId, group, t](DialogRoute &route) -> QWidget * {
         auto *body = new AddOptionBody(*c, storeId, group);
         QPointer<DialogRoute> r(&route);
-        auto *cancel = new SecondaryButton(pickText(t, QStringLiteral("Huỷ"), QStringLiteral("Cancel")), [r] {
-            if (r)
-                r->dismiss();
-        });
+        auto *cancel = new SecondaryButton(pickText(t, QStringLiteral("Huỷ"), QStringLiteral("Cancel")), dismissRouteAction(r));
         auto *save = new PrimaryButton(pickText(t, QStringLiteral("Lưu"), QStringLiteral("Save")), [body] { body->save(); });
         save->setObjectName(QStringLiteral("new-option-save"));
         AppDialog::Settings settings;
@@ -553,10 +550,7 @@ QCoro::Task<> showAddOptionGroupDialog(QWidget *context, ProviderContainer &cont
         auto *body = new AddGroupBody(route, *c, storeId);
         QPointer<DialogRoute> r(&route);
         QPointer<AddGroupBody> b(body);
-        auto *cancel = new SecondaryButton(pickText(t, QStringLiteral("Huỷ"), QStringLiteral("Cancel")), [r] {
-            if (r)
-                r->dismiss();
-        });
+        auto *cancel = new SecondaryButton(pickText(t, QStringLiteral("Huỷ"), QStringLiteral("Cancel")), dismissRouteAction(r));
         auto *save = new PrimaryButton(pickText(t, QStringLiteral("Lưu"), QStringLiteral("Save")), [b] {
             if (b)
                 b->save();

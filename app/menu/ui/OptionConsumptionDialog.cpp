@@ -184,10 +184,7 @@ QCoro::Task<> openAddConsumptionLineDialog(QWidget *context, ProviderContainer &
     auto builder = [c, option, state, t](DialogRoute &route) -> QWidget * {
         auto *body = new AddConsumptionLineBody(*c, option, state);
         QPointer<DialogRoute> r(&route);
-        auto *cancel = new SecondaryButton(pickText(t, QStringLiteral("Huỷ"), QStringLiteral("Cancel")), [r] {
-            if (r)
-                r->dismiss();
-        });
+        auto *cancel = new SecondaryButton(pickText(t, QStringLiteral("Huỷ"), QStringLiteral("Cancel")), dismissRouteAction(r));
         auto *save = new AccentButton(pickText(t, QStringLiteral("Lưu"), QStringLiteral("Save")), [body] { body->save(); });
         save->setObjectName(QStringLiteral("consumption-save"));
         AppDialog::Settings settings;
@@ -343,10 +340,7 @@ QCoro::Task<> showOptionConsumptionDialog(QWidget *context, ProviderContainer &c
     auto builder = [c, option, t](DialogRoute &route) -> QWidget * {
         auto *body = new ConsumptionDialogBody(*c, option);
         QPointer<DialogRoute> r(&route);
-        auto *close = new SecondaryButton(pickText(t, QStringLiteral("Đóng"), QStringLiteral("Close")), [r] {
-            if (r)
-                r->dismiss();
-        });
+        auto *close = new SecondaryButton(pickText(t, QStringLiteral("Đóng"), QStringLiteral("Close")), dismissRouteAction(r));
         close->setObjectName(QStringLiteral("consumption-close"));
         AppDialog::Settings settings;
         settings.title = pickText(t, QStringLiteral("Nguyên liệu tiêu hao"), QStringLiteral("Ingredient consumption"))

@@ -330,10 +330,7 @@ QCoro::Task<> showEditOptionGroupDialog(QWidget *context, ProviderContainer &con
         auto *remove = new SecondaryButton(pickText(t, QStringLiteral("Xoá"), QStringLiteral("Delete")), [body] { body->remove(); });
         remove->setTextColour(palette::errorText);
         remove->setObjectName(QStringLiteral("group-delete"));
-        auto *cancel = new SecondaryButton(pickText(t, QStringLiteral("Huỷ"), QStringLiteral("Cancel")), [r] {
-            if (r)
-                r->dismiss();
-        });
+        auto *cancel = new SecondaryButton(pickText(t, QStringLiteral("Huỷ"), QStringLiteral("Cancel")), dismissRouteAction(r));
         auto *save = new PrimaryButton(pickText(t, QStringLiteral("Lưu"), QStringLiteral("Save")), [body] { body->save(); });
         save->setObjectName(QStringLiteral("group-save"));
         AppDialog::Settings settings;
@@ -356,10 +353,7 @@ QCoro::Task<> showEditOptionDialog(QWidget *context, ProviderContainer &containe
     auto builder = [c, storeId, option, t](DialogRoute &route) -> QWidget * {
         auto *body = new EditOptionBody(*c, storeId, option);
         QPointer<DialogRoute> r(&route);
-        auto *cancel = new SecondaryButton(pickText(t, QStringLiteral("Huỷ"), QStringLiteral("Cancel")), [r] {
-            if (r)
-                r->dismiss();
-        });
+        auto *cancel = new SecondaryButton(pickText(t, QStringLiteral("Huỷ"), QStringLiteral("Cancel")), dismissRouteAction(r));
         auto *save = new PrimaryButton(pickText(t, QStringLiteral("Lưu"), QStringLiteral("Save")), [body] { body->save(); });
         save->setObjectName(QStringLiteral("option-save"));
         AppDialog::Settings settings;
@@ -410,10 +404,7 @@ QCoro::Task<> showOptionActions(QWidget *context, ProviderContainer &container, 
         if (index < count - 1)
             entry(QStringLiteral("down"), pickText(t, QStringLiteral("Đưa xuống"), QStringLiteral("Move down")), false);
         entry(QStringLiteral("delete"), pickText(t, QStringLiteral("Xoá"), QStringLiteral("Delete")), true);
-        auto *cancel = new SecondaryButton(pickText(t, QStringLiteral("Huỷ"), QStringLiteral("Cancel")), [r] {
-            if (r)
-                r->dismiss();
-        });
+        auto *cancel = new SecondaryButton(pickText(t, QStringLiteral("Huỷ"), QStringLiteral("Cancel")), dismissRouteAction(r));
         AppDialog::Settings settings;
         settings.title = option.name;
         settings.content = body;
@@ -576,10 +567,7 @@ QCoro::Task<> showAttachToItemsSheet(QWidget *context, ProviderContainer &contai
     const QList<MenuItem> list = *items;
     auto builder = [c, group, list, t](DialogRoute &route) -> QWidget * {
         QPointer<DialogRoute> r(&route);
-        auto *close = new SecondaryButton(pickText(t, QStringLiteral("Đóng"), QStringLiteral("Close")), [r] {
-            if (r)
-                r->dismiss();
-        });
+        auto *close = new SecondaryButton(pickText(t, QStringLiteral("Đóng"), QStringLiteral("Close")), dismissRouteAction(r));
         close->setObjectName(QStringLiteral("attach-close"));
         AppDialog::Settings settings;
         settings.actions = {close};

@@ -659,10 +659,7 @@ QCoro::Task<> openAddPortioningDialog(QWidget *context, ProviderContainer &conta
     auto builder = [c, openItemId, dishes, stock, t, title](DialogRoute &route) -> QWidget * {
         auto *body = new AddPortioningBody(route, *c, openItemId, dishes, stock);
         QPointer<DialogRoute> r(&route);
-        auto *cancel = new SecondaryButton(pickText(t, QStringLiteral("Huỷ"), QStringLiteral("Cancel")), [r] {
-            if (r)
-                r->dismiss();
-        });
+        auto *cancel = new SecondaryButton(pickText(t, QStringLiteral("Huỷ"), QStringLiteral("Cancel")), dismissRouteAction(r));
         auto *add = new PrimaryButton(pickText(t, QStringLiteral("Thêm nguyên liệu"), QStringLiteral("Add ingredient")),
                                       [body] { body->submit(); });
         add->setObjectName(QStringLiteral("portioning-add"));

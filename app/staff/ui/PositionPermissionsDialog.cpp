@@ -250,10 +250,7 @@ QCoro::Task<> showPositionPermissionsDialog(QWidget *context, ProviderContainer 
     DialogBuilder builder = [c, t, positionId, positionName](DialogRoute &route) -> QWidget * {
         auto *body = new PositionPermissionsBody(*c, positionId, positionName);
         QPointer<DialogRoute> r(&route);
-        auto *close = new AccentButton(pickText(t, QStringLiteral("Đóng"), QStringLiteral("Close")), [r] {
-            if (r)
-                r->dismiss();
-        });
+        auto *close = new AccentButton(pickText(t, QStringLiteral("Đóng"), QStringLiteral("Close")), dismissRouteAction(r));
         close->setObjectName(QStringLiteral("positionPermissionsClose"));
         AppDialog::Settings settings;
         settings.title = pickText(t, QStringLiteral("Quyền mặc định"), QStringLiteral("Default permissions"))
