@@ -1,7 +1,9 @@
 #include "ui/Layout.h"
+
 #include "ui/theme/TextScale.h"
 
 #include <QFontMetricsF>
+#include <QLayout>
 #include <QVBoxLayout>
 #include <QWidget>
 #include <algorithm>
@@ -84,6 +86,17 @@ void fillWithChild(QWidget *self, QWidget *child)
     box->setSpacing(0);
     if (child)
         box->addWidget(child);
+}
+
+void clearLayoutWidgets(QLayout *layout)
+{
+    while (QLayoutItem *item = layout->takeAt(0)) {
+        if (QWidget *w = item->widget()) {
+            w->hide();
+            w->deleteLater();
+        }
+        delete item;
+    }
 }
 
 }  // namespace quoven

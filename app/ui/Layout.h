@@ -7,12 +7,17 @@
 
 class QWidget;
 
+class QLayout;
+
 namespace quoven {
 
 QUOVEN_ENUM(FormFactor, mobile, tablet, desktop)
 
 // The window's logical width.
 int screenWidthOf(const QWidget *widget);
+// Empties `layout` for a rebuild: its widgets are hidden at once (so they
+// paint no more) and deleted on the next turn of the event loop.
+void clearLayoutWidgets(QLayout *layout);
 // desktop from 1024 px, tablet from 600 px, else mobile.
 FormFactor formFactorOf(double windowWidth);
 FormFactor formFactorOf(const QWidget *widget);

@@ -1,5 +1,6 @@
 #include "menu/ui/MenuScreen.h"
 
+#include "ui/Layout.h"
 #include "core/session/SessionHolder.h"
 #include "core/state/Watch.h"
 #include "core/texts/AppTexts.h"
@@ -267,13 +268,7 @@ void MenuScreen::buildTopRow()
 {
     m_band = band();
     const AppLocalizations t = appTextsOf(m_container);
-    while (QLayoutItem *item = m_topLine->takeAt(0)) {
-        if (QWidget *w = item->widget()) {
-            w->hide();
-            w->deleteLater();
-        }
-        delete item;
-    }
+    clearLayoutWidgets(m_topLine);
     m_pills.clear();
     m_addButton = nullptr;
     const int side = m_band == 2 ? 32 : (m_band == 1 ? 24 : 16);

@@ -1,4 +1,5 @@
 #include "orders/ui/OrdersScreen.h"
+#include "ui/Layout.h"
 #include "orders/ui/OfflineQueueBanner.h"
 
 #include "orders/OrderListLogic.h"
@@ -432,13 +433,7 @@ void OrdersScreen::buildFilterBar()
     const bool wide = m_band == 2;
     const bool narrow = m_band == 0;
     const AppLocalizations t = appTextsOf(m_container);
-    while (QLayoutItem *item = m_filterLine->takeAt(0)) {
-        if (QWidget *w = item->widget()) {
-            w->hide();
-            w->deleteLater();
-        }
-        delete item;
-    }
+    clearLayoutWidgets(m_filterLine);
     m_pills.clear();
     m_tableButton = nullptr;
     m_dateBar = nullptr;

@@ -1,5 +1,6 @@
 #include "orders/ui/TablesScreen.h"
 
+#include "ui/Layout.h"
 #include "orders/QrPoster.h"
 #include "orders/RemoteQr.h"
 #include "orders/TablesRepository.h"
@@ -317,13 +318,7 @@ void TablesScreen::rebuild()
     if (!m_content)
         return;
     QLayout *layout = m_content->layout();
-    while (QLayoutItem *item = layout->takeAt(0)) {
-        if (QWidget *w = item->widget()) {
-            w->hide();
-            w->deleteLater();
-        }
-        delete item;
-    }
+    clearLayoutWidgets(layout);
     layout->addWidget(makeContent(m_tables));
 }
 

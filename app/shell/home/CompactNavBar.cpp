@@ -1,5 +1,6 @@
 #include "shell/home/CompactNavBar.h"
 
+#include "ui/Layout.h"
 #include "ui/theme/Motion.h"
 
 #include "shell/home/RailItems.h"
@@ -159,13 +160,7 @@ void CompactNavBar::setValues(const ShellValues &values, const ShellCallbacks &c
     m_callbacks = callbacks;
     const QList<NavEntry> entries = values.allowedEntries();
     m_tabs = compactNavTabs(entries, values.location);
-    while (QLayoutItem *item = m_row->takeAt(0)) {
-        if (QWidget *w = item->widget()) {
-            w->hide();
-            w->deleteLater();
-        }
-        delete item;
-    }
+    clearLayoutWidgets(m_row);
     setVisible(!entries.isEmpty());
     const auto navigate = callbacks.navigate;
     for (int i = 0; i < m_tabs.mainTabs.size(); ++i) {

@@ -1,5 +1,6 @@
 #include "shell/home/ShellSideRail.h"
 
+#include "ui/Layout.h"
 #include "shell/home/ShellWidgets.h"
 #include "ui/theme/Palette.h"
 #include "ui/theme/TypeRamp.h"
@@ -20,13 +21,7 @@ const QColor railBackground(0x0A, 0x3B, 0x3F);
 
 void clearLayout(QLayout *layout)
 {
-    while (QLayoutItem *item = layout->takeAt(0)) {
-        if (QWidget *w = item->widget()) {
-            w->hide();
-            w->deleteLater();
-        }
-        delete item;
-    }
+    clearLayoutWidgets(layout);
 }
 
 // The rail's account tile: initials, name and role, opening the account

@@ -1,5 +1,6 @@
 #include "staff/ui/PositionPermissionsDialog.h"
 
+#include "ui/Layout.h"
 #include "core/errors/FriendlyError.h"
 #include "core/refresh/DetachedTask.h"
 #include "core/session/SessionHolder.h"
@@ -117,13 +118,7 @@ public:
 private:
     void redraw()
     {
-        while (QLayoutItem *item = m_layout->takeAt(0)) {
-            if (QWidget *w = item->widget()) {
-                w->hide();
-                w->deleteLater();
-            }
-            delete item;
-        }
+        clearLayoutWidgets(m_layout);
         const AppLocalizations t = appTextsOf(m_container);
         if (m_error) {
             auto *view = new ErrorRetryView(*m_error, [this] {

@@ -1,5 +1,6 @@
 #include "support/ui/MarketingEventDialog.h"
 
+#include "ui/Layout.h"
 #include "menu/MenuItemsNotifier.h"
 #include "menu/MenuProviders.h"
 #include "support/MarketingEventTexts.h"
@@ -198,13 +199,7 @@ public:
 private:
     void clearBody()
     {
-        while (QLayoutItem *item = m_body->layout()->takeAt(0)) {
-            if (QWidget *w = item->widget()) {
-                w->hide();
-                w->deleteLater();
-            }
-            delete item;
-        }
+        clearLayoutWidgets(m_body->layout());
     }
 
     void show(std::optional<Options> options, bool failed)
@@ -513,13 +508,7 @@ QWidget *MarketingEventDialog::pair(QWidget *first, QWidget *second)
 
 void MarketingEventDialog::rebuildDynamic()
 {
-    while (QLayoutItem *item = m_dynamicLayout->takeAt(0)) {
-        if (QWidget *w = item->widget()) {
-            w->hide();
-            w->deleteLater();
-        }
-        delete item;
-    }
+    clearLayoutWidgets(m_dynamicLayout);
     m_ruleFields.clear();
     const AppLocalizations &texts = m_texts;
     const QPointer<MarketingEventDialog> self(this);

@@ -1,5 +1,6 @@
 #include "support/ui/MarketingEventsScreen.h"
 
+#include "ui/Layout.h"
 #include "support/MarketingEventTexts.h"
 #include "support/MarketingLog.h"
 #include "support/MarketingRepository.h"
@@ -239,13 +240,7 @@ void MarketingEventsScreen::rebuild()
     if (!m_content)
         return;
     QLayout *layout = m_content->layout();
-    while (QLayoutItem *item = layout->takeAt(0)) {
-        if (QWidget *w = item->widget()) {
-            w->hide();
-            w->deleteLater();
-        }
-        delete item;
-    }
+    clearLayoutWidgets(layout);
     layout->addWidget(makeContent());
 }
 
@@ -410,13 +405,7 @@ void MarketingEventsScreen::rebuildTable()
     if (!m_tableHolder)
         return;
     QLayout *layout = m_tableHolder->layout();
-    while (QLayoutItem *item = layout->takeAt(0)) {
-        if (QWidget *w = item->widget()) {
-            w->hide();
-            w->deleteLater();
-        }
-        delete item;
-    }
+    clearLayoutWidgets(layout);
     const AppLocalizations texts = appTextsOf(m_container);
     const QList<MarketingEvent> shown = shownEvents();
     if (shown.isEmpty()) {
@@ -469,13 +458,7 @@ void MarketingEventsScreen::rebuildLegend()
     if (!m_legendHolder)
         return;
     QLayout *layout = m_legendHolder->layout();
-    while (QLayoutItem *item = layout->takeAt(0)) {
-        if (QWidget *w = item->widget()) {
-            w->hide();
-            w->deleteLater();
-        }
-        delete item;
-    }
+    clearLayoutWidgets(layout);
     const QList<MarketingEvent> kept = monthEventLegend(m_events, m_focusedMonth, eventsLocalToday());
     if (kept.isEmpty())
         return;
