@@ -40,9 +40,17 @@ ScoreStars::ScoreStars(int score, int size, QWidget *parent)
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
+void ScoreStars::setStarCount(int count)
+{
+    m_count = std::max(1, count);
+    m_score = std::clamp(m_score, 0, m_count);
+    updateGeometry();
+    update();
+}
+
 QSize ScoreStars::sizeHint() const
 {
-    return QSize(5 * m_size + 4 * kStarGap, m_size);
+    return QSize(m_count * m_size + (m_count - 1) * kStarGap, m_size);
 }
 
 void ScoreStars::paintEvent(QPaintEvent *)
@@ -51,7 +59,7 @@ void ScoreStars::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     const QColor amber(0xCA, 0x8A, 0x04);
     const QColor grey(0xE4, 0xEC, 0xEA);
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < m_count; ++i) {
         const QRectF box(i * (m_size + kStarGap) + 0.75, 0.75, m_size - 1.5, m_size - 1.5);
         const QPainterPath star = starPath(box);
         if (i < m_score) {

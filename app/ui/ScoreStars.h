@@ -14,6 +14,10 @@ public:
     explicit ScoreStars(int score, int size = 16, QWidget *parent = nullptr);
 
     int score() const { return m_score; }
+    // How many stars the row has (5 unless set; at least 1). One filled star
+    // serves as the mark beside a figure.
+    void setStarCount(int count);
+    int starCount() const { return m_count; }
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
 
@@ -23,6 +27,7 @@ protected:
 private:
     int m_score;
     int m_size;
+    int m_count = 5;
 };
 
 }  // namespace quoven

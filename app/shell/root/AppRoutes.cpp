@@ -15,6 +15,8 @@
 #include "reports/ui/DashboardScreen.h"
 #include "orders/ui/CreateOrderScreen.h"
 #include "reports/ui/AnalyticsReportScreen.h"
+#include "reports/ui/CustomerRatingsPage.h"
+#include "payroll/ui/PerformanceView.h"
 #include "orders/ui/OrdersScreen.h"
 #include "orders/ui/TablesScreen.h"
 #include "orders/ui/WifiQrDialog.h"
@@ -284,6 +286,21 @@ QHash<QString, PageBuilder> routeScreens(ProviderContainer &container, AppRouter
                 r->replace(location);
         };
         return new StockForecastScreen(*c, std::move(runway));
+    });
+    screens.insert(QStringLiteral("/hr/reviews"), [c, r](const RouteMatch &) {
+        CustomerRatingsPage::Settings ratings;
+        ratings.replaceLocation = [r](const QString &location) {
+            if (r)
+                r->replace(location);
+        };
+        ratings.performanceView = [](ProviderContainer &inner, const QString &from, const QString &to) -> QWidget * {
+            return new PerformanceView(inner, from, to);
+        };
+        ratings.setPerformanceRange = [](QWidget *view, const QString &from, const QString &to) {
+            if (auto *performance = qobject_cast<PerformanceView *>(view))
+                performance->setRange(from, to);
+        };
+        return new CustomerRatingsPage(*c, std::move(ratings));
     });
     screens.insert(QStringLiteral("/store-settings"), [c, r](const RouteMatch &) {
         return new StoreSettingsPage(*c, storeSettingsHooks(*c, r));

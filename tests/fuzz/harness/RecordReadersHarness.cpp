@@ -23,7 +23,9 @@
 #include "orders/OrderSubmission.h"
 #include "orders/RemoteQr.h"
 #include "orders/StaffCalls.h"
+#include "payroll/CustomerRating.h"
 #include "payroll/PayrollPeriod.h"
+#include "payroll/PerformanceSummary.h"
 #include "reports/AnalyticsRecords.h"
 #include "reports/DashboardSummary.h"
 #include "reports/DishRatingFeed.h"
@@ -165,6 +167,8 @@ const QList<ValueReader> &recordReaders()
         reader(&SupportSummary::fromJson),             // GET /stores/{id}/support/summary
         reader(&PendingRow::fromJson),
         reader(&PayrollPeriod::fromJson),              // GET /stores/{id}/hr/payroll/periods
+        reader(&CustomerRating::fromJson),             // GET /stores/{id}/hr/performance/ratings
+        reader(&PerformanceSummary::fromJson),         // GET /stores/{id}/hr/performance
         reader(&LeaveRequest::fromJson),               // GET /stores/{id}/hr/leave-requests
         reader(&FlaggedClockIn::fromJson),             // GET /stores/{id}/hr/attendance/flagged
         reader(&OwnEmployee::fromJson),                // GET /me/employee

@@ -31,6 +31,7 @@ void installSampleAreas(SampleStore &store)
     installZnsArea(store);
     installHrArea(store);
     installStaffActivityArea(store);
+    installCustomerRatingsArea(store);
 }
 
 }  // namespace quoven::standin

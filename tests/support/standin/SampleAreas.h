@@ -35,6 +35,7 @@ void installStoreDeletionArea(SampleStore &store);
 void installZnsArea(SampleStore &store);
 void installHrArea(SampleStore &store);
 void installStaffActivityArea(SampleStore &store);
+void installCustomerRatingsArea(SampleStore &store);
 
 void installSampleAreas(SampleStore &store);
 

@@ -1,0 +1,161 @@
+#include "payroll/ui/PerformanceView.h"
+
+#include "core/errors/FriendlyError.h"
+#include "ui/AppCard.h"
+#include "ui/AsyncValueView.h"
+#include "ui/Brand.h"
+#include "ui/EmptyState.h"
+#include "ui/Layout.h"
+#include "ui/StatusChip.h"
+#include "ui/theme/Palette.h"
+#include "ui/theme/TypeRamp.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScrollArea>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
+
+namespace quoven {
+
+OverallScoreFace overallScoreFace(const AppLocalizations &texts, double overall, double coverage)
+{
+    if (coverage <= 0.0)
+        return {pickText(texts, QStringLiteral("Chưa đủ dữ liệu"), QStringLiteral("Not enough data")), ChipTone::neutral};
+    const ChipTone tone = overall >= 4.0 ? ChipTone::success : overall >= 3.0 ? ChipTone::warning : ChipTone::destructive;
+    return {QString::number(std::round(overall * 10.0) / 10.0, 'f', 1) + QStringLiteral("/5"), tone};
+}
+
+QString coverageText(const AppLocalizations &texts, double coverage)
+{
+    const QString percent = QString::number(qint64(std::llround(coverage * 100.0)));
+    return pickText(texts, QStringLiteral("Độ phủ ") + percent + u'%', percent + QStringLiteral("% coverage"));
+}
+
+namespace {
+
+QLabel *performanceLabel(const QString &text, double px, int weight, const QColor &colour)
+{
+    auto *label = new QLabel(text);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setFont(appFont(px, weight));
+    QPalette pal = label->palette();
+    pal.setColor(QPalette::WindowText, colour);
+    label->setPalette(pal);
+    return label;
+}
+
+QWidget *performanceRow(const AppLocalizations &texts, const PerformanceSummary &summary, int index)
+{
+    auto *body = new QWidget;
+    auto *column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(6);
+    auto *top = new QHBoxLayout;
+    top->setSpacing(10);
+    auto *name = new ElidedLabel(summary.employeeName, appFont(15, 700), palette::ink);
+    name->setObjectName(QStringLiteral("performance-name"));
+    top->addWidget(name, 1);
+    const OverallScoreFace face = overallScoreFace(texts, summary.overall, summary.coverage);
+    auto *chip = new StatusChip(face.text, face.tone);
+    chip->setObjectName(QStringLiteral("performance-score"));
+    top->addWidget(chip, 0, Qt::AlignVCenter);
+    column->addLayout(top);
+    QLabel *coverage = performanceLabel(coverageText(texts, summary.coverage), 12, 400, palette::muted);
+    coverage->setObjectName(QStringLiteral("performance-coverage"));
+    column->addWidget(coverage);
+    auto *card = new AppCard(body, {16, 14, 16, 14});
+    card->setObjectName(QStringLiteral("performance-row-") + QString::number(index));
+    return card;
+}
+
+QWidget *performanceList(const AppLocalizations &texts, const QList<PerformanceSummary> &summaries)
+{
+    if (summaries.isEmpty()) {
+        auto *empty =
+            new EmptyState(pickText(texts, QStringLiteral("Chưa đủ dữ liệu"), QStringLiteral("Not enough data")));
+        empty->setObjectName(QStringLiteral("performance-empty"));
+        return empty;
+    }
+    QList<PerformanceSummary> sorted = summaries;
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const PerformanceSummary &a, const PerformanceSummary &b) { return a.overall > b.overall; });
+    auto *content = new QWidget;
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 12, 0, 24);
+    column->setSpacing(12);
+    QLabel *note = performanceLabel(
+        pickText(texts,
+                 QStringLiteral("Độ phủ là phần trăm tiêu chí có đủ dữ liệu. Độ phủ thấp thì điểm chưa đáng tin — "
+                                "không phải người đó làm kém."),
+                 QStringLiteral("Coverage is the share of criteria with enough data. Low coverage means the score is "
+                                "not yet reliable — not that the person performed badly.")),
+        12, 400, palette::muted);
+    note->setObjectName(QStringLiteral("performance-note"));
+    column->addWidget(note);
+    for (qsizetype i = 0; i < sorted.size(); ++i)
+        column->addWidget(performanceRow(texts, sorted.at(i), int(i)));
+    column->addStretch(1);
+    auto *scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("performance-list"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(content);
+    scroll->viewport()->setAutoFillBackground(false);
+    content->setAutoFillBackground(false);
+    return scroll;
+}
+
+}  // namespace
+
+PerformanceView::PerformanceView(ProviderContainer &container, QString from, QString to, QWidget *parent)
+    : QWidget(parent)
+    , m_container(container)
+    , m_texts(appTextsOf(container))
+    , m_from(std::move(from))
+    , m_to(std::move(to))
+{
+    setObjectName(QStringLiteral("performance-view"));
+    m_column = new QVBoxLayout(this);
+    m_column->setContentsMargins(0, 0, 0, 0);
+    rebuild();
+}
+
+void PerformanceView::setRange(const QString &from, const QString &to)
+{
+    if (from == m_from && to == m_to)
+        return;
+    m_from = from;
+    m_to = to;
+    rebuild();
+}
+
+void PerformanceView::rebuild()
+{
+    // A new range is another list: the old view (and its subscription) goes
+    // with its widget.
+    clearLayoutWidgets(m_column);
+    const QString key = performanceRangeKey(m_from, m_to);
+    ProviderContainer *c = &m_container;
+    const AppLocalizations texts = m_texts;
+    AsyncViewSettings settings;
+    settings.retryLabel = pickText(texts, QStringLiteral("Thử lại"), QStringLiteral("Retry"));
+    settings.reconnectingText =
+        pickText(texts, QStringLiteral("Mất kết nối. Đang thử lại…"), QStringLiteral("Connection lost. Retrying…"));
+    settings.padding = 16;
+    settings.errorText = [texts](const std::exception_ptr &error) -> std::optional<QString> {
+        return friendlyError(error, texts);
+    };
+    settings.onRetry = [c, key] { c->invalidate(performanceProvider(key)); };
+    auto *view = new AsyncValueView<QList<PerformanceSummary>>(
+        [texts](const QList<PerformanceSummary> &summaries, bool) { return performanceList(texts, summaries); },
+        std::move(settings));
+    view->setObjectName(QStringLiteral("performance-async"));
+    m_column->addWidget(view);
+    bindAsyncValue(view, m_container, performanceProvider(key));
+}
+
+}  // namespace quoven

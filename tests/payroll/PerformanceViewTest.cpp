@@ -1,0 +1,178 @@
+#include "core/net/NetTestKit.h"
+#include "payroll/ui/PerformanceView.h"
+#include "ui/Brand.h"
+#include "ui/Buttons.h"
+#include "ui/EmptyState.h"
+#include "ui/StatusChip.h"
+#include "support/TestRegistry.h"
+#include "support/WidgetTestKit.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QLabel>
+
+using namespace quoven;
+using namespace quoven::test;
+using standin::RecordedRequest;
+using standin::Reply;
+
+namespace {
+
+const QString performancePath = QStringLiteral("/stores/s-1/hr/performance");
+
+QJsonObject performanceRowJson(const QString &name, double overall, double coverage)
+{
+    return {{QStringLiteral("employee_id"), name.toLower()},
+            {QStringLiteral("employee_name"), name},
+            {QStringLiteral("overall"), overall},
+            {QStringLiteral("coverage"), coverage}};
+}
+
+}  // namespace
+
+// The performance body of the ratings page: its request per range, the
+// order of the employees, the score chip, the empty and failure faces.
+class PerformanceViewTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<NetFixture> f;
+    QJsonArray reply;
+    int failWith = 0;
+
+    void settleLoads()
+    {
+        for (int i = 0; i < 10; ++i) {
+            QTest::qWait(10);
+            f->clock.advance(std::chrono::seconds(1));
+        }
+    }
+    QList<RecordedRequest> sent() const { return f->server.requestsTo(QStringLiteral("GET"), performancePath); }
+
+private Q_SLOTS:
+    void init()
+    {
+        f = std::make_unique<NetFixture>();
+        f->clock.setNow(QDateTime(QDate(2026, 12, 16), QTime(3, 0), Qt::UTC));
+        f->storeTokens(QStringLiteral("access-1"), QStringLiteral("refresh-1"));
+        f->signIn(owner(QStringLiteral("u-1"), QStringLiteral("s-1")));
+        failWith = 0;
+        reply = {performanceRowJson(QStringLiteral("Hà"), 3.62, 1.0), performanceRowJson(QStringLiteral("An"), 4.38, 1.0),
+                 performanceRowJson(QStringLiteral("Bảo"), 4.9, 0.29), performanceRowJson(QStringLiteral("Khoa"), 2.71, 0.86)};
+        f->server.on(QStringLiteral("GET"), performancePath, [this](const RecordedRequest &) {
+            if (failWith)
+                return Reply::error(failWith, QStringLiteral("SERVER_ERROR"), QStringLiteral("boom"));
+            return Reply::json(reply);
+        });
+    }
+    void cleanup()
+    {
+        f.reset();
+        QCoreApplication::processEvents();
+    }
+
+    void scoreChip_data()
+    {
+        QTest::addColumn<double>("overall");
+        QTest::addColumn<double>("coverage");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("tone");
+        QTest::addColumn<QString>("coverageLine");
+        QTest::newRow("3.96 is written 4.0 but toned by its value") << 3.96 << 1.0 << "4.0/5" << int(ChipTone::warning) << "100% coverage";
+        QTest::newRow("exactly 4") << 4.0 << 0.5 << "4.0/5" << int(ChipTone::success) << "50% coverage";
+        QTest::newRow("4.26") << 4.26 << 0.9 << "4.3/5" << int(ChipTone::success) << "90% coverage";
+        QTest::newRow("below 3") << 2.99 << 0.75 << "3.0/5" << int(ChipTone::destructive) << "75% coverage";
+        QTest::newRow("no coverage whatever the score") << 4.8 << 0.0 << "Not enough data" << int(ChipTone::neutral) << "0% coverage";
+        QTest::newRow("a trace of coverage") << 3.1 << 0.006 << "3.1/5" << int(ChipTone::warning) << "1% coverage";
+        QTest::newRow("less than half a percent") << 3.1 << 0.004 << "3.1/5" << int(ChipTone::warning) << "0% coverage";
+    }
+    void scoreChip()
+    {
+        QFETCH(double, overall);
+        QFETCH(double, coverage);
+        QFETCH(QString, text);
+        QFETCH(int, tone);
+        QFETCH(QString, coverageLine);
+        const AppLocalizationsEn en;
+        const OverallScoreFace face = overallScoreFace(en, overall, coverage);
+        QCOMPARE(face.text, text);
+        QCOMPARE(int(face.tone), tone);
+        QCOMPARE(coverageText(en, coverage), coverageLine);
+        // The point stays a point in Vietnamese.
+        const AppLocalizationsVi vi;
+        if (coverage > 0)
+            QCOMPARE(overallScoreFace(vi, overall, coverage).text, text);
+        QCOMPARE(coverageText(vi, coverage), QStringLiteral("Độ phủ ") + coverageLine.section(u'%', 0, 0) + u'%');
+    }
+
+    void listsHighestScoreFirstUnderTheNote()
+    {
+        QWidget window;
+        auto *view = new PerformanceView(*f->container, QStringLiteral("2026-11-17"), QStringLiteral("2026-12-16"), &window);
+        view->resize(800, 600);
+        QVERIFY(showWindow(window, {800, 600}));
+        settleLoads();
+        QCOMPARE(sent().size(), 1);
+        QCOMPARE(sent().first().queryValue(QStringLiteral("from")), QStringLiteral("2026-11-17"));
+        QCOMPARE(sent().first().queryValue(QStringLiteral("to")), QStringLiteral("2026-12-16"));
+        auto *note = view->findChild<QLabel *>(QStringLiteral("performance-note"));
+        QVERIFY(note);
+        QVERIFY(note->text().startsWith(QStringLiteral("Độ phủ là phần trăm tiêu chí có đủ dữ liệu.")));
+        QStringList names;
+        for (int i = 0; i < 4; ++i) {
+            auto *row = view->findChild<QWidget *>(QStringLiteral("performance-row-%1").arg(i));
+            QVERIFY(row);
+            names << row->findChild<ElidedLabel *>(QStringLiteral("performance-name"))->text();
+        }
+        QCOMPARE(names, (QStringList{QStringLiteral("Bảo"), QStringLiteral("An"), QStringLiteral("Hà"), QStringLiteral("Khoa")}));
+        auto *low = view->findChild<QWidget *>(QStringLiteral("performance-row-0"));
+        QCOMPARE(low->findChild<QLabel *>(QStringLiteral("performance-coverage"))->text(), QStringLiteral("Độ phủ 29%"));
+
+        // Another range asks again; the first one comes back from its cache.
+        view->setRange(QStringLiteral("2026-12-01"), QStringLiteral("2026-12-16"));
+        settleLoads();
+        QCOMPARE(sent().size(), 2);
+        QCOMPARE(sent().last().queryValue(QStringLiteral("from")), QStringLiteral("2026-12-01"));
+        view->setRange(QStringLiteral("2026-11-17"), QStringLiteral("2026-12-16"));
+        settleLoads();
+        QCOMPARE(sent().size(), 2);
+        QVERIFY(view->findChild<QWidget *>(QStringLiteral("performance-row-3")));
+    }
+
+    void anEmptyListHasNoNote()
+    {
+        reply = {};
+        QWidget window;
+        auto *view = new PerformanceView(*f->container, QStringLiteral("2026-11-17"), QStringLiteral("2026-12-16"), &window);
+        QVERIFY(showWindow(window, {800, 600}));
+        settleLoads();
+        auto *empty = view->findChild<EmptyState *>(QStringLiteral("performance-empty"));
+        QVERIFY(empty);
+        QCOMPARE(empty->messageLabel()->text(), QStringLiteral("Chưa đủ dữ liệu"));
+        QVERIFY(!view->findChild<QLabel *>(QStringLiteral("performance-note")));
+    }
+
+    void aFailureOffersRetryForItsRange()
+    {
+        failWith = 500;
+        QWidget window;
+        auto *view = new PerformanceView(*f->container, QStringLiteral("2026-11-17"), QStringLiteral("2026-12-16"), &window);
+        QVERIFY(showWindow(window, {800, 600}));
+        QVERIFY(QTest::qWaitFor([&] {
+            f->clock.advance(std::chrono::seconds(5));
+            return view->findChild<QWidget *>(QStringLiteral("failedFace")) != nullptr;
+        }));
+        auto *face = view->findChild<QWidget *>(QStringLiteral("failedFace"));
+        auto *retry = face->findChild<SecondaryButton *>();
+        QVERIFY(retry);
+        const qsizetype before = sent().size();
+        failWith = 0;
+        click(retry);
+        settleLoads();
+        QCOMPARE(sent().size(), before + 1);
+        QVERIFY(view->findChild<QWidget *>(QStringLiteral("performance-row-0")));
+    }
+};
+
+QUOVEN_TEST(PerformanceViewTest)
+#include "PerformanceViewTest.moc"
