@@ -28,7 +28,10 @@ QCoro::Task<QJsonArray> HrRepository::getList(QString storeId, QStringList segme
     const std::shared_ptr<ApiClient> client = m_client;
     const QString path = hrPath(storeId, segments);
     const ApiReply reply = co_await client->get(path, query);
-    if (reply.json.isNull())
+    // No list at all (a null or an empty body) is an empty one; a body that
+    // is not JSON still fails below.
+    const QByteArray bare = reply.body.trimmed();
+    if (reply.json.isNull() || bare.isEmpty() || bare == "null")
         co_return QJsonArray();
     if (!reply.json.isArray())
         throw RecordParseFailure("hr list: reply is not an array");

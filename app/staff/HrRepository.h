@@ -23,8 +23,8 @@ class HrRepository
 public:
     explicit HrRepository(std::shared_ptr<ApiClient> client);
 
-    // GET base + segments; the reply list (null reads as empty). A reply that
-    // is not a list fails with RecordParseFailure.
+    // GET base + segments; the reply list (a null or empty body reads as
+    // empty). A reply that is not a list fails with RecordParseFailure.
     QCoro::Task<QJsonArray> getList(QString storeId, QStringList segments, QueryItems query = {});
     // POST base + segments with a JSON body; the answer is not read.
     QCoro::Task<> post(QString storeId, QStringList segments, QJsonObject body);

@@ -39,16 +39,16 @@ ChipTone ratingTagTone(RatingTagKind kind)
 QString ratingTagLabel(const QString &code, const AppLocalizations &texts)
 {
     static const QHash<QString, QPair<QString, QString>> labels{
-        {QStringLiteral("FOOD_GOOD"), {QStringLiteral("Món ngon"), QStringLiteral("Tasty food")}},
+        {QStringLiteral("FOOD_GOOD"), {QStringLiteral("Món ngon"), QStringLiteral("Great food")}},
         {QStringLiteral("FAST_SERVICE"), {QStringLiteral("Phục vụ nhanh"), QStringLiteral("Fast service")}},
         {QStringLiteral("FRIENDLY_STAFF"), {QStringLiteral("Nhân viên thân thiện"), QStringLiteral("Friendly staff")}},
-        {QStringLiteral("GOOD_PACKAGING"), {QStringLiteral("Đóng gói tốt"), QStringLiteral("Good packaging")}},
-        {QStringLiteral("GOOD_VALUE"), {QStringLiteral("Đáng tiền"), QStringLiteral("Good value")}},
-        {QStringLiteral("WRONG_ITEM"), {QStringLiteral("Sai món"), QStringLiteral("Wrong item")}},
+        {QStringLiteral("GOOD_PACKAGING"), {QStringLiteral("Đóng gói cẩn thận"), QStringLiteral("Well packaged")}},
+        {QStringLiteral("GOOD_VALUE"), {QStringLiteral("Giá hợp lý"), QStringLiteral("Good value")}},
+        {QStringLiteral("WRONG_ITEM"), {QStringLiteral("Giao sai món"), QStringLiteral("Wrong item")}},
         {QStringLiteral("MISSING_ITEM"), {QStringLiteral("Thiếu món"), QStringLiteral("Missing item")}},
         {QStringLiteral("STAFF_ATTITUDE"), {QStringLiteral("Thái độ nhân viên"), QStringLiteral("Staff attitude")}},
         {QStringLiteral("FOOD_COLD"), {QStringLiteral("Món nguội"), QStringLiteral("Food was cold")}},
-        {QStringLiteral("SLOW_SERVICE"), {QStringLiteral("Phục vụ chậm"), QStringLiteral("Slow service")}},
+        {QStringLiteral("SLOW_SERVICE"), {QStringLiteral("Chờ quá lâu"), QStringLiteral("Waited too long")}},
         {QStringLiteral("BAD_PACKAGING"), {QStringLiteral("Đóng gói kém"), QStringLiteral("Poor packaging")}},
     };
     const auto found = labels.constFind(code);

@@ -205,18 +205,18 @@ private Q_SLOTS:
         QFETCH(QString, list);
         QFETCH(QByteArray, body);
         QFETCH(int, length);
-        auto other = std::make_unique<NetFixture>();
-        f.swap(other);
+        // A bare server instead of the sample store, answering as told.
         store.reset();
-        other.reset();
+        f.reset();
+        f = std::make_unique<NetFixture>();
         f->clock.setNow(QDateTime::currentDateTimeUtc());
         f->storeTokens(QStringLiteral("access-1"), QStringLiteral("refresh-1"));
         f->signIn(owner(QStringLiteral("u-1"), QStringLiteral("s-1")));
         const QString path = list == u"ratings" ? QStringLiteral("/stores/s-1/hr/performance/ratings")
                                                 : QStringLiteral("/stores/s-1/hr/performance");
-        // Wrapped in a list so that a bare null parses too.
-        const QJsonValue reply = QJsonDocument::fromJson("[" + body + "]").array().at(0);
-        f->server.on(QStringLiteral("GET"), path, [reply](const RecordedRequest &) { return Reply::json(reply); });
+        f->server.on(QStringLiteral("GET"), path, [body](const RecordedRequest &) {
+            return Reply::raw(body, QByteArrayLiteral("application/json"));
+        });
         const std::optional<qsizetype> got = lengthOf(list, QStringLiteral("2026-12-01..2026-12-16"));
         QCOMPARE(got, length < 0 ? std::nullopt : std::optional<qsizetype>(length));
     }

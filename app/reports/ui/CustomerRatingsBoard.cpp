@@ -129,11 +129,8 @@ CustomerRatingCard::CustomerRatingCard(const CustomerRating &rating, const AppLo
     QLabel *served = makeReportLabel(ratingServedByText(texts, rating.staffName), 12, 400, palette::muted);
     served->setObjectName(QStringLiteral("rating-served-by"));
     wrap->addWidget(served);
-    for (const QString &tag : rating.tags) {
-        QWidget *chip = makeRatingTagChip(tag, texts);
-        chip->setObjectName(QStringLiteral("rating-tag"));
-        wrap->addWidget(chip);
-    }
+    for (const QString &tag : rating.tags)
+        wrap->addWidget(makeRatingTagChip(tag, texts));
     column->addWidget(chips);
 }
 

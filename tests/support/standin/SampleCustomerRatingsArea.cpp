@@ -77,8 +77,8 @@ QJsonArray makeSampleCustomerRatings()
                                                : customerRatingsPick(random, customerRatingsBadComments)));
         }
         ratings.append(row);
-        // About 80 ratings over 60 days: 12 to 24 hours apart.
-        at = at.addSecs(-(12 * 3600 + random.bounded(12 * 3600)));
+        // About 80 ratings over two months: 10 to 24 hours apart.
+        at = at.addSecs(-(10 * 3600 + random.bounded(14 * 3600)));
     }
     return ratings;
 }

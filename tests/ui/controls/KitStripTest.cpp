@@ -118,7 +118,7 @@ private Q_SLOTS:
         QTest::addColumn<int>("tone");
         QTest::addColumn<QString>("label");
         QTest::newRow("positive") << QStringLiteral("FOOD_GOOD") << int(ChipTone::success) << QStringLiteral("Món ngon");
-        QTest::newRow("severe") << QStringLiteral("WRONG_ITEM") << int(ChipTone::destructive) << QStringLiteral("Sai món");
+        QTest::newRow("severe") << QStringLiteral("WRONG_ITEM") << int(ChipTone::destructive) << QStringLiteral("Giao sai món");
         QTest::newRow("negative") << QStringLiteral("FOOD_COLD") << int(ChipTone::warning) << QStringLiteral("Món nguội");
         QTest::newRow("unknown") << QStringLiteral("NOISY") << int(ChipTone::neutral) << QStringLiteral("NOISY");
     }
