@@ -29,11 +29,7 @@ class PerformanceRequestsTest : public QObject
     void signInManager(const QStringList &permissions)
     {
         store->account(SampleStore::managerEmail())->permissions << permissions;
-        const SampleStore::TokenPair tokens = store->issueTokens(SampleStore::managerEmail());
-        f->storeTokens(tokens.accessToken, tokens.refreshToken);
-        SignedInUser manager = owner(QStringLiteral("acc-manager-1"), SampleStore::storeId());
-        manager.role = QStringLiteral("MANAGER");
-        f->signIn(manager);
+        signInSampleAccount(*f, *store, SampleStore::managerEmail());
     }
     std::optional<qsizetype> lengthOf(const QString &list, const QString &key = {})
     {

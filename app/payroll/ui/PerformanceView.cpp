@@ -1,18 +1,18 @@
 #include "payroll/ui/PerformanceView.h"
 
-#include "core/errors/FriendlyError.h"
 #include "ui/AppCard.h"
 #include "ui/AsyncValueView.h"
 #include "ui/Brand.h"
 #include "ui/EmptyState.h"
+#include "ui/FriendlyAsyncSettings.h"
 #include "ui/Layout.h"
+#include "ui/PlainScroll.h"
 #include "ui/StatusChip.h"
 #include "ui/theme/Palette.h"
 #include "ui/theme/TypeRamp.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QScrollArea>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
@@ -98,15 +98,7 @@ QWidget *performanceList(const AppLocalizations &texts, const QList<PerformanceS
     for (qsizetype i = 0; i < sorted.size(); ++i)
         column->addWidget(performanceRow(texts, sorted.at(i), int(i)));
     column->addStretch(1);
-    auto *scroll = new QScrollArea;
-    scroll->setObjectName(QStringLiteral("performance-list"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidget(content);
-    scroll->viewport()->setAutoFillBackground(false);
-    content->setAutoFillBackground(false);
-    return scroll;
+    return plainVerticalScroll(content, QStringLiteral("performance-list"));
 }
 
 }  // namespace
@@ -141,15 +133,8 @@ void PerformanceView::rebuild()
     const QString key = performanceRangeKey(m_from, m_to);
     ProviderContainer *c = &m_container;
     const AppLocalizations texts = m_texts;
-    AsyncViewSettings settings;
-    settings.retryLabel = pickText(texts, QStringLiteral("Thử lại"), QStringLiteral("Retry"));
-    settings.reconnectingText =
-        pickText(texts, QStringLiteral("Mất kết nối. Đang thử lại…"), QStringLiteral("Connection lost. Retrying…"));
+    AsyncViewSettings settings = friendlyAsyncSettings(texts, [c, key] { c->invalidate(performanceProvider(key)); });
     settings.padding = 16;
-    settings.errorText = [texts](const std::exception_ptr &error) -> std::optional<QString> {
-        return friendlyError(error, texts);
-    };
-    settings.onRetry = [c, key] { c->invalidate(performanceProvider(key)); };
     auto *view = new AsyncValueView<QList<PerformanceSummary>>(
         [texts](const QList<PerformanceSummary> &summaries, bool) { return performanceList(texts, summaries); },
         std::move(settings));

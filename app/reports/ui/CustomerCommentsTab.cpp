@@ -1,10 +1,10 @@
 #include "reports/ui/CustomerCommentsTab.h"
 
 #include "reports/ui/CustomerRatingsBoard.h"
-#include "core/errors/FriendlyError.h"
 #include "core/texts/AppTexts.h"
 #include "ui/AsyncValueView.h"
 #include "ui/EmptyState.h"
+#include "ui/FriendlyAsyncSettings.h"
 
 #include <QVBoxLayout>
 
@@ -16,14 +16,7 @@ CustomerCommentsTab::CustomerCommentsTab(ProviderContainer &container, QWidget *
     setObjectName(QStringLiteral("customer-comments"));
     const AppLocalizations texts = appTextsOf(container);
     ProviderContainer *c = &container;
-    AsyncViewSettings settings;
-    settings.retryLabel = pickText(texts, QStringLiteral("Thử lại"), QStringLiteral("Retry"));
-    settings.reconnectingText =
-        pickText(texts, QStringLiteral("Mất kết nối. Đang thử lại…"), QStringLiteral("Connection lost. Retrying…"));
-    settings.errorText = [texts](const std::exception_ptr &error) -> std::optional<QString> {
-        return friendlyError(error, texts);
-    };
-    settings.onRetry = [c] { c->invalidate(customerRatingsProvider); };
+    AsyncViewSettings settings = friendlyAsyncSettings(texts, [c] { c->invalidate(customerRatingsProvider); });
     m_view = new AsyncValueView<QList<CustomerRating>>(
         [texts](const QList<CustomerRating> &ratings, bool) -> QWidget * {
             if (ratings.isEmpty()) {

@@ -2,6 +2,7 @@
 
 #include "reports/ui/ReportWidgets.h"
 #include "reports/ui/WidthModeBody.h"
+#include "ui/PlainScroll.h"
 #include "ui/RatingTagChip.h"
 #include "ui/ScoreStars.h"
 #include "ui/StatusChip.h"
@@ -24,19 +25,6 @@ constexpr int ratingsBoardWideFrom = 900;
 constexpr int ratingsSummaryWidth = 340;
 const QColor ratingsAmber{0xCA, 0x8A, 0x04};
 const QColor ratingsTrack{0xE4, 0xEC, 0xEA};
-
-QScrollArea *ratingsBoardScroll(QWidget *content, const QString &key)
-{
-    auto *scroll = new QScrollArea;
-    scroll->setObjectName(key);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidget(content);
-    scroll->viewport()->setAutoFillBackground(false);
-    content->setAutoFillBackground(false);
-    return scroll;
-}
 
 ScoreStars *singleAmberStar(int size)
 {
@@ -190,14 +178,14 @@ QWidget *CustomerRatingsBoard::build(int mode) const
         summaryColumn->setContentsMargins(0, 12, 0, 24);
         summaryColumn->addWidget(new RatingsSummaryPanel(m_summary, m_texts));
         summaryColumn->addStretch(1);
-        QScrollArea *summaryScroll = ratingsBoardScroll(summaryBox, QStringLiteral("ratings-summary-column"));
+        QScrollArea *summaryScroll = plainVerticalScroll(summaryBox, QStringLiteral("ratings-summary-column"));
         summaryScroll->setFixedWidth(ratingsSummaryWidth);
         layout->addWidget(summaryScroll);
         auto *listBox = new QWidget;
         auto *listColumn = new QVBoxLayout(listBox);
         listColumn->setContentsMargins(0, 12, 0, 24);
         listColumn->addWidget(new LatestRatingsList(m_ratings, m_texts));
-        layout->addWidget(ratingsBoardScroll(listBox, QStringLiteral("ratings-list-column")), 1);
+        layout->addWidget(plainVerticalScroll(listBox, QStringLiteral("ratings-list-column")), 1);
         return row;
     }
     auto *content = new QWidget;
@@ -207,7 +195,7 @@ QWidget *CustomerRatingsBoard::build(int mode) const
     column->addWidget(new RatingsSummaryPanel(m_summary, m_texts));
     column->addWidget(new LatestRatingsList(m_ratings, m_texts));
     column->addStretch(1);
-    return ratingsBoardScroll(content, QStringLiteral("ratings-board-narrow"));
+    return plainVerticalScroll(content, QStringLiteral("ratings-board-narrow"));
 }
 
 }  // namespace quoven

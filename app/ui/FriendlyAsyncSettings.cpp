@@ -1,0 +1,20 @@
+#include "ui/FriendlyAsyncSettings.h"
+
+#include "core/errors/FriendlyError.h"
+
+namespace quoven {
+
+AsyncViewSettings friendlyAsyncSettings(const AppLocalizations &texts, std::function<void()> onRetry)
+{
+    AsyncViewSettings settings;
+    settings.retryLabel = pickText(texts, QStringLiteral("Thử lại"), QStringLiteral("Retry"));
+    settings.reconnectingText =
+        pickText(texts, QStringLiteral("Mất kết nối. Đang thử lại…"), QStringLiteral("Connection lost. Retrying…"));
+    settings.errorText = [texts](const std::exception_ptr &error) -> std::optional<QString> {
+        return friendlyError(error, texts);
+    };
+    settings.onRetry = std::move(onRetry);
+    return settings;
+}
+
+}  // namespace quoven

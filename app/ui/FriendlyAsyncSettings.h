@@ -1,0 +1,15 @@
+#pragma once
+
+#include "core/texts/AppTexts.h"
+#include "ui/AsyncValueView.h"
+
+#include <functional>
+
+namespace quoven {
+
+// The faces of a list that says why it failed: the friendlyError sentence,
+// "Thử lại" / "Retry" running `onRetry`, and "Mất kết nối. Đang thử lại…" /
+// "Connection lost. Retrying…" while it loads again after a failure.
+AsyncViewSettings friendlyAsyncSettings(const AppLocalizations &texts, std::function<void()> onRetry);
+
+}  // namespace quoven
