@@ -58,7 +58,9 @@ class ClockInReviewDialogTest : public QObject
     {
         auto *box = inOpenDialogs<AppTextField>(QLatin1String(field));
         QVERIFY(box);
-        QTest::keyClicks(box->lineEdit(), text);
+        // As typed: insert() keeps the box's length limit and reports an edit.
+        box->lineEdit()->setFocus();
+        box->lineEdit()->insert(text);
     }
 
 private Q_SLOTS:
@@ -130,6 +132,7 @@ private Q_SLOTS:
         type("flaggedRejectReason", QStringLiteral("   "));
         QVERIFY(!confirm->isPressEnabled());
         click(confirm);
+        inOpenDialogs<AppTextField>(QStringLiteral("flaggedRejectReason"))->lineEdit()->clear();
         type("flaggedRejectReason", QString(301, u'x'));
         QCOMPARE(inOpenDialogs<AppTextField>(QStringLiteral("flaggedRejectReason"))->text().trimmed().size(), 300);
         QVERIFY(confirm->isPressEnabled());
@@ -212,8 +215,8 @@ private Q_SLOTS:
         // The dialogs belong to the main window, which stays; the screen
         // that opened them goes.
         delete opener.data();
-        if (confirm && inOpenDialogs<ContentButton>(QStringLiteral("flaggedAcceptConfirm")) == confirm)
-            click(confirm);
+        QCOMPARE(inOpenDialogs<ContentButton>(QStringLiteral("flaggedAcceptConfirm")), confirm);
+        click(confirm);
         QTest::qWait(50);
         QVERIFY(f->server.requestsTo(QStringLiteral("POST"), decisionPath(QStringLiteral("att-2"), QStringLiteral("resolve")))
                     .isEmpty());

@@ -3,6 +3,7 @@
 #include "support/VirtualClock.h"
 
 #include <QAnimationDriver>
+#include <QCoreApplication>
 #include <chrono>
 
 namespace quoven::test {
@@ -21,6 +22,7 @@ public:
     }
     ~VirtualAnimations() override { uninstall(); }
 
+    // Like the toolkit's own driver: time since the driver last started.
     qint64 elapsed() const override { return m_start.msecsTo(m_clock.now()); }
 
     // Moves the clock, then lets every running animation catch up, in steps
@@ -28,9 +30,19 @@ public:
     void advance(std::chrono::milliseconds by)
     {
         for (qint64 left = by.count(); left > 0; left -= 16) {
+            // Animations asked for since the last frame join at a frame.
+            QCoreApplication::processEvents();
             m_clock.advance(std::chrono::milliseconds(std::min<qint64>(16, left)));
             QAnimationDriver::advance();
         }
+        QCoreApplication::processEvents();
+    }
+
+protected:
+    void start() override
+    {
+        m_start = m_clock.now();
+        QAnimationDriver::start();
     }
 
 private:

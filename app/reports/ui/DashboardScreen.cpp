@@ -121,10 +121,7 @@ QWidget *dashboardFailure(const std::exception_ptr &error, const AppLocalization
 
 QWidget *dashboardSkeleton(int height)
 {
-    auto *scope = new ShimmerScope;
-    auto *column = new QVBoxLayout(scope);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(new SkeletonBar(std::nullopt, height, 12));
+    auto *scope = new ShimmerScope(new SkeletonBar(std::nullopt, height, 12));
     scope->setObjectName(QStringLiteral("dashboardSkeleton"));
     return scope;
 }
@@ -329,7 +326,6 @@ QWidget *DashboardScreen::buildKpiGrid(bool wide)
     // The figures count up once per dashboard, the first time they show; a
     // later summary shows its figures at once.
     const bool countUp = !m_countUpStarted;
-    m_countUpStarted = true;
     const auto money = [](qint64 v) { return formatMoney(v); };
     const auto digits = [](qint64 v) { return QString::number(v); };
     const QString vsYesterday = pickText(texts, QStringLiteral("so với hôm qua"), QStringLiteral("vs. yesterday"));
@@ -352,7 +348,6 @@ QWidget *DashboardScreen::buildKpiGrid(bool wide)
     };
     // The tiles rise in one after another the first time the figures show.
     const bool entrance = !m_entrancePlayed;
-    m_entrancePlayed = true;
     for (int i = 0; i < tiles.size(); ++i) {
         tiles.at(i)->setObjectName(QStringLiteral("dashboardKpi%1").arg(i));
         tiles.at(i)->setFixedHeight(rowHeight);
@@ -399,7 +394,6 @@ QWidget *DashboardScreen::buildRevenueCard(bool wide)
         // does the motion, so the chart itself starts drawn.
         auto *chart = new RevenueWeekChart(*series.value, sevenDays, wide, 1.0, texts);
         const bool drawIn = !m_chartRevealStarted;
-        m_chartRevealStarted = true;
         auto *reveal = new ChartReveal(chart, drawIn);
         reveal->setObjectName(QStringLiteral("dashboardChartReveal"));
         const bool plays = drawIn && !animationsDisabled() && !isInSkipEntranceScope(this);
@@ -664,6 +658,15 @@ void DashboardScreen::rebuild()
     m_scroll->setWidget(page);
     if (old)
         old->deleteLater();
+    // The motions count as played once a page that holds them is on screen:
+    // a page built before the first show (at its first size) leaves them
+    // for the page that shows.
+    if (isVisible()) {
+        m_countUpStarted = m_countUpStarted || summary.value.has_value();
+        m_entrancePlayed = m_countUpStarted;
+        m_chartRevealStarted =
+            m_chartRevealStarted || m_container.read(salesSeriesProvider(m_seriesKey)).value.has_value();
+    }
     if (summary.value)
         markSeenAfterFrame();
 }
