@@ -23,6 +23,8 @@
 
 #include <QJsonArray>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 
 using namespace quoven;
 using namespace quoven::test;
@@ -330,6 +332,24 @@ private Q_SLOTS:
         QVERIFY(number);
         QCOMPARE(find<KpiTile>(QStringLiteral("dashboardKpi0"))->countUp(), number.data());
         QVERIFY(number->controller()->isRunning());
+    }
+
+    void aReloadKeepsThePlaceOnThePage()
+    {
+        signInSampleOwner(*f, *store);
+        open(1200);
+        screen->resize(1200, 500);
+        QVERIFY(QTest::qWaitFor([this] { return loaded() && find(QStringLiteral("dashboardHrCard")); }));
+        QTest::qWait(50);
+        QScrollBar *bar = find<QScrollArea>(QStringLiteral("dashboard-scroll"))->verticalScrollBar();
+        QVERIFY(bar->maximum() > 200);
+        bar->setValue(200);
+        QPointer<QWidget> page = find(QStringLiteral("dashboardPage"));
+        // A write elsewhere reloads the lists: the page is laid out again.
+        f->container->invalidate(inventoryItemsProvider);
+        QVERIFY(QTest::qWaitFor([&] { return page.isNull(); }));
+        QTest::qWait(20);
+        QCOMPARE(bar->value(), 200);
     }
 
     void aNewRecentOrderSettlesIn()

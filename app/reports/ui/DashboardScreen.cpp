@@ -47,6 +47,7 @@
 #include <QPointer>
 #include <QResizeEvent>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedLayout>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -654,10 +655,22 @@ void DashboardScreen::rebuild()
         }
     }
     column->addStretch(1);
+    // A reload (after a write, a live order) lays the page out again where
+    // the owner was reading, not back at the top.
+    const int scrolled = m_scroll->verticalScrollBar()->value();
     QWidget *old = m_scroll->takeWidget();
     m_scroll->setWidget(page);
     if (old)
         old->deleteLater();
+    if (scrolled > 0) {
+        page->adjustSize();
+        m_scroll->verticalScrollBar()->setValue(scrolled);
+        QPointer<QScrollArea> scroll(m_scroll);
+        QTimer::singleShot(0, this, [scroll, scrolled] {
+            if (scroll)
+                scroll->verticalScrollBar()->setValue(scrolled);
+        });
+    }
     // The motions count as played once a page that holds them is on screen:
     // a page built before the first show (at its first size) leaves them
     // for the page that shows.
