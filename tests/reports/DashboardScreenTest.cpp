@@ -6,11 +6,13 @@
 #include "reports/ui/DashboardScreen.h"
 #include "reports/ui/HrAttentionRow.h"
 #include "reports/ui/KpiTile.h"
+#include "staff/ui/OwnerProfileReminder.h"
 #include "support/SampleOwner.h"
 #include "support/TestRegistry.h"
 #include "support/VirtualAnimations.h"
 #include "support/WidgetTestKit.h"
 #include "support/standin/SampleStore.h"
+#include "ui/AppNoticeBanner.h"
 #include "ui/Buttons.h"
 #include "ui/PressScaleButton.h"
 #include "ui/EntranceReveal.h"
@@ -332,6 +334,21 @@ private Q_SLOTS:
         QVERIFY(number);
         QCOMPARE(find<KpiTile>(QStringLiteral("dashboardKpi0"))->countUp(), number.data());
         QVERIFY(number->controller()->isRunning());
+    }
+
+    void theOwnerProfileBannerRunsAcrossThePage()
+    {
+        signInSampleOwner(*f, *store);
+        DashboardScreen::Settings settings;
+        settings.ownerProfileBanner = [](ProviderContainer &container, QWidget *parent) -> QWidget * {
+            return new OwnerProfileReminder(container, [](QWidget *) {}, parent);
+        };
+        screen = std::make_unique<DashboardScreen>(*f->container, std::move(settings));
+        QVERIFY(showWindow(*screen, QSize(1400, 900)));
+        QVERIFY(QTest::qWaitFor([this] { return loaded() && find(QStringLiteral("ownerProfileReminder")); }));
+        QTest::qWait(50);
+        auto *banner = find<AppNoticeBanner>(QStringLiteral("ownerProfileReminder"));
+        QTRY_VERIFY(banner->messageLabel()->width() > banner->width() / 2);
     }
 
     void aReloadKeepsThePlaceOnThePage()

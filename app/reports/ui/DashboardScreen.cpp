@@ -145,8 +145,10 @@ QWidget *dashboardChartOverSkeleton(ChartReveal *reveal)
             under->deleteLater();
     };
     QObject::connect(reveal->controller(), &MotionController::completed, skeleton, dropSkeleton);
+    // Once the chart is uncovered (only its last point settles after that),
+    // the skeleton would show through it.
     QObject::connect(reveal->controller(), &MotionController::valueChanged, skeleton, [dropSkeleton](double v) {
-        if (v >= 1.0)
+        if (chartRevealFraction(v) >= 1.0)
             dropSkeleton();
     });
     return holder;
