@@ -1,5 +1,6 @@
 #include "attendance/FlaggedClockIns.h"
 #include "attendance/ui/ClockInReviewDialog.h"
+#include "attendance/ui/FlaggedClockInCard.h"
 #include "core/net/NetTestKit.h"
 #include "support/SampleOwner.h"
 #include "support/TestRegistry.h"
@@ -11,6 +12,8 @@
 
 #include <QApplication>
 #include <QDate>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QLineEdit>
 
 using namespace quoven;
@@ -82,6 +85,61 @@ private Q_SLOTS:
         store.reset();
         f.reset();
         QCoreApplication::processEvents();
+    }
+
+    void evidenceLine_data()
+    {
+        QTest::addColumn<QJsonObject>("record");
+        QTest::addColumn<bool>("english");
+        QTest::addColumn<QString>("evidence");
+        QTest::addColumn<QString>("tip");
+        const QJsonObject closed{{QStringLiteral("clock_out_at"), QStringLiteral("2026-03-02T10:05:00Z")}};
+        const auto with = [](QJsonObject o, std::initializer_list<std::pair<const char *, QJsonValue>> more) {
+            for (const auto &[k, v] : more)
+                o.insert(QLatin1String(k), v);
+            return o;
+        };
+        QTest::newRow("no location, flag missing") << closed << true << QStringLiteral("The staff device sent no location")
+                                                   << QStringLiteral("The staff device sent no location");
+        QTest::newRow("no location, shop without coordinates")
+            << with(closed, {{"store_has_location", false}}) << false
+            << QString::fromUtf8("Quán chưa đặt vị trí nên không tính được khoảng cách — vào Cài đặt cửa hàng để đặt toạ độ")
+            << QString::fromUtf8("Quán chưa đặt vị trí nên không tính được khoảng cách — vào Cài đặt cửa hàng để đặt toạ độ");
+        QTest::newRow("distance, no radius") << with(closed, {{"distance_m", 40}, {"radius_m", 0}}) << true
+                                             << QStringLiteral("40m from the shop") << QStringLiteral("40m from the shop");
+        QTest::newRow("distance over the radius, vi")
+            << with(closed, {{"distance_m", 320}, {"radius_m", 150}}) << false
+            << QString::fromUtf8("Cách quán 320m (cho phép 150m)") << QString::fromUtf8("Cách quán 320m (cho phép 150m)");
+        QTest::newRow("distance, network and open shift")
+            << QJsonObject{{QStringLiteral("distance_m"), 320}, {QStringLiteral("radius_m"), 150},
+                           {QStringLiteral("clock_in_ip"), QStringLiteral("198.51.100.7")}}
+            << true
+            << QString::fromUtf8("320m from the shop (limit 150m) · Clocked in from a network not confirmed as the "
+                                 "shop's · Still on shift")
+            << QStringLiteral("Network address recorded: 198.51.100.7");
+    }
+    void evidenceLine()
+    {
+        QFETCH(QJsonObject, record);
+        QFETCH(bool, english);
+        QFETCH(QString, evidence);
+        QFETCH(QString, tip);
+        const FlaggedClockIn f = FlaggedClockIn::fromJson(record);
+        const AppLocalizations texts = english ? AppLocalizations(AppLocalizationsEn()) : AppLocalizations(AppLocalizationsVi());
+        QCOMPARE(flaggedClockInEvidence(f, texts), evidence);
+        QCOMPARE(flaggedClockInEvidenceTip(f, texts), tip);
+    }
+
+    void cardButtonsGoUnderTheTextBelow420()
+    {
+        FlaggedClockInCard card(FlaggedClockIn::fromJson({{QStringLiteral("staff_name"), QStringLiteral("An")}}),
+                                AppLocalizationsEn(), [] {}, [] {});
+        QVERIFY(showWindow(card, QSize(420, 160)));
+        QVERIFY(card.buttonsBeside());
+        card.resize(419, 200);
+        QTRY_VERIFY(!card.buttonsBeside());
+        card.resize(500, 160);
+        QTRY_VERIFY(card.buttonsBeside());
     }
 
     void decisionsSendTheirReasons_data()

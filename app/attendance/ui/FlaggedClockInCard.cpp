@@ -10,8 +10,10 @@
 #include <QBoxLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QFontMetrics>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QStringList>
 #include <QVBoxLayout>
 
 namespace quoven {
@@ -19,6 +21,14 @@ namespace quoven {
 namespace {
 
 constexpr int kFlaggedCardButtonsBesideFrom = 420;
+
+// The evidence in amber, wrapped and cut after `lines` lines.
+QLabel *flaggedEvidenceLabel(const QString &text, int lines)
+{
+    QLabel *label = wrappedLabel(text, appFont(12, 600), chipToneText(ChipTone::warning));
+    label->setMaximumHeight(lines * QFontMetrics(label->font()).lineSpacing());
+    return label;
+}
 
 }  // namespace
 
@@ -30,6 +40,46 @@ QString flaggedClockInDateLine(const FlaggedClockIn &record)
     if (record.clockOutAt)
         line += QString::fromUtf8("–") + record.clockOutAt->toString(QStringLiteral("HH:mm"));
     return line;
+}
+
+QString flaggedClockInEvidence(const FlaggedClockIn &record, const AppLocalizations &texts)
+{
+    QStringList parts;
+    if (!record.distanceM) {
+        parts << (record.storeHasLocation
+                      ? pickText(texts, QStringLiteral("Máy nhân viên không gửi vị trí"),
+                                 QStringLiteral("The staff device sent no location"))
+                      : pickText(texts,
+                                 QStringLiteral("Quán chưa đặt vị trí nên không tính được khoảng cách — vào Cài đặt "
+                                                "cửa hàng để đặt toạ độ"),
+                                 QStringLiteral("The shop has no coordinates set, so distance cannot be computed — set "
+                                                "them in Store settings")));
+    } else {
+        const QString distance = QString::number(*record.distanceM);
+        const QString radius = QString::number(record.radiusM);
+        parts << (record.radiusM < 1
+                      ? pickText(texts, QStringLiteral("Cách quán ") + distance + u'm',
+                                 distance + QStringLiteral("m from the shop"))
+                      : pickText(texts,
+                                 QStringLiteral("Cách quán ") + distance + QStringLiteral("m (cho phép ") + radius
+                                     + QStringLiteral("m)"),
+                                 distance + QStringLiteral("m from the shop (limit ") + radius + QStringLiteral("m)")));
+    }
+    if (!record.clockInIp.isEmpty()) {
+        parts << pickText(texts, QStringLiteral("Vào ca từ mạng chưa được xác nhận là mạng quán"),
+                          QStringLiteral("Clocked in from a network not confirmed as the shop's"));
+    }
+    if (!record.clockOutAt)
+        parts << pickText(texts, QStringLiteral("Đang trong ca"), QStringLiteral("Still on shift"));
+    return parts.join(QStringLiteral(" · "));
+}
+
+QString flaggedClockInEvidenceTip(const FlaggedClockIn &record, const AppLocalizations &texts)
+{
+    if (record.clockInIp.isEmpty())
+        return flaggedClockInEvidence(record, texts);
+    return pickText(texts, QStringLiteral("Địa chỉ mạng ghi nhận được: "), QStringLiteral("Network address recorded: "))
+        + record.clockInIp;
 }
 
 FlaggedClockInCard::FlaggedClockInCard(const FlaggedClockIn &record, const AppLocalizations &texts,
@@ -50,6 +100,10 @@ FlaggedClockInCard::FlaggedClockInCard(const FlaggedClockIn &record, const AppLo
     QLabel *date = plainLabel(flaggedClockInDateLine(record), 12, 400, palette::muted);
     date->setObjectName(QStringLiteral("flaggedDate"));
     text->addWidget(date);
+    QLabel *evidence = flaggedEvidenceLabel(flaggedClockInEvidence(record, texts), 2);
+    evidence->setObjectName(QStringLiteral("flaggedEvidence"));
+    evidence->setToolTip(flaggedClockInEvidenceTip(record, texts));
+    text->addWidget(evidence);
     m_layout->addLayout(text, 1);
 
     auto *buttons = new QHBoxLayout;
