@@ -128,7 +128,7 @@ QWidget *dashboardSkeleton(int height)
 }
 
 // The chart uncovering itself over the skeleton it replaces; the skeleton
-// goes once the chart is fully drawn.
+// goes once the chart is uncovered.
 QWidget *dashboardChartOverSkeleton(ChartReveal *reveal)
 {
     auto *holder = new QWidget;
