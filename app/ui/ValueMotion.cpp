@@ -8,6 +8,8 @@
 #include "ui/MotionScopes.h"
 #include "ui/SpringCurve.h"
 
+#include <QFontMetrics>
+#include <QPainter>
 #include <QVBoxLayout>
 #include <cmath>
 #include <numbers>
@@ -144,6 +146,50 @@ void CountUpNumber::maybePlay()
     if (!m_entrance.take(this))
         return;
     m_controller->forward(0.0);
+}
+
+void CountUpNumber::setFitToWidth(bool on)
+{
+    m_fitToWidth = on;
+    updateGeometry();
+    update();
+}
+
+double CountUpNumber::fitScale() const
+{
+    if (!m_fitToWidth)
+        return 1.0;
+    // The target's width, so the scale stays put while the count runs.
+    const QString widest = m_formatter ? m_formatter(m_target) : QString::number(m_target);
+    const int natural = QFontMetrics(font()).horizontalAdvance(widest);
+    const int room = contentsRect().width();
+    if (natural <= 0 || natural <= room)
+        return 1.0;
+    return std::max(0.1, double(room) / natural);
+}
+
+QSize CountUpNumber::minimumSizeHint() const
+{
+    const QSize hint = QLabel::minimumSizeHint();
+    return m_fitToWidth ? QSize(0, hint.height()) : hint;
+}
+
+void CountUpNumber::paintEvent(QPaintEvent *event)
+{
+    const double s = fitScale();
+    if (s >= 1.0) {
+        QLabel::paintEvent(event);
+        return;
+    }
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    const QRect box = contentsRect();
+    const QFontMetricsF metrics(font());
+    painter.translate(box.left(), box.top() + (box.height() - metrics.height() * s) / 2.0);
+    painter.scale(s, s);
+    painter.setFont(font());
+    painter.setPen(palette().color(foregroundRole()));
+    painter.drawText(QPointF(0, metrics.ascent()), text());
 }
 
 void CountUpNumber::render()

@@ -74,14 +74,23 @@ public:
     bool hasPlayed() const { return m_entrance.played; }
     MotionController *controller() const { return m_controller; }
 
+    // On: a number wider than the label is drawn shrunk to its width (key
+    // figures in narrow tiles), instead of being cut.
+    void setFitToWidth(bool on);
+    // The scale the text is drawn at (1 when it fits or fitting is off).
+    double fitScale() const;
+    QSize minimumSizeHint() const override;
+
 protected:
     void showEvent(QShowEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     void maybePlay();
     void render();
 
     qint64 m_target;
+    bool m_fitToWidth = false;
     EntranceOnce m_entrance;
     Formatter m_formatter;
     MotionController *m_controller;

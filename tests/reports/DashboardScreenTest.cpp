@@ -1,17 +1,32 @@
 #include "auth/DashboardFlags.h"
+#include "auth/SignOutListeners.h"
 #include "core/net/NetTestKit.h"
+#include "menu/InventoryProviders.h"
 #include "reports/ReportProviders.h"
 #include "reports/ui/DashboardScreen.h"
+#include "reports/ui/HrAttentionRow.h"
 #include "reports/ui/KpiTile.h"
+#include "staff/ui/OwnerProfileReminder.h"
 #include "support/SampleOwner.h"
 #include "support/TestRegistry.h"
+#include "support/VirtualAnimations.h"
 #include "support/WidgetTestKit.h"
 #include "support/standin/SampleStore.h"
+#include "ui/AppNoticeBanner.h"
 #include "ui/Buttons.h"
 #include "ui/PressScaleButton.h"
+#include "ui/EntranceReveal.h"
+#include "ui/Format.h"
+#include "ui/MotionController.h"
+#include "ui/NewRowsTracker.h"
 #include "ui/StatusChip.h"
+#include "ui/ValueMotion.h"
+#include "ui/theme/Motion.h"
 
+#include <QJsonArray>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 
 using namespace quoven;
 using namespace quoven::test;
@@ -28,11 +43,17 @@ class DashboardScreenTest : public QObject
     std::unique_ptr<SampleStore> store;
     std::unique_ptr<DashboardScreen> screen;
     QStringList visited;
+    QStringList reviews;  // "{from}|{to}" of each clock-in review asked for
 
-    void open(int width)
+    void open(int width, bool withReview = false)
     {
         DashboardScreen::Settings settings;
         settings.navigate = [this](const QString &location) { visited << location; };
+        if (withReview) {
+            settings.openClockInReview = [this](QWidget *, const QDate &from, const QDate &to) {
+                reviews << from.toString(Qt::ISODate) + u'|' + to.toString(Qt::ISODate);
+            };
+        }
         screen = std::make_unique<DashboardScreen>(*f->container, std::move(settings));
         QVERIFY(showWindow(*screen, QSize(width, 900)));
     }
@@ -51,6 +72,23 @@ class DashboardScreenTest : public QObject
         return false;
     }
 
+    static QString summaryPath() { return QStringLiteral("/stores/%1/reports/dashboard").arg(SampleStore::storeId()); }
+    static QJsonObject summaryWithOrders(const QList<int> &numbers)
+    {
+        QJsonArray orders;
+        for (int n : numbers) {
+            orders.append(QJsonObject{{QStringLiteral("number"), n},
+                                      {QStringLiteral("total"), 45000},
+                                      {QStringLiteral("summary"), QStringLiteral("Cà phê sữa x1")},
+                                      {QStringLiteral("table_number"), QStringLiteral("3")},
+                                      {QStringLiteral("status"), QStringLiteral("PENDING")}});
+        }
+        const QJsonObject day{{QStringLiteral("revenue"), 450000}, {QStringLiteral("orders"), 10},
+                              {QStringLiteral("guests"), 14}, {QStringLiteral("avg"), 45000}};
+        return QJsonObject{{QStringLiteral("today"), day}, {QStringLiteral("yesterday"), day},
+                           {QStringLiteral("recent_orders"), orders}};
+    }
+
 private Q_SLOTS:
     void init()
     {
@@ -59,9 +97,11 @@ private Q_SLOTS:
         store = std::make_unique<SampleStore>(f->server, QStringLiteral("pw"));
         store->installAll();
         visited.clear();
+        reviews.clear();
     }
     void cleanup()
     {
+        overrideAnimationsDisabled(std::nullopt);
         screen.reset();
         store.reset();
         f.reset();
@@ -119,16 +159,24 @@ private Q_SLOTS:
         QTest::addColumn<bool>("owner");
         QTest::addColumn<QStringList>("permissions");
         QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<bool>("reviewHere");
         QTest::newRow("owner") << true << QStringList{}
-                               << QStringList{"hrRowLeave", "hrRowClockIns", "hrRowExpiring", "hrRowPayroll"};
+                               << QStringList{"hrRowLeave", "hrRowClockIns", "hrRowExpiring", "hrRowPayroll"} << true;
         QTest::newRow("manager with hr.read") << false << QStringList{"reports", "hr.read"}
-                                              << QStringList{"hrRowLeave", "hrRowClockIns", "hrRowExpiring"};
+                                              << QStringList{"hrRowLeave", "hrRowClockIns", "hrRowExpiring"} << false;
+        QTest::newRow("manager with hr.operate")
+            << false << QStringList{"reports", "hr.read", "hr.operate"}
+            << QStringList{"hrRowLeave", "hrRowClockIns", "hrRowExpiring"} << true;
+        QTest::newRow("manager with hr.write")
+            << false << QStringList{"reports", "hr.read", "hr.write"}
+            << QStringList{"hrRowLeave", "hrRowClockIns", "hrRowExpiring", "hrRowPayroll"} << false;
     }
     void hrRowsByCountsAndRights()
     {
         QFETCH(bool, owner);
         QFETCH(QStringList, permissions);
         QFETCH(QStringList, rows);
+        QFETCH(bool, reviewHere);
         if (owner) {
             signInSampleOwner(*f, *store);
         } else {
@@ -140,7 +188,7 @@ private Q_SLOTS:
             f->signIn(manager);
             f->container->notifier(permissionSetProvider).set(permissions);
         }
-        open(1200);
+        open(1200, true);
         QVERIFY(QTest::qWaitFor([this] { return find(QStringLiteral("dashboardHrCard")) != nullptr; }));
         QTest::qWait(100);
         QStringList shown;
@@ -149,10 +197,195 @@ private Q_SLOTS:
                 shown << QLatin1String(name);
         }
         QCOMPARE(shown, rows);
-        // Without a review dialog hook, clock-ins lead to the attendance page.
+        // Each row carries its icon in its tone's colour.
+        auto *leave = find<HrAttentionRow>(QStringLiteral("hrRowLeave"));
+        QCOMPARE(leave->iconName(), QStringLiteral("calendar_month"));
+        QCOMPARE(leave->tone(), ChipTone::primary);
+        QCOMPARE(find<HrAttentionRow>(QStringLiteral("hrRowClockIns"))->tone(), ChipTone::warning);
+        // Clock-ins open this month's review with "hr.operate", else the
+        // attendance page.
         click(find<PressScaleButton>(QStringLiteral("hrRowClockIns")));
-        QVERIFY(QTest::qWaitFor([this] { return !visited.isEmpty(); }));
-        QCOMPARE(visited.last(), QStringLiteral("/hr/attendance"));
+        if (reviewHere) {
+            QVERIFY(QTest::qWaitFor([this] { return !reviews.isEmpty(); }));
+            const QDate today = QDate::currentDate();
+            const QDate first(today.year(), today.month(), 1);
+            QCOMPARE(reviews.last(), first.toString(Qt::ISODate) + u'|' + first.addMonths(1).addDays(-1).toString(Qt::ISODate));
+            QVERIFY(visited.isEmpty());
+        } else {
+            QVERIFY(QTest::qWaitFor([this] { return !visited.isEmpty(); }));
+            QCOMPARE(visited.last(), QStringLiteral("/hr/attendance"));
+            QVERIFY(reviews.isEmpty());
+        }
+        click(leave);
+        QVERIFY(QTest::qWaitFor([this] { return visited.contains(QStringLiteral("/hr/leave")); }));
+    }
+
+    void hrRowTintsUnderThePointer()
+    {
+        signInSampleOwner(*f, *store);
+        open(1200);
+        QVERIFY(QTest::qWaitFor([this] { return find(QStringLiteral("hrRowLeave")) != nullptr; }));
+        QTest::qWait(50);
+        auto *row = find<HrAttentionRow>(QStringLiteral("hrRowLeave"));
+        QVERIFY(!row->isTinted());
+        QTest::mouseMove(row, row->rect().center());
+        QTRY_VERIFY(row->isTinted());
+        QTest::mouseMove(screen.get(), QPoint(2, 2));
+        QTRY_VERIFY(!row->isTinted());
+    }
+
+    void motionPlaysOncePerSignIn_data()
+    {
+        QTest::addColumn<bool>("reduced");
+        QTest::newRow("motion wanted") << false;
+        QTest::newRow("reduced motion") << true;
+    }
+    void motionPlaysOncePerSignIn()
+    {
+        QFETCH(bool, reduced);
+        overrideAnimationsDisabled(reduced);
+        VirtualAnimations frames(f->clock);
+        signInSampleOwner(*f, *store);
+        struct Faces
+        {
+            CountUpNumber *number = nullptr;
+            ChartReveal *chart = nullptr;
+        };
+        const auto visit = [this]() -> Faces {
+            open(1200);
+            if (!QTest::qWaitFor([this] { return loaded() && find(QStringLiteral("dashboardChartReveal")); }))
+                return {};
+            return {find<KpiTile>(QStringLiteral("dashboardKpi0"))->countUp(),
+                    find<ChartReveal>(QStringLiteral("dashboardChartReveal"))};
+        };
+        const auto chartSkeleton = [this] {
+            QWidget *card = find(QStringLiteral("dashboardRevenueCard"));
+            return card ? card->findChild<QWidget *>(QStringLiteral("dashboardSkeleton")) : nullptr;
+        };
+
+        Faces first = visit();
+        QVERIFY(first.number && first.chart);
+        QVERIFY(first.number->target() > 0);
+        if (reduced) {
+            QVERIFY(!first.number->controller()->isRunning());
+            QCOMPARE(first.number->shownValue(), first.number->target());
+            QVERIFY(!first.chart->controller()->isRunning());
+            QVERIFY(!first.chart->clipper()->fraction());
+            QVERIFY(!chartSkeleton());
+        } else {
+            // Halfway: the figure is counting and the chart is drawing in over
+            // its skeleton.
+            QVERIFY(first.number->controller()->isRunning());
+            frames.advance(std::chrono::milliseconds(200));
+            QVERIFY(first.number->shownValue() > 0);
+            QVERIFY(first.number->shownValue() < first.number->target());
+            QVERIFY(first.chart->controller()->isRunning());
+            QVERIFY(first.chart->clipper()->fraction().has_value());
+            QVERIFY(chartSkeleton());
+            auto *entrance = find<EntranceReveal>(QStringLiteral("dashboardKpiReveal"));
+            QVERIFY(entrance);
+            QVERIFY(QTest::qWaitFor([&] { return entrance->controller()->isRunning(); }));
+            // The end: the figure as written, the chart whole, no skeleton.
+            frames.advance(std::chrono::milliseconds(1000));
+            QVERIFY(!first.number->controller()->isRunning());
+            QCOMPARE(first.number->text(), formatMoney(first.number->target()));
+            QVERIFY(!first.chart->controller()->isRunning());
+            QVERIFY(!first.chart->clipper()->fraction());
+            QVERIFY(entrance->controller()->isCompleted());
+            QVERIFY(QTest::qWaitFor([&] { return chartSkeleton() == nullptr; }));
+        }
+        QVERIFY(QTest::qWaitFor([this] { return f->container->read(dashboardSeenProvider); }));
+
+        // A later visit in the session shows everything at its end at once.
+        screen.reset();
+        Faces again = visit();
+        QVERIFY(again.number && again.chart);
+        QVERIFY(screen->shownAtOpen());
+        QVERIFY(!again.number->controller()->isRunning());
+        QCOMPARE(again.number->shownValue(), again.number->target());
+        QVERIFY(!again.chart->controller()->isRunning());
+        QVERIFY(!chartSkeleton());
+
+        // Signed out and in again, the first dashboard plays again.
+        screen.reset();
+        notifySignOutListeners(*f->container);
+        Faces next = visit();
+        QVERIFY(next.number && next.chart);
+        QVERIFY(!screen->shownAtOpen());
+        QCOMPARE(next.number->controller()->isRunning(), !reduced);
+        QCOMPARE(next.chart->controller()->isRunning(), !reduced);
+    }
+
+    void aReloadOfAnotherListKeepsTheMotionGoing()
+    {
+        overrideAnimationsDisabled(false);
+        VirtualAnimations frames(f->clock);
+        signInSampleOwner(*f, *store);
+        open(1200);
+        QVERIFY(QTest::qWaitFor([this] { return loaded() && find(QStringLiteral("dashboardChartReveal")); }));
+        QPointer<CountUpNumber> number = find<KpiTile>(QStringLiteral("dashboardKpi0"))->countUp();
+        frames.advance(std::chrono::milliseconds(100));
+        QVERIFY(number->controller()->isRunning());
+        // The low-stock list reloads: the page is laid out again, the figure
+        // keeps counting where it was.
+        f->container->invalidate(inventoryItemsProvider);
+        QVERIFY(QTest::qWaitFor([this] { return f->server.requestsTo(QStringLiteral("GET"), QStringLiteral("/stores/%1/inventory/items").arg(SampleStore::storeId())).size() >= 2; }));
+        QTest::qWait(50);
+        QVERIFY(number);
+        QCOMPARE(find<KpiTile>(QStringLiteral("dashboardKpi0"))->countUp(), number.data());
+        QVERIFY(number->controller()->isRunning());
+    }
+
+    void theOwnerProfileBannerRunsAcrossThePage()
+    {
+        signInSampleOwner(*f, *store);
+        DashboardScreen::Settings settings;
+        settings.ownerProfileBanner = [](ProviderContainer &container, QWidget *parent) -> QWidget * {
+            return new OwnerProfileReminder(container, [](QWidget *) {}, parent);
+        };
+        screen = std::make_unique<DashboardScreen>(*f->container, std::move(settings));
+        QVERIFY(showWindow(*screen, QSize(1400, 900)));
+        QVERIFY(QTest::qWaitFor([this] { return loaded() && find(QStringLiteral("ownerProfileReminder")); }));
+        QTest::qWait(50);
+        auto *banner = find<AppNoticeBanner>(QStringLiteral("ownerProfileReminder"));
+        QTRY_VERIFY(banner->messageLabel()->width() > banner->width() / 2);
+    }
+
+    void aReloadKeepsThePlaceOnThePage()
+    {
+        signInSampleOwner(*f, *store);
+        open(1200);
+        screen->resize(1200, 500);
+        QVERIFY(QTest::qWaitFor([this] { return loaded() && find(QStringLiteral("dashboardHrCard")); }));
+        QTest::qWait(50);
+        QScrollBar *bar = find<QScrollArea>(QStringLiteral("dashboard-scroll"))->verticalScrollBar();
+        QVERIFY(bar->maximum() > 200);
+        bar->setValue(200);
+        QPointer<QWidget> page = find(QStringLiteral("dashboardPage"));
+        // A write elsewhere reloads the lists: the page is laid out again.
+        f->container->invalidate(inventoryItemsProvider);
+        QVERIFY(QTest::qWaitFor([&] { return page.isNull(); }));
+        QTest::qWait(20);
+        QCOMPARE(bar->value(), 200);
+    }
+
+    void aNewRecentOrderSettlesIn()
+    {
+        overrideAnimationsDisabled(false);
+        signInSampleOwner(*f, *store);
+        f->server.failNext(1, Reply::json(summaryWithOrders({12, 11})), summaryPath());
+        open(1200);
+        QVERIFY(QTest::qWaitFor([this] { return find(QStringLiteral("recentOrdersTracker")) != nullptr; }));
+        QTest::qWait(50);
+        QVERIFY(!find<SettleInRow>(QStringLiteral("recentOrder-12"))->hasPlayed());  // the first rows are in place
+        // A new order: the summary reloads with it on top.
+        f->server.failNext(1, Reply::json(summaryWithOrders({13, 12, 11})), summaryPath());
+        f->container->invalidate(dashboardSummaryProvider);
+        QVERIFY(QTest::qWaitFor([this] { return find<SettleInRow>(QStringLiteral("recentOrder-13")) != nullptr; }));
+        QTest::qWait(20);
+        QVERIFY(find<SettleInRow>(QStringLiteral("recentOrder-13"))->hasPlayed());
+        QVERIFY(!find<SettleInRow>(QStringLiteral("recentOrder-12"))->hasPlayed());
+        QVERIFY(!find<SettleInRow>(QStringLiteral("recentOrder-11"))->hasPlayed());
     }
 
     void seenFlagOverVisits()

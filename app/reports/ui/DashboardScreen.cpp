@@ -8,6 +8,7 @@
 #include "payroll/PayrollPeriod.h"
 #include "reports/ReportProviders.h"
 #include "reports/ui/DashboardDeltas.h"
+#include "reports/ui/HrAttentionRow.h"
 #include "reports/ui/KpiTile.h"
 #include "reports/ui/LowStockCard.h"
 #include "reports/ui/LowStockInventory.h"
@@ -24,14 +25,19 @@
 #include "core/texts/AppTexts.h"
 #include "ui/Buttons.h"
 #include "ui/ChoicePill.h"
+#include "ui/EntranceReveal.h"
 #include "ui/ErrorViews.h"
 #include "ui/Format.h"
+#include "ui/Layout.h"
+#include "ui/MotionController.h"
 #include "ui/MotionScopes.h"
 #include "ui/PageInsets.h"
 #include "ui/PressScaleButton.h"
 #include "ui/ReportTable.h"
 #include "ui/Shimmer.h"
 #include "ui/StatusChip.h"
+#include "ui/ValueMotion.h"
+#include "ui/theme/Motion.h"
 #include "ui/theme/Palette.h"
 
 #include <QFrame>
@@ -41,8 +47,11 @@
 #include <QPointer>
 #include <QResizeEvent>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QStackedLayout>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <cmath>
 
 namespace quoven {
 
@@ -113,12 +122,50 @@ QWidget *dashboardFailure(const std::exception_ptr &error, const AppLocalization
 
 QWidget *dashboardSkeleton(int height)
 {
-    auto *scope = new ShimmerScope;
-    auto *column = new QVBoxLayout(scope);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(new SkeletonBar(std::nullopt, height, 12));
+    auto *scope = new ShimmerScope(new SkeletonBar(std::nullopt, height, 12));
     scope->setObjectName(QStringLiteral("dashboardSkeleton"));
     return scope;
+}
+
+// The chart uncovering itself over the skeleton it replaces; the skeleton
+// goes once the chart is uncovered.
+QWidget *dashboardChartOverSkeleton(ChartReveal *reveal)
+{
+    auto *holder = new QWidget;
+    auto *stack = new QStackedLayout(holder);
+    stack->setStackingMode(QStackedLayout::StackAll);
+    stack->setContentsMargins(0, 0, 0, 0);
+    QWidget *skeleton = dashboardSkeleton(220);
+    stack->addWidget(skeleton);
+    stack->addWidget(reveal);
+    stack->setCurrentWidget(reveal);
+    QPointer<QWidget> under(skeleton);
+    const auto dropSkeleton = [under] {
+        if (under)
+            under->deleteLater();
+    };
+    QObject::connect(reveal->controller(), &MotionController::completed, skeleton, dropSkeleton);
+    // Once the chart is uncovered (only its last point settles after that),
+    // the skeleton would show through it.
+    QObject::connect(reveal->controller(), &MotionController::valueChanged, skeleton, [dropSkeleton](double v) {
+        if (chartRevealFraction(v) >= 1.0)
+            dropSkeleton();
+    });
+    return holder;
+}
+
+// The key of the texts' language, for the parts kept over rebuilds.
+QString dashboardLanguageKey(const AppLocalizations &texts)
+{
+    return pickText(texts, QStringLiteral("vi"), QStringLiteral("en"));
+}
+
+// Moves a kept part into the page being built; it shows with that page.
+QWidget *dashboardTakeKept(QWidget *widget, QWidget *page)
+{
+    widget->setParent(page);
+    widget->show();
+    return widget;
 }
 
 // The owner holds every HR right; anyone else by the permission set.
@@ -240,12 +287,17 @@ QWidget *DashboardScreen::buildKpiGrid(bool wide)
 {
     const AppLocalizations texts = appTextsOf(m_container);
     const AsyncValue<DashboardSummary> summary = m_container.read(dashboardSummaryProvider);
+    const QString inputs = QStringLiteral("%1|%2").arg(wide).arg(dashboardLanguageKey(texts));
+    if (summary.value && m_keptKpis.widget && m_keptKpis.inputs == inputs && m_keptKpisSummary == *summary.value)
+        return dashboardTakeKept(m_keptKpis.widget, m_buildingPage);
     auto *grid = new QWidget;
     grid->setObjectName(QStringLiteral("dashboardKpiGrid"));
     auto *layout = new QGridLayout(grid);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(wide ? 20 : 14);
     const int columns = wide ? 4 : 2;
+    // Every row grows with the user's text scale.
+    const int rowHeight = int(std::ceil(textLinesHeight(KpiTile::lineFonts(wide), wide ? 110 : 104)));
     if (!summary.value) {
         // Loading or failed: no figure is claimed. A failure shows "—" in the
         // tiles and its sentence with Retry under them.
@@ -254,7 +306,8 @@ QWidget *DashboardScreen::buildKpiGrid(bool wide)
             QWidget *tile = failed ? static_cast<QWidget *>(new KpiTile(
                                          QString(), QString::fromUtf8("—"), KpiDelta{QString::fromUtf8("—"), ChipTone::neutral},
                                          {}, wide))
-                                   : dashboardSkeleton(wide ? 110 : 104);
+                                   : dashboardSkeleton(rowHeight);
+            tile->setFixedHeight(rowHeight);
             layout->addWidget(tile, i / columns, i % columns);
         }
         if (failed) {
@@ -273,26 +326,46 @@ QWidget *DashboardScreen::buildKpiGrid(bool wide)
         guests << double(p.guests);
         average << (p.orders > 0 ? double(p.revenue) / double(p.orders) : 0.0);
     }
+    // The figures count up once per dashboard, the first time they show; a
+    // later summary shows its figures at once.
+    const bool countUp = !m_countUpStarted;
+    const auto money = [](qint64 v) { return formatMoney(v); };
+    const auto digits = [](qint64 v) { return QString::number(v); };
     const QString vsYesterday = pickText(texts, QStringLiteral("so với hôm qua"), QStringLiteral("vs. yesterday"));
     QList<QWidget *> tiles{
         new KpiTile(pickText(texts, QStringLiteral("Doanh thu hôm nay"), QStringLiteral("Revenue today")),
-                    formatMoney(s.today.revenue), percentDelta(double(s.today.revenue), double(s.yesterday.revenue)),
-                    revenue, wide, wide ? std::optional<QString>(vsYesterday) : std::nullopt),
+                    KpiCountUp{s.today.revenue, money, countUp},
+                    percentDelta(double(s.today.revenue), double(s.yesterday.revenue)), revenue, wide,
+                    wide ? std::optional<QString>(vsYesterday) : std::nullopt),
         new KpiTile(pickText(texts, QStringLiteral("Đơn hàng"), QStringLiteral("Orders")),
-                    QString::number(s.today.orders),
+                    KpiCountUp{s.today.orders, digits, countUp},
                     countDelta(s.today.orders, s.yesterday.orders, pickText(texts, QStringLiteral("đơn"), QStringLiteral("orders"))),
                     orders, wide),
-        new KpiTile(pickText(texts, QStringLiteral("Khách"), QStringLiteral("Guests")), QString::number(s.today.guests),
+        new KpiTile(pickText(texts, QStringLiteral("Khách"), QStringLiteral("Guests")),
+                    KpiCountUp{s.today.guests, digits, countUp},
                     percentDelta(double(s.today.guests), double(s.yesterday.guests)), guests, wide),
         new KpiTile(wide ? pickText(texts, QStringLiteral("Trung bình / đơn"), QStringLiteral("Average / order"))
                          : pickText(texts, QStringLiteral("TB / đơn"), QStringLiteral("Avg / order")),
-                    formatMoney(s.today.avg), percentDelta(double(s.today.avg), double(s.yesterday.avg)), average, wide),
+                    KpiCountUp{s.today.avg, money, countUp}, percentDelta(double(s.today.avg), double(s.yesterday.avg)),
+                    average, wide),
     };
+    // The tiles rise in one after another the first time the figures show.
+    const bool entrance = !m_entrancePlayed;
     for (int i = 0; i < tiles.size(); ++i) {
         tiles.at(i)->setObjectName(QStringLiteral("dashboardKpi%1").arg(i));
-        layout->addWidget(tiles.at(i), i / columns, i % columns);
+        tiles.at(i)->setFixedHeight(rowHeight);
+        QWidget *cell = entrance ? new StaggeredEntrance(i, tiles.at(i)) : tiles.at(i);
+        layout->addWidget(cell, i / columns, i % columns);
     }
-    return grid;
+    QWidget *part = grid;
+    if (entrance) {
+        auto *reveal = new EntranceReveal(grid);
+        reveal->setObjectName(QStringLiteral("dashboardKpiReveal"));
+        part = reveal;
+    }
+    m_keptKpis = KeptPart{part, inputs};
+    m_keptKpisSummary = s;
+    return part;
 }
 
 QWidget *DashboardScreen::buildRevenueCard(bool wide)
@@ -314,10 +387,20 @@ QWidget *DashboardScreen::buildRevenueCard(bool wide)
     row->addWidget(month);
 
     const AsyncValue<SalesSeries> series = m_container.read(salesSeriesProvider(m_seriesKey));
+    const QString inputs =
+        QStringLiteral("%1|%2|%3|%4").arg(m_seriesKey).arg(sevenDays).arg(wide).arg(dashboardLanguageKey(texts));
+    if (series.value && m_keptRevenue.widget && m_keptRevenue.inputs == inputs && m_keptRevenueSeries == *series.value)
+        return dashboardTakeKept(m_keptRevenue.widget, m_buildingPage);
     QWidget *body = nullptr;
     if (series.value) {
-        body = new RevenueWeekChart(*series.value, sevenDays, wide,
-                                    isInSkipEntranceScope(this) ? std::optional<double>(1.0) : std::nullopt, texts);
+        // The chart draws in once per dashboard, over its skeleton; the reveal
+        // does the motion, so the chart itself starts drawn.
+        auto *chart = new RevenueWeekChart(*series.value, sevenDays, wide, 1.0, texts);
+        const bool drawIn = !m_chartRevealStarted;
+        auto *reveal = new ChartReveal(chart, drawIn);
+        reveal->setObjectName(QStringLiteral("dashboardChartReveal"));
+        const bool plays = drawIn && !animationsDisabled() && !isInSkipEntranceScope(this);
+        body = plays ? dashboardChartOverSkeleton(reveal) : reveal;
     } else if (series.error && !series.isLoading) {
         const QString key = m_seriesKey;
         body = dashboardFailure(series.error, texts, [c, key] { c->invalidate(salesSeriesProvider(key)); },
@@ -330,6 +413,10 @@ QWidget *DashboardScreen::buildRevenueCard(bool wide)
                                     : pickText(texts, QStringLiteral("Doanh thu 30 ngày"), QStringLiteral("30-day revenue"));
     ReportCardBox *card = dashboardCard(body, title, pills);
     card->setObjectName(QStringLiteral("dashboardRevenueCard"));
+    if (series.value) {
+        m_keptRevenue = KeptPart{card, inputs};
+        m_keptRevenueSeries = *series.value;
+    }
     return card;
 }
 
@@ -365,29 +452,15 @@ QWidget *DashboardScreen::buildHrCard()
                 self->m_settings.navigate(location);
         };
     };
-    const auto addRow = [&](const char *name, ChipTone tone, const QString &label, int count,
+    const auto addRow = [&](const char *name, const char *icon, ChipTone tone, const QString &label, int count,
                             std::function<void()> action) {
         if (count < 1)
             return;
-        auto *button = new PressScaleButton;
-        button->setObjectName(QLatin1String(name));
-        button->setPressedScale(0.97);
-        button->setOnPressed(std::move(action));
-        button->setClickCursor(true);
-        auto *content = new QWidget;
-        auto *line = new QHBoxLayout(content);
-        line->setContentsMargins(4, 10, 4, 10);
-        line->setSpacing(10);
-        QLabel *text = dashboardPlainLabel(label, 14, 600, kDashboardInk);
-        line->addWidget(text, 1);
-        line->addSpacing(-2);
-        line->addWidget(new StatusChip(QString::number(count), tone));
-        line->addSpacing(4);
-        line->addWidget(dashboardPlainLabel(QStringLiteral("›"), 12, 400, kDashboardMuted));
-        button->setContent(content);
-        column->addWidget(button);
+        auto *row = new HrAttentionRow(QLatin1String(icon), tone, label, count, std::move(action));
+        row->setObjectName(QLatin1String(name));
+        column->addWidget(row);
     };
-    addRow("hrRowLeave", ChipTone::primary,
+    addRow("hrRowLeave", "calendar_month", ChipTone::primary,
            pickText(texts, QStringLiteral("Đơn nghỉ chờ duyệt"), QStringLiteral("Leave requests to review")), leave,
            go(QStringLiteral("/hr/leave")));
     std::function<void()> review = go(QStringLiteral("/hr/attendance"));
@@ -397,14 +470,14 @@ QWidget *DashboardScreen::buildHrCard()
                 self->m_settings.openClockInReview(self, first, last);
         };
     }
-    addRow("hrRowClockIns", ChipTone::warning,
+    addRow("hrRowClockIns", "warning", ChipTone::warning,
            pickText(texts, QStringLiteral("Lượt chấm công cần xem"), QStringLiteral("Clock-ins to review")), flagged,
            review);
-    addRow("hrRowExpiring", ChipTone::destructive,
+    addRow("hrRowExpiring", "person_outline", ChipTone::destructive,
            pickText(texts, QStringLiteral("Hợp đồng/tài liệu sắp hết hạn"),
                     QStringLiteral("Contracts/documents expiring soon")),
            expiring, go(QStringLiteral("/hr/employees")));
-    addRow("hrRowPayroll", ChipTone::success,
+    addRow("hrRowPayroll", "payments", ChipTone::success,
            pickText(texts, QStringLiteral("Kỳ lương chưa chốt"), QStringLiteral("Payroll periods not locked")), drafts,
            go(QStringLiteral("/hr/payroll")));
     ReportCardBox *card =
@@ -417,6 +490,11 @@ QWidget *DashboardScreen::buildRecentOrdersCard(int width)
 {
     const AppLocalizations texts = appTextsOf(m_container);
     const AsyncValue<DashboardSummary> summary = m_container.read(dashboardSummaryProvider);
+    const bool table = 2 * (width - 20) / 3 - 40 >= kRecentOrdersTableFrom;
+    const QString inputs = QStringLiteral("%1|%2").arg(table).arg(dashboardLanguageKey(texts));
+    if (summary.value && m_keptRecent.widget && m_keptRecent.inputs == inputs
+        && m_keptRecentOrders == summary.value->recentOrders)
+        return dashboardTakeKept(m_keptRecent.widget, m_buildingPage);
     QPointer<DashboardScreen> self(this);
     auto *viewAll = new LinkButton(
         pickText(texts, QStringLiteral("Xem tất cả"), QStringLiteral("View all")),
@@ -426,15 +504,18 @@ QWidget *DashboardScreen::buildRecentOrdersCard(int width)
         },
         font(), palette::deepTeal);
     viewAll->setObjectName(QStringLiteral("dashboardViewAllOrders"));
+    // The rows this page drew last, with where they stood: a row that was
+    // there before does not settle in again.
+    if (m_recentTracker)
+        m_recentRows = m_recentTracker->state();
     QWidget *body = nullptr;
     if (!summary.value) {
         body = dashboardSkeleton(120);
     } else if (summary.value->recentOrders.isEmpty()) {
         body = emptyCardNote(pickText(texts, QStringLiteral("Chưa có đơn nào"), QStringLiteral("No orders yet")));
     } else {
-        const bool table = 2 * (width - 20) / 3 - 40 >= kRecentOrdersTableFrom;
-        body = new QWidget;
-        auto *column = new QVBoxLayout(body);
+        auto *rows = new QWidget;
+        auto *column = new QVBoxLayout(rows);
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(0);
         if (table) {
@@ -459,17 +540,33 @@ QWidget *DashboardScreen::buildRecentOrdersCard(int width)
             column->addWidget(header);
             column->addWidget(new HairlineDivider);
         }
+        QStringList ids;
         bool firstRow = true;
         for (const RecentOrder &order : summary.value->recentOrders) {
             if (!firstRow)
                 column->addWidget(new HairlineDivider);
             firstRow = false;
-            column->addWidget(new RecentOrderRow(order, texts, table));
+            const QString id = QString::number(order.number);
+            ids << id;
+            auto *settle = new SettleInRow(id, new RecentOrderRow(order, texts, table), 8);
+            settle->setObjectName(QStringLiteral("recentOrder-") + id);
+            column->addWidget(settle);
         }
+        auto *tracker = new NewRowsTracker({}, {}, rows);
+        tracker->setObjectName(QStringLiteral("recentOrdersTracker"));
+        tracker->state() = m_recentRows;
+        tracker->setRows(ids, QStringLiteral("tong-quan"));
+        m_recentRows = tracker->state();
+        m_recentTracker = tracker;
+        body = tracker;
     }
     ReportCardBox *card =
         dashboardCard(body, pickText(texts, QStringLiteral("Đơn gần đây"), QStringLiteral("Recent orders")), viewAll);
     card->setObjectName(QStringLiteral("dashboardRecentOrders"));
+    if (summary.value) {
+        m_keptRecent = KeptPart{card, inputs};
+        m_keptRecentOrders = summary.value->recentOrders;
+    }
     return card;
 }
 
@@ -486,6 +583,7 @@ void DashboardScreen::rebuild()
 
     auto *page = new QWidget;
     page->setObjectName(QStringLiteral("dashboardPage"));
+    m_buildingPage = page;
     auto *column = new QVBoxLayout(page);
     const int side = wide ? 32 : (width >= 600 ? 20 : 16);
     column->setContentsMargins(side, wide ? 22 : 16, side, 24);
@@ -559,10 +657,31 @@ void DashboardScreen::rebuild()
         }
     }
     column->addStretch(1);
+    // A reload (after a write, a live order) lays the page out again where
+    // the owner was reading, not back at the top.
+    const int scrolled = m_scroll->verticalScrollBar()->value();
     QWidget *old = m_scroll->takeWidget();
     m_scroll->setWidget(page);
     if (old)
         old->deleteLater();
+    if (scrolled > 0) {
+        page->adjustSize();
+        m_scroll->verticalScrollBar()->setValue(scrolled);
+        QPointer<QScrollArea> scroll(m_scroll);
+        QTimer::singleShot(0, this, [scroll, scrolled] {
+            if (scroll)
+                scroll->verticalScrollBar()->setValue(scrolled);
+        });
+    }
+    // The motions count as played once a page that holds them is on screen:
+    // a page built before the first show (at its first size) leaves them
+    // for the page that shows.
+    if (isVisible()) {
+        m_countUpStarted = m_countUpStarted || summary.value.has_value();
+        m_entrancePlayed = m_countUpStarted;
+        m_chartRevealStarted =
+            m_chartRevealStarted || m_container.read(salesSeriesProvider(m_seriesKey)).value.has_value();
+    }
     if (summary.value)
         markSeenAfterFrame();
 }

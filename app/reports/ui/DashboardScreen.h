@@ -1,11 +1,15 @@
 #pragma once
 
 #include "core/state/Providers.h"
+#include "reports/DashboardSummary.h"
+#include "reports/SalesReport.h"
+#include "ui/NewRowsTracker.h"
 
 #include <QDate>
 #include <QPointer>
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 class QScrollArea;
 class QVBoxLayout;
@@ -49,14 +53,37 @@ private:
     QWidget *buildHrCard();
     QWidget *buildRecentOrdersCard(int width);
 
+    // A part of the page built for the same inputs is moved into the next
+    // page instead of being built again, so that a reload of another list
+    // does not cut its motion short (or replay it).
+    struct KeptPart
+    {
+        QPointer<QWidget> widget;
+        QString inputs;  // what it was built for, besides the values below
+    };
+
     ProviderContainer &m_container;
     Settings m_settings;
+    KeptPart m_keptKpis;
+    std::optional<DashboardSummary> m_keptKpisSummary;
+    KeptPart m_keptRevenue;
+    std::optional<SalesSeries> m_keptRevenueSeries;
+    KeptPart m_keptRecent;
+    std::optional<QList<RecentOrder>> m_keptRecentOrders;
+    // The recent orders seen so far, over rebuilds: rows that arrive later
+    // settle in.
+    NewRowsState m_recentRows;
+    bool m_entrancePlayed = false;
+    bool m_countUpStarted = false;
+    bool m_chartRevealStarted = false;
     bool m_shownAtOpen = false;
     bool m_markScheduled = false;
     bool m_rebuildPending = false;
     int m_builtWidth = -1;
     QString m_seriesKey;
     Subscription m_seriesSubscription;
+    QPointer<NewRowsTracker> m_recentTracker;
+    QPointer<QWidget> m_buildingPage;
     QScrollArea *m_scroll = nullptr;
 };
 

@@ -3,13 +3,25 @@
 #include "reports/ui/ReportWidgets.h"
 #include "ui/ChipTone.h"
 
+#include <QFont>
 #include <QList>
+#include <functional>
 #include <optional>
 
 namespace quoven {
 
+class CountUpNumber;
 class Sparkline;
 class StatusChip;
+
+// A tile's figure that counts up from 0 the first time it is shown (when
+// `animate` and motion is wanted), written by `format`.
+struct KpiCountUp
+{
+    qint64 target = 0;
+    std::function<QString(qint64)> format;
+    bool animate = true;
+};
 
 // The change of one dashboard figure against yesterday.
 struct KpiDelta
@@ -28,12 +40,24 @@ class KpiTile final : public ReportCardBox
 public:
     KpiTile(const QString &label, const QString &value, const KpiDelta &delta, const QList<double> &points, bool wide,
             const std::optional<QString> &suffix = std::nullopt, QWidget *parent = nullptr);
+    KpiTile(const QString &label, const KpiCountUp &value, const KpiDelta &delta, const QList<double> &points,
+            bool wide, const std::optional<QString> &suffix = std::nullopt, QWidget *parent = nullptr);
 
     StatusChip *chip() const { return m_chip; }
     Sparkline *sparkline() const { return m_sparkline; }
+    // The counting figure (none for a tile made with a fixed text).
+    CountUpNumber *countUp() const { return m_countUp; }
+
+    // The fonts of the label, the value and the change, for the row height
+    // the user's text scale needs.
+    static QList<QFont> lineFonts(bool wide);
 
 private:
-    StatusChip *m_chip;
+    void build(const QString &label, QWidget *value, const KpiDelta &delta, const QList<double> &points, bool wide,
+               const std::optional<QString> &suffix);
+
+    StatusChip *m_chip = nullptr;
+    CountUpNumber *m_countUp = nullptr;
     Sparkline *m_sparkline = nullptr;
 };
 

@@ -3,6 +3,7 @@
 #include "auth/ui/DeleteAccountScreen.h"
 #include "auth/ui/ForgotPasswordDialog.h"
 #include "auth/ui/GoogleReauthButton.h"
+#include "attendance/ui/ClockInReviewDialog.h"
 #include "attendance/ui/ShopNetworksScreen.h"
 #include "auth/ui/SignInPage.h"
 #include "auth/ui/SignUpScreen.h"
@@ -31,6 +32,7 @@
 #include "core/refresh/DetachedTask.h"
 #include "shell/root/PageHeaderHolders.h"
 #include "ui/ComingSoonPage.h"
+#include "ui/dates/StoreTime.h"
 #include "ui/router/PageRetext.h"
 #include "shell/root/RootLog.h"
 #include "shell/root/SplashGate.h"
@@ -265,6 +267,9 @@ QHash<QString, PageBuilder> routeScreens(ProviderContainer &container, AppRouter
         };
         dashboard.ownerProfileBanner = [c](ProviderContainer &inner, QWidget *parent) -> QWidget * {
             return new OwnerProfileReminder(inner, personalProfileOpener(c), parent);
+        };
+        dashboard.openClockInReview = [c](QWidget *context, const QDate &from, const QDate &to) {
+            openClockInReviewDialog(context, *c, formatQueryDate(from), formatQueryDate(to));
         };
         return new DashboardScreen(*c, std::move(dashboard));
     });

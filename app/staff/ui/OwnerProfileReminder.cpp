@@ -9,6 +9,7 @@
 #include "ui/Buttons.h"
 
 #include <QPointer>
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 namespace quoven {
@@ -63,7 +64,14 @@ void OwnerProfileReminder::refresh()
         QStringLiteral("Thêm số CCCD và địa chỉ thường trú để bộ phận hỗ trợ xác minh danh tính khi bạn gọi hotline."),
         QStringLiteral("Add your national ID and permanent address so support can verify your identity when you call "
                        "the hotline."));
-    settings.below = addNow;
+    // The button sits in a row of its own: on its own its fixed width would
+    // cap the width of the banner's text column.
+    auto *actions = new QWidget;
+    auto *actionsRow = new QHBoxLayout(actions);
+    actionsRow->setContentsMargins(0, 0, 0, 0);
+    actionsRow->addWidget(addNow);
+    actionsRow->addStretch(1);
+    settings.below = actions;
     settings.key = QStringLiteral("ownerProfileReminder");
     auto *box = new QWidget(this);
     auto *column = new QVBoxLayout(box);
