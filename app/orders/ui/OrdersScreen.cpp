@@ -16,6 +16,7 @@
 #include "core/state/Watch.h"
 #include "core/texts/AppTexts.h"
 #include "ui/Buttons.h"
+#include "ui/ChipBar.h"
 #include "ui/ChoicePill.h"
 #include "ui/FieldFrame.h"
 #include "ui/Folding.h"
@@ -440,17 +441,10 @@ void OrdersScreen::buildFilterBar()
     m_createButton = nullptr;
     m_filterLine->setContentsMargins(wide ? 32 : 16, wide ? 24 : 16, wide ? 32 : 16, 8);
 
-    // The status pills scroll sideways when the row is too narrow for them.
-    m_pillScroll = new QScrollArea;
-    m_pillScroll->setObjectName(QStringLiteral("orders-status-pills"));
-    m_pillScroll->setFrameShape(QFrame::NoFrame);
-    m_pillScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_pillScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_pillScroll->setWidgetResizable(true);
-    m_pillScroll->setFixedHeight(44);
-    m_pillScroll->setStyleSheet(QStringLiteral("QScrollArea{background:transparent;}"));
+    // The status pills scroll sideways when the row is too narrow for them,
+    // with the kit's edge fades over the page's colour. The row paints no
+    // background of its own: what lies under it is the page.
     auto *pills = new QWidget;
-    pills->setAttribute(Qt::WA_TranslucentBackground);
     auto *pillLine = new QHBoxLayout(pills);
     pillLine->setContentsMargins(0, 2, 0, 2);
     pillLine->setSpacing(8);
@@ -465,9 +459,10 @@ void OrdersScreen::buildFilterBar()
         pillLine->addWidget(pill);
         m_pills.append(pill);
     }
-    pillLine->addStretch(1);
-    m_pillScroll->setWidget(pills);
-    m_filterLine->addWidget(m_pillScroll, 1);
+    m_pillStrip = new ChipBar(pills, palette::pageBackground);
+    m_pillStrip->setObjectName(QStringLiteral("orders-status-pills"));
+    m_pillStrip->setFixedHeight(44);
+    m_filterLine->addWidget(m_pillStrip, 1);
 
     if (!narrow) {
         auto *tableButton = new OrdersTableButton([this] { openTablePanel(); });
