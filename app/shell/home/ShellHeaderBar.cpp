@@ -456,7 +456,6 @@ void ShellHeaderBar::setState(const QString &title, const QString &subtitle, con
         }
     }
     m_title->setFont(appFont(wide ? 28 : 24, 800));
-    m_subtitle->setText(subtitle);
     refreshChrome();
 }
 
@@ -551,20 +550,27 @@ void ShellHeaderBar::relayout()
     m_refreshWide->setVisible(m_wide);
     m_refreshNarrow->setVisible(!m_wide);
 
-    // The title keeps its text: when the row is short, the search box
-    // narrows first, then the store chip goes, then the box narrows to its
-    // least; only then is the title cut short.
-    const HeaderRoom room = headerRoomFor(inner, QFontMetrics(m_title->font()).horizontalAdvance(m_titleText),
-                                          fixedRowWidth(), m_searchBox != HeaderSearchBox::none,
+    // The title (and, on a wide header, the subtitle under it) keeps its
+    // text: when the row is short, the search box narrows first, then the
+    // store chip goes, then the box narrows to its least; only then is the
+    // text cut short, with an ellipsis.
+    const QFontMetrics titleMetrics(m_title->font());
+    const QFontMetrics subtitleMetrics(m_subtitle->font());
+    const int titleNeed = std::max(titleMetrics.horizontalAdvance(m_titleText),
+                                   m_wide ? subtitleMetrics.horizontalAdvance(m_subtitleText) : 0);
+    const HeaderRoom room = headerRoomFor(inner, titleNeed, fixedRowWidth(), m_searchBox != HeaderSearchBox::none,
                                           headerSearchBoxWidth(inner), chipWanted ? headerPartWidth(m_storeChip) : 0);
     m_pageSearch->setFixedWidth(room.searchWidth);
     m_quickSearch->setFixedWidth(room.searchWidth);
     if (chipWanted && !room.chip)
         m_storeChip->setVisible(false);
-    const QFontMetrics titleMetrics(m_title->font());
-    m_title->setText(room.titleWidth >= titleMetrics.horizontalAdvance(m_titleText)
+    const int textRoom = std::max(0, room.titleWidth);
+    m_title->setText(titleMetrics.horizontalAdvance(m_titleText) <= textRoom
                          ? m_titleText
-                         : titleMetrics.elidedText(m_titleText, Qt::ElideRight, std::max(0, room.titleWidth)));
+                         : titleMetrics.elidedText(m_titleText, Qt::ElideRight, textRoom));
+    m_subtitle->setText(subtitleMetrics.horizontalAdvance(m_subtitleText) <= textRoom
+                            ? m_subtitleText
+                            : subtitleMetrics.elidedText(m_subtitleText, Qt::ElideRight, textRoom));
     m_subtitle->setVisible(m_wide && !m_subtitleText.isEmpty());
     m_narrowSubtitle->setText(m_subtitleText);
     m_narrowSubtitle->setVisible(!m_wide && !m_subtitleText.isEmpty());

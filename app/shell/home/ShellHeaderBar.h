@@ -42,7 +42,7 @@ HeaderSearchBox headerSearchBoxFor(const QString &location, bool wide, bool page
 // Width of the search box for the header's inner width.
 int headerSearchBoxWidth(int innerWidth);
 
-// How the header row shares its inner width when the title needs
+// How the header row shares its inner width when the title block needs
 // `titleText`: the search box (when shown) narrows from `searchWidth` to
 // 180, then the store chip (`chipWidth`, 0 when absent) goes, then the box
 // narrows to 120; what is left is the title's. `fixed` is every other part.

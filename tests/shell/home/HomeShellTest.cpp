@@ -341,8 +341,9 @@ private Q_SLOTS:
         QCOMPARE(shownBox()->text(), QString());
     }
 
-    // The header keeps its title whole at 950 px: the search box narrows
-    // and the store chip goes first; at full width nothing yields.
+    // The header keeps its title and subtitle whole at 950 px: the search
+    // box narrows and the store chip goes first; at full width nothing
+    // yields.
     void headerTitleKeepsItsText_data()
     {
         QTest::addColumn<QString>("location");
@@ -375,6 +376,10 @@ private Q_SLOTS:
         QTRY_COMPARE(title->text(), full);
         QVERIFY2(title->fontMetrics().horizontalAdvance(full) <= title->width(),
                  qPrintable(QStringLiteral("%1 in %2 px").arg(full).arg(title->width())));
+        auto *subtitle = header->findChild<QLabel *>(QStringLiteral("headerSubtitle"));
+        QVERIFY(subtitle && subtitle->isVisible());
+        QCOMPARE(subtitle->text(), shell->values().subtitle);
+        QVERIFY(subtitle->fontMetrics().horizontalAdvance(subtitle->text()) <= subtitle->width());
         // Nothing else is pushed out of the header.
         for (QWidget *part : QList<QWidget *>{header->pageSearchField(), header->quickSearchField(), header->bell(),
                                               header->avatar()}) {
