@@ -3,9 +3,17 @@
 #include "core/time/Clock.h"
 #include "ui/AppTextField.h"
 
+#include <QLineEdit>
 #include <QVBoxLayout>
 
 namespace quoven {
+
+void showSharedSearchText(QLineEdit *box, const QString &text)
+{
+    if (!box || box->text().trimmed() == text)
+        return;
+    box->setText(text);
+}
 
 SearchField::SearchField(Settings settings, QWidget *parent)
     : QWidget(parent)
@@ -45,6 +53,13 @@ QString SearchField::text() const
 
 void SearchField::setText(const QString &text)
 {
+    m_field->setText(text);
+}
+
+void SearchField::showSharedText(const QString &text)
+{
+    if (m_field->text().trimmed() == text)
+        return;
     m_field->setText(text);
 }
 

@@ -4,12 +4,19 @@
 #include <QPointer>
 #include <QWidget>
 #include <chrono>
+
+class QLineEdit;
 #include <functional>
 
 namespace quoven {
 
 class AppTextField;
 class ClockTimer;
+
+// Shows `text`, a search text kept trimmed elsewhere, in `box`, unless the
+// box already holds it with only spaces around it (the user is typing on):
+// one text, shown by whichever box is on screen.
+void showSharedSearchText(QLineEdit *box, const QString &text);
 
 // The search box: a one-line AppTextField with the search icon in front.
 // Every change of the text restarts the delay; when it runs out (app clock)
@@ -33,6 +40,8 @@ public:
 
     QString text() const;
     void setText(const QString &text);
+    // As showSharedSearchText, for this box.
+    void showSharedText(const QString &text);
     AppTextField *field() const { return m_field; }
     bool isWaiting() const;
 

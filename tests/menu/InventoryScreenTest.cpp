@@ -217,6 +217,20 @@ private slots:
         QTRY_COMPARE(screen->list()->searchField()->isVisible(), ownBox);
     }
 
+    // The page's own box and the header's share one text: what the header
+    // box typed on a wide window shows in the own box once it narrows.
+    void ownSearchBoxShowsTheSharedText()
+    {
+        start(itemsReply(mixedItems), QSize(1100, 700));
+        QVERIFY(waitItems());
+        net->container->notifier(inventoryTestSearch).set(QStringLiteral("ca phe"));
+        QTRY_COMPARE(items()->shownItems().size(), 1);
+        window->resize(800, 700);
+        QTRY_VERIFY(screen->list()->searchField()->isVisible());
+        QCOMPARE(screen->list()->searchField()->text(), QStringLiteral("ca phe"));
+        QCOMPARE(items()->shownItems().size(), 1);
+    }
+
     // The chip and days line of the table, the second line of the cards.
     void statusFaces_data()
     {

@@ -18,8 +18,10 @@
 #include "ui/DialogRoute.h"
 #include "ui/StatusChip.h"
 #include "ui/theme/Motion.h"
+#include "ui/theme/TypeRamp.h"
 
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QJsonArray>
 #include <QLabel>
 #include <QRegularExpression>
@@ -237,6 +239,60 @@ private Q_SLOTS:
                      qPrintable(QStringLiteral("%1 in %2 px").arg(cell->text()).arg(cell->width())));
         }
         QVERIFY(checked > 0);
+    }
+
+    // The table button's label has its room beside the arrow, and the panel
+    // it opens is wide enough for every entry, whatever the button's width.
+    void tableFilterShowsWholeLabels_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("language");
+        for (int width : {620, 1000})
+            for (const char *language : {"vi", "en"})
+                QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(width).arg(QLatin1String(language))))
+                    << width << QString::fromLatin1(language);
+    }
+    void tableFilterShowsWholeLabels()
+    {
+        QFETCH(int, width);
+        QFETCH(QString, language);
+        const bool vi = language == u"vi";
+        runTask(setAppLocale(*f->container, AppLocale(language)));
+        OrdersScreen *screen = showScreen(width, 700);
+        QVERIFY(dataFaceOf(screen));
+        QTRY_VERIFY(f->container->read(diningTablesProvider).hasValue());
+        auto *button = screen->findChild<QWidget *>(QStringLiteral("orders-table-button"));
+        QVERIFY(button);
+        // 16 before the label, 36 after it for the arrow.
+        const QString label = vi ? QStringLiteral("Tất cả bàn") : QStringLiteral("All tables");
+        QTRY_VERIFY2(button->width() - 52 >= QFontMetricsF(appFont(13, 600)).horizontalAdvance(label),
+                     qPrintable(QStringLiteral("%1 px").arg(button->width())));
+
+        ordersClick(button);
+        QTRY_VERIFY(screen->tablePanel() && screen->tablePanel()->isVisible());
+        QWidget *panel = screen->tablePanel();
+        QVERIFY(panel->width() >= button->width());
+        QVERIFY(panel->geometry().right() <= window->geometry().right());
+        const QString tablePrefix = vi ? QStringLiteral("Bàn ") : QStringLiteral("Table ");
+        int checked = 0;
+        for (QWidget *choice : panel->findChildren<QWidget *>()) {
+            if (!choice->objectName().startsWith(u"table-choice-"))
+                continue;
+            const QString value = choice->objectName().mid(13);
+            const QString text = value == u"REMOTE" ? (vi ? QStringLiteral("Từ xa") : QStringLiteral("Remote"))
+                                                    : tablePrefix + value;
+            // 14 before the label, 30 after it, inside the part not under
+            // the scroll bar.
+            const int shown = choice->visibleRegion().boundingRect().width();
+            if (shown == 0)
+                continue;  // scrolled out of view
+            QVERIFY2(shown - 44 >= QFontMetricsF(appFont(13, 500)).horizontalAdvance(text),
+                     qPrintable(QStringLiteral("%1 in %2 px").arg(text).arg(choice->width())));
+            ++checked;
+        }
+        QVERIFY(checked >= 2);
+        panel->close();
+        QTRY_VERIFY(!screen->isTablePanelOpen());
     }
 
     void tablePanelNeverOffersTheCurrentChoice()

@@ -86,6 +86,8 @@ InventoryList::InventoryList(ProviderContainer &container, Settings settings, QW
     if (shared) {
         watch(this, container, *shared, [this](const QString &text) {
             m_query = text;
+            // The one search text, whichever box typed it.
+            m_search->showSharedText(text);
             if (InventoryItemsView *items = itemsView())
                 items->setQuery(text);
         });

@@ -16,6 +16,7 @@
 #include "core/state/Watch.h"
 #include "core/texts/AppTexts.h"
 #include "ui/Buttons.h"
+#include "ui/ChipBar.h"
 #include "ui/ChoicePill.h"
 #include "ui/FieldFrame.h"
 #include "ui/Folding.h"
@@ -28,6 +29,7 @@
 #include "ui/theme/TypeRamp.h"
 
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -36,12 +38,18 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <cmath>
 
 namespace quoven {
 
 namespace {
 
 const QColor ordersLinkAmber{0xB4, 0x6A, 0x00};
+// Room of the table button around its label: 16 before it, 36 after it
+// for the arrow.
+constexpr double ordersTableButtonInsets = 16 + 36;
+// Room of a table panel row around its label: 14 before it, 30 after it.
+constexpr double ordersPanelChoiceInsets = 14 + 30;
 
 // The pill that opens the table panel.
 class OrdersTableButton final : public PressScaleButton
@@ -64,11 +72,14 @@ public:
         update();
     }
     QString label() const { return m_label; }
+    // The label's own width between the insets painted below, up to the
+    // button's 240; the strip beside it yields before the label is cut.
     QSize sizeHint() const override
     {
-        const int text = QFontMetrics(appFont(13, 600)).horizontalAdvance(m_label);
-        return QSize(std::min(240, 16 + text + 8 + 12 + 14), 40);
+        const double text = QFontMetricsF(appFont(13, 600)).horizontalAdvance(m_label);
+        return QSize(std::min(240, int(std::ceil(ordersTableButtonInsets + text))), 40);
     }
+    QSize minimumSizeHint() const override { return sizeHint(); }
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -82,7 +93,7 @@ protected:
         p.drawRoundedRect(box, box.height() / 2, box.height() / 2);
         p.setFont(appFont(13, 600));
         p.setPen(palette::ink);
-        const QRectF text = box.adjusted(16, 0, -34, 0);
+        const QRectF text = QRectF(rect()).adjusted(16, 0, -(ordersTableButtonInsets - 16), 0);
         p.drawText(text, Qt::AlignVCenter | Qt::AlignLeft,
                    QFontMetrics(p.font()).elidedText(m_label, Qt::ElideRight, int(text.width())));
         QPen arrow(palette::muted, 1.8);
@@ -116,6 +127,11 @@ public:
         connect(this, &PressScaleButton::statesChanged, this, [this] { update(); });
     }
     QString label() const { return m_label; }
+    QSize sizeHint() const override
+    {
+        const double text = QFontMetricsF(appFont(13, m_header ? 700 : 500)).horizontalAdvance(m_label);
+        return QSize(int(std::ceil(ordersPanelChoiceInsets + text)), 36);
+    }
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -125,7 +141,9 @@ protected:
             p.fillRect(rect(), palette::hoverFill);
         p.setFont(appFont(13, m_header ? 700 : 500));
         p.setPen(palette::ink);
-        p.drawText(rect().adjusted(14, 0, -30, 0), Qt::AlignVCenter | Qt::AlignLeft, m_label);
+        const QRect text = rect().adjusted(14, 0, -30, 0);
+        p.drawText(text, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
+                   p.fontMetrics().elidedText(m_label, Qt::ElideRight, text.width()));
         if (m_header) {
             QPen arrow(palette::muted, 1.8);
             arrow.setCapStyle(Qt::RoundCap);
@@ -440,17 +458,10 @@ void OrdersScreen::buildFilterBar()
     m_createButton = nullptr;
     m_filterLine->setContentsMargins(wide ? 32 : 16, wide ? 24 : 16, wide ? 32 : 16, 8);
 
-    // The status pills scroll sideways when the row is too narrow for them.
-    m_pillScroll = new QScrollArea;
-    m_pillScroll->setObjectName(QStringLiteral("orders-status-pills"));
-    m_pillScroll->setFrameShape(QFrame::NoFrame);
-    m_pillScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_pillScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_pillScroll->setWidgetResizable(true);
-    m_pillScroll->setFixedHeight(44);
-    m_pillScroll->setStyleSheet(QStringLiteral("QScrollArea{background:transparent;}"));
+    // The status pills scroll sideways when the row is too narrow for them,
+    // with the kit's edge fades over the page's colour. The row paints no
+    // background of its own: what lies under it is the page.
     auto *pills = new QWidget;
-    pills->setAttribute(Qt::WA_TranslucentBackground);
     auto *pillLine = new QHBoxLayout(pills);
     pillLine->setContentsMargins(0, 2, 0, 2);
     pillLine->setSpacing(8);
@@ -465,9 +476,10 @@ void OrdersScreen::buildFilterBar()
         pillLine->addWidget(pill);
         m_pills.append(pill);
     }
-    pillLine->addStretch(1);
-    m_pillScroll->setWidget(pills);
-    m_filterLine->addWidget(m_pillScroll, 1);
+    m_pillStrip = new ChipBar(pills, palette::pageBackground);
+    m_pillStrip->setObjectName(QStringLiteral("orders-status-pills"));
+    m_pillStrip->setFixedHeight(44);
+    m_filterLine->addWidget(m_pillStrip, 1);
 
     if (!narrow) {
         auto *tableButton = new OrdersTableButton([this] { openTablePanel(); });
@@ -578,10 +590,11 @@ void OrdersScreen::openTablePanel()
     column->setContentsMargins(1, 1, 1, 1);
     column->setSpacing(0);
     QPointer<QWidget> panel(flyout);
-    column->addWidget(new OrdersPanelChoice(tableButtonLabel(), [panel] {
+    auto *header = new OrdersPanelChoice(tableButtonLabel(), [panel] {
         if (panel)
             panel->close();
-    }, true));
+    }, true);
+    column->addWidget(header);
     auto *scroll = new QScrollArea;
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
@@ -590,6 +603,7 @@ void OrdersScreen::openTablePanel()
     auto *choiceColumn = new QVBoxLayout(choices);
     choiceColumn->setContentsMargins(0, 0, 0, 0);
     choiceColumn->setSpacing(0);
+    int entriesWidth = header->sizeHint().width();
     const auto addChoice = [&](const QString &label, const QString &value) {
         auto *choice = new OrdersPanelChoice(label, [self, panel, value] {
             if (panel)
@@ -598,6 +612,7 @@ void OrdersScreen::openTablePanel()
                 self->setTableFilter(value);
         });
         choice->setObjectName(QStringLiteral("table-choice-") + (value.isEmpty() ? QStringLiteral("all") : value));
+        entriesWidth = std::max(entriesWidth, choice->sizeHint().width());
         choiceColumn->addWidget(choice);
     };
     if (!m_table.isEmpty())
@@ -626,10 +641,24 @@ void OrdersScreen::openTablePanel()
     QRect anchor;
     if (m_tableButton && m_tableButton->isVisible())
         anchor = QRect(m_tableButton->mapToGlobal(QPoint(0, 0)), m_tableButton->size());
-    const int panelWidth = anchor.isValid() ? anchor.width() : 160;
+    // As wide as the button, or as its widest entry when that is wider
+    // (with room for the scroll bar when the entries scroll), so no entry
+    // is cut; kept inside the window.
     const int wanted = 36 + choices->sizeHint().height() + 2;
-    flyout->resize(panelWidth, std::min(320, wanted));
-    flyout->move(anchor.isValid() ? anchor.topLeft() : mapToGlobal(QPoint(16, 16)));
+    const int panelHeight = std::min(320, wanted);
+    if (const QWidget *state = choices->findChild<QWidget *>(QStringLiteral("table-panel-state")))
+        entriesWidth = std::max(entriesWidth, state->sizeHint().width());
+    if (wanted > panelHeight)
+        entriesWidth += scroll->verticalScrollBar()->sizeHint().width();
+    const QRect area = window() ? QRect(window()->mapToGlobal(QPoint(0, 0)), window()->size()) : QRect();
+    int panelWidth = std::max(anchor.isValid() ? anchor.width() : 160, entriesWidth + 2);
+    if (area.isValid())
+        panelWidth = std::min(panelWidth, area.width());
+    QPoint at = anchor.isValid() ? anchor.topLeft() : mapToGlobal(QPoint(16, 16));
+    if (area.isValid() && at.x() + panelWidth > area.right() + 1)
+        at.setX(std::max(area.left(), area.right() + 1 - panelWidth));
+    flyout->resize(panelWidth, panelHeight);
+    flyout->move(at);
     flyout->show();
 }
 

@@ -11,10 +11,10 @@
 #include <optional>
 
 class QHBoxLayout;
-class QScrollArea;
 
 namespace quoven {
 
+class ChipBar;
 class ChoicePill;
 class DateRangeBar;
 class OrdersListArea;
@@ -97,7 +97,7 @@ private:
 
     QWidget *m_filterBar = nullptr;
     QHBoxLayout *m_filterLine = nullptr;
-    QScrollArea *m_pillScroll = nullptr;
+    ChipBar *m_pillStrip = nullptr;
     QList<ChoicePill *> m_pills;
     PressScaleButton *m_tableButton = nullptr;
     DateRangeBar *m_dateBar = nullptr;

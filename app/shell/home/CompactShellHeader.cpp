@@ -9,6 +9,7 @@
 #include "ui/theme/Palette.h"
 #include "ui/FieldFrame.h"
 #include "ui/Layout.h"
+#include "ui/SearchField.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -107,6 +108,20 @@ CompactShellHeader::CompactShellHeader(ProviderContainer &container, QWidget *pa
     const QString current = container.read(sharedSearchTextProvider);
     m_field->setText(current);
     setOpen(!current.isEmpty());
+    // One text for every page search box: what the wide header's box typed
+    // shows here when the window narrows, and a text emptied there closes
+    // this box.
+    listenWhileAlive(this, container, sharedSearchTextProvider, [this](const QString &text) {
+        if (m_field->text().trimmed() == text)
+            return;
+        showSharedSearchText(m_field, text);
+        if (!text.isEmpty())
+            setOpen(true);
+        else if (!m_field->hasFocus())
+            setOpen(false);
+        else
+            setOpen(m_open);
+    });
     listenWhileAlive(this, container, pageAddActionProvider, [this](const PageAddAction &) { refreshAdd(); });
     // A language switch renames every text of the header at once.
     listenWhileAlive(this, container, appLocalizationsProvider, [this](const AppLocalizations &texts) {

@@ -14,9 +14,12 @@
 #include "ui/theme/Palette.h"
 #include "ui/theme/TypeRamp.h"
 #include "ui/FieldFrame.h"
+#include "ui/Icons.h"
 #include "ui/Initials.h"
+#include "ui/SearchField.h"
 
 #include <QStyledItemDelegate>
+#include <algorithm>
 #include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -61,6 +64,25 @@ QString styleForSearch()
     return QStringLiteral("QLineEdit{background:white;border:1.5px solid #E4ECEA;border-radius:22px;"
                           "padding-left:34px;padding-right:12px;font-size:13px;color:#0F211D;}");
 }
+
+// A pill search box of the header: the search icon, 15 px in the muted
+// colour, 14 px from the left edge, in the room its style keeps free.
+class HeaderSearchLine final : public QLineEdit
+{
+public:
+    explicit HeaderSearchLine(QWidget *parent)
+        : QLineEdit(parent)
+    {
+    }
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        QLineEdit::paintEvent(event);
+        QPainter p(this);
+        paintAppIcon(p, AppIcon::search, QRectF(14, (height() - 15) / 2.0, 15, 15), palette::muted);
+    }
+};
 
 class StoreChip final : public PressScaleButton
 {
@@ -280,6 +302,7 @@ ShellHeaderBar::ShellHeaderBar(ProviderContainer &container, QWidget *parent)
     outer->addWidget(m_narrowSubtitle);
 
     auto *titleBlock = new QWidget(this);
+    m_titleBlock = titleBlock;
     auto *titleColumn = new QVBoxLayout(titleBlock);
     titleColumn->setContentsMargins(0, 0, 0, 0);
     titleColumn->setSpacing(2);
@@ -294,7 +317,7 @@ ShellHeaderBar::ShellHeaderBar(ProviderContainer &container, QWidget *parent)
     titleColumn->addWidget(m_subtitle);
     titleBlock->setObjectName(QStringLiteral("headerTitleBlock"));
 
-    m_pageSearch = new QLineEdit(this);
+    m_pageSearch = new HeaderSearchLine(this);
     m_pageSearch->setObjectName(QStringLiteral("pageSearchBox"));
     m_pageSearch->setPlaceholderText(pickText(t, QStringLiteral("Tìm kiếm..."), QStringLiteral("Search...")));
     m_pageSearch->setFixedHeight(44);
@@ -303,8 +326,12 @@ ShellHeaderBar::ShellHeaderBar(ProviderContainer &container, QWidget *parent)
     connect(m_pageSearch, &QLineEdit::textEdited, this, [this](const QString &text) {
         m_container.notifier(sharedSearchTextProvider).set(text.trimmed());
     });
+    // One text for every page search box: what another box (the compact
+    // header's, a page's own) typed shows here too.
+    listenWhileAlive(this, container, sharedSearchTextProvider,
+                     [this](const QString &text) { showSharedSearchText(m_pageSearch, text); });
 
-    m_quickSearch = new QLineEdit(this);
+    m_quickSearch = new HeaderSearchLine(this);
     m_quickSearch->setObjectName(QStringLiteral("quickSearchBox"));
     m_quickSearch->setPlaceholderText(
         pickText(t, QStringLiteral("Đi tới món, bàn, nhân viên…"), QStringLiteral("Go to a dish, table, staff…")));
@@ -428,9 +455,7 @@ void ShellHeaderBar::setState(const QString &title, const QString &subtitle, con
                 this, [c] { clearSharedSearchText(*c); }, Qt::QueuedConnection);
         }
     }
-    m_title->setText(title);
     m_title->setFont(appFont(wide ? 28 : 24, 800));
-    m_subtitle->setText(subtitle);
     refreshChrome();
 }
 
@@ -451,21 +476,101 @@ void ShellHeaderBar::refreshChrome()
     relayout();
 }
 
+HeaderRoom headerRoomFor(int inner, int titleText, int fixed, bool search, int searchWidth, int chipWidth)
+{
+    constexpr int roomySearch = 180;
+    constexpr int leastSearch = 120;
+    HeaderRoom room;
+    room.chip = chipWidth > 0;
+    room.searchWidth = search ? searchWidth : 0;
+    const auto titleRoom = [&] { return inner - fixed - room.searchWidth - (room.chip ? chipWidth : 0); };
+    if (search && titleRoom() < titleText)
+        room.searchWidth = std::clamp(room.searchWidth - (titleText - titleRoom()), std::min(roomySearch, searchWidth),
+                                      searchWidth);
+    if (room.chip && titleRoom() < titleText) {
+        room.chip = false;
+        if (search)
+            room.searchWidth = std::clamp(inner - fixed - titleText, std::min(roomySearch, searchWidth), searchWidth);
+    }
+    if (search && titleRoom() < titleText)
+        room.searchWidth = std::clamp(room.searchWidth - (titleText - titleRoom()), std::min(leastSearch, searchWidth),
+                                      searchWidth);
+    room.titleWidth = titleRoom();
+    return room;
+}
+
+namespace {
+
+// The width a part of the header row takes: its hint, or the width it was
+// fixed at.
+int headerPartWidth(const QWidget *part)
+{
+    return std::max(part->sizeHint().width(), part->minimumWidth());
+}
+
+}  // namespace
+
+int ShellHeaderBar::fixedRowWidth() const
+{
+    // Every part of the row but the title, the search boxes and the store
+    // chip: the gaps and the buttons shown.
+    int fixed = 0;
+    for (int i = 0; i < m_row->count(); ++i) {
+        QLayoutItem *item = m_row->itemAt(i);
+        if (item->spacerItem()) {
+            fixed += item->sizeHint().width();
+            continue;
+        }
+        QWidget *w = item->widget();
+        if (!w || w->isHidden() || w == m_titleBlock || w == m_pageSearch || w == m_quickSearch || w == m_storeChip)
+            continue;
+        fixed += headerPartWidth(w);
+    }
+    return fixed;
+}
+
+void ShellHeaderBar::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    relayout();
+}
+
 void ShellHeaderBar::relayout()
 {
     m_searchBox = headerSearchBoxFor(m_location, m_wide, m_pageSearchActive);
     const QMargins inset = m_wide ? QMargins(32, 22, 12, 0) : QMargins(24, 12, 24, 0);
     layout()->setContentsMargins(inset);
-    const int boxWidth = headerSearchBoxWidth(width() - inset.left() - inset.right());
-    m_pageSearch->setFixedWidth(boxWidth);
-    m_quickSearch->setFixedWidth(boxWidth);
+    const int inner = width() - inset.left() - inset.right();
     m_pageSearch->setVisible(m_searchBox == HeaderSearchBox::page);
     m_quickSearch->setVisible(m_searchBox == HeaderSearchBox::quick);
     const QString storeName = m_storeChip->property("storeName").toString();
-    m_storeChip->setVisible(m_wide && !storeName.isEmpty());
+    const bool chipWanted = m_wide && !storeName.isEmpty();
+    m_storeChip->setVisible(chipWanted);
     m_bell->setVisible(m_wide);
     m_refreshWide->setVisible(m_wide);
     m_refreshNarrow->setVisible(!m_wide);
+
+    // The title (and, on a wide header, the subtitle under it) keeps its
+    // text: when the row is short, the search box narrows first, then the
+    // store chip goes, then the box narrows to its least; only then is the
+    // text cut short, with an ellipsis.
+    const QFontMetrics titleMetrics(m_title->font());
+    const QFontMetrics subtitleMetrics(m_subtitle->font());
+    const int titleNeed = std::max(titleMetrics.horizontalAdvance(m_titleText),
+                                   m_wide ? subtitleMetrics.horizontalAdvance(m_subtitleText) : 0);
+    const HeaderRoom room = headerRoomFor(inner, titleNeed, fixedRowWidth(), m_searchBox != HeaderSearchBox::none,
+                                          headerSearchBoxWidth(inner), chipWanted ? headerPartWidth(m_storeChip) : 0);
+    m_pageSearch->setFixedWidth(room.searchWidth);
+    m_quickSearch->setFixedWidth(room.searchWidth);
+    if (chipWanted && !room.chip)
+        m_storeChip->setVisible(false);
+    const int textRoom = std::max(0, room.titleWidth);
+    m_title->setText(titleMetrics.horizontalAdvance(m_titleText) <= textRoom
+                         ? m_titleText
+                         : titleMetrics.elidedText(m_titleText, Qt::ElideRight, textRoom));
+    m_subtitle->setText(subtitleMetrics.horizontalAdvance(m_subtitleText) <= textRoom
+                            ? m_subtitleText
+                            : subtitleMetrics.elidedText(m_subtitleText, Qt::ElideRight, textRoom));
     m_subtitle->setVisible(m_wide && !m_subtitleText.isEmpty());
     m_narrowSubtitle->setText(m_subtitleText);
     m_narrowSubtitle->setVisible(!m_wide && !m_subtitleText.isEmpty());

@@ -42,6 +42,18 @@ HeaderSearchBox headerSearchBoxFor(const QString &location, bool wide, bool page
 // Width of the search box for the header's inner width.
 int headerSearchBoxWidth(int innerWidth);
 
+// How the header row shares its inner width when the title block needs
+// `titleText`: the search box (when shown) narrows from `searchWidth` to
+// 180, then the store chip (`chipWidth`, 0 when absent) goes, then the box
+// narrows to 120; what is left is the title's. `fixed` is every other part.
+struct HeaderRoom
+{
+    int titleWidth = 0;
+    int searchWidth = 0;
+    bool chip = false;
+};
+HeaderRoom headerRoomFor(int inner, int titleText, int fixed, bool search, int searchWidth, int chipWidth);
+
 // The header of the medium and wide layouts: title and subtitle, a search
 // box, the store chip, the attention bell, refresh and the account avatar.
 class ShellHeaderBar : public QWidget
@@ -73,9 +85,11 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void relayout();
+    int fixedRowWidth() const;
     void refreshChrome();
     void startLoadingEntries();
     void showSuggestions();
@@ -86,6 +100,7 @@ private:
     std::function<void()> m_onAccount;
     QHBoxLayout *m_row = nullptr;
     QPointer<QWidget> m_leading;
+    QWidget *m_titleBlock = nullptr;
     QLabel *m_title = nullptr;
     QLabel *m_subtitle = nullptr;
     QLabel *m_narrowSubtitle = nullptr;

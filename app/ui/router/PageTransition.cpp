@@ -65,11 +65,23 @@ void playPageTransition(QWidget *page, const PageTransitionSpec &spec)
     animation->setEndValue(1.0);
     animation->setDuration(int(spec.duration.count()));
     QPointer<QWidget> guard(page);
-    QObject::connect(animation, &QVariantAnimation::valueChanged, page, [guard, effect, spec, target](const QVariant &v) {
+    QPointer<QGraphicsOpacityEffect> fade(effect);
+    QObject::connect(animation, &QVariantAnimation::valueChanged, page, [guard, fade, spec, target](const QVariant &v) {
         if (!guard)
             return;
         const double t = v.toDouble();
-        effect->setOpacity(pageFadeCurve(t));
+        // The fade ends before the move does. A fully opaque effect draws
+        // the page straight into the window, and Qt then fails to begin a
+        // painter for every effect inside the page (a list entrance, a
+        // skeleton's fade-in), leaving those parts unpainted: the effect
+        // goes as soon as the page is opaque.
+        if (fade) {
+            const double opacity = pageFadeCurve(t);
+            if (opacity >= 1.0)
+                guard->setGraphicsEffect(nullptr);
+            else
+                fade->setOpacity(opacity);
+        }
         const double moved = easeOutCubic(t);
         if (spec.slideFrom != 0)
             guard->move(target.topLeft() + QPoint(int(std::lround(spec.slideFrom * (1.0 - moved))), 0));
@@ -81,10 +93,11 @@ void playPageTransition(QWidget *page, const PageTransitionSpec &spec)
             guard->setGeometry(r);
         }
     });
-    QObject::connect(animation, &QVariantAnimation::finished, page, [guard, target] {
+    QObject::connect(animation, &QVariantAnimation::finished, page, [guard, fade, target] {
         if (!guard)
             return;
-        guard->setGraphicsEffect(nullptr);
+        if (fade)
+            guard->setGraphicsEffect(nullptr);
         guard->setGeometry(target);
     });
     animation->start(QAbstractAnimation::DeleteWhenStopped);

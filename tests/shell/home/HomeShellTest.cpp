@@ -15,11 +15,14 @@
 #include "shell/home/ShellSources.h"
 #include "shell/home/ShellWidgets.h"
 #include "core/texts/AppTexts.h"
+#include "store/StoreProfile.h"
+#include "store/StoreProfileProvider.h"
 #include "ui/PressScaleButton.h"
 #include "support/RunTask.h"
 #include "support/TestRegistry.h"
 #include "support/WidgetTestKit.h"
 
+#include <QImage>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -277,6 +280,143 @@ private Q_SLOTS:
         settle();
         QCOMPARE(f->container->read(sharedSearchTextProvider), QString());
         QCOMPARE(shell->header()->searchBox(), HeaderSearchBox::quick);
+    }
+
+    // One search text, shown by whichever box the width puts on screen:
+    // typed in one box, the other shows it after a resize across 600, and
+    // emptying it there empties it everywhere.
+    void pageSearchTextFollowsTheBoxOnScreen_data()
+    {
+        QTest::addColumn<int>("typedAt");
+        QTest::addColumn<int>("shownAt");
+        QTest::newRow("typed compact, shown wide") << 500 << 1200;
+        QTest::newRow("typed wide, shown compact") << 1200 << 500;
+        QTest::newRow("typed medium, shown compact") << 700 << 500;
+    }
+    void pageSearchTextFollowsTheBoxOnScreen()
+    {
+        QFETCH(int, typedAt);
+        QFETCH(int, shownAt);
+        start(QStringLiteral("OWNER"), {}, QStringLiteral("/orders"), typedAt);
+        f->container->notifier(pageSearchActiveProvider).set(true);
+        settle();
+        CompactShellHeader *compact = shell->compactHeader();
+        QLineEdit *wide = shell->header()->pageSearchField();
+        const auto typeInto = [&](bool compactBox, const QString &text) {
+            if (compactBox) {
+                if (!compact->isSearchOpen())
+                    QTest::mouseClick(compact->searchEndButton(), Qt::LeftButton);
+                settle();
+                QTest::keyClicks(compact->searchField(), text);
+            } else {
+                QTest::keyClicks(wide, text);
+            }
+        };
+        const auto shownBox = [&]() -> QLineEdit * {
+            return shell->widthClass() == ShellWidth::compact ? compact->searchField() : wide;
+        };
+
+        typeInto(typedAt < 600, QStringLiteral("bac xiu "));
+        QCOMPARE(f->container->read(sharedSearchTextProvider), QStringLiteral("bac xiu"));
+        router->view()->resize(shownAt, 720);
+        settle();
+        QVERIFY(shownBox()->isVisible());
+        QCOMPARE(shownBox()->text(), QStringLiteral("bac xiu"));
+        if (shownAt < 600)
+            QVERIFY(compact->isSearchOpen());
+        QCOMPARE(f->container->read(sharedSearchTextProvider), QStringLiteral("bac xiu"));
+
+        // Typing on in the box now shown keeps the one text (spaces too).
+        QTest::keyClicks(shownBox(), QStringLiteral(" da"));
+        QCOMPARE(shownBox()->text(), QStringLiteral("bac xiu da"));
+        QCOMPARE(f->container->read(sharedSearchTextProvider), QStringLiteral("bac xiu da"));
+
+        // Emptied here, it is empty in the first box too.
+        shownBox()->selectAll();
+        QTest::keyClick(shownBox(), Qt::Key_Backspace);
+        QCOMPARE(f->container->read(sharedSearchTextProvider), QString());
+        router->view()->resize(typedAt, 720);
+        settle();
+        QVERIFY(shownBox()->isVisible() || (typedAt < 600 && !compact->isSearchOpen()));
+        QCOMPARE(shownBox()->text(), QString());
+    }
+
+    // The header keeps its title and subtitle whole at 950 px: the search
+    // box narrows and the store chip goes first; at full width nothing
+    // yields.
+    void headerTitleKeepsItsText_data()
+    {
+        QTest::addColumn<QString>("location");
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<int>("width");
+        for (const char *location : {"/orders", "/reports", "/staff-activity"})
+            for (const char *language : {"vi", "en"})
+                for (int width : {950, 1600})
+                    QTest::newRow(qPrintable(QStringLiteral("%1 %2 %3").arg(QLatin1String(location), QLatin1String(language)).arg(width)))
+                        << QString::fromLatin1(location) << QString::fromLatin1(language) << width;
+    }
+    void headerTitleKeepsItsText()
+    {
+        QFETCH(QString, location);
+        QFETCH(QString, language);
+        QFETCH(int, width);
+        StoreProfile profile;
+        profile.storeName = QStringLiteral("Quán Cà Phê Mẫu");
+        profile.acceptingOrders = true;
+        start(QStringLiteral("OWNER"), {}, location, width, {sourceWith(storeProfileProvider, profile)});
+        runTask(setAppLocale(*f->container, AppLocale(language)));
+        f->container->notifier(pageSearchActiveProvider).set(true);
+        settle();
+        ShellHeaderBar *header = shell->header();
+        QVERIFY(header->isVisible());
+        auto *title = header->findChild<QLabel *>(QStringLiteral("headerTitle"));
+        QVERIFY(title);
+        const QString full = shell->values().title;
+        QVERIFY(!full.isEmpty());
+        QTRY_COMPARE(title->text(), full);
+        QVERIFY2(title->fontMetrics().horizontalAdvance(full) <= title->width(),
+                 qPrintable(QStringLiteral("%1 in %2 px").arg(full).arg(title->width())));
+        auto *subtitle = header->findChild<QLabel *>(QStringLiteral("headerSubtitle"));
+        QVERIFY(subtitle && subtitle->isVisible());
+        QCOMPARE(subtitle->text(), shell->values().subtitle);
+        QVERIFY(subtitle->fontMetrics().horizontalAdvance(subtitle->text()) <= subtitle->width());
+        // Nothing else is pushed out of the header.
+        for (QWidget *part : QList<QWidget *>{header->pageSearchField(), header->quickSearchField(), header->bell(),
+                                              header->avatar()}) {
+            if (part->isVisible())
+                QVERIFY(part->geometry().right() <= header->width());
+        }
+        if (width == 1600)
+            QVERIFY(header->storeChip()->isVisible());
+    }
+
+    // The header's search boxes draw the search icon in front of the text.
+    void headerSearchBoxesShowTheSearchIcon_data()
+    {
+        QTest::addColumn<QString>("location");
+        QTest::addColumn<QString>("box");
+        QTest::newRow("page search") << QStringLiteral("/orders") << QStringLiteral("pageSearchBox");
+        QTest::newRow("quick search") << QStringLiteral("/reports") << QStringLiteral("quickSearchBox");
+    }
+    void headerSearchBoxesShowTheSearchIcon()
+    {
+        QFETCH(QString, location);
+        QFETCH(QString, box);
+        start(QStringLiteral("OWNER"), {}, location, 1200);
+        f->container->notifier(pageSearchActiveProvider).set(true);
+        settle();
+        auto *field = shell->header()->findChild<QLineEdit *>(box);
+        QVERIFY(field && field->isVisible());
+        const QImage image = field->grab().toImage();
+        // The icon's 15 px square, 14 px from the left edge, in the muted
+        // colour; the rest of the box before the placeholder is white.
+        const QRect icon(14, (field->height() - 15) / 2, 15, 15);
+        int inked = 0;
+        for (int y = icon.top(); y <= icon.bottom(); ++y)
+            for (int x = icon.left(); x <= icon.right(); ++x)
+                if (qGray(image.pixel(x, y)) < 200)
+                    ++inked;
+        QVERIFY2(inked >= 10, qPrintable(QString::number(inked)));
     }
 
     void compactSearchReachesProviderTrimmed()

@@ -5,6 +5,7 @@
 #include "shell/home/CompactNavBar.h"
 #include "core/router/RouteGuards.h"
 #include "shell/home/RailItems.h"
+#include "shell/home/ShellHeaderBar.h"
 #include "shell/home/ShellPaths.h"
 #include "shell/home/ShellSources.h"
 #include "shell/home/StoreOnboarding.h"
@@ -77,6 +78,38 @@ class ShellLogicTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    // inner 700, the other parts 200, a title of 150, a search box of 262
+    // and a store chip of 200 unless told otherwise.
+    void headerRoom_data()
+    {
+        QTest::addColumn<int>("inner");
+        QTest::addColumn<bool>("search");
+        QTest::addColumn<int>("chip");
+        QTest::addColumn<int>("searchWidth");
+        QTest::addColumn<bool>("chipKept");
+        QTest::addColumn<int>("titleWidth");
+        QTest::newRow("room for all") << 900 << true << 200 << 262 << true << 238;
+        QTest::newRow("the box narrows first") << 800 << true << 200 << 250 << true << 150;
+        QTest::newRow("then the chip goes") << 700 << true << 200 << 262 << false << 238;
+        QTest::newRow("then the box narrows") << 560 << true << 200 << 210 << false << 150;
+        QTest::newRow("to its least, then the title is cut") << 440 << true << 200 << 120 << false << 120;
+        QTest::newRow("no box: only the chip yields") << 500 << false << 200 << 0 << false << 300;
+        QTest::newRow("no chip") << 560 << true << 0 << 210 << false << 150;
+    }
+    void headerRoom()
+    {
+        QFETCH(int, inner);
+        QFETCH(bool, search);
+        QFETCH(int, chip);
+        QFETCH(int, searchWidth);
+        QFETCH(bool, chipKept);
+        QFETCH(int, titleWidth);
+        const HeaderRoom room = headerRoomFor(inner, 150, 200, search, 262, chip);
+        QCOMPARE(room.searchWidth, searchWidth);
+        QCOMPARE(room.chip, chipKept);
+        QCOMPARE(room.titleWidth, titleWidth);
+    }
+
     void railTarget_data()
     {
         QTest::addColumn<QString>("item");

@@ -12,6 +12,7 @@
 #include "ui/QuantityStepper.h"
 #include "ui/SearchField.h"
 
+#include <QImage>
 #include <QLineEdit>
 #include <QVBoxLayout>
 
@@ -78,6 +79,26 @@ private Q_SLOTS:
         QCOMPARE(received, reports);
         m_clock.advance(1s);
         QCOMPARE(received, reports);
+    }
+
+    // The kit's search box draws the search icon in front of its text.
+    void searchFieldShowsTheSearchIcon()
+    {
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        auto *search = new SearchField({.placeholder = QStringLiteral("Tìm kiếm..."), .onChanged = {}, .padding = {},
+                                        .delay = {}, .text = {}});
+        layout->addWidget(search);
+        QVERIFY(test::showWindow(window, QSize(400, 120)));
+        const QImage image = search->grab().toImage();
+        const QPoint editAt = search->field()->lineEdit()->mapTo(search, QPoint(0, 0));
+        // Ink in front of the text box, on its middle line.
+        int inked = 0;
+        for (int y = editAt.y(); y < editAt.y() + search->field()->lineEdit()->height(); ++y)
+            for (int x = 0; x < editAt.x(); ++x)
+                if (qGray(image.pixel(x, y)) < 200)
+                    ++inked;
+        QVERIFY2(inked >= 10, qPrintable(QString::number(inked)));
     }
 
     void searchFieldGoneReportsNothing()
