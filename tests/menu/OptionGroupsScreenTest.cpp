@@ -2,6 +2,7 @@
 #include "menu/MenuItemsNotifier.h"
 #include "menu/MenuProviders.h"
 #include "menu/MenuTestKit.h"
+#include "menu/ui/OptionConsumptionDialog.h"
 #include "menu/ui/OptionGroupDialogs.h"
 #include "menu/ui/OptionGroupsTab.h"
 #include "menu/ui/PortioningTab.h"
@@ -18,6 +19,8 @@
 #include "ui/StatusChip.h"
 #include "ui/TextLinkButton.h"
 
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -208,6 +211,115 @@ private slots:
         click(window->findChild<QWidget *>(QStringLiteral("item-recipe-back")));
         QTRY_COMPARE(selected, std::nullopt);
         QVERIFY(reported);
+    }
+
+    // The same search text over another store shows that store's groups.
+    void storeSwitchKeepsTheSearch()
+    {
+        // A plain store "s-1" instead of the sample; one fixture at a time.
+        f.reset();
+        f = std::make_unique<MenuFixture>();
+        f->server().on(QStringLiteral("GET"), QStringLiteral("/stores/{storeId}/option-groups"), [](const standin::RecordedRequest &r) {
+            const QString store = r.param(QStringLiteral("storeId"));
+            QJsonArray rows;
+            for (const char *name : {"Đường", "Đá"})
+                rows.append(QJsonObject{{QStringLiteral("id"), store + u'-' + QString::fromUtf8(name)},
+                                        {QStringLiteral("name"), QString::fromUtf8(name)}});
+            return standin::Reply::json(QJsonObject{{QStringLiteral("option_groups"), rows}});
+        });
+        search(QStringLiteral("DUONG"));
+        showBody(new OptionGroupsPage(f->container(), &groupsTestSearch));
+        QTRY_COMPARE_WITH_TIMEOUT(shownCards(), QStringList{QString::fromUtf8("s-1-Đường")}, 5000);
+        f->net.signIn(owner(QStringLiteral("u-1"), QStringLiteral("s-2")));
+        QTRY_COMPARE_WITH_TIMEOUT(shownCards(), QStringList{QString::fromUtf8("s-2-Đường")}, 5000);
+        search(QString());
+        QTRY_COMPARE(shownCards(), (QStringList{QString::fromUtf8("s-2-Đá"), QString::fromUtf8("s-2-Đường")}));
+    }
+
+    // A list that failed to load is not an empty one: the attach sheet and
+    // "Thêm định lượng" say why and offer Retry, which loads again and then
+    // opens what was asked for.
+    void failedLoadsOfferRetry_data()
+    {
+        QTest::addColumn<QString>("flow");
+        QTest::addColumn<QString>("failing");
+        QTest::addColumn<QString>("opened");
+        QTest::newRow("attach sheet") << "attach" << "/stores/{storeId}/menu/items" << "attach-sheet";
+        QTest::newRow("portioning, dishes") << "portioning" << "/stores/{storeId}/menu/items" << "add-portioning-dialog";
+        QTest::newRow("portioning, ingredients") << "portioning" << "/stores/{storeId}/inventory/items" << "add-portioning-dialog";
+    }
+    void failedLoadsOfferRetry()
+    {
+        QFETCH(QString, flow);
+        QFETCH(QString, failing);
+        QFETCH(QString, opened);
+        auto *host = new QWidget;
+        showBody(host);
+        // The first load and both of its retries fail.
+        f->server().failNext(3, standin::Reply::error(500, QStringLiteral("INTERNAL")), failing);
+        OptionGroup group;
+        group.id = QStringLiteral("og-size");
+        group.name = QStringLiteral("Size");
+        runDetached([c = &f->container(), host, flow, group]() -> QCoro::Task<> {
+            if (flow == u"attach")
+                co_await showAttachToItemsSheet(host, *c, group);
+            else
+                co_await openAddPortioningDialog(host, *c, std::nullopt, QString());
+        }, QStringLiteral("test"));
+        auto retryButton = [] {
+            for (QWidget *card : openDialogCards())
+                for (AccentButton *b : card->findChildren<AccentButton *>())
+                    if (b->text() == u"Thử lại")
+                        return b;
+            return static_cast<AccentButton *>(nullptr);
+        };
+        for (int i = 0; i < 100 && !retryButton(); ++i) {
+            QTest::qWait(10);
+            f->net.clock.advance(std::chrono::seconds(1));
+        }
+        QVERIFY(retryButton());
+        QVERIFY(!openDialogShows(QStringLiteral("Chưa có món nào")));
+        QVERIFY(!openDialogShows(QStringLiteral("Chưa có nguyên liệu")));
+        QVERIFY(!inOpenDialogs(opened));
+        click(retryButton());
+        QTRY_VERIFY_WITH_TIMEOUT(inOpenDialogs(opened), 5000);
+    }
+
+    // A dish's recipe and an option's consumption lines show each quantity
+    // as the server wrote it: 18, 18.0, 0.25 and 1e2.
+    void quantitiesShownAsReceived()
+    {
+        const QByteArray lines = "{\"recipes\":[\n"
+            "{\"id\":\"r1\",\"inventory_item_id\":\"a\",\"inventory_item_name\":\"A\",\"inventory_item_unit\":\"g\",\"quantity_required\":18},\n"
+            "{\"id\":\"r2\",\"inventory_item_id\":\"b\",\"inventory_item_name\":\"B\",\"inventory_item_unit\":\"g\",\"quantity_required\":18.0},\n"
+            "{\"id\":\"r3\",\"inventory_item_id\":\"c\",\"inventory_item_name\":\"C\",\"inventory_item_unit\":\"kg\",\"quantity_required\":0.25},\n"
+            "{\"id\":\"r4\",\"inventory_item_name\":\"\",\"quantity_required\":1e2,\"consume_mode\":\"PERCENT\"}]}";
+        const standin::Reply reply = standin::Reply::raw(lines, "application/json");
+        f->server().on(QStringLiteral("GET"), QStringLiteral("/menu/items/{itemId}/recipes"), reply);
+        f->server().on(QStringLiteral("GET"), QStringLiteral("/menu/options/{optionId}/recipes"), reply);
+        const QStringList expected{"18 g", "18.0 g", "0.25 kg", "100.0 "};
+
+        auto *tab = new PortioningTab(f->container(), &groupsTestSearch, [](std::optional<QString>) {});
+        showBody(tab);
+        tab->setOpenItem(QStringLiteral("mon-01"));
+        QTRY_COMPARE_WITH_TIMEOUT(window->findChildren<QLabel *>(QStringLiteral("item-recipe-line-amount")).size(), 4, 5000);
+        QStringList shown;
+        for (QLabel *label : window->findChildren<QLabel *>(QStringLiteral("item-recipe-line-amount")))
+            shown.append(label->text());
+        QCOMPARE(shown, expected);
+
+        MenuOption option;
+        option.id = QStringLiteral("opt-x");
+        option.name = QStringLiteral("X");
+        runDetached([c = &f->container(), host = window.get(), option]() -> QCoro::Task<> {
+            co_await showOptionConsumptionDialog(host, *c, option);
+        }, QStringLiteral("test"));
+        QTRY_VERIFY_WITH_TIMEOUT(inOpenDialogs<QLabel>(QStringLiteral("consumption-amount")), 5000);
+        QStringList amounts;
+        for (QWidget *card : openDialogCards())
+            for (QLabel *label : card->findChildren<QLabel *>(QStringLiteral("consumption-amount")))
+                amounts.append(label->text());
+        QCOMPARE(amounts, (QStringList{"18 g", "18.0 g", "0.25 kg", "100.0%"}));
     }
 
     // "Thêm định lượng" from an open recipe: no dish select, the amount

@@ -175,9 +175,10 @@ QCoro::Task<> openAddConsumptionLineDialog(QWidget *context, ProviderContainer &
         co_return;
     const AppLocalizations t = appTextsOf(*c);
     if (!lines || !stock) {
-        co_await showResultDialog(guard, t, false,
-                                  pickText(t, QStringLiteral("Chưa tải được dữ liệu cần để lưu cho đúng — kiểm tra kết nối rồi thử lại."),
-                                           QStringLiteral("The data needed to save this correctly hasn't loaded — check your connection and try again.")));
+        const QString refusal = pickText(t, QStringLiteral("Chưa tải được dữ liệu cần để lưu cho đúng — kiểm tra kết nối rồi thử lại."),
+                                         QStringLiteral("The data needed to save this correctly hasn't loaded — check your connection and try again."));
+        QCoro::Task<> refusing = showResultDialog(guard, t, false, refusal);
+        co_await std::move(refusing);
         co_return;
     }
     const ConsumptionAddState state = consumptionAddState(*lines, *stock);
@@ -301,7 +302,7 @@ private:
             title->setObjectName(QStringLiteral("consumption-title"));
             title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
             box->addWidget(title, 1);
-            const QString qty = shortQuantityText(line.quantityRequired);
+            const QString qty = receivedQuantityText(line.quantityRequired, line.quantityIsReal);
             QLabel *amount = plainLabel(percent ? qty + QStringLiteral("%") : qty + QStringLiteral(" ") + line.inventoryItemUnit,
                                         13, 400, palette::muted);
             amount->setObjectName(QStringLiteral("consumption-amount"));

@@ -1,5 +1,6 @@
 #include "menu/ui/OptionGroupDialogs.h"
 
+#include "core/errors/FriendlyError.h"
 #include "core/refresh/DetachedTask.h"
 #include "core/state/Watch.h"
 #include "menu/MenuItemsNotifier.h"
@@ -549,19 +550,21 @@ QCoro::Task<> showAttachToItemsSheet(QWidget *context, ProviderContainer &contai
         co_return;
     const AppLocalizations t = appTextsOf(*c);
     if (!items) {
-        // A failed load is not an empty menu: say so and offer a retry.
-        const AsyncValue<QList<MenuItem>> state = c->read(menuItemsNotifierProvider);
-        const QString sentence = pickText(t, QStringLiteral("Không tải được danh sách"), QStringLiteral("Couldn't load the list"));
+        // A failed load is not an empty menu: say why and offer a retry.
+        const std::exception_ptr error = c->read(menuItemsNotifierProvider).error;
+        const QString sentence = error ? friendlyError(error, t)
+                                       : pickText(t, QStringLiteral("Đã có lỗi xảy ra"), QStringLiteral("Something went wrong"));
         QPointer<QWidget> again = guard;
-        co_await showResultDialog(guard, t, false, sentence, [c, again, group] {
+        const std::function<void()> retry = [c, again, group] {
             c->invalidate(menuItemsNotifierProvider);
             if (again)
                 runDetached([c, again, group]() -> QCoro::Task<> {
                     if (again)
                         co_await showAttachToItemsSheet(again, *c, group);
                 }, QStringLiteral("[menu] gán nhóm vào món"));
-        });
-        Q_UNUSED(state);
+        };
+        QCoro::Task<> showing = showResultDialog(guard, t, false, sentence, retry);
+        co_await std::move(showing);
         co_return;
     }
     const QList<MenuItem> list = *items;

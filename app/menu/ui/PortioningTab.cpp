@@ -364,7 +364,7 @@ QWidget *ItemRecipeCard::buildData(const QList<MenuItemRecipeLine> &lines)
             QLabel *name = portioningLabel(line.inventoryItemName, 14, 400, palette::ink);
             name->setObjectName(QStringLiteral("item-recipe-line-name"));
             row->addWidget(name, 1);
-            QLabel *qty = plainLabel(shortQuantityText(line.quantityRequired) + QStringLiteral(" ")
+            QLabel *qty = plainLabel(receivedQuantityText(line.quantityRequired, line.quantityIsReal) + QStringLiteral(" ")
                                          + line.inventoryItemUnit,
                                      14, 600, palette::ink);
             qty->setObjectName(QStringLiteral("item-recipe-line-amount"));
@@ -621,15 +621,27 @@ QCoro::Task<> openAddPortioningDialog(QWidget *context, ProviderContainer &conta
         const QString name = openItemName;
         const QString sentence = error ? friendlyError(error, t)
                                        : pickText(t, QStringLiteral("Đã có lỗi xảy ra"), QStringLiteral("Something went wrong"));
-        co_await showResultDialog(guard, t, false, sentence, [c, again, id, name] {
+        const std::function<void()> retry = [c, again, id, name] {
             c->invalidate(inventoryItemsProvider);
             c->invalidate(menuItemsNotifierProvider);
-            if (again)
-                runDetached([c, again, id, name]() -> QCoro::Task<> {
-                    if (again)
-                        co_await openAddPortioningDialog(again, *c, id, name);
-                }, QStringLiteral("[menu] mở lại thêm định lượng"));
-        });
+            if (!again)
+                return;
+            const std::weak_ptr<bool> alive = c->aliveToken();
+            runDetached([c, alive, again, id, name]() -> QCoro::Task<> {
+                // Wait for the new load first: while it runs, a reader of the
+                // list still sees the failure that Retry answers.
+                try {
+                    QCoro::Task<QList<InventoryItem>> reloading = futureOf(*c, inventoryItemsProvider);
+                    co_await std::move(reloading);
+                } catch (...) {
+                    // The reopened flow says so.
+                }
+                if (again && !alive.expired())
+                    co_await openAddPortioningDialog(again, *c, id, name);
+            }, QStringLiteral("[menu] mở lại thêm định lượng"));
+        };
+        QCoro::Task<> showing = showResultDialog(guard, t, false, sentence, retry);
+        co_await std::move(showing);
     };
     if (!inventory) {
         QCoro::Task<> refusing = refuseFailedLoad(c->read(inventoryItemsProvider).error);
@@ -642,14 +654,16 @@ QCoro::Task<> openAddPortioningDialog(QWidget *context, ProviderContainer &conta
         co_return;
     }
     if (inventory->isEmpty()) {
-        co_await showResultDialog(guard, t, false,
-                                  pickText(t, QStringLiteral("Chưa có nguyên liệu"), QStringLiteral("No inventory items yet")));
+        const QString none = pickText(t, QStringLiteral("Chưa có nguyên liệu"), QStringLiteral("No inventory items yet"));
+        QCoro::Task<> refusing = showResultDialog(guard, t, false, none);
+        co_await std::move(refusing);
         co_return;
     }
     const QList<MenuItem> dishes = items.value_or(QList<MenuItem>());
     if (!openItemId && dishes.isEmpty()) {
-        co_await showResultDialog(guard, t, false,
-                                  pickText(t, QStringLiteral("Chưa có món nào"), QStringLiteral("No menu items yet")));
+        const QString none = pickText(t, QStringLiteral("Chưa có món nào"), QStringLiteral("No menu items yet"));
+        QCoro::Task<> refusing = showResultDialog(guard, t, false, none);
+        co_await std::move(refusing);
         co_return;
     }
     const QList<InventoryItem> stock = *inventory;
