@@ -2,6 +2,7 @@
 #include "menu/MenuItemsNotifier.h"
 #include "menu/MenuProviders.h"
 #include "menu/MenuTestKit.h"
+#include "menu/ui/NewOptionDialogs.h"
 #include "menu/ui/OptionConsumptionDialog.h"
 #include "menu/ui/OptionGroupDialogs.h"
 #include "menu/ui/OptionGroupsTab.h"
@@ -283,6 +284,32 @@ private slots:
         QVERIFY(!inOpenDialogs(opened));
         click(retryButton());
         QTRY_VERIFY_WITH_TIMEOUT(inOpenDialogs(opened), 5000);
+    }
+
+    // "Thêm nhóm" while its save runs: both buttons off, a ring in place of
+    // Save's label; a failure gives the label back and keeps what was typed.
+    void addGroupBusyThenKeepsValues()
+    {
+        auto *host = new QWidget;
+        showBody(host);
+        runDetached([c = &f->container(), host]() -> QCoro::Task<> {
+            co_await showAddOptionGroupDialog(host, *c, SampleStore::storeId());
+        }, QStringLiteral("test"));
+        QTRY_VERIFY_WITH_TIMEOUT(inOpenDialogs(QStringLiteral("add-group-dialog")), 5000);
+        auto *name = inOpenDialogs<AppTextField>(QStringLiteral("new-group-name"));
+        QTest::keyClicks(name->lineEdit(), QStringLiteral("Topping 2"));
+        f->server().failNext(1, standin::Reply::error(500, QStringLiteral("INTERNAL")).withDelay(400),
+                             QStringLiteral("/stores/{storeId}/option-groups"));
+        auto *save = inOpenDialogs<PrimaryButton>(QStringLiteral("new-group-save"));
+        click(save);
+        QTRY_VERIFY(inOpenDialogs(QStringLiteral("add-group-saving")) && inOpenDialogs(QStringLiteral("add-group-saving"))->isVisible());
+        QVERIFY(!save->isEnabled());
+        QVERIFY(save->text().isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(save->isEnabled(), 5000);
+        QVERIFY(!inOpenDialogs(QStringLiteral("add-group-saving"))->isVisible());
+        QCOMPARE(save->text(), QStringLiteral("Lưu"));
+        QCOMPARE(name->text(), QStringLiteral("Topping 2"));
+        QTRY_VERIFY(inOpenDialogs(QStringLiteral("resultDialog")));
     }
 
     // A dish's recipe and an option's consumption lines show each quantity
