@@ -312,6 +312,59 @@ private slots:
         QTRY_VERIFY(inOpenDialogs(QStringLiteral("resultDialog")));
     }
 
+    // An option's action list by its place in the group: no "Move up" for
+    // the first, no "Move down" for the last; a move sends every option id
+    // in the new order.
+    void optionActionsByPlace_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QStringList>("entries");
+        QTest::addColumn<QString>("press");
+        QTest::addColumn<QStringList>("sent");
+        QTest::newRow("first, down") << 0 << QStringList{"edit", "ingredients", "down", "delete"} << "down"
+                                     << QStringList{"opt-size-m", "opt-size-s", "opt-size-l"};
+        QTest::newRow("middle, up") << 1 << QStringList{"edit", "ingredients", "up", "down", "delete"} << "up"
+                                    << QStringList{"opt-size-m", "opt-size-s", "opt-size-l"};
+        QTest::newRow("last, up") << 2 << QStringList{"edit", "ingredients", "up", "delete"} << "up"
+                                  << QStringList{"opt-size-s", "opt-size-l", "opt-size-m"};
+    }
+    void optionActionsByPlace()
+    {
+        QFETCH(int, index);
+        QFETCH(QStringList, entries);
+        QFETCH(QString, press);
+        QFETCH(QStringList, sent);
+        auto *host = new QWidget;
+        showBody(host);
+        OptionGroup group;
+        group.id = QStringLiteral("og-size");
+        group.name = QStringLiteral("Size");
+        for (const char *id : {"opt-size-s", "opt-size-m", "opt-size-l"}) {
+            MenuOption option;
+            option.id = QString::fromUtf8(id);
+            option.name = option.id;
+            group.options.append(option);
+        }
+        runDetached([c = &f->container(), host, group, index]() -> QCoro::Task<> {
+            co_await showOptionActions(host, *c, SampleStore::storeId(), group, index);
+        }, QStringLiteral("test"));
+        QTRY_VERIFY_WITH_TIMEOUT(inOpenDialogs(QStringLiteral("option-actions-body")), 5000);
+        QWidget *body = inOpenDialogs(QStringLiteral("option-actions-body"));
+        QStringList shown;
+        for (QWidget *w : body->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+            if (w->objectName().startsWith(u"option-action-")) {
+                shown.append(w->objectName().mid(14));
+                QCOMPARE(w->width(), body->width());  // full width
+            }
+        QCOMPARE(shown, entries);
+        f->server().clearRequests();
+        click(inOpenDialogs(QStringLiteral("option-action-") + press));
+        const QString route = QStringLiteral("/menu/option-groups/{groupId}/options/reorder");
+        QTRY_COMPARE_WITH_TIMEOUT(f->server().requestsTo(QStringLiteral("PATCH"), route).size(), 1, 5000);
+        QCOMPARE(f->server().requestsTo(QStringLiteral("PATCH"), route).first().jsonObject().value(QStringLiteral("option_ids")).toArray(),
+                 QJsonArray::fromStringList(sent));
+    }
+
     // A dish's recipe and an option's consumption lines show each quantity
     // as the server wrote it: 18, 18.0, 0.25 and 1e2.
     void quantitiesShownAsReceived()
