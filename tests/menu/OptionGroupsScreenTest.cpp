@@ -365,6 +365,44 @@ private slots:
                  QJsonArray::fromStringList(sent));
     }
 
+    // The overview's columns keep their widths: the can-make cell ends
+    // before the status cell begins, in the rows and in the header, wide and
+    // narrow.
+    void overviewColumnsDoNotOverlap_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("wide") << 1300;
+        QTest::newRow("narrow") << 700;
+    }
+    void overviewColumnsDoNotOverlap()
+    {
+        QFETCH(int, width);
+        auto *tab = new PortioningTab(f->container(), &groupsTestSearch, [](std::optional<QString>) {});
+        showBody(tab, width);
+        QTRY_VERIFY_WITH_TIMEOUT(window->findChild<QWidget *>(QStringLiteral("recipe-row-mon-02")), 5000);
+        // Found afresh at each look: the list may be rebuilt meanwhile.
+        auto cellsApart = [this] {
+            QWidget *row = window->findChild<QWidget *>(QStringLiteral("recipe-row-mon-02"));
+            QWidget *canMake = row ? row->findChild<QLabel *>(QStringLiteral("recipe-can-make")) : nullptr;
+            QWidget *chip = row ? row->findChild<QWidget *>(QStringLiteral("recipe-status")) : nullptr;
+            return canMake && chip && chip->parentWidget()->geometry().left() > 0
+                   && canMake->geometry().right() < chip->parentWidget()->geometry().left();
+        };
+        QTRY_VERIFY(cellsApart());
+        QWidget *row = window->findChild<QWidget *>(QStringLiteral("recipe-row-mon-02"));
+        QWidget *canMake = row->findChild<QLabel *>(QStringLiteral("recipe-can-make"));
+        QWidget *status = row->findChild<QWidget *>(QStringLiteral("recipe-status"))->parentWidget();
+        QCOMPARE(canMake->width(), width >= 900 ? 150 : 100);
+        QVERIFY(status->mapTo(row, QPoint(status->width(), 0)).x() <= row->width());
+        QWidget *card = window->findChild<QWidget *>(QStringLiteral("portioning-card"));
+        QLabel *header = nullptr;
+        for (QLabel *label : card->findChildren<QLabel *>())
+            if (label->text() == u"Trạng thái")
+                header = label;
+        QVERIFY(header);
+        QVERIFY(header->mapTo(card, QPoint(header->width(), 0)).x() <= card->width());
+    }
+
     // A dish's recipe and an option's consumption lines show each quantity
     // as the server wrote it: 18, 18.0, 0.25 and 1e2.
     void quantitiesShownAsReceived()

@@ -279,6 +279,11 @@ private:
         auto *scroll = new QScrollArea;
         scroll->setFrameShape(QFrame::NoFrame);
         scroll->setWidgetResizable(true);
+        // The card's dialog body is a transparent scroll area whose style
+        // reaches this one too; left transparent, the list is never painted
+        // on a real display. The card is white, so is this.
+        scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: %1; }")
+                                  .arg(palette::white.name()));
         auto *holder = new QWidget;
         auto *rows = new QVBoxLayout(holder);
         rows->setContentsMargins(0, 0, 0, 0);
@@ -318,6 +323,7 @@ private:
                                                   }, QStringLiteral("[menu] bỏ nguyên liệu tiêu hao"));
                                               });
             remove->setObjectName(QStringLiteral("consumption-remove"));
+            remove->setColour(palette::errorText);
             box->addWidget(remove);
             rows->addWidget(row);
         }

@@ -589,6 +589,11 @@ public:
         auto *scroll = new QScrollArea;
         scroll->setFrameShape(QFrame::NoFrame);
         scroll->setWidgetResizable(true);
+        // The card's dialog body is a transparent scroll area whose style
+        // reaches this one too; left transparent, the list is never painted
+        // on a real display. The card is white, so is this.
+        scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: %1; }")
+                                  .arg(palette::white.name()));
         auto *list = new QWidget;
         auto *rows = new QVBoxLayout(list);
         rows->setContentsMargins(0, 0, 0, 0);
@@ -699,6 +704,7 @@ QCoro::Task<> showAttachToItemsSheet(QWidget *context, ProviderContainer &contai
             settings.content = new AttachSheetBody(*c, group, list);
             settings.maxWidth = 460;
             settings.maxHeight = 560;
+            settings.fit = AppDialogFit::fill;  // the list scrolls on its own
         }
         auto *dialog = new AppDialog(settings);
         dialog->setObjectName(QStringLiteral("attach-sheet"));

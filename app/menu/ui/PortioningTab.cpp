@@ -56,6 +56,15 @@ QLabel *portioningLabel(const QString &text, double px, int weight, const QColor
     return label;
 }
 
+// A label of a fixed column. A layout gives a widget whose width policy is
+// Ignored no room of its own, fixed width or not, and the next column would
+// be drawn over it.
+void portioningColumnWidth(QLabel *label, int width)
+{
+    label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    label->setFixedWidth(width);
+}
+
 // A table row: a light tint while hovered or pressed.
 class PortioningRow final : public PressScaleButton
 {
@@ -200,7 +209,7 @@ QWidget *RecipesOverviewTab::buildRow(const RecipeOverviewItem &item, bool wide)
     QLabel *canMake = portioningLabel(recipeCanMakeText(t, item), 13, 700, palette::ink);
     canMake->setObjectName(QStringLiteral("recipe-can-make"));
     canMake->setWordWrap(true);
-    canMake->setFixedWidth(wide ? 150 : 100);
+    portioningColumnWidth(canMake, wide ? 150 : 100);
     line->addWidget(canMake);
     const RecipeStatusLook look = recipeStatus(t, item);
     auto *statusCell = new QWidget;
@@ -254,10 +263,10 @@ QWidget *RecipesOverviewTab::buildData(const QList<RecipeOverviewItem> &rows)
                                            QStringLiteral("Ingredients / serving"))),
                           4);
     QLabel *canMake = caption(pickText(t, QStringLiteral("Còn làm được"), QStringLiteral("Can make")));
-    canMake->setFixedWidth(wide ? 150 : 100);
+    portioningColumnWidth(canMake, wide ? 150 : 100);
     header->addWidget(canMake);
     QLabel *status = caption(pickText(t, QStringLiteral("Trạng thái"), QStringLiteral("Status")));
-    status->setFixedWidth(wide ? 130 : 108);
+    portioningColumnWidth(status, wide ? 130 : 108);
     status->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     header->addWidget(status);
     box->addLayout(header);
@@ -355,7 +364,7 @@ QWidget *ItemRecipeCard::buildData(const QList<MenuItemRecipeLine> &lines)
                             1);
         QLabel *amount = portioningLabel(pickText(t, QStringLiteral("Định lượng / phần"), QStringLiteral("Amount / serving")),
                                          12, 700, palette::muted);
-        amount->setFixedWidth(108);
+        portioningColumnWidth(amount, 108);
         captions->addWidget(amount);
         box->addLayout(captions);
         for (const MenuItemRecipeLine &line : lines) {
