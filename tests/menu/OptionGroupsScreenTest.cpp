@@ -1,4 +1,5 @@
 #include "core/state/Providers.h"
+#include "menu/InventoryProviders.h"
 #include "menu/MenuItemsNotifier.h"
 #include "menu/MenuProviders.h"
 #include "menu/MenuTestKit.h"
@@ -438,6 +439,37 @@ private slots:
             for (QLabel *label : card->findChildren<QLabel *>(QStringLiteral("consumption-amount")))
                 amounts.append(label->text());
         QCOMPARE(amounts, (QStringList{"18 g", "18.0 g", "0.25 kg", "100.0%"}));
+    }
+
+    // "Thêm định lượng" from the overview opens on the first dish and the
+    // first ingredient with its unit, so "Thêm nguyên liệu" sends at once.
+    void addPortioningStartsOnTheFirstEntries()
+    {
+        auto *host = new QWidget;
+        showBody(host);
+        runDetached([c = &f->container(), host]() -> QCoro::Task<> {
+            co_await openAddPortioningDialog(host, *c, std::nullopt, QString());
+        }, QStringLiteral("test"));
+        QTRY_VERIFY_WITH_TIMEOUT(inOpenDialogs(QStringLiteral("add-portioning-dialog")), 5000);
+        QVERIFY(openDialogShows(QStringLiteral("Thêm định lượng")));
+        const QList<MenuItem> dishes = f->container().read(menuItemsNotifierProvider).value.value_or(QList<MenuItem>());
+        const QList<InventoryItem> stock = f->container().read(inventoryItemsProvider).value.value_or(QList<InventoryItem>());
+        QVERIFY(!dishes.isEmpty() && !stock.isEmpty());
+        auto *dish = inOpenDialogs<TypeAheadSelect>(QStringLiteral("portioning-item-select"));
+        auto *ingredient = inOpenDialogs<TypeAheadSelect>(QStringLiteral("portioning-ingredient-select"));
+        QCOMPARE(dish->selected().toString(), dishes.first().id);
+        QCOMPARE(dish->lineEdit()->text(), dishes.first().name);
+        QCOMPARE(ingredient->selected().toString(), stock.first().id);
+        auto *unit = inOpenDialogs<AppTextField>(QStringLiteral("unit-") + stock.first().id);
+        QVERIFY(unit);
+        QCOMPARE(unit->text(), stock.first().unit);
+        f->server().clearRequests();
+        click(inOpenDialogs<PrimaryButton>(QStringLiteral("portioning-add")));
+        const QString route = QStringLiteral("/menu/items/{itemId}/recipes");
+        QTRY_COMPARE_WITH_TIMEOUT(f->server().requestsTo(QStringLiteral("POST"), route).size(), 1, 5000);
+        const standin::RecordedRequest sent = f->server().requestsTo(QStringLiteral("POST"), route).first();
+        QCOMPARE(sent.param(QStringLiteral("itemId")), dishes.first().id);
+        QCOMPARE(sent.jsonObject().value(QStringLiteral("inventory_item_id")).toString(), stock.first().id);
     }
 
     // "Thêm định lượng" from an open recipe: no dish select, the amount

@@ -468,10 +468,17 @@ public:
         column->setSpacing(10);
         const QString hint = pick("Gõ để tìm...", "Type to search...");
         const QString noMatch = pick("Không có mục nào khớp", "No matching entries");
+        // The dialog opens on the first dish and the first ingredient, so
+        // "Add ingredient" always has both to send.
+        if (!m_fixedItem && !items.isEmpty())
+            m_itemId = items.first().id;
+        if (!inventory.isEmpty())
+            m_ingredientId = inventory.first().id;
         if (!m_fixedItem) {
             TypeAheadSelect::Settings dish;
             for (const MenuItem &item : items)
                 dish.items.append({item.id, item.name});
+            dish.selected = m_itemId;
             dish.label = pick("Món", "Item");
             dish.placeholder = hint;
             dish.noMatchText = noMatch;
@@ -486,6 +493,7 @@ public:
         TypeAheadSelect::Settings ingredient;
         for (const InventoryItem &item : inventory)
             ingredient.items.append({item.id, item.name + QStringLiteral(" (") + item.unit + QStringLiteral(")")});
+        ingredient.selected = m_ingredientId;
         ingredient.label = pick("Nguyên liệu", "Ingredient");
         ingredient.placeholder = hint;
         ingredient.noMatchText = noMatch;
