@@ -299,6 +299,16 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(inOpenDialogs(QStringLiteral("add-group-dialog")), 5000);
         auto *name = inOpenDialogs<AppTextField>(QStringLiteral("new-group-name"));
         QTest::keyClicks(name->lineEdit(), QStringLiteral("Topping 2"));
+        // An impossible rule is refused before anything is sent.
+        auto *min = inOpenDialogs<AppTextField>(QStringLiteral("new-group-min"));
+        min->lineEdit()->selectAll();
+        QTest::keyClicks(min->lineEdit(), QStringLiteral("3"));
+        f->server().clearRequests();
+        click(inOpenDialogs<PrimaryButton>(QStringLiteral("new-group-save")));
+        QTRY_VERIFY(openDialogShows(QStringLiteral("Chọn tối thiểu không được lớn hơn chọn tối đa.")));
+        QVERIFY(groupWritesOf(f->server()).isEmpty());
+        min->lineEdit()->selectAll();
+        QTest::keyClicks(min->lineEdit(), QStringLiteral("0"));
         f->server().failNext(1, standin::Reply::error(500, QStringLiteral("INTERNAL")).withDelay(400),
                              QStringLiteral("/stores/{storeId}/option-groups"));
         auto *save = inOpenDialogs<PrimaryButton>(QStringLiteral("new-group-save"));
@@ -310,7 +320,14 @@ private slots:
         QVERIFY(!inOpenDialogs(QStringLiteral("add-group-saving"))->isVisible());
         QCOMPARE(save->text(), QStringLiteral("Lưu"));
         QCOMPARE(name->text(), QStringLiteral("Topping 2"));
-        QTRY_VERIFY(inOpenDialogs(QStringLiteral("resultDialog")));
+        // The failure says so on top of the refusal shown before.
+        auto resultCards = [] {
+            int n = 0;
+            for (QWidget *card : openDialogCards())
+                n += card->objectName() == u"resultDialog" || card->findChild<QWidget *>(QStringLiteral("resultDialog")) ? 1 : 0;
+            return n;
+        };
+        QTRY_COMPARE(resultCards(), 2);
     }
 
     // An option's action list by its place in the group: no "Move up" for
