@@ -1,7 +1,9 @@
 #include "menu/MenuRecords.h"
 
+#include "core/net/JsonTextWalk.h"
 #include "core/session/SignedInUser.h"
 
+#include <QHash>
 #include <QJsonValue>
 #include <cmath>
 #include <limits>
@@ -75,6 +77,15 @@ double menuNumber(const QJsonObject &json, const QString &key, const char *recor
     if (!value.isDouble())
         failMenuRead(record, key, "a number");
     return value.toDouble();
+}
+
+// A recipe quantity and, from the value alone, whether it is a real: a
+// fraction shows it; a whole value may still have been written "18.0".
+double menuQuantity(const QJsonObject &json, const char *record, bool *isReal)
+{
+    const double value = menuNumber(json, QStringLiteral("quantity_required"), record);
+    *isReal = std::isfinite(value) && value != std::trunc(value);
+    return value;
 }
 
 bool menuFlag(const QJsonObject &json, const QString &key, const char *record, bool fallback = false)
@@ -190,7 +201,7 @@ OptionRecipeLine parseOptionRecipeLine(const QJsonObject &json)
     line.inventoryItemId = menuText(json, QStringLiteral("inventory_item_id"), record);
     line.inventoryItemName = menuText(json, QStringLiteral("inventory_item_name"), record);
     line.inventoryItemUnit = menuText(json, QStringLiteral("inventory_item_unit"), record);
-    line.quantityRequired = menuNumber(json, QStringLiteral("quantity_required"), record);
+    line.quantityRequired = menuQuantity(json, record, &line.quantityIsReal);
     line.consumeMode = menuText(json, QStringLiteral("consume_mode"), record, consumeModeAbsolute);
     return line;
 }
@@ -203,7 +214,7 @@ MenuItemRecipeLine parseMenuItemRecipeLine(const QJsonObject &json)
     menuText(json, QStringLiteral("inventory_item_id"), record);  // checked, not kept
     line.inventoryItemName = menuText(json, QStringLiteral("inventory_item_name"), record);
     line.inventoryItemUnit = menuText(json, QStringLiteral("inventory_item_unit"), record);
-    line.quantityRequired = menuNumber(json, QStringLiteral("quantity_required"), record);
+    line.quantityRequired = menuQuantity(json, record, &line.quantityIsReal);
     return line;
 }
 
@@ -213,7 +224,7 @@ RecipeIngredientLine parseRecipeIngredientLine(const QJsonObject &json)
     RecipeIngredientLine line;
     line.name = menuText(json, QStringLiteral("name"), record);
     line.unit = menuText(json, QStringLiteral("unit"), record);
-    line.quantityRequired = menuNumber(json, QStringLiteral("quantity_required"), record);
+    line.quantityRequired = menuQuantity(json, record, &line.quantityIsReal);
     return line;
 }
 
@@ -264,6 +275,76 @@ QList<OptionRecipeLine> parseOptionRecipeLines(const QJsonArray &rows)
 QList<MenuItemRecipeLine> parseMenuItemRecipeLines(const QJsonArray &rows)
 {
     return menuRecordList(rows, &parseMenuItemRecipeLine, "item recipes");
+}
+
+namespace {
+
+// Element index (and index inside the element's "ingredients" when
+// `nestedKey` is given) -> whether the quantity there was written as a real.
+using MenuQuantityForms = QHash<QPair<qsizetype, qsizetype>, bool>;
+
+MenuQuantityForms menuQuantityFormsOf(const QByteArray &body, QStringView listKey, QStringView nestedKey)
+{
+    MenuQuantityForms forms;
+    const qsizetype depth = nestedKey.isEmpty() ? 3 : 5;
+    const bool walked = walkJsonText(body, [&](const QList<JsonPathPart> &path, JsonTextKind kind, QByteArrayView raw) {
+        if (path.isEmpty() || !path.at(0).isKey(listKey))
+            return;
+        if (path.size() == 1) {
+            forms.clear();  // a repeated list key: the parsed reply keeps the last
+            return;
+        }
+        if (kind != JsonTextKind::number || path.size() != depth || !path.at(1).isIndex()
+            || !path.last().isKey(u"quantity_required"))
+            return;
+        if (depth == 3) {
+            forms.insert({path.at(1).index, -1}, jsonNumberWrittenAsReal(raw));
+        } else if (path.at(2).isKey(nestedKey) && path.at(3).isIndex()) {
+            forms.insert({path.at(1).index, path.at(3).index}, jsonNumberWrittenAsReal(raw));
+        }
+    });
+    return walked ? forms : MenuQuantityForms();
+}
+
+template<class Line>
+void markMenuQuantityForm(Line &line, const MenuQuantityForms &forms, qsizetype row, qsizetype inner)
+{
+    const auto found = forms.constFind({row, inner});
+    if (found != forms.constEnd())
+        line.quantityIsReal = line.quantityIsReal || *found;
+}
+
+template<class Line>
+QList<Line> menuLinesFromReply(const QJsonObject &reply, const QByteArray &body, QList<Line> (*parse)(const QJsonArray &))
+{
+    QList<Line> lines = parse(menuListRows(reply, QStringLiteral("recipes")));
+    const MenuQuantityForms forms = menuQuantityFormsOf(body, u"recipes", {});
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        markMenuQuantityForm(lines[i], forms, i, -1);
+    return lines;
+}
+
+}  // namespace
+
+QList<OptionRecipeLine> optionRecipeLinesFromReply(const QJsonObject &reply, const QByteArray &body)
+{
+    return menuLinesFromReply(reply, body, &parseOptionRecipeLines);
+}
+
+QList<MenuItemRecipeLine> itemRecipeLinesFromReply(const QJsonObject &reply, const QByteArray &body)
+{
+    return menuLinesFromReply(reply, body, &parseMenuItemRecipeLines);
+}
+
+QList<RecipeOverviewItem> recipesOverviewFromReply(const QJsonObject &reply, const QByteArray &body)
+{
+    QList<RecipeOverviewItem> rows = parseRecipeOverviewItems(menuListRows(reply, QStringLiteral("rows")));
+    const MenuQuantityForms forms = menuQuantityFormsOf(body, u"rows", u"ingredients");
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        for (qsizetype j = 0; j < rows[i].ingredients.size(); ++j)
+            markMenuQuantityForm(rows[i].ingredients[j], forms, i, j);
+    }
+    return rows;
 }
 
 }  // namespace quoven

@@ -75,8 +75,15 @@ struct OptionRecipeLine
     QString inventoryItemName;
     QString inventoryItemUnit;
     double quantityRequired = 0;  // in the item's unit, or the percentage
+    bool quantityIsReal = false;  // see quantityIsReal below
     QString consumeMode = consumeModeAbsolute;
 };
+
+// quantityIsReal on a recipe or consumption line: the quantity was written as
+// a real ("18.0", "1e2") rather than as an integer ("18"). A parsed reply
+// keeps 18.0 as the whole number 18, so a reader given only the object marks
+// just the quantities with a fraction; the reply readers below take the rest
+// from the reply's text.
 
 // One ingredient of a dish's recipe.
 struct MenuItemRecipeLine
@@ -84,6 +91,7 @@ struct MenuItemRecipeLine
     QString inventoryItemName;
     QString inventoryItemUnit;
     double quantityRequired = 0;  // per serving
+    bool quantityIsReal = false;
 };
 
 struct RecipeIngredientLine
@@ -91,6 +99,7 @@ struct RecipeIngredientLine
     QString name;
     QString unit;
     double quantityRequired = 0;
+    bool quantityIsReal = false;
 };
 
 // One row of the recipes overview.
@@ -124,5 +133,12 @@ QList<OptionGroup> parseOptionGroups(const QJsonArray &rows);
 QList<RecipeOverviewItem> parseRecipeOverviewItems(const QJsonArray &rows);
 QList<OptionRecipeLine> parseOptionRecipeLines(const QJsonArray &rows);
 QList<MenuItemRecipeLine> parseMenuItemRecipeLines(const QJsonArray &rows);
+
+// The recipe and consumption list replies ("recipes", "rows"), read with how
+// each quantity was written in `body`, the reply's text. Text that does not
+// walk as JSON leaves the marks of the parsed values alone.
+QList<OptionRecipeLine> optionRecipeLinesFromReply(const QJsonObject &reply, const QByteArray &body);
+QList<MenuItemRecipeLine> itemRecipeLinesFromReply(const QJsonObject &reply, const QByteArray &body);
+QList<RecipeOverviewItem> recipesOverviewFromReply(const QJsonObject &reply, const QByteArray &body);
 
 }  // namespace quoven

@@ -3,6 +3,7 @@
 #include "core/net/ApiClient.h"
 #include "core/net/ApiClientProvider.h"
 #include "core/net/ApiPath.h"
+#include "core/net/RequestOptions.h"
 #include "core/session/SignedInUser.h"
 
 #include <QJsonObject>
@@ -18,14 +19,21 @@ MenuRepository::MenuRepository(std::shared_ptr<ApiClient> client)
 {
 }
 
-QCoro::Task<QJsonArray> MenuRepository::fetchRows(QString path, QString key) const
+QCoro::Task<ApiReply> MenuRepository::fetchReply(QString path) const
 {
     // A local copy: the request keeps its client even if this repository is
     // replaced while it runs.
     const std::shared_ptr<ApiClient> client = m_client;
-    const ApiReply reply = co_await client->get(path);
+    ApiReply reply = co_await client->get(path);
     if (!reply.json.isObject())
         throw RecordParseFailure(QStringLiteral("menu reply of %1 is not an object").arg(path).toStdString());
+    co_return reply;
+}
+
+QCoro::Task<QJsonArray> MenuRepository::fetchRows(QString path, QString key) const
+{
+    QCoro::Task<ApiReply> fetching = fetchReply(path);
+    const ApiReply reply = co_await std::move(fetching);
     co_return menuListRows(reply.object(), key);
 }
 
@@ -52,6 +60,15 @@ template<class T>
 QCoro::Task<QList<T>> parsedMenuRows(QCoro::Task<QJsonArray> rows, QList<T> (*parse)(const QJsonArray &))
 {
     co_return parse(co_await std::move(rows));
+}
+
+// Recipe replies are read with their text, which tells 18 from 18.0.
+template<class T>
+QCoro::Task<QList<T>> parsedMenuReply(QCoro::Task<ApiReply> fetching,
+                                      QList<T> (*read)(const QJsonObject &, const QByteArray &))
+{
+    const ApiReply reply = co_await std::move(fetching);
+    co_return read(reply.object(), reply.body);
 }
 
 QCoro::Task<> sendMenuWrite(std::shared_ptr<ApiClient> client, QString path, QJsonObject body, bool post)
@@ -136,21 +153,20 @@ QCoro::Task<QList<OptionGroup>> MenuRepository::fetchOptionGroups(QString storeI
 
 QCoro::Task<QList<RecipeOverviewItem>> MenuRepository::fetchRecipesOverview(QString storeId) const
 {
-    return parsedMenuRows(
-        fetchRows(apiPath({u"stores", storeId, u"menu", u"recipes-overview"}), QStringLiteral("rows")),
-        &parseRecipeOverviewItems);
+    return parsedMenuReply(fetchReply(apiPath({u"stores", storeId, u"menu", u"recipes-overview"})),
+                           &recipesOverviewFromReply);
 }
 
 QCoro::Task<QList<OptionRecipeLine>> MenuRepository::fetchOptionRecipes(QString optionId) const
 {
-    return parsedMenuRows(fetchRows(apiPath({u"menu", u"options", optionId, u"recipes"}), QStringLiteral("recipes")),
-                          &parseOptionRecipeLines);
+    return parsedMenuReply(fetchReply(apiPath({u"menu", u"options", optionId, u"recipes"})),
+                           &optionRecipeLinesFromReply);
 }
 
 QCoro::Task<QList<MenuItemRecipeLine>> MenuRepository::fetchItemRecipes(QString itemId) const
 {
-    return parsedMenuRows(fetchRows(apiPath({u"menu", u"items", itemId, u"recipes"}), QStringLiteral("recipes")),
-                          &parseMenuItemRecipeLines);
+    return parsedMenuReply(fetchReply(apiPath({u"menu", u"items", itemId, u"recipes"})),
+                           &itemRecipeLinesFromReply);
 }
 
 QCoro::Task<> MenuRepository::createMenuCategory(QString storeId, QString name, int sortOrder) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/net/RequestOptions.h"
 #include "core/state/Providers.h"
 #include "menu/MenuRecords.h"
 
@@ -96,6 +97,7 @@ public:
 
 private:
     QCoro::Task<QJsonArray> fetchRows(QString path, QString key) const;
+    QCoro::Task<ApiReply> fetchReply(QString path) const;  // an object reply, else RecordParseFailure
 
     std::shared_ptr<ApiClient> m_client;
 };

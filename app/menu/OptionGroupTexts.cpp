@@ -53,6 +53,21 @@ QString shortQuantityText(double quantity)
     return QString::number(quantity, 'g', QLocale::FloatingPointShortest);
 }
 
+QString receivedQuantityText(double quantity, bool isReal)
+{
+    if (!isReal || !std::isfinite(quantity))
+        return shortQuantityText(quantity);
+    const double size = std::abs(quantity);
+    // Plain decimals in the everyday range; the far ends keep an exponent
+    // rather than a long run of zeros.
+    if (size != 0 && (size < 1e-6 || size >= 1e21))
+        return QString::number(quantity, 'g', QLocale::FloatingPointShortest);
+    QString text = QString::number(quantity, 'f', QLocale::FloatingPointShortest);
+    if (!text.contains(u'.'))
+        text += QStringLiteral(".0");
+    return text;
+}
+
 QJsonValue typedQuantity(const QString &text, bool commaAsPoint)
 {
     QString s = text.trimmed();

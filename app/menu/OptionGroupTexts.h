@@ -24,9 +24,14 @@ std::optional<QString> optionGroupRuleProblem(const AppLocalizations &texts, int
 // is not one (an empty field included).
 int optionSelectNumber(const QString &text, int fallback);
 
-// A quantity in its plain number form: 18 and 18.0 give "18" (the JSON
-// reader keeps no trace of a ".0"), 0.5 gives "0.5".
+// A quantity without its form: 18 and 18.0 give "18", 0.5 gives "0.5" (the
+// recipes overview).
 QString shortQuantityText(double quantity);
+
+// A quantity in its plain number form as received: an integer without
+// decimals ("18"), a real in its shortest decimal form that keeps a whole
+// value's ".0" ("18.0", "0.25", "100.0" for 1e2), as a recipe line shows it.
+QString receivedQuantityText(double quantity, bool isReal);
 
 // A typed quantity read as a number (a whole one when the text is a plain
 // integer); 0 when it does not read. With `commaAsPoint` a "," counts as

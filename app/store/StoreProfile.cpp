@@ -1,5 +1,6 @@
 #include "store/StoreProfile.h"
 
+#include "core/net/JsonTextWalk.h"
 #include "core/session/SignedInUser.h"
 #include "orders/RecordFields.h"
 
@@ -59,46 +60,12 @@ StoreProfile storeProfileFromJson(const QJsonObject &json)
 
 QStringList decimalNumberKeysOf(const QByteArray &document)
 {
-    // A small walk over the top level of the object: strings are skipped
-    // with their escapes, nested values by depth; a key at depth 1 followed
-    // by a number with a point or an exponent is noted.
     QStringList keys;
-    int depth = 0;
-    QByteArray lastKey;
-    bool afterColon = false;
-    const qsizetype size = document.size();
-    for (qsizetype i = 0; i < size; ++i) {
-        const char ch = document.at(i);
-        if (ch == '"') {
-            qsizetype end = i + 1;
-            while (end < size && document.at(end) != '"')
-                end += document.at(end) == '\\' ? 2 : 1;
-            if (depth == 1 && !afterColon)
-                lastKey = document.mid(i + 1, end - i - 1);
-            afterColon = false;
-            i = end;
-        } else if (ch == '{' || ch == '[') {
-            ++depth;
-            afterColon = false;
-        } else if (ch == '}' || ch == ']') {
-            --depth;
-        } else if (ch == ':') {
-            afterColon = depth == 1;
-        } else if (ch == ',') {
-            afterColon = false;
-        } else if (afterColon && (ch == '-' || (ch >= '0' && ch <= '9'))) {
-            qsizetype end = i;
-            bool decimal = false;
-            while (end < size && QByteArrayView("+-.0123456789eE").contains(document.at(end))) {
-                decimal = decimal || document.at(end) == '.' || document.at(end) == 'e' || document.at(end) == 'E';
-                ++end;
-            }
-            if (decimal)
-                keys << QString::fromUtf8(lastKey);
-            afterColon = false;
-            i = end - 1;
-        }
-    }
+    walkJsonText(document, [&keys](const QList<JsonPathPart> &path, JsonTextKind kind, QByteArrayView raw) {
+        if (kind == JsonTextKind::number && path.size() == 1 && !path.first().isIndex()
+            && jsonNumberWrittenAsReal(raw))
+            keys << path.first().key;
+    });
     return keys;
 }
 

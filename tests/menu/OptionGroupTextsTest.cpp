@@ -5,6 +5,7 @@
 #include "menu/ui/OptionConsumptionDialog.h"
 #include "support/TestRegistry.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTest>
@@ -147,23 +148,72 @@ private slots:
         QCOMPARE(isConsumptionLineComplete(line), complete);
     }
 
-    // Recipe quantities as the reply gave them, in plain number form.
+    // Quantities as the reply wrote them: a recipe line and a consumption
+    // line keep a real's ".0", the overview drops it; a reader given only the
+    // parsed object cannot tell 18.0 from 18.
     void quantities_data()
     {
         QTest::addColumn<QByteArray>("written");
-        QTest::addColumn<QString>("shown");
-        QTest::newRow("integer") << QByteArray("18") << "18";
-        QTest::newRow("real but whole") << QByteArray("18.0") << "18";
-        QTest::newRow("fraction") << QByteArray("0.25") << "0.25";
-        QTest::newRow("long fraction") << QByteArray("0.1") << "0.1";
+        QTest::addColumn<QString>("asReceived");
+        QTest::addColumn<QString>("overview");
+        QTest::addColumn<QString>("fromObject");
+        QTest::newRow("integer") << QByteArray("18") << "18" << "18" << "18";
+        QTest::newRow("real but whole") << QByteArray("18.0") << "18.0" << "18" << "18";
+        QTest::newRow("fraction") << QByteArray("0.25") << "0.25" << "0.25" << "0.25";
+        QTest::newRow("exponent") << QByteArray("1e2") << "100.0" << "100" << "100";
+        QTest::newRow("negative exponent") << QByteArray("25E-2") << "0.25" << "0.25" << "0.25";
+        QTest::newRow("long fraction") << QByteArray("0.1") << "0.1" << "0.1" << "0.1";
+        QTest::newRow("large real") << QByteArray("1234567.0") << "1234567.0" << "1234567" << "1234567";
     }
     void quantities()
     {
         QFETCH(QByteArray, written);
-        QFETCH(QString, shown);
-        const QJsonObject json = QJsonDocument::fromJson("{\"id\":\"l1\",\"inventory_item_name\":\"Sữa\",\"quantity_required\":" + written + "}").object();
-        QCOMPARE(shortQuantityText(parseMenuItemRecipeLine(json).quantityRequired), shown);
-        QCOMPARE(shortQuantityText(parseOptionRecipeLine(json).quantityRequired), shown);
+        QFETCH(QString, asReceived);
+        QFETCH(QString, overview);
+        QFETCH(QString, fromObject);
+        // The line of interest sits between a whole and a real neighbour, so
+        // a mark taken from the wrong element shows.
+        const QByteArray recipes = "{\"recipes\":[{\"id\":\"l0\",\"quantity_required\":2.0},\n"
+                                   " {\"id\":\"l1\",\"inventory_item_name\":\"S\u1eefa\",\"quantity_required\": " + written
+                                   + " },{\"id\":\"l2\",\"quantity_required\":3}]}";
+        const QJsonObject reply = QJsonDocument::fromJson(recipes).object();
+        QVERIFY(!reply.isEmpty());
+        const QList<MenuItemRecipeLine> itemLines = itemRecipeLinesFromReply(reply, recipes);
+        const QList<OptionRecipeLine> optionLines = optionRecipeLinesFromReply(reply, recipes);
+        QCOMPARE(itemLines.size(), 3);
+        QCOMPARE(optionLines.size(), 3);
+        QCOMPARE(receivedQuantityText(itemLines.at(1).quantityRequired, itemLines.at(1).quantityIsReal), asReceived);
+        QCOMPARE(receivedQuantityText(optionLines.at(1).quantityRequired, optionLines.at(1).quantityIsReal), asReceived);
+        QCOMPARE(receivedQuantityText(itemLines.at(0).quantityRequired, itemLines.at(0).quantityIsReal), QStringLiteral("2.0"));
+        QCOMPARE(receivedQuantityText(itemLines.at(2).quantityRequired, itemLines.at(2).quantityIsReal), QStringLiteral("3"));
+
+        const QJsonObject line = reply.value(QStringLiteral("recipes")).toArray().at(1).toObject();
+        const MenuItemRecipeLine bare = parseMenuItemRecipeLine(line);
+        QCOMPARE(receivedQuantityText(bare.quantityRequired, bare.quantityIsReal), fromObject);
+
+        const QByteArray rows = "{\"rows\":[{\"item_id\":\"a\",\"ingredients\":[{\"name\":\"x\",\"quantity_required\":1.0}]},"
+                                "{\"item_id\":\"b\",\"ingredients\":[{\"name\":\"y\",\"quantity_required\":5},"
+                                "{\"name\":\"Coffee\",\"unit\":\"g\",\"quantity_required\":" + written + "}]}]}";
+        const QList<RecipeOverviewItem> overviewRows = recipesOverviewFromReply(QJsonDocument::fromJson(rows).object(), rows);
+        QCOMPARE(overviewRows.size(), 2);
+        const RecipeIngredientLine &ingredient = overviewRows.at(1).ingredients.at(1);
+        QCOMPARE(ingredient.quantityIsReal, asReceived.contains(u'.'));
+        QVERIFY(overviewRows.at(0).ingredients.at(0).quantityIsReal);
+        QVERIFY(!overviewRows.at(1).ingredients.at(0).quantityIsReal);
+        QCOMPARE(recipeIngredientsText(textsIn(QStringLiteral("en")), overviewRows.at(1)),
+                 QStringLiteral("5 y · ") + overview + QStringLiteral("g Coffee"));
+    }
+
+    // Text that does not walk leaves the marks the values give.
+    void unreadableTextKeepsParsedMarks()
+    {
+        const QByteArray recipes = "{\"recipes\":[{\"id\":\"l1\",\"quantity_required\":18.0},{\"id\":\"l2\",\"quantity_required\":0.5}]}";
+        const QJsonObject reply = QJsonDocument::fromJson(recipes).object();
+        const QList<OptionRecipeLine> lines = optionRecipeLinesFromReply(reply, recipes.left(30));
+        QCOMPARE(lines.size(), 2);
+        QVERIFY(!lines.at(0).quantityIsReal);
+        QVERIFY(lines.at(1).quantityIsReal);
+        QCOMPARE(receivedQuantityText(lines.at(0).quantityRequired, lines.at(0).quantityIsReal), QStringLiteral("18"));
     }
 
     void overview_data()

@@ -1,7 +1,10 @@
 #include "core/state/Providers.h"
+#include "menu/InventoryProviders.h"
 #include "menu/MenuItemsNotifier.h"
 #include "menu/MenuProviders.h"
 #include "menu/MenuTestKit.h"
+#include "menu/ui/NewOptionDialogs.h"
+#include "menu/ui/OptionConsumptionDialog.h"
 #include "menu/ui/OptionGroupDialogs.h"
 #include "menu/ui/OptionGroupsTab.h"
 #include "menu/ui/PortioningTab.h"
@@ -18,6 +21,8 @@
 #include "ui/StatusChip.h"
 #include "ui/TextLinkButton.h"
 
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -208,6 +213,280 @@ private slots:
         click(window->findChild<QWidget *>(QStringLiteral("item-recipe-back")));
         QTRY_COMPARE(selected, std::nullopt);
         QVERIFY(reported);
+    }
+
+    // The same search text over another store shows that store's groups.
+    void storeSwitchKeepsTheSearch()
+    {
+        // A plain store "s-1" instead of the sample; one fixture at a time.
+        f.reset();
+        f = std::make_unique<MenuFixture>();
+        f->server().on(QStringLiteral("GET"), QStringLiteral("/stores/{storeId}/option-groups"), [](const standin::RecordedRequest &r) {
+            const QString store = r.param(QStringLiteral("storeId"));
+            QJsonArray rows;
+            for (const char *name : {"Đường", "Đá"})
+                rows.append(QJsonObject{{QStringLiteral("id"), store + u'-' + QString::fromUtf8(name)},
+                                        {QStringLiteral("name"), QString::fromUtf8(name)}});
+            return standin::Reply::json(QJsonObject{{QStringLiteral("option_groups"), rows}});
+        });
+        search(QStringLiteral("DUONG"));
+        showBody(new OptionGroupsPage(f->container(), &groupsTestSearch));
+        QTRY_COMPARE_WITH_TIMEOUT(shownCards(), QStringList{QString::fromUtf8("s-1-Đường")}, 5000);
+        f->net.signIn(owner(QStringLiteral("u-1"), QStringLiteral("s-2")));
+        QTRY_COMPARE_WITH_TIMEOUT(shownCards(), QStringList{QString::fromUtf8("s-2-Đường")}, 5000);
+        search(QString());
+        QTRY_COMPARE(shownCards(), (QStringList{QString::fromUtf8("s-2-Đá"), QString::fromUtf8("s-2-Đường")}));
+    }
+
+    // A list that failed to load is not an empty one: the attach sheet and
+    // "Thêm định lượng" say why and offer Retry, which loads again and then
+    // opens what was asked for.
+    void failedLoadsOfferRetry_data()
+    {
+        QTest::addColumn<QString>("flow");
+        QTest::addColumn<QString>("failing");
+        QTest::addColumn<QString>("opened");
+        QTest::newRow("attach sheet") << "attach" << "/stores/{storeId}/menu/items" << "attach-sheet";
+        QTest::newRow("portioning, dishes") << "portioning" << "/stores/{storeId}/menu/items" << "add-portioning-dialog";
+        QTest::newRow("portioning, ingredients") << "portioning" << "/stores/{storeId}/inventory/items" << "add-portioning-dialog";
+    }
+    void failedLoadsOfferRetry()
+    {
+        QFETCH(QString, flow);
+        QFETCH(QString, failing);
+        QFETCH(QString, opened);
+        auto *host = new QWidget;
+        showBody(host);
+        // The first load and both of its retries fail.
+        f->server().failNext(3, standin::Reply::error(500, QStringLiteral("INTERNAL")), failing);
+        OptionGroup group;
+        group.id = QStringLiteral("og-size");
+        group.name = QStringLiteral("Size");
+        runDetached([c = &f->container(), host, flow, group]() -> QCoro::Task<> {
+            if (flow == u"attach")
+                co_await showAttachToItemsSheet(host, *c, group);
+            else
+                co_await openAddPortioningDialog(host, *c, std::nullopt, QString());
+        }, QStringLiteral("test"));
+        auto retryButton = [] {
+            for (QWidget *card : openDialogCards())
+                for (AccentButton *b : card->findChildren<AccentButton *>())
+                    if (b->text() == u"Thử lại")
+                        return b;
+            return static_cast<AccentButton *>(nullptr);
+        };
+        for (int i = 0; i < 100 && !retryButton(); ++i) {
+            QTest::qWait(10);
+            f->net.clock.advance(std::chrono::seconds(1));
+        }
+        QVERIFY(retryButton());
+        QVERIFY(!openDialogShows(QStringLiteral("Chưa có món nào")));
+        QVERIFY(!openDialogShows(QStringLiteral("Chưa có nguyên liệu")));
+        QVERIFY(!inOpenDialogs(opened));
+        click(retryButton());
+        QTRY_VERIFY_WITH_TIMEOUT(inOpenDialogs(opened), 5000);
+    }
+
+    // "Thêm nhóm" while its save runs: both buttons off, a ring in place of
+    // Save's label; a failure gives the label back and keeps what was typed.
+    void addGroupBusyThenKeepsValues()
+    {
+        auto *host = new QWidget;
+        showBody(host);
+        runDetached([c = &f->container(), host]() -> QCoro::Task<> {
+            co_await showAddOptionGroupDialog(host, *c, SampleStore::storeId());
+        }, QStringLiteral("test"));
+        QTRY_VERIFY_WITH_TIMEOUT(inOpenDialogs(QStringLiteral("add-group-dialog")), 5000);
+        auto *name = inOpenDialogs<AppTextField>(QStringLiteral("new-group-name"));
+        QTest::keyClicks(name->lineEdit(), QStringLiteral("Topping 2"));
+        // An impossible rule is refused before anything is sent.
+        auto *min = inOpenDialogs<AppTextField>(QStringLiteral("new-group-min"));
+        min->lineEdit()->selectAll();
+        QTest::keyClicks(min->lineEdit(), QStringLiteral("3"));
+        f->server().clearRequests();
+        click(inOpenDialogs<PrimaryButton>(QStringLiteral("new-group-save")));
+        QTRY_VERIFY(openDialogShows(QStringLiteral("Chọn tối thiểu không được lớn hơn chọn tối đa.")));
+        QVERIFY(groupWritesOf(f->server()).isEmpty());
+        min->lineEdit()->selectAll();
+        QTest::keyClicks(min->lineEdit(), QStringLiteral("0"));
+        f->server().failNext(1, standin::Reply::error(500, QStringLiteral("INTERNAL")).withDelay(400),
+                             QStringLiteral("/stores/{storeId}/option-groups"));
+        auto *save = inOpenDialogs<PrimaryButton>(QStringLiteral("new-group-save"));
+        click(save);
+        QTRY_VERIFY(inOpenDialogs(QStringLiteral("add-group-saving")) && inOpenDialogs(QStringLiteral("add-group-saving"))->isVisible());
+        QVERIFY(!save->isEnabled());
+        QVERIFY(save->text().isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(save->isEnabled(), 5000);
+        QVERIFY(!inOpenDialogs(QStringLiteral("add-group-saving"))->isVisible());
+        QCOMPARE(save->text(), QStringLiteral("Lưu"));
+        QCOMPARE(name->text(), QStringLiteral("Topping 2"));
+        // The failure says so on top of the refusal shown before.
+        auto resultCards = [] {
+            int n = 0;
+            for (QWidget *card : openDialogCards())
+                n += card->objectName() == u"resultDialog" || card->findChild<QWidget *>(QStringLiteral("resultDialog")) ? 1 : 0;
+            return n;
+        };
+        QTRY_COMPARE(resultCards(), 2);
+    }
+
+    // An option's action list by its place in the group: no "Move up" for
+    // the first, no "Move down" for the last; a move sends every option id
+    // in the new order.
+    void optionActionsByPlace_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QStringList>("entries");
+        QTest::addColumn<QString>("press");
+        QTest::addColumn<QStringList>("sent");
+        QTest::newRow("first, down") << 0 << QStringList{"edit", "ingredients", "down", "delete"} << "down"
+                                     << QStringList{"opt-size-m", "opt-size-s", "opt-size-l"};
+        QTest::newRow("middle, up") << 1 << QStringList{"edit", "ingredients", "up", "down", "delete"} << "up"
+                                    << QStringList{"opt-size-m", "opt-size-s", "opt-size-l"};
+        QTest::newRow("last, up") << 2 << QStringList{"edit", "ingredients", "up", "delete"} << "up"
+                                  << QStringList{"opt-size-s", "opt-size-l", "opt-size-m"};
+    }
+    void optionActionsByPlace()
+    {
+        QFETCH(int, index);
+        QFETCH(QStringList, entries);
+        QFETCH(QString, press);
+        QFETCH(QStringList, sent);
+        auto *host = new QWidget;
+        showBody(host);
+        OptionGroup group;
+        group.id = QStringLiteral("og-size");
+        group.name = QStringLiteral("Size");
+        for (const char *id : {"opt-size-s", "opt-size-m", "opt-size-l"}) {
+            MenuOption option;
+            option.id = QString::fromUtf8(id);
+            option.name = option.id;
+            group.options.append(option);
+        }
+        runDetached([c = &f->container(), host, group, index]() -> QCoro::Task<> {
+            co_await showOptionActions(host, *c, SampleStore::storeId(), group, index);
+        }, QStringLiteral("test"));
+        QTRY_VERIFY_WITH_TIMEOUT(inOpenDialogs(QStringLiteral("option-actions-body")), 5000);
+        QWidget *body = inOpenDialogs(QStringLiteral("option-actions-body"));
+        QStringList shown;
+        for (QWidget *w : body->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+            if (w->objectName().startsWith(u"option-action-")) {
+                shown.append(w->objectName().mid(14));
+                QCOMPARE(w->width(), body->width());  // full width
+            }
+        QCOMPARE(shown, entries);
+        f->server().clearRequests();
+        click(inOpenDialogs(QStringLiteral("option-action-") + press));
+        const QString route = QStringLiteral("/menu/option-groups/{groupId}/options/reorder");
+        QTRY_COMPARE_WITH_TIMEOUT(f->server().requestsTo(QStringLiteral("PATCH"), route).size(), 1, 5000);
+        QCOMPARE(f->server().requestsTo(QStringLiteral("PATCH"), route).first().jsonObject().value(QStringLiteral("option_ids")).toArray(),
+                 QJsonArray::fromStringList(sent));
+    }
+
+    // The overview's columns keep their widths: the can-make cell ends
+    // before the status cell begins, in the rows and in the header, wide and
+    // narrow.
+    void overviewColumnsDoNotOverlap_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("wide") << 1300;
+        QTest::newRow("narrow") << 700;
+    }
+    void overviewColumnsDoNotOverlap()
+    {
+        QFETCH(int, width);
+        auto *tab = new PortioningTab(f->container(), &groupsTestSearch, [](std::optional<QString>) {});
+        showBody(tab, width);
+        QTRY_VERIFY_WITH_TIMEOUT(window->findChild<QWidget *>(QStringLiteral("recipe-row-mon-02")), 5000);
+        // Found afresh at each look: the list may be rebuilt meanwhile.
+        auto cellsApart = [this] {
+            QWidget *row = window->findChild<QWidget *>(QStringLiteral("recipe-row-mon-02"));
+            QWidget *canMake = row ? row->findChild<QLabel *>(QStringLiteral("recipe-can-make")) : nullptr;
+            QWidget *chip = row ? row->findChild<QWidget *>(QStringLiteral("recipe-status")) : nullptr;
+            return canMake && chip && chip->parentWidget()->geometry().left() > 0
+                   && canMake->geometry().right() < chip->parentWidget()->geometry().left();
+        };
+        QTRY_VERIFY(cellsApart());
+        QWidget *row = window->findChild<QWidget *>(QStringLiteral("recipe-row-mon-02"));
+        QWidget *canMake = row->findChild<QLabel *>(QStringLiteral("recipe-can-make"));
+        QWidget *status = row->findChild<QWidget *>(QStringLiteral("recipe-status"))->parentWidget();
+        QCOMPARE(canMake->width(), width >= 900 ? 150 : 100);
+        QVERIFY(status->mapTo(row, QPoint(status->width(), 0)).x() <= row->width());
+        QWidget *card = window->findChild<QWidget *>(QStringLiteral("portioning-card"));
+        QLabel *header = nullptr;
+        for (QLabel *label : card->findChildren<QLabel *>())
+            if (label->text() == u"Trạng thái")
+                header = label;
+        QVERIFY(header);
+        QVERIFY(header->mapTo(card, QPoint(header->width(), 0)).x() <= card->width());
+    }
+
+    // A dish's recipe and an option's consumption lines show each quantity
+    // as the server wrote it: 18, 18.0, 0.25 and 1e2.
+    void quantitiesShownAsReceived()
+    {
+        const QByteArray lines = "{\"recipes\":[\n"
+            "{\"id\":\"r1\",\"inventory_item_id\":\"a\",\"inventory_item_name\":\"A\",\"inventory_item_unit\":\"g\",\"quantity_required\":18},\n"
+            "{\"id\":\"r2\",\"inventory_item_id\":\"b\",\"inventory_item_name\":\"B\",\"inventory_item_unit\":\"g\",\"quantity_required\":18.0},\n"
+            "{\"id\":\"r3\",\"inventory_item_id\":\"c\",\"inventory_item_name\":\"C\",\"inventory_item_unit\":\"kg\",\"quantity_required\":0.25},\n"
+            "{\"id\":\"r4\",\"inventory_item_name\":\"\",\"quantity_required\":1e2,\"consume_mode\":\"PERCENT\"}]}";
+        const standin::Reply reply = standin::Reply::raw(lines, "application/json");
+        f->server().on(QStringLiteral("GET"), QStringLiteral("/menu/items/{itemId}/recipes"), reply);
+        f->server().on(QStringLiteral("GET"), QStringLiteral("/menu/options/{optionId}/recipes"), reply);
+        const QStringList expected{"18 g", "18.0 g", "0.25 kg", "100.0 "};
+
+        auto *tab = new PortioningTab(f->container(), &groupsTestSearch, [](std::optional<QString>) {});
+        showBody(tab);
+        tab->setOpenItem(QStringLiteral("mon-01"));
+        QTRY_COMPARE_WITH_TIMEOUT(window->findChildren<QLabel *>(QStringLiteral("item-recipe-line-amount")).size(), 4, 5000);
+        QStringList shown;
+        for (QLabel *label : window->findChildren<QLabel *>(QStringLiteral("item-recipe-line-amount")))
+            shown.append(label->text());
+        QCOMPARE(shown, expected);
+
+        MenuOption option;
+        option.id = QStringLiteral("opt-x");
+        option.name = QStringLiteral("X");
+        runDetached([c = &f->container(), host = window.get(), option]() -> QCoro::Task<> {
+            co_await showOptionConsumptionDialog(host, *c, option);
+        }, QStringLiteral("test"));
+        QTRY_VERIFY_WITH_TIMEOUT(inOpenDialogs<QLabel>(QStringLiteral("consumption-amount")), 5000);
+        QStringList amounts;
+        for (QWidget *card : openDialogCards())
+            for (QLabel *label : card->findChildren<QLabel *>(QStringLiteral("consumption-amount")))
+                amounts.append(label->text());
+        QCOMPARE(amounts, (QStringList{"18 g", "18.0 g", "0.25 kg", "100.0%"}));
+    }
+
+    // "Thêm định lượng" from the overview opens on the first dish and the
+    // first ingredient with its unit, so "Thêm nguyên liệu" sends at once.
+    void addPortioningStartsOnTheFirstEntries()
+    {
+        auto *host = new QWidget;
+        showBody(host);
+        runDetached([c = &f->container(), host]() -> QCoro::Task<> {
+            co_await openAddPortioningDialog(host, *c, std::nullopt, QString());
+        }, QStringLiteral("test"));
+        QTRY_VERIFY_WITH_TIMEOUT(inOpenDialogs(QStringLiteral("add-portioning-dialog")), 5000);
+        QVERIFY(openDialogShows(QStringLiteral("Thêm định lượng")));
+        const QList<MenuItem> dishes = f->container().read(menuItemsNotifierProvider).value.value_or(QList<MenuItem>());
+        const QList<InventoryItem> stock = f->container().read(inventoryItemsProvider).value.value_or(QList<InventoryItem>());
+        QVERIFY(!dishes.isEmpty() && !stock.isEmpty());
+        auto *dish = inOpenDialogs<TypeAheadSelect>(QStringLiteral("portioning-item-select"));
+        auto *ingredient = inOpenDialogs<TypeAheadSelect>(QStringLiteral("portioning-ingredient-select"));
+        QCOMPARE(dish->selected().toString(), dishes.first().id);
+        QCOMPARE(dish->lineEdit()->text(), dishes.first().name);
+        QCOMPARE(ingredient->selected().toString(), stock.first().id);
+        auto *unit = inOpenDialogs<AppTextField>(QStringLiteral("unit-") + stock.first().id);
+        QVERIFY(unit);
+        QCOMPARE(unit->text(), stock.first().unit);
+        f->server().clearRequests();
+        click(inOpenDialogs<PrimaryButton>(QStringLiteral("portioning-add")));
+        const QString route = QStringLiteral("/menu/items/{itemId}/recipes");
+        QTRY_COMPARE_WITH_TIMEOUT(f->server().requestsTo(QStringLiteral("POST"), route).size(), 1, 5000);
+        const standin::RecordedRequest sent = f->server().requestsTo(QStringLiteral("POST"), route).first();
+        QCOMPARE(sent.param(QStringLiteral("itemId")), dishes.first().id);
+        QCOMPARE(sent.jsonObject().value(QStringLiteral("inventory_item_id")).toString(), stock.first().id);
     }
 
     // "Thêm định lượng" from an open recipe: no dish select, the amount

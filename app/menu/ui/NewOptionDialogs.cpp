@@ -17,6 +17,7 @@
 #include "ui/IconTextButton.h"
 #include "ui/InputFormatters.h"
 #include "ui/LabeledSwitch.h"
+#include "ui/ProgressRing.h"
 #include "ui/TextLinkButton.h"
 #include "ui/Validators.h"
 #include "ui/theme/Palette.h"
@@ -412,9 +413,27 @@ private:
             setButtonBusyState(busy);
         }
     }
+    // While a save runs, a small ring stands in the place of Save's label;
+    // the button keeps its width so the row does not jump.
     void setButtonBusyState(bool busy)
     {
-        m_save->setText(busy ? QStringLiteral("…") : pickText(m_texts, QStringLiteral("Lưu"), QStringLiteral("Save")));
+        if (!m_saveRing) {
+            m_saveRing = new ProgressRing(16, 2, palette::white, 1400, m_save);
+            m_saveRing->setObjectName(QStringLiteral("add-group-saving"));
+            m_saveRing->hide();
+        }
+        if (busy) {
+            m_save->setMinimumWidth(m_save->width());
+            m_save->setText(QString());
+            const QSize ring = m_saveRing->sizeHint();
+            m_saveRing->setGeometry((m_save->width() - ring.width()) / 2, (m_save->height() - ring.height()) / 2,
+                                    ring.width(), ring.height());
+            m_saveRing->show();
+        } else {
+            m_saveRing->hide();
+            m_save->setText(pickText(m_texts, QStringLiteral("Lưu"), QStringLiteral("Save")));
+            m_save->setMinimumWidth(0);
+        }
     }
 
     void rebuildRows()
@@ -514,6 +533,7 @@ private:
     LabeledSwitch *m_required = nullptr;
     SecondaryButton *m_cancel = nullptr;
     PrimaryButton *m_save = nullptr;
+    QPointer<ProgressRing> m_saveRing;
     bool m_busy = false;
 };
 

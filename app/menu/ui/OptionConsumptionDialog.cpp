@@ -175,9 +175,10 @@ QCoro::Task<> openAddConsumptionLineDialog(QWidget *context, ProviderContainer &
         co_return;
     const AppLocalizations t = appTextsOf(*c);
     if (!lines || !stock) {
-        co_await showResultDialog(guard, t, false,
-                                  pickText(t, QStringLiteral("Chưa tải được dữ liệu cần để lưu cho đúng — kiểm tra kết nối rồi thử lại."),
-                                           QStringLiteral("The data needed to save this correctly hasn't loaded — check your connection and try again.")));
+        const QString refusal = pickText(t, QStringLiteral("Chưa tải được dữ liệu cần để lưu cho đúng — kiểm tra kết nối rồi thử lại."),
+                                         QStringLiteral("The data needed to save this correctly hasn't loaded — check your connection and try again."));
+        QCoro::Task<> refusing = showResultDialog(guard, t, false, refusal);
+        co_await std::move(refusing);
         co_return;
     }
     const ConsumptionAddState state = consumptionAddState(*lines, *stock);
@@ -278,6 +279,11 @@ private:
         auto *scroll = new QScrollArea;
         scroll->setFrameShape(QFrame::NoFrame);
         scroll->setWidgetResizable(true);
+        // The card's dialog body is a transparent scroll area whose style
+        // reaches this one too; left transparent, the list is never painted
+        // on a real display. The card is white, so is this.
+        scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: %1; }")
+                                  .arg(palette::white.name()));
         auto *holder = new QWidget;
         auto *rows = new QVBoxLayout(holder);
         rows->setContentsMargins(0, 0, 0, 0);
@@ -301,7 +307,7 @@ private:
             title->setObjectName(QStringLiteral("consumption-title"));
             title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
             box->addWidget(title, 1);
-            const QString qty = shortQuantityText(line.quantityRequired);
+            const QString qty = receivedQuantityText(line.quantityRequired, line.quantityIsReal);
             QLabel *amount = plainLabel(percent ? qty + QStringLiteral("%") : qty + QStringLiteral(" ") + line.inventoryItemUnit,
                                         13, 400, palette::muted);
             amount->setObjectName(QStringLiteral("consumption-amount"));
@@ -317,6 +323,7 @@ private:
                                                   }, QStringLiteral("[menu] bỏ nguyên liệu tiêu hao"));
                                               });
             remove->setObjectName(QStringLiteral("consumption-remove"));
+            remove->setColour(palette::errorText);
             box->addWidget(remove);
             rows->addWidget(row);
         }

@@ -1,5 +1,6 @@
 #include "menu/ui/OptionGroupDialogs.h"
 
+#include "core/errors/FriendlyError.h"
 #include "core/refresh/DetachedTask.h"
 #include "core/state/Watch.h"
 #include "menu/MenuItemsNotifier.h"
@@ -17,11 +18,14 @@
 #include "ui/Format.h"
 #include "ui/InputFormatters.h"
 #include "ui/LabeledSwitch.h"
+#include "ui/PressScaleButton.h"
 #include "ui/Validators.h"
 #include "ui/theme/Palette.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainterPath>
+#include <QPainter>
 #include <QPointer>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -83,6 +87,118 @@ QWidget *optionSwitchLine(LabeledSwitch *toggle, const QString &label, bool labe
     }
     return line;
 }
+
+// The glyph before one entry of an option's action list.
+enum class OptionActionGlyph { edit, ingredients, up, down, remove };
+
+// One full-width entry of an option's action list: a glyph and a one-line
+// label, tinted under the pointer.
+class OptionActionEntry final : public PressScaleButton
+{
+public:
+    OptionActionEntry(OptionActionGlyph glyph, const QString &label, bool destructive, std::function<void()> onPressed)
+        : m_glyph(glyph)
+        , m_label(label)
+        , m_colour(destructive ? palette::errorText : palette::ink)
+    {
+        setClickCursor(true);
+        setSemanticLabel(label);
+        setOnPressed(std::move(onPressed));
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        QFont f = font();
+        f.setPixelSize(14);
+        f.setWeight(QFont::Medium);
+        setFont(f);
+        connect(this, &PressScaleButton::statesChanged, this, [this] { update(); });
+    }
+    QString label() const { return m_label; }
+    QSize sizeHint() const override { return {fontMetrics().horizontalAdvance(m_label) + 64, 44}; }
+    QSize minimumSizeHint() const override { return {120, 44}; }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const InteractionStates st = states();
+        if (st.testFlag(InteractionState::hovered) || st.testFlag(InteractionState::pressed)) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(palette::hoverFill);
+            p.drawRoundedRect(QRectF(rect()), 10, 10);
+        }
+        paintGlyph(p, QRectF(12, (height() - 20) / 2.0, 20, 20));
+        p.setPen(m_colour);
+        const QRect text(44, 0, width() - 56, height());
+        p.drawText(text, Qt::AlignVCenter | Qt::AlignLeft, fontMetrics().elidedText(m_label, Qt::ElideRight, text.width()));
+    }
+
+private:
+    void paintGlyph(QPainter &p, const QRectF &box) const
+    {
+        p.save();
+        p.translate(box.topLeft());
+        p.scale(box.width() / 20.0, box.height() / 20.0);
+        p.setPen(QPen(m_colour, 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.setBrush(Qt::NoBrush);
+        QPainterPath path;
+        switch (m_glyph) {
+        case OptionActionGlyph::edit:  // a pencil
+            path.moveTo(4, 16);
+            path.lineTo(5, 12);
+            path.lineTo(13, 4);
+            path.lineTo(16, 7);
+            path.lineTo(8, 15);
+            path.closeSubpath();
+            path.moveTo(11, 6);
+            path.lineTo(14, 9);
+            break;
+        case OptionActionGlyph::ingredients:  // a flask
+            path.moveTo(8, 3);
+            path.lineTo(8, 8);
+            path.lineTo(3.5, 16);
+            path.lineTo(16.5, 16);
+            path.lineTo(12, 8);
+            path.lineTo(12, 3);
+            path.moveTo(7, 3);
+            path.lineTo(13, 3);
+            path.moveTo(6, 12);
+            path.lineTo(14, 12);
+            break;
+        case OptionActionGlyph::up:
+            path.moveTo(10, 16);
+            path.lineTo(10, 4);
+            path.moveTo(5, 9);
+            path.lineTo(10, 4);
+            path.lineTo(15, 9);
+            break;
+        case OptionActionGlyph::down:
+            path.moveTo(10, 4);
+            path.lineTo(10, 16);
+            path.moveTo(5, 11);
+            path.lineTo(10, 16);
+            path.lineTo(15, 11);
+            break;
+        case OptionActionGlyph::remove:  // a bin
+            path.moveTo(4, 6);
+            path.lineTo(16, 6);
+            path.moveTo(8, 6);
+            path.lineTo(8, 4);
+            path.lineTo(12, 4);
+            path.lineTo(12, 6);
+            path.moveTo(5.5, 6);
+            path.lineTo(6.5, 16);
+            path.lineTo(13.5, 16);
+            path.lineTo(14.5, 6);
+            break;
+        }
+        p.drawPath(path);
+        p.restore();
+    }
+
+    OptionActionGlyph m_glyph;
+    QString m_label;
+    QColor m_colour;
+};
 
 class EditGroupBody final : public QWidget
 {
@@ -386,24 +502,23 @@ QCoro::Task<> showOptionActions(QWidget *context, ProviderContainer &container, 
         auto *column = new QVBoxLayout(body);
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(6);
-        auto entry = [&](const QString &id, const QString &label, bool destructive) {
-            auto *button = new SecondaryButton(label, [r, id] {
+        auto entry = [&](const QString &id, OptionActionGlyph glyph, const QString &label, bool destructive) {
+            auto *button = new OptionActionEntry(glyph, label, destructive, [r, id] {
                 if (r)
                     r->closeWith(id);
             });
             button->setObjectName(QStringLiteral("option-action-") + id);
-            if (destructive)
-                button->setTextColour(palette::errorText);
             column->addWidget(button);
         };
-        entry(QStringLiteral("edit"), pickText(t, QStringLiteral("Sửa"), QStringLiteral("Edit")), false);
-        entry(QStringLiteral("ingredients"),
+        entry(QStringLiteral("edit"), OptionActionGlyph::edit, pickText(t, QStringLiteral("Sửa"), QStringLiteral("Edit")), false);
+        entry(QStringLiteral("ingredients"), OptionActionGlyph::ingredients,
               pickText(t, QStringLiteral("Nguyên liệu tiêu hao"), QStringLiteral("Ingredient consumption")), false);
         if (index > 0)
-            entry(QStringLiteral("up"), pickText(t, QStringLiteral("Đưa lên"), QStringLiteral("Move up")), false);
+            entry(QStringLiteral("up"), OptionActionGlyph::up, pickText(t, QStringLiteral("Đưa lên"), QStringLiteral("Move up")), false);
         if (index < count - 1)
-            entry(QStringLiteral("down"), pickText(t, QStringLiteral("Đưa xuống"), QStringLiteral("Move down")), false);
-        entry(QStringLiteral("delete"), pickText(t, QStringLiteral("Xoá"), QStringLiteral("Delete")), true);
+            entry(QStringLiteral("down"), OptionActionGlyph::down,
+                  pickText(t, QStringLiteral("Đưa xuống"), QStringLiteral("Move down")), false);
+        entry(QStringLiteral("delete"), OptionActionGlyph::remove, pickText(t, QStringLiteral("Xoá"), QStringLiteral("Delete")), true);
         auto *cancel = new SecondaryButton(pickText(t, QStringLiteral("Huỷ"), QStringLiteral("Cancel")), dismissRouteAction(r));
         AppDialog::Settings settings;
         settings.title = option.name;
@@ -474,6 +589,11 @@ public:
         auto *scroll = new QScrollArea;
         scroll->setFrameShape(QFrame::NoFrame);
         scroll->setWidgetResizable(true);
+        // The card's dialog body is a transparent scroll area whose style
+        // reaches this one too; left transparent, the list is never painted
+        // on a real display. The card is white, so is this.
+        scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: %1; }")
+                                  .arg(palette::white.name()));
         auto *list = new QWidget;
         auto *rows = new QVBoxLayout(list);
         rows->setContentsMargins(0, 0, 0, 0);
@@ -549,19 +669,21 @@ QCoro::Task<> showAttachToItemsSheet(QWidget *context, ProviderContainer &contai
         co_return;
     const AppLocalizations t = appTextsOf(*c);
     if (!items) {
-        // A failed load is not an empty menu: say so and offer a retry.
-        const AsyncValue<QList<MenuItem>> state = c->read(menuItemsNotifierProvider);
-        const QString sentence = pickText(t, QStringLiteral("Không tải được danh sách"), QStringLiteral("Couldn't load the list"));
+        // A failed load is not an empty menu: say why and offer a retry.
+        const std::exception_ptr error = c->read(menuItemsNotifierProvider).error;
+        const QString sentence = error ? friendlyError(error, t)
+                                       : pickText(t, QStringLiteral("Đã có lỗi xảy ra"), QStringLiteral("Something went wrong"));
         QPointer<QWidget> again = guard;
-        co_await showResultDialog(guard, t, false, sentence, [c, again, group] {
+        const std::function<void()> retry = [c, again, group] {
             c->invalidate(menuItemsNotifierProvider);
             if (again)
                 runDetached([c, again, group]() -> QCoro::Task<> {
                     if (again)
                         co_await showAttachToItemsSheet(again, *c, group);
                 }, QStringLiteral("[menu] gán nhóm vào món"));
-        });
-        Q_UNUSED(state);
+        };
+        QCoro::Task<> showing = showResultDialog(guard, t, false, sentence, retry);
+        co_await std::move(showing);
         co_return;
     }
     const QList<MenuItem> list = *items;
@@ -582,6 +704,7 @@ QCoro::Task<> showAttachToItemsSheet(QWidget *context, ProviderContainer &contai
             settings.content = new AttachSheetBody(*c, group, list);
             settings.maxWidth = 460;
             settings.maxHeight = 560;
+            settings.fit = AppDialogFit::fill;  // the list scrolls on its own
         }
         auto *dialog = new AppDialog(settings);
         dialog->setObjectName(QStringLiteral("attach-sheet"));

@@ -56,6 +56,15 @@ QLabel *portioningLabel(const QString &text, double px, int weight, const QColor
     return label;
 }
 
+// A label of a fixed column. A layout gives a widget whose width policy is
+// Ignored no room of its own, fixed width or not, and the next column would
+// be drawn over it.
+void portioningColumnWidth(QLabel *label, int width)
+{
+    label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    label->setFixedWidth(width);
+}
+
 // A table row: a light tint while hovered or pressed.
 class PortioningRow final : public PressScaleButton
 {
@@ -200,7 +209,7 @@ QWidget *RecipesOverviewTab::buildRow(const RecipeOverviewItem &item, bool wide)
     QLabel *canMake = portioningLabel(recipeCanMakeText(t, item), 13, 700, palette::ink);
     canMake->setObjectName(QStringLiteral("recipe-can-make"));
     canMake->setWordWrap(true);
-    canMake->setFixedWidth(wide ? 150 : 100);
+    portioningColumnWidth(canMake, wide ? 150 : 100);
     line->addWidget(canMake);
     const RecipeStatusLook look = recipeStatus(t, item);
     auto *statusCell = new QWidget;
@@ -254,10 +263,10 @@ QWidget *RecipesOverviewTab::buildData(const QList<RecipeOverviewItem> &rows)
                                            QStringLiteral("Ingredients / serving"))),
                           4);
     QLabel *canMake = caption(pickText(t, QStringLiteral("Còn làm được"), QStringLiteral("Can make")));
-    canMake->setFixedWidth(wide ? 150 : 100);
+    portioningColumnWidth(canMake, wide ? 150 : 100);
     header->addWidget(canMake);
     QLabel *status = caption(pickText(t, QStringLiteral("Trạng thái"), QStringLiteral("Status")));
-    status->setFixedWidth(wide ? 130 : 108);
+    portioningColumnWidth(status, wide ? 130 : 108);
     status->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     header->addWidget(status);
     box->addLayout(header);
@@ -355,7 +364,7 @@ QWidget *ItemRecipeCard::buildData(const QList<MenuItemRecipeLine> &lines)
                             1);
         QLabel *amount = portioningLabel(pickText(t, QStringLiteral("Định lượng / phần"), QStringLiteral("Amount / serving")),
                                          12, 700, palette::muted);
-        amount->setFixedWidth(108);
+        portioningColumnWidth(amount, 108);
         captions->addWidget(amount);
         box->addLayout(captions);
         for (const MenuItemRecipeLine &line : lines) {
@@ -364,7 +373,7 @@ QWidget *ItemRecipeCard::buildData(const QList<MenuItemRecipeLine> &lines)
             QLabel *name = portioningLabel(line.inventoryItemName, 14, 400, palette::ink);
             name->setObjectName(QStringLiteral("item-recipe-line-name"));
             row->addWidget(name, 1);
-            QLabel *qty = plainLabel(shortQuantityText(line.quantityRequired) + QStringLiteral(" ")
+            QLabel *qty = plainLabel(receivedQuantityText(line.quantityRequired, line.quantityIsReal) + QStringLiteral(" ")
                                          + line.inventoryItemUnit,
                                      14, 600, palette::ink);
             qty->setObjectName(QStringLiteral("item-recipe-line-amount"));
@@ -459,10 +468,17 @@ public:
         column->setSpacing(10);
         const QString hint = pick("Gõ để tìm...", "Type to search...");
         const QString noMatch = pick("Không có mục nào khớp", "No matching entries");
+        // The dialog opens on the first dish and the first ingredient, so
+        // "Add ingredient" always has both to send.
+        if (!m_fixedItem && !items.isEmpty())
+            m_itemId = items.first().id;
+        if (!inventory.isEmpty())
+            m_ingredientId = inventory.first().id;
         if (!m_fixedItem) {
             TypeAheadSelect::Settings dish;
             for (const MenuItem &item : items)
                 dish.items.append({item.id, item.name});
+            dish.selected = m_itemId;
             dish.label = pick("Món", "Item");
             dish.placeholder = hint;
             dish.noMatchText = noMatch;
@@ -477,6 +493,7 @@ public:
         TypeAheadSelect::Settings ingredient;
         for (const InventoryItem &item : inventory)
             ingredient.items.append({item.id, item.name + QStringLiteral(" (") + item.unit + QStringLiteral(")")});
+        ingredient.selected = m_ingredientId;
         ingredient.label = pick("Nguyên liệu", "Ingredient");
         ingredient.placeholder = hint;
         ingredient.noMatchText = noMatch;
@@ -621,15 +638,27 @@ QCoro::Task<> openAddPortioningDialog(QWidget *context, ProviderContainer &conta
         const QString name = openItemName;
         const QString sentence = error ? friendlyError(error, t)
                                        : pickText(t, QStringLiteral("Đã có lỗi xảy ra"), QStringLiteral("Something went wrong"));
-        co_await showResultDialog(guard, t, false, sentence, [c, again, id, name] {
+        const std::function<void()> retry = [c, again, id, name] {
             c->invalidate(inventoryItemsProvider);
             c->invalidate(menuItemsNotifierProvider);
-            if (again)
-                runDetached([c, again, id, name]() -> QCoro::Task<> {
-                    if (again)
-                        co_await openAddPortioningDialog(again, *c, id, name);
-                }, QStringLiteral("[menu] mở lại thêm định lượng"));
-        });
+            if (!again)
+                return;
+            const std::weak_ptr<bool> alive = c->aliveToken();
+            runDetached([c, alive, again, id, name]() -> QCoro::Task<> {
+                // Wait for the new load first: while it runs, a reader of the
+                // list still sees the failure that Retry answers.
+                try {
+                    QCoro::Task<QList<InventoryItem>> reloading = futureOf(*c, inventoryItemsProvider);
+                    co_await std::move(reloading);
+                } catch (...) {
+                    // The reopened flow says so.
+                }
+                if (again && !alive.expired())
+                    co_await openAddPortioningDialog(again, *c, id, name);
+            }, QStringLiteral("[menu] mở lại thêm định lượng"));
+        };
+        QCoro::Task<> showing = showResultDialog(guard, t, false, sentence, retry);
+        co_await std::move(showing);
     };
     if (!inventory) {
         QCoro::Task<> refusing = refuseFailedLoad(c->read(inventoryItemsProvider).error);
@@ -642,14 +671,16 @@ QCoro::Task<> openAddPortioningDialog(QWidget *context, ProviderContainer &conta
         co_return;
     }
     if (inventory->isEmpty()) {
-        co_await showResultDialog(guard, t, false,
-                                  pickText(t, QStringLiteral("Chưa có nguyên liệu"), QStringLiteral("No inventory items yet")));
+        const QString none = pickText(t, QStringLiteral("Chưa có nguyên liệu"), QStringLiteral("No inventory items yet"));
+        QCoro::Task<> refusing = showResultDialog(guard, t, false, none);
+        co_await std::move(refusing);
         co_return;
     }
     const QList<MenuItem> dishes = items.value_or(QList<MenuItem>());
     if (!openItemId && dishes.isEmpty()) {
-        co_await showResultDialog(guard, t, false,
-                                  pickText(t, QStringLiteral("Chưa có món nào"), QStringLiteral("No menu items yet")));
+        const QString none = pickText(t, QStringLiteral("Chưa có món nào"), QStringLiteral("No menu items yet"));
+        QCoro::Task<> refusing = showResultDialog(guard, t, false, none);
+        co_await std::move(refusing);
         co_return;
     }
     const QList<InventoryItem> stock = *inventory;

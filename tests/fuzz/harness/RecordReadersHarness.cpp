@@ -38,6 +38,7 @@
 #include "staff/Positions.h"
 #include "staff/StaffAccount.h"
 #include "store/StoreDeletionState.h"
+#include "store/StoreProfile.h"
 #include "support/MarketingEvent.h"
 #include "support/SupportChatRecords.h"
 #include "support/SupportContact.h"
@@ -211,6 +212,12 @@ void fuzzRecordReaders(QByteArrayView bytes)
     readAll(value, 0);
     // The activity log reads its details' key order from the bytes themselves.
     expectDocumentedResult([&] { (void)staffActivityLogFromReply(value, body); });
+    // Recipe and consumption lists read how each quantity was written.
+    const QJsonObject object = value.toObject();
+    expectDocumentedResult([&] { (void)optionRecipeLinesFromReply(object, body); });   // GET /menu/options/{id}/recipes
+    expectDocumentedResult([&] { (void)itemRecipeLinesFromReply(object, body); });     // GET /menu/items/{id}/recipes
+    expectDocumentedResult([&] { (void)recipesOverviewFromReply(object, body); });     // GET /stores/{id}/menu/recipes-overview
+    expectDocumentedResult([&] { (void)decimalNumberKeysOf(body); });                  // GET /stores/{id}/settings
     // The cache of the system status kept between runs.
     const QDateTime now(QDate(2026, 12, 16), QTime(12, 0), QTimeZone::utc());
     expectDocumentedResult([&] { (void)parseSystemStatusCache(QString::fromUtf8(body), now); });
