@@ -1,3 +1,5 @@
+#include "LayoutChecks.h"
+
 #include "auth/ui/ChangePasswordDialog.h"
 #include "auth/ui/PersonalDetailsDialog.h"
 #include "auth/ui/VerifyEmailScreen.h"
@@ -31,36 +33,18 @@ using standin::SampleStore;
 
 namespace {
 
-QRect rectInside(const QWidget *w, const QWidget *top)
-{
-    return QRect(w->mapTo(top, QPoint(0, 0)), w->size());
-}
-
-// A label tall enough for every line of its text.
-QString fitLabelCut(const QLabel *label)
-{
-    const int needed = label->wordWrap() ? label->heightForWidth(label->width()) : label->sizeHint().height();
-    if (label->height() < needed)
-        return QStringLiteral("'%1' is %2 px high for %3").arg(label->text()).arg(label->height()).arg(needed);
-    return {};
-}
-
 // What keeps `widget` from being seen whole inside `card`: outside the card,
 // cut by a scroll view above it, or hidden.
 QString notInView(const QWidget *widget, const QWidget *card)
 {
     if (!widget || !widget->isVisible())
         return QStringLiteral("%1 is not shown").arg(widget ? widget->objectName() : QStringLiteral("a widget"));
-    const QRect r = rectInside(widget, card);
+    const QRect r = rectIn(widget, card);
     if (!card->rect().contains(r))
         return QStringLiteral("%1 lies outside the card (%2 in %3)")
             .arg(widget->objectName(), QVariant(r).toString(), QVariant(card->rect()).toString());
-    for (const QWidget *p = widget->parentWidget(); p && p != card; p = p->parentWidget()) {
-        if (const auto *scroll = qobject_cast<const QScrollArea *>(p)) {
-            if (!rectInside(scroll->viewport(), card).contains(r))
-                return QStringLiteral("%1 is scrolled out of view").arg(widget->objectName());
-        }
-    }
+    if (shownRectIn(widget, card) != r)
+        return QStringLiteral("%1 is scrolled out of view").arg(widget->objectName());
     return {};
 }
 
@@ -283,8 +267,8 @@ private Q_SLOTS:
         QVERIFY(route);
         for (const QLabel *label : route->card()->findChildren<QLabel *>()) {
             if (label->isVisible())
-                if (const QString cut = fitLabelCut(label); !cut.isEmpty())
-                    QTRY_VERIFY2(fitLabelCut(label).isEmpty(), qPrintable(cut));
+                if (const QString cut = labelCut(label); !cut.isEmpty())
+                    QTRY_VERIFY2(labelCut(label).isEmpty(), qPrintable(cut));
         }
         QTRY_VERIFY2(dialogFitProblem(route, needed).isEmpty(), qPrintable(dialogFitProblem(route, needed)));
     }
@@ -315,7 +299,7 @@ private Q_SLOTS:
         QTRY_VERIFY(card->isVisible());
         const auto problem = [card]() -> QString {
             for (const QLabel *label : card->findChildren<QLabel *>()) {
-                if (const QString cut = fitLabelCut(label); !cut.isEmpty())
+                if (const QString cut = labelCut(label); !cut.isEmpty())
                     return cut;
             }
             for (const char *name : {"shellConfirmCancel", "shellConfirmOk", "shellNoticeMessage"}) {
