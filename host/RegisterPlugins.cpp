@@ -6,6 +6,7 @@
 
 #include "core/platform/BiometricPrompt.h"
 #include "core/platform/DesktopPrintService.h"
+#include "core/platform/AfterFirstFrame.h"
 #include "core/platform/DesktopReducedMotion.h"
 #include "core/platform/DesktopTextScale.h"
 #include "core/platform/DesktopShareService.h"
@@ -71,6 +72,14 @@ void registerPlugins(PlatformServices &services, QMainWindow &window)
     auto *textSize = new DesktopTextScale(&window);
     QPointer<DesktopTextScale> textSizeReader(textSize);
     setTextScaleSource([textSizeReader] { return textSizeReader ? textSizeReader->textScaleFactor() : 1.0; });
+    // Both ask a settings tool of the desktop, a process each: not before
+    // the window's first frame, which they would slow down.
+    AfterFirstFrame::run(&window, [motionReader, textSizeReader] {
+        if (motionReader)
+            motionReader->askDesktop();
+        if (textSizeReader)
+            textSizeReader->askDesktop();
+    });
 }
 
 }  // namespace quoven

@@ -77,6 +77,10 @@ DesktopShell *DesktopShell::instance()
 void DesktopShell::setUpTray(const QString &openLabel, const QString &quitLabel)
 {
     try {
+        // Without a notification area the icon is not even loaded: reading
+        // it costs the first frame a few milliseconds for nothing.
+        if (!m_tray.isAvailable())
+            throw std::runtime_error("no notification area");
         if (!m_tray.setIcon(trayIconPath))
             throw std::runtime_error("tray icon cannot be loaded");
         m_tray.setToolTip(trayToolTip);

@@ -77,9 +77,30 @@ bool DialogBodyLayout::eventFilter(QObject *watched, QEvent *event)
 {
     // A scroll area does not pass its widget's new size on; the card is
     // sized from this one's hint, so it has to hear that the body changed.
-    if (watched == m_body && event->type() == QEvent::LayoutRequest)
+    if (watched == m_body && event->type() == QEvent::LayoutRequest) {
         updateGeometry();
+        QMetaObject::invokeMethod(this, [this] { settleScrollBar(); }, Qt::QueuedConnection);
+    }
     return QScrollArea::eventFilter(watched, event);
+}
+
+void DialogBodyLayout::resizeEvent(QResizeEvent *event)
+{
+    settleScrollBar();
+    QScrollArea::resizeEvent(event);
+}
+
+void DialogBodyLayout::settleScrollBar()
+{
+    if (m_fit == AppDialogFit::fill || !m_body)
+        return;
+    // The scroll area decides on its bar at the viewport's width, which is
+    // narrower while the bar shows: wrapped text then takes a line more and
+    // keeps the bar, though the body fits the full width it was sized for.
+    const bool fits = bodyHeightFor(m_body, width()) <= height();
+    const Qt::ScrollBarPolicy policy = fits ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded;
+    if (verticalScrollBarPolicy() != policy)
+        setVerticalScrollBarPolicy(policy);
 }
 
 AppDialog::AppDialog(Settings settings, QWidget *parent)

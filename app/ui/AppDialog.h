@@ -35,8 +35,11 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void settleScrollBar();
+
     AppDialogFit m_fit;
     QWidget *m_body;
 };

@@ -246,8 +246,11 @@ AuthSidePanel::AuthSidePanel(ProviderContainer &container, QList<QWidget *> line
     auto *linesColumn = new QVBoxLayout(linesPage);
     linesColumn->setContentsMargins(0, 0, 0, 0);
     linesColumn->setSpacing(0);
+    // Each line takes the column's whole width: an aligned line would get
+    // its size hint's width but the height the column worked out for the
+    // whole width, so a line that wraps narrower than that is cut.
     for (QWidget *line : lines)
-        linesColumn->addWidget(line, 0, Qt::AlignLeft);
+        linesColumn->addWidget(line);
     linesColumn->addStretch(1);
     m_lines->setWidget(linesPage);
     column->addWidget(m_lines, 1);

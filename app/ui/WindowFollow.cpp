@@ -6,6 +6,7 @@
 
 #include <QEvent>
 #include <QMainWindow>
+#include <QScreen>
 #include <QWidget>
 
 namespace quoven {
@@ -38,8 +39,18 @@ QSize fullPageLayoutSize(const QWidget *page, const PlatformServices *services)
 {
     if (page->parentWidget())
         return {screenWidthOf(page), page->height()};
-    if (const QWidget *host = services ? services->windowManager().mainWindow() : nullptr)
+    if (const QWidget *host = services ? services->windowManager().mainWindow() : nullptr) {
+        // A window not shown yet that opens maximised takes its screen's
+        // room: a page built before the first show is built for that size,
+        // not rebuilt once the window has it.
+        if (!host->isVisible() && (host->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
+            if (const QScreen *screen = host->screen()) {
+                return host->windowState() & Qt::WindowFullScreen ? screen->geometry().size()
+                                                                  : screen->availableGeometry().size();
+            }
+        }
         return host->size();
+    }
     return page->size();
 }
 

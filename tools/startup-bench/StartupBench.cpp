@@ -136,10 +136,13 @@ int main(int argc, char **argv)
     }
     const int runs = std::max(1, parser.value(runsOption).toInt());
 
-    // The stand-in on a free loopback port, with a throw-away password.
+    // The stand-in on a free loopback port, with a throw-away password and
+    // no demo switches: their fixed port may be taken by a demo running on
+    // the same machine.
     QProcess standin;
     standin.setProcessChannelMode(QProcess::SeparateChannels);
-    standin.start(parser.value(standinOption), {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--password"),
+    standin.start(parser.value(standinOption), {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--control-port"),
+                                                QStringLiteral("0"), QStringLiteral("--password"),
                                                 QStringLiteral("bench-only-password")});
     QString baseUrl;
     static const QRegularExpression listening(QStringLiteral("listening on (http://127\\.0\\.0\\.1:\\d+)"));

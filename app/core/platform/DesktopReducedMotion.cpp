@@ -74,6 +74,15 @@ DesktopReducedMotion::DesktopReducedMotion(QObject *parent)
     const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
     m_files = linuxAnimationsDisabledFrom(readSettingsFile(config + QStringLiteral("/gtk-3.0/settings.ini")),
                                           readSettingsFile(config + QStringLiteral("/kdeglobals")));
+#endif
+}
+
+void DesktopReducedMotion::askDesktop()
+{
+#ifndef Q_OS_WIN
+    if (m_asked)
+        return;
+    m_asked = true;
     // GNOME keeps the setting in its own database: ask its tool once, in the
     // background (a fixed command with fixed arguments; nothing waits for it).
     const QString tool = QStandardPaths::findExecutable(QStringLiteral("gsettings"));

@@ -17,15 +17,19 @@ std::optional<bool> gnomeAnimationsDisabledFrom(const QByteArray &gsettingsOutpu
 
 // The desktop reader: on Windows the system's client-area animation
 // setting, read at each ask; on Linux the GNOME setting (asked once in the
-// background at start) or else the GTK/KDE settings files.
+// background, see askDesktop) or else the GTK/KDE settings files.
 class DesktopReducedMotion final : public QObject, public ReducedMotionSource
 {
     Q_OBJECT
 public:
     explicit DesktopReducedMotion(QObject *parent = nullptr);
     bool animationsDisabled() const override;
+    // Asks GNOME's settings tool (once; a process of its own, so the host
+    // asks once the window is up). Until it answers, the files say.
+    void askDesktop();
 
 private:
+    bool m_asked = false;
     std::optional<bool> m_gnome;
     std::optional<bool> m_files;
 };

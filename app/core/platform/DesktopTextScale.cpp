@@ -29,7 +29,14 @@ std::optional<double> windowsTextScaleFrom(unsigned long percent)
 DesktopTextScale::DesktopTextScale(QObject *parent)
     : QObject(parent)
 {
+}
+
+void DesktopTextScale::askDesktop()
+{
 #ifndef Q_OS_WIN
+    if (m_asked)
+        return;
+    m_asked = true;
     // A fixed command with fixed arguments, asked once; nothing waits for it.
     const QString tool = QStandardPaths::findExecutable(QStringLiteral("gsettings"));
     if (!tool.isEmpty()) {

@@ -227,9 +227,14 @@ QCoro::Task<std::unique_ptr<StartedApp>> startApp(QStringList args, PlatformServ
         };
     }
 
+    WindowManager &window = registry->windowManager();
+    // Maximised before the first page is built, so that the page is built
+    // once, for the size the window opens with.
+    const bool shownAtStart = !isHiddenStartArgs(args);
+    if (shownAtStart)
+        window.maximize();
     auto *root = new AppRoot(container);
     started->root = root;
-    WindowManager &window = registry->windowManager();
     if (QMainWindow *mainWindow = window.mainWindow())
         mainWindow->setCentralWidget(root);
     window.setTitle(root->title());
@@ -238,10 +243,8 @@ QCoro::Task<std::unique_ptr<StartedApp>> startApp(QStringList args, PlatformServ
     });
     // Shown maximised once it has its content, unless this is a hidden start
     // (the desktop shell then keeps the app in the tray).
-    if (!isHiddenStartArgs(args)) {
-        window.maximize();
+    if (shownAtStart)
         window.show();
-    }
     co_return started;
 }
 

@@ -10,6 +10,8 @@
 #include "ui/Buttons.h"
 #include "ui/PasswordField.h"
 
+#include <QFrame>
+#include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -135,6 +137,35 @@ private slots:
         QCOMPARE(bool(screen()->submitButton()), canSubmit);
         QCOMPARE(bool(screen()->passwordField()), canSubmit);
         QTRY_COMPARE(!bannerText("identity-delete-no-method").isEmpty(), !canSubmit);
+    }
+
+    // Each card of what the deletion does carries its icon, "What goes"
+    // among them, drawn at its size.
+    void everyFactCardShowsItsIcon()
+    {
+        f->net->server.on(QStringLiteral("GET"), QStringLiteral("/me/account"),
+                          Reply::json(QJsonObject{{QStringLiteral("workplace_count"), 1},
+                                                  {QStringLiteral("reauth_methods"), QJsonArray{QStringLiteral("password")}}}));
+        f->net->storeTokens(QStringLiteral("a"), QStringLiteral("r"));
+        f->net->signIn();
+        QTRY_COMPARE(f->location(), QStringLiteral("/dashboard"));
+        openScreen();
+        QTRY_COMPARE(screen()->precheckPhase(), AsyncPhase::data);
+        QList<QFrame *> cards = screen()->findChildren<QFrame *>(QStringLiteral("deletionFact"));
+        cards << screen()->findChildren<QFrame *>(QStringLiteral("identity-delete-store-note"));
+        QStringList titles;
+        for (QFrame *card : std::as_const(cards)) {
+            QVERIFY(card->isVisible());
+            const QList<QLabel *> labels = card->findChildren<QLabel *>();
+            QVERIFY(!labels.isEmpty());
+            const auto withIcon = std::find_if(labels.begin(), labels.end(), [](const QLabel *label) {
+                return !label->pixmap().isNull() && label->isVisible() && label->width() >= 22;
+            });
+            titles << labels.value(1)->text();
+            QVERIFY2(withIcon != labels.end(), qPrintable(labels.value(1)->text() + QStringLiteral(" has no icon")));
+        }
+        QVERIFY2(titles.contains(QStringLiteral("Cái gì mất")), qPrintable(titles.join(u',')));
+        QVERIFY2(titles.contains(QStringLiteral("Quán KHÔNG bị xoá theo tài khoản")), qPrintable(titles.join(u',')));
     }
 
     // The Google notice (this build cannot verify with Google) is a red line:

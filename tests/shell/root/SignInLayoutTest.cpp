@@ -1,12 +1,15 @@
+#include "LayoutChecks.h"
 #include "RootTestKit.h"
 
 #include "auth/SignOutReason.h"
 #include "auth/ui/SignInPage.h"
+#include "auth/ui/SignUpScreen.h"
 #include "core/texts/AppTexts.h"
 #include "support/RunTask.h"
 #include "support/TestRegistry.h"
 #include "support/standin/SampleStore.h"
 #include "ui/AppNoticeBanner.h"
+#include "ui/AuthFrames.h"
 #include "ui/contact/ContactRow.h"
 
 #include <QLabel>
@@ -17,41 +20,6 @@ using namespace quoven;
 using namespace quoven::test;
 using standin::SampleStore;
 
-namespace {
-
-QRect rectIn(const QWidget *w, const QWidget *top)
-{
-    return QRect(w->mapTo(top, QPoint(0, 0)), w->size());
-}
-
-// The part of `w` that can be seen: clipped by every scroll viewport above it.
-QRect shownRectIn(const QWidget *w, const QWidget *top)
-{
-    QRect shown = rectIn(w, top);
-    for (const QWidget *p = w->parentWidget(); p && p != top; p = p->parentWidget()) {
-        if (const auto *scroll = qobject_cast<const QScrollArea *>(p))
-            shown &= rectIn(scroll->viewport(), top);
-    }
-    return shown;
-}
-
-// A label shows all of its text: tall enough for its lines, wide enough for
-// a word that cannot break.
-QString labelCut(const QLabel *label)
-{
-    const QFontMetrics metrics(label->font());
-    const QRect box = label->contentsRect();
-    const int needed = label->wordWrap() ? label->heightForWidth(label->width()) : label->sizeHint().height();
-    if (box.height() + label->contentsMargins().top() + label->contentsMargins().bottom() < needed)
-        return QStringLiteral("'%1' is %2 high for %3").arg(label->text()).arg(label->height()).arg(needed);
-    for (const QString &word : label->text().split(u' ', Qt::SkipEmptyParts)) {
-        if (metrics.horizontalAdvance(word) > box.width())
-            return QStringLiteral("'%1' is cut at %2 px").arg(word).arg(box.width());
-    }
-    return {};
-}
-
-}  // namespace
 
 // The sign-in page as the app shows it (with the support contacts the shell
 // hands in), after a forced sign-out, at the window sizes people use.
@@ -164,6 +132,85 @@ private Q_SLOTS:
                 return QStringLiteral("remember and forgot %1 px apart").arg(g.left() - r.right());
             if (g.intersects(r))
                 return QStringLiteral("remember and forgot overlap");
+            return {};
+        };
+        QTRY_VERIFY2(problem().isEmpty(), qPrintable(problem()));
+    }
+
+    // The brand pane beside the sign-in and sign-up forms shows every line
+    // of its headline and steps whole, in both languages, also after the
+    // language was switched on the page.
+    void sidePaneShowsItsLinesWhole_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("language");
+        for (const char *path : {"/login", "/register"}) {
+            for (const QSize size : {QSize(900, 640), QSize(1000, 700), QSize(1280, 800), QSize(1600, 1000)}) {
+                for (const auto &[first, language] : {std::pair{"vi", "vi"}, std::pair{"en", "en"}, std::pair{"en", "vi"},
+                                                      std::pair{"vi", "en"}}) {
+                    const QString name = QStringLiteral("%1 %2x%3 %4>%5")
+                                             .arg(QLatin1String(path))
+                                             .arg(size.width())
+                                             .arg(size.height())
+                                             .arg(QLatin1String(first), QLatin1String(language));
+                    QTest::newRow(qPrintable(name)) << QString::fromLatin1(path) << size << QString::fromLatin1(first)
+                                                    << QString::fromLatin1(language);
+                }
+            }
+        }
+    }
+    void sidePaneShowsItsLinesWhole()
+    {
+        QFETCH(QString, path);
+        QFETCH(QSize, size);
+        QFETCH(QString, first);
+        QFETCH(QString, language);
+        ProviderContainer &c = f->container();
+        runTask(setAppLocale(c, AppLocale(first)));
+        c.notifier(authStatusProvider).set(AuthStatus::unauthenticated);
+        AppRoot &root = f->start();
+        root.resize(size);
+        QVERIFY(QTest::qWaitForWindowExposed(&root));
+        QTRY_COMPARE(f->location(), QStringLiteral("/login"));
+        if (path != f->location())
+            root.router().go(path);
+        QTRY_COMPARE(f->location(), path);
+        QWidget *page = path == u"/login" ? static_cast<QWidget *>(root.findChild<SignInPage *>())
+                                          : static_cast<QWidget *>(root.findChild<SignUpScreen *>());
+        QVERIFY(page);
+        QTRY_COMPARE(page->size(), size);
+        if (language != first)
+            runTask(setAppLocale(c, AppLocale(language)));
+        const bool signIn = path == u"/login";
+        const QString headline = language == u"vi" ? (signIn ? QStringLiteral("Vận hành") : QStringLiteral("Mở quán"))
+                                                    : (signIn ? QStringLiteral("Run your") : QStringLiteral("Open your"));
+
+        const auto problem = [page, &headline]() -> QString {
+            AuthSidePanel *panel = nullptr;
+            for (AuthSidePanel *candidate : page->findChildren<AuthSidePanel *>())
+                if (candidate->isVisible())
+                    panel = candidate;
+            if (!panel)
+                return QStringLiteral("no side pane shown");
+            const QRect viewport = rectIn(panel->linesArea()->viewport(), page);
+            bool headlineSeen = false;
+            int shown = 0;
+            for (const QLabel *label : panel->linesArea()->widget()->findChildren<QLabel *>()) {
+                if (!label->isVisible() || label->text().isEmpty())
+                    continue;
+                ++shown;
+                headlineSeen = headlineSeen || label->text().startsWith(headline);
+                if (const QString cut = labelCut(label); !cut.isEmpty())
+                    return cut;
+                if (rectIn(label, page).right() > viewport.right())
+                    return QStringLiteral("'%1' runs out of the pane").arg(label->text());
+            }
+            if (!headlineSeen)
+                return QStringLiteral("no headline in this language");
+            if (shown < 3)
+                return QStringLiteral("only %1 lines shown").arg(shown);
             return {};
         };
         QTRY_VERIFY2(problem().isEmpty(), qPrintable(problem()));

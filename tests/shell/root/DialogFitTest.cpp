@@ -1,0 +1,317 @@
+#include "LayoutChecks.h"
+
+#include "auth/ui/ChangePasswordDialog.h"
+#include "auth/ui/PersonalDetailsDialog.h"
+#include "auth/ui/VerifyEmailScreen.h"
+#include "core/net/NetTestKit.h"
+#include "core/texts/AppTexts.h"
+#include "orders/ui/OrderDetailDialog.h"
+#include "orders/ui/ReassignDeliveryButton.h"
+#include "shell/home/AccountMenu.h"
+#include "staff/ui/PersonalProfileDialog.h"
+#include "support/RunTask.h"
+#include "support/TestRegistry.h"
+#include "support/WidgetTestKit.h"
+#include "support/standin/SampleOrdersArea.h"
+#include "support/standin/SampleStore.h"
+#include "ui/AppDialog.h"
+#include "ui/AppTextField.h"
+#include "ui/Buttons.h"
+#include "ui/DialogRoute.h"
+#include "ui/PasswordField.h"
+#include "ui/theme/Motion.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
+
+using namespace quoven;
+using namespace quoven::test;
+using standin::SampleStore;
+
+namespace {
+
+// What keeps `widget` from being seen whole inside `card`: outside the card,
+// cut by a scroll view above it, or hidden.
+QString notInView(const QWidget *widget, const QWidget *card)
+{
+    if (!widget || !widget->isVisible())
+        return QStringLiteral("%1 is not shown").arg(widget ? widget->objectName() : QStringLiteral("a widget"));
+    const QRect r = rectIn(widget, card);
+    if (!card->rect().contains(r))
+        return QStringLiteral("%1 lies outside the card (%2 in %3)")
+            .arg(widget->objectName(), QVariant(r).toString(), QVariant(card->rect()).toString());
+    if (shownRectIn(widget, card) != r)
+        return QStringLiteral("%1 is scrolled out of view").arg(widget->objectName());
+    return {};
+}
+
+// The visible label in `root` showing `text`.
+QLabel *labelShowing(const QWidget *root, const QString &text)
+{
+    for (QLabel *label : root->findChildren<QLabel *>())
+        if (label->isVisible() && label->text() == text)
+            return label;
+    return nullptr;
+}
+
+// Room the dialog layer leaves above and below a card.
+constexpr int dialogInsetY = 24;
+
+// What keeps an open dialog from fitting: a body that scrolls while the
+// window had room for it, a card out of the window, wrapped text cut, or a
+// widget the user needs out of view.
+QString dialogFitProblem(const DialogRoute *route, const QList<const QWidget *> &needed)
+{
+    QWidget *card = route ? route->card() : nullptr;
+    if (!card || !card->isVisible())
+        return QStringLiteral("no dialog card shown");
+    if (!route->rect().contains(card->geometry()))
+        return QStringLiteral("the card runs out of the window");
+    auto *dialog = qobject_cast<AppDialog *>(card);
+    if (!dialog)
+        dialog = card->findChild<AppDialog *>();
+    if (dialog && dialog->bodyLayout()) {
+        const QScrollBar *bar = dialog->bodyLayout()->verticalScrollBar();
+        const int room = route->height() - 2 * dialogInsetY;
+        if (bar->maximum() > 0 && card->height() < room - 1)
+            return QStringLiteral("the body scrolls by %1 px in a card of %2 px with %3 px of room")
+                .arg(bar->maximum())
+                .arg(card->height())
+                .arg(room);
+    }
+    if (dialog && dialog->actionsRow()) {
+        if (const QString cut = notInView(dialog->actionsRow(), card); !cut.isEmpty())
+            return QStringLiteral("actions: ") + cut;
+    }
+    for (const QWidget *widget : needed) {
+        if (const QString cut = notInView(widget, card); !cut.isEmpty())
+            return cut;
+    }
+    return {};
+}
+
+DialogRoute *topRoute()
+{
+    const QList<DialogRoute *> routes = openDialogRoutes();
+    for (auto it = routes.rbegin(); it != routes.rend(); ++it)
+        if (!(*it)->isClosing())
+            return *it;
+    return nullptr;
+}
+
+}  // namespace
+
+// The dialogs people saw cut or scrolled for no reason, each opened on a
+// real window by its own path, judged by the size it settles in once its
+// data has come or its error line shows.
+class DialogFitTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<NetFixture> f;
+    std::unique_ptr<SampleStore> store;
+    std::unique_ptr<QWidget> window;
+    std::unique_ptr<Pending<bool>> pending;
+
+    static QCoro::Task<bool> openProfile(QWidget *context, ProviderContainer &container)
+    {
+        co_await showPersonalProfileDialog(context, container, [](ProviderContainer &c, const OwnEmployee &record) {
+            return static_cast<QWidget *>(new PersonalDetailsDialog(c, record));
+        });
+        co_return true;
+    }
+    QString carriedDeliveryOrder() const
+    {
+        for (const QJsonObject &o : standin::sampleOrdersOf(*store)->orders) {
+            if (o.value(QStringLiteral("is_remote")).toBool() && o.value(QStringLiteral("status")).toString() == u"PREPARING"
+                && !o.contains(QStringLiteral("delivered_at")) && !o.value(QStringLiteral("delivery_staff_id")).toString().isEmpty())
+                return o.value(QStringLiteral("id")).toString();
+        }
+        return {};
+    }
+    static void press(QWidget *widget)
+    {
+        QVERIFY(widget);
+        QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        overrideAnimationsDisabled(true);
+        f = std::make_unique<NetFixture>();
+        f->clock.setNow(QDateTime::currentDateTimeUtc());
+        store = std::make_unique<SampleStore>(f->server, QStringLiteral("mat-khau-mau-1"));
+        store->installAll();
+        const SampleStore::TokenPair tokens = store->issueTokens(SampleStore::ownerEmail());
+        f->storeTokens(tokens.accessToken, tokens.refreshToken);
+        SignedInUser user = owner();
+        user.email = SampleStore::ownerEmail();
+        user.storeId = SampleStore::storeId();
+        f->signIn(user);
+    }
+    void cleanup()
+    {
+        deleteDialogRoutes();
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (top->objectName() == u"shellPopup")
+                delete top;
+        pending.reset();
+        window.reset();
+        store.reset();
+        f.reset();
+        QCoreApplication::processEvents();
+        overrideAnimationsDisabled(std::nullopt);
+    }
+
+    void dialogSettlesToFitItsContent_data()
+    {
+        QTest::addColumn<QString>("dialog");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QString>("language");
+        const QStringList dialogs{QStringLiteral("order detail"), QStringLiteral("reassignment"),
+                                  QStringLiteral("personal details"), QStringLiteral("change password error"),
+                                  QStringLiteral("forced change error"), QStringLiteral("e-mail code error")};
+        for (const QString &dialog : dialogs) {
+            for (const QSize size : {QSize(1600, 1000), QSize(1280, 720), QSize(900, 560)}) {
+                for (const char *language : {"vi", "en"}) {
+                    const QString name = QStringLiteral("%1 %2x%3 %4")
+                                             .arg(dialog)
+                                             .arg(size.width())
+                                             .arg(size.height())
+                                             .arg(QLatin1String(language));
+                    QTest::newRow(qPrintable(name)) << dialog << size << QString::fromLatin1(language);
+                }
+            }
+        }
+    }
+    void dialogSettlesToFitItsContent()
+    {
+        QFETCH(QString, dialog);
+        QFETCH(QSize, size);
+        QFETCH(QString, language);
+        runTask(setAppLocale(*f->container, AppLocale(language)));
+        window = std::make_unique<QWidget>();
+        QVERIFY(showWindow(*window, size));
+        const bool english = language == u"en";
+        QList<const QWidget *> needed;
+        DialogRoute *route = nullptr;
+
+        if (dialog == u"order detail" || dialog == u"reassignment") {
+            const QString orderId = carriedDeliveryOrder();
+            QVERIFY(!orderId.isEmpty());
+            // The first opening: the order is not loaded yet.
+            route = openOrderDetailDialog(window.get(), *f->container, orderId);
+            QTRY_VERIFY(route->findChild<QWidget *>(QStringLiteral("order-total")));
+            QTRY_VERIFY(route->findChild<QWidget *>(QStringLiteral("order-total"))->isVisible());
+            needed << route->findChild<QWidget *>(QStringLiteral("order-number"));
+            if (size.height() >= 720)
+                needed << route->findChild<QWidget *>(QStringLiteral("order-total"));
+            if (dialog == u"reassignment") {
+                auto *button = route->findChild<ReassignDeliveryButton *>(QStringLiteral("reassign-delivery"));
+                QVERIFY(button);
+                button->pressAndRun();
+                QTRY_VERIFY(inOpenDialogs(QStringLiteral("reassign-to-acc-staff-4")));
+                route = DialogRoute::enclosing(inOpenDialogs(QStringLiteral("reassign-to-acc-staff-4")));
+                QVERIFY(route);
+                needed.clear();
+                for (QWidget *w : route->findChildren<QWidget *>()) {
+                    if (w->objectName().startsWith(u"reassign-to-"))
+                        needed << w;
+                }
+                // The sample has four people who can carry it besides its carrier.
+                QCOMPARE(needed.size(), 4);
+                needed << route->findChild<QWidget *>(QStringLiteral("reassign-unassign"));
+                needed << route->findChild<QWidget *>(QStringLiteral("reassign-cancel"));
+            }
+        } else if (dialog == u"personal details") {
+            pending = std::make_unique<Pending<bool>>(openProfile(window.get(), *f->container));
+            QTRY_VERIFY(inOpenDialogs<PersonalDetailsDialog>(QStringLiteral("personalDetailsForm")));
+            auto *form = inOpenDialogs<PersonalDetailsDialog>(QStringLiteral("personalDetailsForm"));
+            route = DialogRoute::enclosing(form);
+            // Its Save ends the form, which scrolls once the window is too
+            // short for it.
+            needed << form->phoneField();
+            if (size.height() >= 720)
+                needed << form->saveButton();
+        } else if (dialog == u"change password error" || dialog == u"forced change error") {
+            const bool forced = dialog == u"forced change error";
+            route = openChangePasswordDialog(window.get(), *f->container, forced);
+            auto *form = route->findChild<ChangePasswordDialog *>();
+            QVERIFY(form);
+            QTest::keyClicks(form->currentField()->lineEdit(), QStringLiteral("mat-khau-mau-1"));
+            QTest::keyClicks(form->newField()->lineEdit(), QStringLiteral("mat-khau-moi-2"));
+            QTest::keyClicks(form->confirmField()->lineEdit(), QStringLiteral("mat-khau-moi-3"));
+            press(form->submitButton());
+            const QString error = english ? QStringLiteral("Passwords don't match") : QStringLiteral("Mật khẩu xác nhận không khớp");
+            QTRY_COMPARE(form->errorText().value_or(QString()), error);
+            QTRY_VERIFY(labelShowing(route, error));
+            needed << labelShowing(route, error) << form->submitButton();
+            if (!forced)
+                needed << form->cancelButton();
+        } else if (dialog == u"e-mail code error") {
+            route = openVerifyEmailScreen(window.get(), *f->container, QStringLiteral("na@gio.vn"), 60);
+            auto *screen = route->findChild<VerifyEmailScreen *>();
+            QVERIFY(screen);
+            QTest::keyClicks(screen->codeField()->lineEdit(), QStringLiteral("123456"));
+            QTest::keyClick(screen->codeField()->lineEdit(), Qt::Key_Return);
+            QTRY_VERIFY(screen->errorText().has_value());
+            QTRY_VERIFY(!screen->isBusy());
+            const QString error = *screen->errorText();
+            QTRY_VERIFY(labelShowing(route, error));
+            needed << labelShowing(route, error) << screen->verifyButton() << screen->cancelButton();
+        }
+        QVERIFY(route);
+        for (const QLabel *label : route->card()->findChildren<QLabel *>()) {
+            if (label->isVisible())
+                if (const QString cut = labelCut(label); !cut.isEmpty())
+                    QTRY_VERIFY2(labelCut(label).isEmpty(), qPrintable(cut));
+        }
+        QTRY_VERIFY2(dialogFitProblem(route, needed).isEmpty(), qPrintable(dialogFitProblem(route, needed)));
+    }
+
+    // The question before signing out everywhere shows its whole message
+    // above its buttons, in the longer English wording too.
+    void signOutEverywhereCardShowsItAll_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QSize>("size");
+        for (const char *language : {"vi", "en"}) {
+            for (const QSize size : {QSize(1600, 1000), QSize(900, 560)}) {
+                QTest::newRow(qPrintable(QStringLiteral("%1 %2x%3").arg(QLatin1String(language)).arg(size.width()).arg(size.height())))
+                    << QString::fromLatin1(language) << size;
+            }
+        }
+    }
+    void signOutEverywhereCardShowsItAll()
+    {
+        QFETCH(QString, language);
+        QFETCH(QSize, size);
+        runTask(setAppLocale(*f->container, AppLocale(language)));
+        window = std::make_unique<QWidget>();
+        QVERIFY(showWindow(*window, size));
+        handleAccountMenuAction(ShellActionContext{f->container.get(), nullptr, window.get()}, QStringLiteral("logout-all"));
+        QTRY_VERIFY(window->findChild<QWidget *>(QStringLiteral("shellNotice")));
+        QWidget *card = window->findChild<QWidget *>(QStringLiteral("shellNotice"));
+        QTRY_VERIFY(card->isVisible());
+        const auto problem = [card]() -> QString {
+            for (const QLabel *label : card->findChildren<QLabel *>()) {
+                if (const QString cut = labelCut(label); !cut.isEmpty())
+                    return cut;
+            }
+            for (const char *name : {"shellConfirmCancel", "shellConfirmOk", "shellNoticeMessage"}) {
+                if (const QString cut = notInView(card->findChild<QWidget *>(QString::fromLatin1(name)), card->window());
+                    !cut.isEmpty())
+                    return cut;
+            }
+            return {};
+        };
+        QTRY_VERIFY2(problem().isEmpty(), qPrintable(problem()));
+    }
+};
+
+QUOVEN_TEST(DialogFitTest)
+#include "DialogFitTest.moc"
