@@ -324,16 +324,20 @@ private Q_SLOTS:
         QTest::addColumn<QString>("to");
         QTest::addColumn<int>("window");
         QTest::addColumn<QString>("text");
-        const QString today = todayIsoDate();
-        QTest::newRow("today, wide") << today << today << 800 << "4 đơn hôm nay · 3 đang chạy";
-        QTest::newRow("today, narrow window") << today << today << 599 << "4 đơn · 3 đang chạy";
+        // "today" stands for the pinned clock's day: the rows are built before init() installs that clock.
+        QTest::newRow("today, wide") << "today" << "today" << 800 << "4 đơn hôm nay · 3 đang chạy";
+        QTest::newRow("today, narrow window") << "today" << "today" << 599 << "4 đơn · 3 đang chạy";
         QTest::newRow("another day") << "2026-12-01" << "2026-12-01" << 800 << "4 đơn · 3 đang chạy";
-        QTest::newRow("a range") << "2026-12-01" << today << 800 << "4 đơn · 3 đang chạy";
+        QTest::newRow("a range") << "2026-12-01" << "today" << 800 << "4 đơn · 3 đang chạy";
     }
     void headerSummary()
     {
         QFETCH(QString, from);
         QFETCH(QString, to);
+        if (from == u"today")
+            from = todayIsoDate();
+        if (to == u"today")
+            to = todayIsoDate();
         QFETCH(int, window);
         QFETCH(QString, text);
         AsyncValue<QList<OrderSummary>> all;
