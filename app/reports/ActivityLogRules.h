@@ -30,11 +30,30 @@ struct ActivityLogFilter
     QString search;
 };
 
+// What the filters read of one activity, folded once so a keystroke over a
+// long log only compares texts.
+struct ActivitySearchEntry
+{
+    ActCat kind = ActCat::order;
+    QString staffName;    // as sent
+    QString name;         // resource name folded, without "#"
+    QString typeLabel;    // resource-type label folded
+    QString actionLabel;  // action label folded
+    QString foldedStaff;
+};
+ActivitySearchEntry activitySearchEntry(const StaffActivity &activity, const QString &language);
+bool activityEntryPasses(const ActivitySearchEntry &entry, const ActivityLogFilter &filter);
+
 bool activityPassesFilter(const StaffActivity &activity, const ActivityLogFilter &filter, const QString &language);
 // The activities that pass, in the reply's order.
 QList<StaffActivity> filterActivities(const QList<StaffActivity> &activities, const ActivityLogFilter &filter,
                                       const QString &language);
 // The distinct non-empty staff names, in ascending order.
 QStringList activityStaffChoices(const QList<StaffActivity> &activities);
+
+// The cap notice over a cut reply: "Chỉ hiện n hoạt động gần nhất. …".
+QString activityCapNoticeText(qsizetype count, const QString &language);
+// The detail dialog's time: local "HH:mm:ss dd/MM/yyyy", "—" when it does not read.
+QString activityDetailTimeText(const QString &createdAt);
 
 }  // namespace quoven
