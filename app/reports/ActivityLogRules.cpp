@@ -81,17 +81,31 @@ QString activityLineText(const StaffActivity &activity, const QString &language,
     return line.join(QString::fromUtf8(" · "));
 }
 
-ActivitySearchEntry activitySearchEntry(const StaffActivity &activity, const QString &language)
+ActivitySearchEntry ActivitySearchIndexer::entryFor(const StaffActivity &activity)
 {
+    const auto folded = [](QHash<QString, QString> &cache, const QString &key, const auto &make) {
+        auto found = cache.constFind(key);
+        if (found == cache.constEnd())
+            found = cache.insert(key, make());
+        return *found;
+    };
     ActivitySearchEntry entry;
     entry.kind = activityKindOf(activity);
     entry.staffName = activity.staffName;
     entry.name = foldVietnamese(activity.resourceName);
     entry.name.remove(u'#');
-    entry.typeLabel = foldVietnamese(resourceTypeLabel(activity.resourceType, language));
-    entry.actionLabel = foldVietnamese(activityActionLabel(activity.action, language));
-    entry.foldedStaff = foldVietnamese(activity.staffName);
+    entry.typeLabel = folded(m_types, activity.resourceType,
+                             [&] { return foldVietnamese(resourceTypeLabel(activity.resourceType, m_language)); });
+    entry.actionLabel = folded(m_actions, activity.action,
+                               [&] { return foldVietnamese(activityActionLabel(activity.action, m_language)); });
+    entry.foldedStaff = folded(m_staff, activity.staffName, [&] { return foldVietnamese(activity.staffName); });
     return entry;
+}
+
+ActivitySearchEntry activitySearchEntry(const StaffActivity &activity, const QString &language)
+{
+    ActivitySearchIndexer indexer(language);
+    return indexer.entryFor(activity);
 }
 
 bool activityEntryPasses(const ActivitySearchEntry &entry, const ActivityLogFilter &filter)

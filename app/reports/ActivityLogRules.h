@@ -2,6 +2,7 @@
 
 #include "reports/StaffActivity.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -42,6 +43,24 @@ struct ActivitySearchEntry
     QString foldedStaff;
 };
 ActivitySearchEntry activitySearchEntry(const StaffActivity &activity, const QString &language);
+
+// Makes the entries of a whole log, folding each action, type and staff name
+// once rather than once per activity.
+class ActivitySearchIndexer
+{
+public:
+    explicit ActivitySearchIndexer(QString language)
+        : m_language(std::move(language))
+    {
+    }
+    ActivitySearchEntry entryFor(const StaffActivity &activity);
+
+private:
+    QString m_language;
+    QHash<QString, QString> m_actions;
+    QHash<QString, QString> m_types;
+    QHash<QString, QString> m_staff;
+};
 bool activityEntryPasses(const ActivitySearchEntry &entry, const ActivityLogFilter &filter);
 
 bool activityPassesFilter(const StaffActivity &activity, const ActivityLogFilter &filter, const QString &language);

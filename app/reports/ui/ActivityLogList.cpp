@@ -128,6 +128,32 @@ int ActivityLogList::textWidth() const
     return std::max(40, room);
 }
 
+double ActivityLogList::estimatedAdvance(const QString &text)
+{
+    // The sum of each character's advance, cached per character: shaping
+    // every row's text only to learn it fits on one line costs more than the
+    // rest of the log together.
+    static const QFontMetricsF metrics(activityLineFont());
+    if (m_charAdvances.empty())
+        m_charAdvances.assign(0x2000, -1.0f);
+    double total = 0;
+    for (const QChar ch : text) {
+        const char16_t code = ch.unicode();
+        if (code < 0x2000) {
+            float &advance = m_charAdvances[code];
+            if (advance < 0)
+                advance = float(metrics.horizontalAdvance(ch));
+            total += advance;
+            continue;
+        }
+        auto found = m_otherAdvances.constFind(code);
+        if (found == m_otherAdvances.constEnd())
+            found = m_otherAdvances.insert(code, metrics.horizontalAdvance(ch));
+        total += *found;
+    }
+    return total;
+}
+
 int ActivityLogList::lineCountOf(int rowIndex)
 {
     int &count = m_lineCounts[size_t(rowIndex)];
@@ -135,12 +161,16 @@ int ActivityLogList::lineCountOf(int rowIndex)
         return count;
     const int maxLines = m_narrow ? 3 : 2;
     const QString &text = m_rows->at(size_t(rowIndex)).line;
-    const QFontMetrics metrics(activityLineFont());
     const int width = m_measuredWidth;
-    // Most lines fit on one line: measuring the advance is far cheaper than
-    // laying the text out.
-    if (metrics.horizontalAdvance(text) <= width) {
+    // Clearly short or clearly long texts need no layout; only those near a
+    // line's end are laid out for real.
+    const double estimate = estimatedAdvance(text);
+    if (estimate <= width * 0.92) {
         count = 1;
+        return count;
+    }
+    if (estimate >= width * (maxLines + 0.3)) {
+        count = maxLines;
         return count;
     }
     QTextLayout layout(text, activityLineFont());
@@ -163,16 +193,28 @@ int ActivityLogList::lineCountOf(int rowIndex)
 
 int ActivityLogList::rowHeightFor(int lines) const
 {
-    const int spacing = QFontMetrics(activityLineFont()).lineSpacing();
-    if (m_narrow) {
-        const int chip = int(const_cast<ActivityLogList *>(this)->chipPixmap(ActCat::order).deviceIndependentSize().height());
-        return std::max(activityRowMinHeight, 12 + lines * spacing + 8 + chip + 12);
-    }
-    return std::max(activityRowMinHeight, 24 + lines * spacing);
+    if (m_narrow)
+        return std::max(activityRowMinHeight, 12 + lines * m_lineSpacing + 8 + m_chipHeight + 12);
+    return std::max(activityRowMinHeight, 24 + lines * m_lineSpacing);
 }
 
 void ActivityLogList::relayout()
 {
+    m_layoutDirty = true;
+    viewport()->update();
+}
+
+void ActivityLogList::ensureLayout() const
+{
+    if (m_layoutDirty)
+        const_cast<ActivityLogList *>(this)->doLayout();
+}
+
+void ActivityLogList::doLayout()
+{
+    m_layoutDirty = false;
+    m_lineSpacing = QFontMetrics(activityLineFont()).lineSpacing();
+    m_chipHeight = int(chipPixmap(ActCat::order).deviceIndependentSize().height());
     const int width = textWidth();
     if (width != m_measuredWidth) {
         m_measuredWidth = width;
@@ -189,11 +231,11 @@ void ActivityLogList::relayout()
     QScrollBar *bar = verticalScrollBar();
     bar->setPageStep(viewport()->height());
     bar->setRange(0, std::max(0, m_contentHeight - viewport()->height()));
-    viewport()->update();
 }
 
 QRect ActivityLogList::rowRect(int index) const
 {
+    ensureLayout();
     if (index < 0 || index >= m_shown.size())
         return {};
     const int side = sideMargin();
@@ -215,6 +257,7 @@ void ActivityLogList::scrollToRow(int index)
 
 int ActivityLogList::rowIndexAt(const QPoint &pos) const
 {
+    ensureLayout();
     const int side = sideMargin();
     if (m_shown.isEmpty() || pos.x() < side || pos.x() >= viewport()->width() - side)
         return -1;
@@ -326,6 +369,7 @@ void ActivityLogList::paintRow(QPainter &painter, int index, const QRect &rect)
 
 void ActivityLogList::paintEvent(QPaintEvent *)
 {
+    ensureLayout();
     if (m_shown.isEmpty())
         return;
     QPainter painter(viewport());
@@ -358,6 +402,7 @@ void ActivityLogList::resizeEvent(QResizeEvent *event)
     QAbstractScrollArea::resizeEvent(event);
     relayout();
 }
+
 
 void ActivityLogList::setHovered(int index)
 {

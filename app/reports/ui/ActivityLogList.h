@@ -53,7 +53,11 @@ public:
     QRect rowRect(int index) const;
     // Scrolls so that row `index` is in view.
     void scrollToRow(int index);
-    int contentHeight() const { return m_contentHeight; }
+    int contentHeight() const
+    {
+        ensureLayout();
+        return m_contentHeight;
+    }
 
     QSize sizeHint() const override { return {600, 400}; }
 
@@ -70,8 +74,13 @@ private:
     int sideMargin() const;
     int textWidth() const;
     int lineCountOf(int rowIndex);
+    double estimatedAdvance(const QString &text);
     int rowHeightFor(int lines) const;
+    // Marks the rows' places stale; they are worked out when next needed
+    // (painting, hit tests), so a burst of changes measures once.
     void relayout();
+    void ensureLayout() const;
+    void doLayout();
     int rowIndexAt(const QPoint &viewportPos) const;
     void setHovered(int index);
     const QPixmap &chipPixmap(ActCat kind);
@@ -89,6 +98,11 @@ private:
     int m_hovered = -1;
     int m_pressed = -1;
     QHash<int, QPixmap> m_chips;
+    std::vector<float> m_charAdvances;  // below U+2000 (Latin and Vietnamese), -1 until measured
+    QHash<char16_t, double> m_otherAdvances;
+    int m_lineSpacing = 0;
+    int m_chipHeight = 0;
+    bool m_layoutDirty = true;
 };
 
 }  // namespace quoven

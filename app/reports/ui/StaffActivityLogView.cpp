@@ -16,6 +16,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QResizeEvent>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace quoven {
@@ -124,25 +125,38 @@ StaffActivityLogView::StaffActivityLogView(std::shared_ptr<const StaffActivityLo
 
     applyWidth(width());
     applyFilters();
+    QTimer::singleShot(0, this, [self] {
+        if (self)
+            self->ensureEntries();
+    });
 }
 
 void StaffActivityLogView::makeRows()
 {
-    // Every row's text and search probes are made once per reply; filtering
-    // then only compares them.
+    // Every row's text is made once per reply (and span); filtering then
+    // only compares.
     const QString lang = language();
     const QList<StaffActivity> &activities = m_log->activities;
     auto rows = std::make_shared<std::vector<ActivityLogList::Row>>();
     rows->reserve(size_t(activities.size()));
-    m_entries.clear();
-    m_entries.reserve(size_t(activities.size()));
     for (qsizetype i = 0; i < activities.size(); ++i) {
         const StaffActivity &activity = activities.at(i);
-        ActivitySearchEntry entry = activitySearchEntry(activity, lang);
-        rows->push_back({int(i), entry.kind, activityLineText(activity, lang, m_settings.multiDay)});
-        m_entries.push_back(std::move(entry));
+        rows->push_back({int(i), activityKindOf(activity), activityLineText(activity, lang, m_settings.multiDay)});
     }
     m_rows = std::move(rows);
+}
+
+void StaffActivityLogView::ensureEntries()
+{
+    // The folded search probes are made when first needed (or once the list
+    // is on screen), so the first paint does not wait for them.
+    if (m_entries.size() == size_t(m_log->activities.size()))
+        return;
+    ActivitySearchIndexer indexer(language());
+    m_entries.clear();
+    m_entries.reserve(size_t(m_log->activities.size()));
+    for (const StaffActivity &activity : m_log->activities)
+        m_entries.push_back(indexer.entryFor(activity));
 }
 
 void StaffActivityLogView::setMultiDay(bool multiDay)
@@ -267,11 +281,19 @@ void StaffActivityLogView::applyFilters()
     filter.kind = m_settings.choices.kind;
     filter.staffName = m_settings.choices.staffName;
     filter.search = activeSearch();
+    if (!filter.search.isEmpty())
+        ensureEntries();
+    const QList<StaffActivity> &activities = m_log->activities;
     QList<int> shown;
-    shown.reserve(qsizetype(m_entries.size()));
-    for (size_t i = 0; i < m_entries.size(); ++i) {
-        if (activityEntryPasses(m_entries[i], filter))
-            shown.append(int(i));
+    shown.reserve(activities.size());
+    for (size_t i = 0; i < m_rows->size(); ++i) {
+        if (filter.kind && (*m_rows)[i].kind != *filter.kind)
+            continue;
+        if (!filter.staffName.isEmpty() && activities.at(qsizetype(i)).staffName != filter.staffName)
+            continue;
+        if (!filter.search.isEmpty() && !activityEntryPasses(m_entries[i], filter))
+            continue;
+        shown.append(int(i));
     }
     const bool any = !shown.isEmpty();
     m_list->setShown(std::move(shown));

@@ -82,6 +82,7 @@ protected:
 private:
     QString language() const;
     void makeRows();
+    void ensureEntries();
     void buildPills();
     void applyWidth(int width);
     void applyFilters();
