@@ -394,6 +394,19 @@ private Q_SLOTS:
         QVERIFY(!log->capNotice());
     }
 
+    void withoutAStoreNoActivityAndNoRequest()
+    {
+        f->signIn(owner(QStringLiteral("u-1"), QString()));
+        QWidget window;
+        StaffActivityPage *page = makePage(window);
+        QVERIFY(showWindow(window, {1200, 800}));
+        settleLoads();
+        QVERIFY(sent().isEmpty());
+        StaffActivityLogView *log = page->logView();
+        QVERIFY(log);
+        QVERIFY(log->emptyState()->isVisible());
+    }
+
     void failureRetriesTheRequest()
     {
         failStatus = 500;

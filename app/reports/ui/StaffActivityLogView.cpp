@@ -76,6 +76,7 @@ StaffActivityLogView::StaffActivityLogView(std::shared_ptr<const StaffActivityLo
     m_filters->addWidget(new ChipBar(m_pillRow));
 
     auto *controls = new QVBoxLayout;
+    m_controls = controls;
     controls->setContentsMargins(0, 0, 0, 0);
     controls->setSpacing(8);
     SearchField::Settings search;
@@ -325,8 +326,7 @@ void StaffActivityLogView::applyWidth(int width)
     } else {
         m_staff->setFixedWidth(activityStaffSelectWidth);
     }
-    if (QLayout *controls = m_search->parentWidget() ? m_filters->itemAt(1)->layout() : nullptr)
-        controls->setAlignment(m_staff, narrow ? Qt::Alignment() : Qt::AlignLeft);
+    m_controls->setAlignment(m_staff, narrow ? Qt::Alignment() : Qt::AlignLeft);
     buildPills();
     m_list->setNarrow(narrow);
     if (searchChanged)

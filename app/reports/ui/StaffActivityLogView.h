@@ -100,6 +100,7 @@ private:
     bool m_laidOut = false;
 
     QVBoxLayout *m_filters = nullptr;
+    QVBoxLayout *m_controls = nullptr;
     QWidget *m_pillRow = nullptr;
     QHBoxLayout *m_pillLayout = nullptr;
     QList<QPointer<ChoicePill>> m_pills;
