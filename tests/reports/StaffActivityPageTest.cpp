@@ -452,6 +452,36 @@ private Q_SLOTS:
         QCOMPARE(log->reloadNote()->text(), QString::fromUtf8("Mất kết nối. Đang thử lại…"));
     }
 
+    void aReloadKeepsTheReadersPlace()
+    {
+        QList<QByteArray> many;
+        for (int i = 0; i < 80; ++i)
+            many << activityJson("CANCEL_ORDER", "ORDER", QStringLiteral("R%1").arg(i), QStringLiteral("A"),
+                                 "2026-05-02T02:15:00Z");
+        replyBody = activityReply(many);
+        QWidget window;
+        StaffActivityPage *page = makePage(window);
+        QVERIFY(showWindow(window, {1200, 800}));
+        settleLoads();
+        StaffActivityLogView *log = page->logView();
+        QVERIFY(log);
+        log->list()->scrollToRow(60);
+        const int offset = log->list()->scrollOffset();
+        QVERIFY(offset > 0);
+        // A new activity arrives with a live refresh: the list is rebuilt
+        // where it was read.
+        many.prepend(activityJson("CONFIRM_PAYMENT", "ORDER", QStringLiteral("New"), QStringLiteral("A"),
+                                  "2026-05-02T02:20:00Z"));
+        replyBody = activityReply(many);
+        f->container->invalidate(staffActivityLogProvider(activityRangeKey(page->from(), page->to())));
+        settleLoads();
+        StaffActivityLogView *reloaded = page->logView();
+        QVERIFY(reloaded);
+        QVERIFY(reloaded != log);
+        QCOMPARE(reloaded->shownActivities().size(), 81);
+        QCOMPARE(reloaded->list()->verticalScrollBar()->value(), offset);
+    }
+
     void englishTexts()
     {
         settle(setAppLocale(f->container->notifier(appLocaleProvider), AppLocale(u"en")));

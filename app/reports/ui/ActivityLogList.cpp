@@ -231,6 +231,21 @@ void ActivityLogList::doLayout()
     QScrollBar *bar = verticalScrollBar();
     bar->setPageStep(viewport()->height());
     bar->setRange(0, std::max(0, m_contentHeight - viewport()->height()));
+    if (m_pendingScroll >= 0) {
+        bar->setValue(m_pendingScroll);
+        m_pendingScroll = -1;
+    }
+}
+
+int ActivityLogList::scrollOffset() const
+{
+    return m_pendingScroll >= 0 ? m_pendingScroll : verticalScrollBar()->value();
+}
+
+void ActivityLogList::restoreScrollOffset(int offset)
+{
+    m_pendingScroll = std::max(0, offset);
+    relayout();
 }
 
 QRect ActivityLogList::rowRect(int index) const

@@ -53,6 +53,10 @@ public:
     QRect rowRect(int index) const;
     // Scrolls so that row `index` is in view.
     void scrollToRow(int index);
+    // The scroll offset now, and one to take once the rows are placed (a
+    // reload that brings a new list keeps the reader where they were).
+    int scrollOffset() const;
+    void restoreScrollOffset(int offset);
     int contentHeight() const
     {
         ensureLayout();
@@ -103,6 +107,7 @@ private:
     int m_lineSpacing = 0;
     int m_chipHeight = 0;
     bool m_layoutDirty = true;
+    int m_pendingScroll = -1;
 };
 
 }  // namespace quoven

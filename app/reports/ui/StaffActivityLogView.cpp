@@ -126,6 +126,8 @@ StaffActivityLogView::StaffActivityLogView(std::shared_ptr<const StaffActivityLo
 
     applyWidth(width());
     applyFilters();
+    if (m_settings.scrollOffset > 0)
+        m_list->restoreScrollOffset(m_settings.scrollOffset);
     QTimer::singleShot(0, this, [self] {
         if (self)
             self->ensureEntries();

@@ -48,6 +48,7 @@ public:
         bool reloadFailed = false;
         ActivityLogChoices choices;
         QString sharedSearch;
+        int scrollOffset = 0;  // where the previous list of the page was read
         std::function<void(const ActivityLogChoices &)> onChoicesChanged;
     };
 

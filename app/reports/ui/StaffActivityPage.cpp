@@ -135,6 +135,12 @@ QWidget *StaffActivityPage::buildLog(const StaffActivityLog &log, bool reloadFai
     settings.reloadFailed = reloadFailed;
     settings.choices = m_choices;
     settings.sharedSearch = m_sharedSearch;
+    // A reload of the same range (a live order event, a refresh) keeps the
+    // reader's place; another range starts at the top.
+    const QString key = activityRangeKey(m_from, m_to);
+    if (m_log && m_logKey == key)
+        settings.scrollOffset = m_log->list()->scrollOffset();
+    m_logKey = key;
     const QPointer<StaffActivityPage> self(this);
     settings.onChoicesChanged = [self](const ActivityLogChoices &choices) {
         if (self)

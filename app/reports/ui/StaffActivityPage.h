@@ -65,6 +65,7 @@ private:
     PageRefresh *m_refresh = nullptr;
     AsyncValueView<StaffActivityLog> *m_view = nullptr;
     QPointer<StaffActivityLogView> m_log;
+    QString m_logKey;  // the range m_log shows
     QString m_subscribedKey;
     Subscription m_sub;
 };
