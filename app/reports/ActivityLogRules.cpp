@@ -81,22 +81,51 @@ QString activityLineText(const StaffActivity &activity, const QString &language,
     return line.join(QString::fromUtf8(" · "));
 }
 
-bool activityPassesFilter(const StaffActivity &activity, const ActivityLogFilter &filter, const QString &language)
+ActivitySearchEntry ActivitySearchIndexer::entryFor(const StaffActivity &activity)
 {
-    if (filter.kind && activityKindOf(activity) != *filter.kind)
+    const auto folded = [](QHash<QString, QString> &cache, const QString &key, const auto &make) {
+        auto found = cache.constFind(key);
+        if (found == cache.constEnd())
+            found = cache.insert(key, make());
+        return *found;
+    };
+    ActivitySearchEntry entry;
+    entry.kind = activityKindOf(activity);
+    entry.staffName = activity.staffName;
+    entry.name = foldVietnamese(activity.resourceName);
+    entry.name.remove(u'#');
+    entry.typeLabel = folded(m_types, activity.resourceType,
+                             [&] { return foldVietnamese(resourceTypeLabel(activity.resourceType, m_language)); });
+    entry.actionLabel = folded(m_actions, activity.action,
+                               [&] { return foldVietnamese(activityActionLabel(activity.action, m_language)); });
+    entry.foldedStaff = folded(m_staff, activity.staffName, [&] { return foldVietnamese(activity.staffName); });
+    return entry;
+}
+
+ActivitySearchEntry activitySearchEntry(const StaffActivity &activity, const QString &language)
+{
+    ActivitySearchIndexer indexer(language);
+    return indexer.entryFor(activity);
+}
+
+bool activityEntryPasses(const ActivitySearchEntry &entry, const ActivityLogFilter &filter)
+{
+    if (filter.kind && entry.kind != *filter.kind)
         return false;
-    if (!filter.staffName.isEmpty() && activity.staffName != filter.staffName)
+    if (!filter.staffName.isEmpty() && entry.staffName != filter.staffName)
         return false;
     const QString &q = filter.search;
     if (q.isEmpty())
         return true;
     QString withoutHash = q;
     withoutHash.remove(u'#');
-    QString name = foldVietnamese(activity.resourceName);
-    name.remove(u'#');
-    return name.contains(withoutHash) || foldVietnamese(resourceTypeLabel(activity.resourceType, language)).contains(q)
-        || foldVietnamese(activityActionLabel(activity.action, language)).contains(q)
-        || foldVietnamese(activity.staffName).contains(q);
+    return entry.name.contains(withoutHash) || entry.typeLabel.contains(q) || entry.actionLabel.contains(q)
+        || entry.foldedStaff.contains(q);
+}
+
+bool activityPassesFilter(const StaffActivity &activity, const ActivityLogFilter &filter, const QString &language)
+{
+    return activityEntryPasses(activitySearchEntry(activity, language), filter);
 }
 
 QList<StaffActivity> filterActivities(const QList<StaffActivity> &activities, const ActivityLogFilter &filter,
@@ -119,6 +148,23 @@ QStringList activityStaffChoices(const QList<StaffActivity> &activities)
     }
     std::sort(names.begin(), names.end());
     return names;
+}
+
+QString activityCapNoticeText(qsizetype count, const QString &language)
+{
+    if (language == u"vi")
+        return QString::fromUtf8("Chỉ hiện %1 hoạt động gần nhất. Thu hẹp khoảng ngày để xem đủ.").arg(count);
+    return QStringLiteral("Showing only the %1 most recent activities. Narrow the date range to see all.").arg(count);
+}
+
+QString activityDetailTimeText(const QString &createdAt)
+{
+    if (!createdAt.isEmpty()) {
+        const QDateTime at = QDateTime::fromString(createdAt, Qt::ISODateWithMs);
+        if (at.isValid())
+            return at.toLocalTime().toString(QStringLiteral("HH:mm:ss dd/MM/yyyy"));
+    }
+    return QString::fromUtf8("—");
 }
 
 }  // namespace quoven

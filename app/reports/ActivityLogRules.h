@@ -2,6 +2,7 @@
 
 #include "reports/StaffActivity.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -30,11 +31,48 @@ struct ActivityLogFilter
     QString search;
 };
 
+// What the filters read of one activity, folded once so a keystroke over a
+// long log only compares texts.
+struct ActivitySearchEntry
+{
+    ActCat kind = ActCat::order;
+    QString staffName;    // as sent
+    QString name;         // resource name folded, without "#"
+    QString typeLabel;    // resource-type label folded
+    QString actionLabel;  // action label folded
+    QString foldedStaff;
+};
+ActivitySearchEntry activitySearchEntry(const StaffActivity &activity, const QString &language);
+
+// Makes the entries of a whole log, folding each action, type and staff name
+// once rather than once per activity.
+class ActivitySearchIndexer
+{
+public:
+    explicit ActivitySearchIndexer(QString language)
+        : m_language(std::move(language))
+    {
+    }
+    ActivitySearchEntry entryFor(const StaffActivity &activity);
+
+private:
+    QString m_language;
+    QHash<QString, QString> m_actions;
+    QHash<QString, QString> m_types;
+    QHash<QString, QString> m_staff;
+};
+bool activityEntryPasses(const ActivitySearchEntry &entry, const ActivityLogFilter &filter);
+
 bool activityPassesFilter(const StaffActivity &activity, const ActivityLogFilter &filter, const QString &language);
 // The activities that pass, in the reply's order.
 QList<StaffActivity> filterActivities(const QList<StaffActivity> &activities, const ActivityLogFilter &filter,
                                       const QString &language);
 // The distinct non-empty staff names, in ascending order.
 QStringList activityStaffChoices(const QList<StaffActivity> &activities);
+
+// The cap notice over a cut reply: "Chỉ hiện n hoạt động gần nhất. …".
+QString activityCapNoticeText(qsizetype count, const QString &language);
+// The detail dialog's time: local "HH:mm:ss dd/MM/yyyy", "—" when it does not read.
+QString activityDetailTimeText(const QString &createdAt);
 
 }  // namespace quoven

@@ -27,6 +27,8 @@ struct StaffActivity
     // The value under `key`, undefined when absent.
     QJsonValue metadataValue(const QString &key) const;
     bool hasMetadata(const QString &key) const;
+
+    bool operator==(const StaffActivity &) const = default;
 };
 
 // One activity object. The metadata follows `keyOrder` where it names the
@@ -41,6 +43,8 @@ struct StaffActivityLog
 {
     QList<StaffActivity> activities;
     bool truncated = false;
+
+    bool operator==(const StaffActivityLog &) const = default;
 };
 
 // The reply {"activities": [...], "truncated": bool}: `json` is the parsed

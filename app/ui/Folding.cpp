@@ -39,6 +39,10 @@ QString foldVietnamese(QStringView text)
     out.reserve(text.size());
     for (const uint codePoint : text.toString().toUcs4()) {
         const char32_t cp = codePoint;
+        if (cp < 0x80) {
+            out += QChar(char16_t(cp));  // nothing to fold, and most text is plain
+            continue;
+        }
         if (cp >= 0x0300 && cp <= 0x036F)
             continue;  // combining marks of decomposed input
         const auto found = table.constFind(cp);

@@ -29,6 +29,7 @@ QString resourceOf(AppIcon icon)
     case AppIcon::search: return QStringLiteral(":/assets/icons/search.svg");
     case AppIcon::warning: return QStringLiteral(":/assets/icons/warning.svg");
     case AppIcon::list: return QStringLiteral(":/assets/icons/nav/checklist.svg");
+    case AppIcon::history: return QStringLiteral(":/assets/icons/history.svg");
     }
     return {};
 }

@@ -26,6 +26,7 @@ enum class AppIcon {
     search,
     warning,
     list,  // the bulleted list of the navigation set
+    history,  // a clock with a turning-back arrow: logs of past actions
 };
 
 // The icon at `size` logical px in one colour, for the device pixel ratio.

@@ -1,8 +1,10 @@
+#include "core/session/SignedInUser.h"
 #include "reports/ActivityDescriptions.h"
 #include "reports/OrderedJsonKeys.h"
 #include "reports/StaffActivity.h"
 #include "support/TestRegistry.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QTest>
 

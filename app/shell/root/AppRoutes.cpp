@@ -22,6 +22,7 @@
 #include "orders/ui/TablesScreen.h"
 #include "orders/ui/WifiQrDialog.h"
 #include "reports/ui/SalesReportScreen.h"
+#include "reports/ui/StaffActivityPage.h"
 #include "shell/home/PageHeader.h"
 #include "staff/ui/OwnerProfileReminder.h"
 #include "staff/ui/PersonalProfileDialog.h"
@@ -324,6 +325,16 @@ QHash<QString, PageBuilder> routeScreens(ProviderContainer &container, AppRouter
                 ratings->setRange(from, to);
         };
         return new SalesReportScreen(*c, std::move(sales));
+    });
+    screens.insert(QStringLiteral("/staff-activity"), [c, r](const RouteMatch &) {
+        StaffActivityPage::Settings activity;
+        activity.replaceLocation = [r](const QString &location) {
+            if (r)
+                r->replace(location);
+        };
+        activity.searchText = &sharedSearchTextProvider;
+        activity.pageSearchActive = &pageSearchActiveProvider;
+        return new StaffActivityPage(*c, std::move(activity));
     });
     screens.insert(QStringLiteral("/marketing/events"), [c](const RouteMatch &) {
         return new MarketingEventsScreen(*c, MarketingEventsScreen::Settings{&sharedSearchTextProvider,

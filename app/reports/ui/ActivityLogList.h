@@ -1,0 +1,113 @@
+#pragma once
+
+#include "reports/ActivityLogRules.h"
+#include "ui/ChipTone.h"
+
+#include <QAbstractScrollArea>
+#include <QHash>
+#include <QList>
+#include <QPixmap>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace quoven {
+
+// The chip tone and the dot colour of each kind.
+ChipTone activityKindTone(ActCat kind);
+QColor activityKindDotColour(ActCat kind);
+
+// The rows of the activity log in one white card, painted rather than made of
+// a widget per row: a range can hold thousands of activities, and a keystroke
+// in the search must not rebuild them. Each row has the kind's dot, the line
+// text (at most 3 lines on a narrow list, 2 otherwise, then an ellipsis) and
+// the kind's chip; it is at least 60 px high, tinted while hovered, shrinks
+// a little while pressed and opens its activity when released over it.
+class ActivityLogList final : public QAbstractScrollArea
+{
+    Q_OBJECT
+public:
+    struct Row
+    {
+        int source = 0;  // index in the log's activities
+        ActCat kind = ActCat::order;
+        QString line;
+    };
+
+    // `chipLabel` gives the kind's label for its chip; `onOpen` gets the
+    // source index of a released row.
+    ActivityLogList(std::function<QString(ActCat)> chipLabel, std::function<void(int source)> onOpen,
+                    QWidget *parent = nullptr);
+
+    // Every row the log may show, in the reply's order; `shown` the indices
+    // into `rows` that pass the filters now.
+    void setRows(std::shared_ptr<const std::vector<Row>> rows);
+    void setShown(QList<int> shown);
+    void setNarrow(bool narrow);
+    bool isNarrow() const { return m_narrow; }
+
+    int rowCount() const { return int(m_shown.size()); }
+    const Row &rowAt(int index) const;
+    // Where row `index` sits in the viewport now.
+    QRect rowRect(int index) const;
+    // Scrolls so that row `index` is in view.
+    void scrollToRow(int index);
+    // The scroll offset now, and one to take once the rows are placed (a
+    // reload that brings a new list keeps the reader where they were).
+    int scrollOffset() const;
+    void restoreScrollOffset(int offset);
+    int contentHeight() const
+    {
+        ensureLayout();
+        return m_contentHeight;
+    }
+
+    QSize sizeHint() const override { return {600, 400}; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+    bool viewportEvent(QEvent *event) override;
+
+private:
+    int sideMargin() const;
+    int textWidth() const;
+    int lineCountOf(int rowIndex);
+    double estimatedAdvance(const QString &text);
+    int rowHeightFor(int lines) const;
+    // Marks the rows' places stale; they are worked out when next needed
+    // (painting, hit tests), so a burst of changes measures once.
+    void relayout();
+    void ensureLayout() const;
+    void doLayout();
+    int rowIndexAt(const QPoint &viewportPos) const;
+    void setHovered(int index);
+    const QPixmap &chipPixmap(ActCat kind);
+    void paintRow(QPainter &painter, int index, const QRect &rect);
+
+    std::function<QString(ActCat)> m_chipLabel;
+    std::function<void(int)> m_onOpen;
+    std::shared_ptr<const std::vector<Row>> m_rows;
+    QList<int> m_shown;
+    std::vector<int> m_lineCounts;  // per row of m_rows, -1 until measured at m_measuredWidth
+    int m_measuredWidth = -1;
+    std::vector<int> m_tops;  // per shown row, from the card's first row
+    int m_contentHeight = 0;
+    bool m_narrow = false;
+    int m_hovered = -1;
+    int m_pressed = -1;
+    QHash<int, QPixmap> m_chips;
+    std::vector<float> m_charAdvances;  // below U+2000 (Latin and Vietnamese), -1 until measured
+    QHash<char16_t, double> m_otherAdvances;
+    int m_lineSpacing = 0;
+    int m_chipHeight = 0;
+    bool m_layoutDirty = true;
+    int m_pendingScroll = -1;
+};
+
+}  // namespace quoven
