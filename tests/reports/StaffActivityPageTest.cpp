@@ -18,8 +18,10 @@
 #include "support/TestRegistry.h"
 #include "support/WidgetTestKit.h"
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QVBoxLayout>
 
 using namespace quoven;
 using namespace quoven::test;
