@@ -265,15 +265,17 @@ QString activityValueAsText(const QJsonValue &value)
 
 bool isSecretActivityKey(const QString &key)
 {
-    const QString lower = key.toLower();
-    if (lower == u"wifi_password")
+    // Compared without case and without a lowered copy: every detail of every
+    // row of a long log passes here.
+    if (key.compare(QLatin1StringView("wifi_password"), Qt::CaseInsensitive) == 0)
         return false;
-    static const QStringList secretWords{
-        QStringLiteral("secret"),  QStringLiteral("token"),   QStringLiteral("api_key"),  QStringLiteral("apikey"),
-        QStringLiteral("api-key"), QStringLiteral("checksum"), QStringLiteral("password"), QStringLiteral("passwd"),
+    static constexpr QLatin1StringView secretWords[] = {
+        QLatin1StringView("secret"),  QLatin1StringView("token"),    QLatin1StringView("api_key"),
+        QLatin1StringView("apikey"),  QLatin1StringView("api-key"),  QLatin1StringView("checksum"),
+        QLatin1StringView("password"), QLatin1StringView("passwd"),
     };
-    for (const QString &word : secretWords) {
-        if (lower.contains(word))
+    for (const QLatin1StringView word : secretWords) {
+        if (key.contains(word, Qt::CaseInsensitive))
             return true;
     }
     return false;
@@ -408,7 +410,7 @@ QString describeActivityMetadata(const ActivityMetadata &metadata, const QString
         && (find(QStringLiteral("quantity")) || find(QStringLiteral("counted_quantity"))
             || find(QStringLiteral("result_quantity")));
     const QString unit = unitMode ? unitValue->toString() : QString();
-    QStringList entries;
+    QString text;
     for (const auto &[key, value] : metadata) {
         if (key == u"to_staff_id" || key == u"order_id" || key == u"delivery_staff_id")
             continue;
@@ -416,9 +418,11 @@ QString describeActivityMetadata(const ActivityMetadata &metadata, const QString
             continue;
         if (key != u"to_name" && isBlankActivityValue(value))
             continue;
-        entries.append(metadataEntryText(key, value, language, unit));
+        if (!text.isEmpty())
+            text += u" • ";
+        text += metadataEntryText(key, value, language, unit);
     }
-    return entries.join(QString::fromUtf8(" • "));
+    return text;
 }
 
 }  // namespace quoven

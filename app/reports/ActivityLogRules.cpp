@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <algorithm>
+#include <optional>
 
 namespace quoven {
 
@@ -46,14 +47,88 @@ QString activityKindLabel(ActCat kind, const QString &language)
     return {};
 }
 
+namespace {
+
+// The digits of `text` from `at` on, as a number; -1 unless all are digits.
+int activityDigitsAt(QStringView text, qsizetype at, qsizetype count)
+{
+    int value = 0;
+    for (qsizetype i = at; i < at + count; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < u'0' || c > u'9')
+            return -1;
+        value = value * 10 + (c - u'0');
+    }
+    return value;
+}
+
+// The server's own form, "2026-05-02T10:21:05Z" with at most three digits
+// of a second, read without the general ISO parser (a log reads thousands of
+// them at once); nullopt for any other form, which the general one reads.
+std::optional<QDateTime> activityUtcStamp(QStringView text)
+{
+    const qsizetype size = text.size();
+    if (size < 20 || text[size - 1] != u'Z' || text[4] != u'-' || text[7] != u'-' || text[10] != u'T'
+        || text[13] != u':' || text[16] != u':')
+        return std::nullopt;
+    int msecs = 0;
+    if (size > 20) {
+        const qsizetype digits = size - 22;
+        if (text[19] != u'.' || digits < 1 || digits > 3)
+            return std::nullopt;
+        msecs = activityDigitsAt(text, 20, digits);
+        for (qsizetype i = digits; i < 3; ++i)
+            msecs *= 10;
+    }
+    const int year = activityDigitsAt(text, 0, 4);
+    const int month = activityDigitsAt(text, 5, 2);
+    const int day = activityDigitsAt(text, 8, 2);
+    const int hour = activityDigitsAt(text, 11, 2);
+    const int minute = activityDigitsAt(text, 14, 2);
+    const int second = activityDigitsAt(text, 17, 2);
+    if (msecs < 0 || year < 0 || month < 0 || day < 0 || hour < 0 || hour > 23 || minute < 0 || minute > 59
+        || second < 0 || second > 59 || !QDate::isValid(year, month, day))
+        return std::nullopt;
+    return QDateTime(QDate(year, month, day), QTime(hour, minute, second, msecs), Qt::UTC);
+}
+
+void activityAppendTwoDigits(QString &out, int value)
+{
+    out += QChar(u'0' + value / 10);
+    out += QChar(u'0' + value % 10);
+}
+
+}  // namespace
+
+QString activityTimeText(const QString &createdAt, bool multiDay)
+{
+    if (createdAt.isEmpty())
+        return QString::fromUtf8("—");
+    const std::optional<QDateTime> stamp = activityUtcStamp(createdAt);
+    const QDateTime at = stamp ? *stamp : QDateTime::fromString(createdAt, Qt::ISODateWithMs);
+    if (!at.isValid())
+        return QString::fromUtf8("—");
+    const QDateTime local = at.toLocalTime();
+    const QDate date = local.date();
+    const QTime clock = local.time();
+    // "dd/MM HH:mm" or "HH:mm", without parsing a format string per row.
+    QString text;
+    text.reserve(11);
+    if (multiDay) {
+        activityAppendTwoDigits(text, date.day());
+        text += u'/';
+        activityAppendTwoDigits(text, date.month());
+        text += u' ';
+    }
+    activityAppendTwoDigits(text, clock.hour());
+    text += u':';
+    activityAppendTwoDigits(text, clock.minute());
+    return text;
+}
+
 QString activityLineText(const StaffActivity &activity, const QString &language, bool multiDay)
 {
-    QString time = QString::fromUtf8("—");
-    if (!activity.createdAt.isEmpty()) {
-        const QDateTime at = QDateTime::fromString(activity.createdAt, Qt::ISODateWithMs);
-        if (at.isValid())
-            time = at.toLocalTime().toString(multiDay ? QStringLiteral("dd/MM HH:mm") : QStringLiteral("HH:mm"));
-    }
+    const QString time = activityTimeText(activity.createdAt, multiDay);
     const QString staff = activity.staffName.trimmed();
     QString action = activityActionLabel(activity.action, language);
     // "Nguyễn Thu huỷ đơn", but an action that starts with a name or an
@@ -67,18 +142,26 @@ QString activityLineText(const StaffActivity &activity, const QString &language,
             && !action.toLower().contains(typeLabel.toLower()))
             resource = typeLabel;
     }
-    QStringList sentence;
-    for (const QString &part : {staff, action, resource}) {
-        if (!part.isEmpty())
-            sentence.append(part);
+    // Joined by hand: the time always reads (a dash at worst), then the
+    // sentence's parts and the details that are there.
+    const QString details = describeActivityMetadata(activity.metadata, language);
+    const QStringView separator = u" · ";
+    QString line;
+    line.reserve(time.size() + staff.size() + action.size() + resource.size() + details.size() + 8);
+    line += time;
+    bool sentenceStarted = false;
+    for (const QString *part : std::initializer_list<const QString *>{&staff, &action, &resource}) {
+        if (part->isEmpty())
+            continue;
+        line += sentenceStarted ? QStringView(u" ") : separator;
+        line += *part;
+        sentenceStarted = true;
     }
-    QStringList line;
-    for (const QString &part :
-         {time, sentence.join(u' '), describeActivityMetadata(activity.metadata, language)}) {
-        if (!part.isEmpty())
-            line.append(part);
+    if (!details.isEmpty()) {
+        line += separator;
+        line += details;
     }
-    return line.join(QString::fromUtf8(" · "));
+    return line;
 }
 
 ActivitySearchEntry ActivitySearchIndexer::entryFor(const StaffActivity &activity)

@@ -21,6 +21,9 @@ QString activityKindLabel(ActCat kind, const QString &language);
 // The row's one line: time (local; "dd/MM HH:mm" when the range spans more
 // than one day, else "HH:mm"; "—" when it does not read), the sentence
 // (staff, action, resource) and the details, joined with " · ".
+// The row's time alone: local "dd/MM HH:mm" or "HH:mm", "—" when it does
+// not read.
+QString activityTimeText(const QString &createdAt, bool multiDay);
 QString activityLineText(const StaffActivity &activity, const QString &language, bool multiDay);
 
 // The log's filters. `search` is already trimmed and folded.

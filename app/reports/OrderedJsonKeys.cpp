@@ -1,34 +1,264 @@
 #include "reports/OrderedJsonKeys.h"
 
-#include "core/net/JsonTextWalk.h"
+#include <QByteArrayView>
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QString>
 
 namespace quoven {
+
+namespace {
+
+// One forward pass over the reply bytes that looks only at the keys it needs
+// ("activities", each element's "metadata" and that object's own keys) and
+// steps over everything else without making a string. A log of thousands of
+// activities is read on every range change, so a general walk that names
+// every value's path costs more than the parse itself. It accepts and refuses
+// the same texts as walkJsonText, so a reply that walks there walks here.
+class ActivityKeyOrderScanner
+{
+public:
+    explicit ActivityKeyOrderScanner(QByteArrayView text)
+        : m_at(text.data())
+        , m_end(text.data() + text.size())
+    {
+    }
+
+    // False when the bytes are not one JSON value whose root is an object.
+    bool scan(QList<QStringList> *orders)
+    {
+        if (peek() != '{')
+            return false;
+        if (!walkRoot(orders))
+            return false;
+        skipSpace();
+        return m_at == m_end;
+    }
+
+private:
+    // As deep as the general walk allows, a guard against a stack overflow
+    // on hostile text.
+    static constexpr int deepestNesting = 256;
+
+    const char *m_at;
+    const char *m_end;
+    // Each distinct metadata key decoded once; the lists share the strings.
+    QHash<QByteArrayView, QString> m_keys;
+
+    void skipSpace()
+    {
+        while (m_at < m_end && (*m_at == ' ' || *m_at == '\t' || *m_at == '\n' || *m_at == '\r'))
+            ++m_at;
+    }
+    char peek()
+    {
+        skipSpace();
+        return m_at < m_end ? *m_at : '\0';
+    }
+    bool expect(char c)
+    {
+        if (peek() != c)
+            return false;
+        ++m_at;
+        return true;
+    }
+
+    // Past a string at the cursor, its escapes included.
+    bool skipString()
+    {
+        if (peek() != '"')
+            return false;
+        ++m_at;
+        while (m_at < m_end && *m_at != '"') {
+            if (*m_at == '\\' && ++m_at >= m_end)
+                return false;
+            ++m_at;
+        }
+        if (m_at >= m_end)
+            return false;
+        ++m_at;
+        return true;
+    }
+
+    // A key's raw text, quotes included, and the ':' after it. A key whose
+    // escapes do not decode ends the walk, as it does the general one.
+    bool readKey(QByteArrayView *raw)
+    {
+        skipSpace();
+        const char *start = m_at;
+        if (!skipString())
+            return false;
+        *raw = QByteArrayView(start, m_at - start);
+        QString decoded;
+        if (raw->contains('\\') && !decodeKey(*raw, &decoded))
+            return false;
+        return expect(':');
+    }
+
+    static bool decodeKey(QByteArrayView raw, QString *out)
+    {
+        if (!raw.contains('\\')) {
+            *out = QString::fromUtf8(raw.sliced(1, raw.size() - 2));
+            return true;
+        }
+        // Let the JSON parser decode the escapes of this one key.
+        const QJsonDocument doc = QJsonDocument::fromJson("[" + raw.toByteArray() + "]");
+        if (!doc.isArray())
+            return false;
+        *out = doc.array().at(0).toString();
+        return true;
+    }
+
+    // Whether a raw key (one that decodes) reads `name` (plain ASCII).
+    static bool keyIs(QByteArrayView raw, QLatin1StringView name)
+    {
+        if (!raw.contains('\\'))
+            return raw.sliced(1, raw.size() - 2) == QByteArrayView(name.data(), name.size());
+        QString decoded;
+        return decodeKey(raw, &decoded) && decoded == name;
+    }
+
+    bool metadataKey(QByteArrayView raw, QString *out)
+    {
+        const auto found = m_keys.constFind(raw);
+        if (found != m_keys.constEnd()) {
+            *out = *found;
+            return true;
+        }
+        if (!decodeKey(raw, out))
+            return false;
+        m_keys.insert(raw, *out);
+        return true;
+    }
+
+    // Any value at the cursor; `depth` is how many containers hold it.
+    bool skipValue(int depth)
+    {
+        const char c = peek();
+        if (c == '{') {
+            if (depth >= deepestNesting)
+                return false;
+            ++m_at;
+            if (expect('}'))
+                return true;
+            for (;;) {
+                QByteArrayView key;
+                if (!readKey(&key) || !skipValue(depth + 1))
+                    return false;
+                if (expect(','))
+                    continue;
+                return expect('}');
+            }
+        }
+        if (c == '[') {
+            if (depth >= deepestNesting)
+                return false;
+            ++m_at;
+            if (expect(']'))
+                return true;
+            for (;;) {
+                if (!skipValue(depth + 1))
+                    return false;
+                if (expect(','))
+                    continue;
+                return expect(']');
+            }
+        }
+        if (c == '"')
+            return skipString();
+        if (c == '-' || (c >= '0' && c <= '9')) {
+            while (m_at < m_end && QByteArrayView("+-.0123456789eE").contains(*m_at))
+                ++m_at;
+            return true;
+        }
+        const char *start = m_at;
+        while (m_at < m_end && *m_at >= 'a' && *m_at <= 'z')
+            ++m_at;
+        const QByteArrayView word(start, m_at - start);
+        return word == "true" || word == "false" || word == "null";
+    }
+
+    // The members of an object at the cursor (depth `depth`), each handed
+    // to `member` with its raw key; `member` reads the value.
+    template<typename Member>
+    bool walkMembers(int depth, const Member &member)
+    {
+        if (depth >= deepestNesting)
+            return false;
+        ++m_at;
+        if (expect('}'))
+            return true;
+        for (;;) {
+            QByteArrayView key;
+            if (!readKey(&key) || !member(key))
+                return false;
+            if (expect(','))
+                continue;
+            return expect('}');
+        }
+    }
+
+    bool walkRoot(QList<QStringList> *orders)
+    {
+        return walkMembers(0, [&](QByteArrayView key) {
+            if (!keyIs(key, QLatin1StringView("activities")))
+                return skipValue(1);
+            // A repeated "activities" key: the parsed value keeps the last.
+            orders->clear();
+            if (peek() != '[')
+                return skipValue(1);
+            return walkActivities(orders);
+        });
+    }
+
+    bool walkActivities(QList<QStringList> *orders)
+    {
+        if (1 >= deepestNesting)
+            return false;
+        ++m_at;
+        if (expect(']'))
+            return true;
+        for (;;) {
+            orders->append(QStringList());
+            const bool ok = peek() == '{' ? walkActivity(&orders->last()) : skipValue(2);
+            if (!ok)
+                return false;
+            if (expect(','))
+                continue;
+            return expect(']');
+        }
+    }
+
+    bool walkActivity(QStringList *keys)
+    {
+        return walkMembers(2, [&](QByteArrayView key) {
+            if (!keyIs(key, QLatin1StringView("metadata")))
+                return skipValue(3);
+            keys->clear();
+            if (peek() != '{')
+                return skipValue(3);
+            return walkMembers(3, [&](QByteArrayView raw) {
+                QString name;
+                if (!metadataKey(raw, &name))
+                    return false;
+                // A repeated key keeps its last place, as the parsed value
+                // keeps the last value.
+                keys->removeAll(name);
+                keys->append(name);
+                return skipValue(4);
+            });
+        });
+    }
+};
+
+}  // namespace
 
 QList<QStringList> activityMetadataKeyOrders(const QByteArray &body)
 {
     QList<QStringList> orders;
-    bool rootIsObject = false;
-    const bool walked = walkJsonText(body, [&](const QList<JsonPathPart> &path, JsonTextKind kind, QByteArrayView) {
-        if (path.isEmpty()) {
-            rootIsObject = kind == JsonTextKind::object;
-            return;
-        }
-        if (!rootIsObject || !path.at(0).isKey(u"activities"))
-            return;
-        if (path.size() == 1) {
-            // A repeated "activities" key: the parsed value keeps the last.
-            orders.clear();
-        } else if (path.size() == 2 && path.at(1).isIndex()) {
-            orders.append(QStringList());
-        } else if (path.size() == 3 && path.at(1).isIndex() && path.at(2).isKey(u"metadata")) {
-            orders.last().clear();
-        } else if (path.size() == 4 && path.at(1).isIndex() && path.at(2).isKey(u"metadata") && !path.at(3).isIndex()) {
-            QStringList &keys = orders.last();
-            keys.removeAll(path.at(3).key);
-            keys.append(path.at(3).key);
-        }
-    });
-    if (!walked || !rootIsObject)
+    ActivityKeyOrderScanner scanner(body);
+    if (!scanner.scan(&orders))
         return {};
     return orders;
 }

@@ -29,21 +29,31 @@ bool StaffActivity::hasMetadata(const QString &key) const
 StaffActivity parseStaffActivity(const QJsonObject &json, const QStringList &keyOrder)
 {
     StaffActivity activity;
-    jsonText(json.value(QStringLiteral("id")));
-    activity.action = jsonText(json.value(QStringLiteral("action")));
-    activity.resourceType = jsonText(json.value(QStringLiteral("resource_type")));
-    activity.resourceId = jsonText(json.value(QStringLiteral("resource_id")));
-    activity.resourceName = jsonText(json.value(QStringLiteral("resource_name")));
-    activity.staffName = jsonText(json.value(QStringLiteral("staff_name")));
-    activity.createdAt = jsonText(json.value(QStringLiteral("created_at")));
-    const QJsonValue metadata = json.value(QStringLiteral("metadata"));
+    jsonText(json.value(QLatin1StringView("id")));
+    activity.action = jsonText(json.value(QLatin1StringView("action")));
+    activity.resourceType = jsonText(json.value(QLatin1StringView("resource_type")));
+    activity.resourceId = jsonText(json.value(QLatin1StringView("resource_id")));
+    activity.resourceName = jsonText(json.value(QLatin1StringView("resource_name")));
+    activity.staffName = jsonText(json.value(QLatin1StringView("staff_name")));
+    activity.createdAt = jsonText(json.value(QLatin1StringView("created_at")));
+    const QJsonValue metadata = json.value(QLatin1StringView("metadata"));
     if (!metadata.isUndefined() && !metadata.isNull() && !metadata.isObject())
         throw RecordParseFailure("staff activity: metadata is not an object");
     const QJsonObject object = metadata.toObject();
+    if (object.isEmpty())
+        return activity;
+    activity.metadata.reserve(object.size());
+    qsizetype ordered = 0;
     for (const QString &key : keyOrder) {
-        if (object.contains(key))
-            activity.metadata.append({key, object.value(key)});
+        const auto found = object.constFind(key);
+        if (found != object.constEnd()) {
+            activity.metadata.append({key, found.value()});
+            ++ordered;
+        }
     }
+    // The bytes named every key (the usual case): nothing is left over.
+    if (ordered == object.size())
+        return activity;
     for (auto it = object.constBegin(); it != object.constEnd(); ++it) {
         if (!keyOrder.contains(it.key()))
             activity.metadata.append({it.key(), it.value()});
