@@ -7,6 +7,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <cmath>
+#include <string_view>
 
 namespace quoven {
 
@@ -265,17 +266,31 @@ QString activityValueAsText(const QJsonValue &value)
 
 bool isSecretActivityKey(const QString &key)
 {
-    // Compared without case and without a lowered copy: every detail of every
-    // row of a long log passes here.
-    if (key.compare(QLatin1StringView("wifi_password"), Qt::CaseInsensitive) == 0)
+    // Every detail of every row of a long log passes here: a plain ASCII key
+    // (the usual case) is lowered into a small buffer rather than a new
+    // string; any other key takes the general lowering.
+    char lowered[64];
+    const qsizetype size = key.size();
+    bool ascii = size <= qsizetype(sizeof lowered);
+    for (qsizetype i = 0; ascii && i < size; ++i) {
+        const char16_t c = key[i].unicode();
+        if (c >= 0x80)
+            ascii = false;
+        else
+            lowered[i] = char(c >= u'A' && c <= u'Z' ? c + (u'a' - u'A') : c);
+    }
+    QByteArray general;
+    if (!ascii)
+        general = key.toLower().toUtf8();
+    const std::string_view lower = ascii ? std::string_view(lowered, size_t(size))
+                                         : std::string_view(general.constData(), size_t(general.size()));
+    if (lower == "wifi_password")
         return false;
-    static constexpr QLatin1StringView secretWords[] = {
-        QLatin1StringView("secret"),  QLatin1StringView("token"),    QLatin1StringView("api_key"),
-        QLatin1StringView("apikey"),  QLatin1StringView("api-key"),  QLatin1StringView("checksum"),
-        QLatin1StringView("password"), QLatin1StringView("passwd"),
+    static constexpr std::string_view secretWords[] = {
+        "secret", "token", "api_key", "apikey", "api-key", "checksum", "password", "passwd",
     };
-    for (const QLatin1StringView word : secretWords) {
-        if (key.contains(word, Qt::CaseInsensitive))
+    for (const std::string_view word : secretWords) {
+        if (lower.find(word) != std::string_view::npos)
             return true;
     }
     return false;

@@ -9,10 +9,26 @@
 
 namespace quoven {
 
+namespace {
+
+// The code upper-cased; a code already in plain upper-case ASCII (what the
+// server sends) is shared rather than copied, since every row asks.
+QString activityUpperCode(const QString &code)
+{
+    for (const QChar ch : code) {
+        const char16_t c = ch.unicode();
+        if (c >= 0x80 || (c >= u'a' && c <= u'z'))
+            return code.toUpper();
+    }
+    return code;
+}
+
+}  // namespace
+
 ActCat activityKindOf(const StaffActivity &activity)
 {
-    const QString type = activity.resourceType.toUpper();
-    const QString action = activity.action.toUpper();
+    const QString type = activityUpperCode(activity.resourceType);
+    const QString action = activityUpperCode(activity.action);
     if (type == u"MENU_ITEM" || type == u"MENU_CATEGORY" || action.contains(u"MENU"))
         return ActCat::menu;
     if (type == u"INVENTORY_ITEM" || action.contains(u"STOCK"))
@@ -175,8 +191,11 @@ ActivitySearchEntry ActivitySearchIndexer::entryFor(const StaffActivity &activit
     ActivitySearchEntry entry;
     entry.kind = activityKindOf(activity);
     entry.staffName = activity.staffName;
-    entry.name = foldVietnamese(activity.resourceName);
-    entry.name.remove(u'#');
+    entry.name = folded(m_names, activity.resourceName, [&] {
+        QString name = foldVietnamese(activity.resourceName);
+        name.remove(u'#');
+        return name;
+    });
     entry.typeLabel = folded(m_types, activity.resourceType,
                              [&] { return foldVietnamese(resourceTypeLabel(activity.resourceType, m_language)); });
     entry.actionLabel = folded(m_actions, activity.action,
@@ -200,8 +219,7 @@ bool activityEntryPasses(const ActivitySearchEntry &entry, const ActivityLogFilt
     const QString &q = filter.search;
     if (q.isEmpty())
         return true;
-    QString withoutHash = q;
-    withoutHash.remove(u'#');
+    const QString withoutHash = q.contains(u'#') ? QString(q).remove(u'#') : q;
     return entry.name.contains(withoutHash) || entry.typeLabel.contains(q) || entry.actionLabel.contains(q)
         || entry.foldedStaff.contains(q);
 }

@@ -47,8 +47,8 @@ struct ActivitySearchEntry
 };
 ActivitySearchEntry activitySearchEntry(const StaffActivity &activity, const QString &language);
 
-// Makes the entries of a whole log, folding each action, type and staff name
-// once rather than once per activity.
+// Makes the entries of a whole log, folding each action, type, staff and
+// resource name once rather than once per activity.
 class ActivitySearchIndexer
 {
 public:
@@ -63,6 +63,7 @@ private:
     QHash<QString, QString> m_actions;
     QHash<QString, QString> m_types;
     QHash<QString, QString> m_staff;
+    QHash<QString, QString> m_names;
 };
 bool activityEntryPasses(const ActivitySearchEntry &entry, const ActivityLogFilter &filter);
 

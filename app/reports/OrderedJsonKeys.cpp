@@ -64,20 +64,27 @@ private:
         return true;
     }
 
-    // Past a string at the cursor, its escapes included.
-    bool skipString()
+    // Past a string at the cursor, its escapes included; `escaped` tells
+    // whether it has any.
+    bool skipString(bool *escaped = nullptr)
     {
         if (peek() != '"')
             return false;
         ++m_at;
+        bool any = false;
         while (m_at < m_end && *m_at != '"') {
-            if (*m_at == '\\' && ++m_at >= m_end)
-                return false;
+            if (*m_at == '\\') {
+                any = true;
+                if (++m_at >= m_end)
+                    return false;
+            }
             ++m_at;
         }
         if (m_at >= m_end)
             return false;
         ++m_at;
+        if (escaped)
+            *escaped = any;
         return true;
     }
 
@@ -87,11 +94,12 @@ private:
     {
         skipSpace();
         const char *start = m_at;
-        if (!skipString())
+        bool escaped = false;
+        if (!skipString(&escaped))
             return false;
         *raw = QByteArrayView(start, m_at - start);
         QString decoded;
-        if (raw->contains('\\') && !decodeKey(*raw, &decoded))
+        if (escaped && !decodeKey(*raw, &decoded))
             return false;
         return expect(':');
     }

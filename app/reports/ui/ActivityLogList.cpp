@@ -10,7 +10,9 @@
 #include <QPainterPath>
 #include <QScrollBar>
 #include <QTextLayout>
+#include <QTimer>
 #include <algorithm>
+#include <utility>
 
 namespace quoven {
 
@@ -382,8 +384,16 @@ void ActivityLogList::paintRow(QPainter &painter, int index, const QRect &rect)
     painter.restore();
 }
 
+void ActivityLogList::afterNextPaint(std::function<void()> work)
+{
+    m_afterPaint = std::move(work);
+    viewport()->update();
+}
+
 void ActivityLogList::paintEvent(QPaintEvent *)
 {
+    if (m_afterPaint)
+        QTimer::singleShot(0, this, std::exchange(m_afterPaint, {}));
     ensureLayout();
     if (m_shown.isEmpty())
         return;

@@ -63,6 +63,10 @@ public:
         return m_contentHeight;
     }
 
+    // Runs `work` once, from the event loop, after the rows are next painted
+    // (work that can wait for the first sight of the log).
+    void afterNextPaint(std::function<void()> work);
+
     QSize sizeHint() const override { return {600, 400}; }
 
 protected:
@@ -108,6 +112,7 @@ private:
     int m_chipHeight = 0;
     bool m_layoutDirty = true;
     int m_pendingScroll = -1;
+    std::function<void()> m_afterPaint;
 };
 
 }  // namespace quoven

@@ -128,7 +128,9 @@ StaffActivityLogView::StaffActivityLogView(std::shared_ptr<const StaffActivityLo
     applyFilters();
     if (m_settings.scrollOffset > 0)
         m_list->restoreScrollOffset(m_settings.scrollOffset);
-    QTimer::singleShot(0, this, [self] {
+    // The folded search probes wait until the rows are on screen; a search
+    // before then makes them at once.
+    m_list->afterNextPaint([self] {
         if (self)
             self->ensureEntries();
     });
