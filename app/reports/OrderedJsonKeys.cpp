@@ -26,7 +26,7 @@ public:
     }
 
     // False when the bytes are not one JSON value whose root is an object.
-    bool scan(QList<QStringList> *orders)
+    bool scan(QList<ActivityRawElement> *orders)
     {
         if (peek() != '{')
             return false;
@@ -207,7 +207,7 @@ private:
         }
     }
 
-    bool walkRoot(QList<QStringList> *orders)
+    bool walkRoot(QList<ActivityRawElement> *orders)
     {
         return walkMembers(0, [&](QByteArrayView key) {
             if (!keyIs(key, QLatin1StringView("activities")))
@@ -220,7 +220,7 @@ private:
         });
     }
 
-    bool walkActivities(QList<QStringList> *orders)
+    bool walkActivities(QList<ActivityRawElement> *orders)
     {
         if (1 >= deepestNesting)
             return false;
@@ -228,7 +228,7 @@ private:
         if (expect(']'))
             return true;
         for (;;) {
-            orders->append(QStringList());
+            orders->append(ActivityRawElement());
             const bool ok = peek() == '{' ? walkActivity(&orders->last()) : skipValue(2);
             if (!ok)
                 return false;
@@ -238,11 +238,44 @@ private:
         }
     }
 
-    bool walkActivity(QStringList *keys)
+    // Which text field a raw key names, if any; `escaped` when it is written
+    // with escapes.
+    static int activityFieldOf(QByteArrayView key, bool *escaped)
     {
+        static constexpr QLatin1StringView names[] = {
+            QLatin1StringView("id"),          QLatin1StringView("action"),        QLatin1StringView("resource_type"),
+            QLatin1StringView("resource_id"), QLatin1StringView("resource_name"), QLatin1StringView("staff_name"),
+            QLatin1StringView("created_at"),
+        };
+        *escaped = key.contains('\\');
+        QString decoded;
+        if (*escaped && !decodeKey(key, &decoded))
+            return -1;
+        const QByteArrayView bare = key.sliced(1, key.size() - 2);
+        for (int i = 0; i < int(ActivityRawField::count); ++i) {
+            if (*escaped ? decoded == names[i] : bare == QByteArrayView(names[i].data(), names[i].size()))
+                return i;
+        }
+        return -1;
+    }
+
+    bool walkActivity(ActivityRawElement *element)
+    {
+        QStringList *keys = &element->metadataKeys;
         return walkMembers(2, [&](QByteArrayView key) {
-            if (!keyIs(key, QLatin1StringView("metadata")))
-                return skipValue(3);
+            if (!keyIs(key, QLatin1StringView("metadata"))) {
+                // A field under an escaped key is left empty: the caller then
+                // looks it up in the parsed object, which decoded the key.
+                bool escaped = false;
+                const int field = activityFieldOf(key, &escaped);
+                skipSpace();
+                const char *start = m_at;
+                if (!skipValue(3))
+                    return false;
+                if (field >= 0)
+                    element->fields[field] = escaped ? QByteArrayView() : QByteArrayView(start, m_at - start);
+                return true;
+            }
             keys->clear();
             if (peek() != '{')
                 return skipValue(3);
@@ -262,12 +295,20 @@ private:
 
 }  // namespace
 
+QList<ActivityRawElement> activityRawElements(const QByteArray &body)
+{
+    QList<ActivityRawElement> elements;
+    ActivityKeyOrderScanner scanner(body);
+    if (!scanner.scan(&elements))
+        return {};
+    return elements;
+}
+
 QList<QStringList> activityMetadataKeyOrders(const QByteArray &body)
 {
     QList<QStringList> orders;
-    ActivityKeyOrderScanner scanner(body);
-    if (!scanner.scan(&orders))
-        return {};
+    for (const ActivityRawElement &element : activityRawElements(body))
+        orders.append(element.metadataKeys);
     return orders;
 }
 

@@ -23,6 +23,9 @@ constexpr int activityCardInset = 8;
 constexpr int activityBottomMargin = 24;
 constexpr int activityDotSize = 8;
 constexpr double activityPressedScale = 0.97;
+// Below this share of the width, the sum of the characters' advances tells a
+// line that fits without shaping it.
+constexpr double activityClearlyShort = 0.92;
 const QColor activityRowLine{0xEE, 0xF3, 0xF1};
 const QColor activityCardBorder{0xE4, 0xEC, 0xEA};
 
@@ -167,7 +170,7 @@ int ActivityLogList::lineCountOf(int rowIndex)
     // Clearly short or clearly long texts need no layout; only those near a
     // line's end are laid out for real.
     const double estimate = estimatedAdvance(text);
-    if (estimate <= width * 0.92) {
+    if (estimate <= width * activityClearlyShort) {
         count = 1;
         return count;
     }
@@ -342,7 +345,10 @@ void ActivityLogList::paintRow(QPainter &painter, int index, const QRect &rect)
     const int width = m_measuredWidth;
     painter.setFont(font);
     painter.setPen(palette::ink);
-    if (lines == 1 && metrics.horizontalAdvance(row.line) <= width) {
+    // A line the measuring pass found clearly short is drawn as it is; only
+    // one near the edge is measured for real again.
+    if (lines == 1
+        && (estimatedAdvance(row.line) <= width * activityClearlyShort || metrics.horizontalAdvance(row.line) <= width)) {
         painter.drawText(QRect(textLeft, textTop, width, spacing), Qt::AlignLeft | Qt::AlignVCenter, row.line);
     } else {
         QTextLayout layout(row.line, font);
@@ -402,10 +408,17 @@ void ActivityLogList::paintEvent(QPaintEvent *)
     const int scroll = verticalScrollBar()->value();
     const QRectF card(side + 0.75, -scroll + 0.75, viewport()->width() - 2 * side - 1.5,
                       activityCardInset * 2 + m_tops.back() - 1.5);
+    // A long log's card is many times the window's height: only the part in
+    // view (and a corner's reach either side) is drawn, which looks the same
+    // and does not fill and stroke the whole outline on every paint.
+    constexpr double reach = 32;
+    QRectF drawn = card;
+    drawn.setTop(std::max(card.top(), -reach));
+    drawn.setBottom(std::min(card.bottom(), viewport()->height() + reach));
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(activityCardBorder, 1.5));
     painter.setBrush(Qt::white);
-    painter.drawRoundedRect(card, 16, 16);
+    painter.drawRoundedRect(drawn, 16, 16);
 
     const int top = scroll - activityCardInset;
     const int bottom = top + viewport()->height();
