@@ -40,17 +40,17 @@ const std::pair<QString, QString> *activityLookup(const ActivityTextTable &table
 
 QString labelIn(const std::pair<QString, QString> &row, const QString &language)
 {
-    return language == u"vi" ? row.first : row.second;
+    return language == QLatin1StringView("vi") ? row.first : row.second;
 }
 
 QString valueIn(const std::pair<QString, QString> &row, const QString &language)
 {
-    return language == u"en" ? row.second : row.first;
+    return language == QLatin1StringView("en") ? row.second : row.first;
 }
 
 QString valueText(const QString &language, const char *vi, const char *en)
 {
-    return language == u"en" ? QString::fromUtf8(en) : QString::fromUtf8(vi);
+    return language == QLatin1StringView("en") ? QString::fromUtf8(en) : QString::fromUtf8(vi);
 }
 
 const ActivityTextTable &actionTable()
@@ -227,7 +227,7 @@ QString tableValueOr(const ActivityTextTable &table, const QString &code, const 
 
 bool isQuantityKey(const QString &key)
 {
-    return key == u"quantity" || key == u"counted_quantity" || key == u"result_quantity";
+    return key == QLatin1StringView("quantity") || key == QLatin1StringView("counted_quantity") || key == QLatin1StringView("result_quantity");
 }
 
 bool isBlankActivityValue(const QJsonValue &value)
@@ -331,9 +331,9 @@ QString settingFieldLabel(const QString &field, const QString &language)
 
 QString onOffText(const QString &text, const QString &language)
 {
-    if (text == u"true")
+    if (text == QLatin1StringView("true"))
         return valueText(language, "Bật", "On");
-    if (text == u"false")
+    if (text == QLatin1StringView("false"))
         return valueText(language, "Tắt", "Off");
     return text;
 }
@@ -344,21 +344,21 @@ QString settingValueText(const QString &field, const QJsonValue &value, const QS
         return maskedSecretText(language);
     const QString text = activityValueAsText(value);
     if (text == QString::fromUtf8("(chưa đặt)"))
-        return language == u"en" ? QStringLiteral("(not set)") : text;
-    if (field == u"accepting_orders" || field == u"shipping_enabled")
+        return language == QLatin1StringView("en") ? QStringLiteral("(not set)") : text;
+    if (field == QLatin1StringView("accepting_orders") || field == QLatin1StringView("shipping_enabled"))
         return onOffText(text, language);
-    if (field == u"service_fee_percent" || field == u"tax_percent")
+    if (field == QLatin1StringView("service_fee_percent") || field == QLatin1StringView("tax_percent"))
         return text + u'%';
-    if (field == u"attendance_radius_m")
+    if (field == QLatin1StringView("attendance_radius_m"))
         return text + QStringLiteral(" m");
-    if (field == u"shipping_flat_fee" || field == u"shipping_base_fee" || field == u"shipping_per_km_fee") {
+    if (field == QLatin1StringView("shipping_flat_fee") || field == QLatin1StringView("shipping_base_fee") || field == QLatin1StringView("shipping_per_km_fee")) {
         bool ok = false;
         const double amount = text.trimmed().toDouble(&ok);
         return ok && std::isfinite(amount) ? moneyText(amount) : text;
     }
-    if (field == u"pickup_mode")
+    if (field == QLatin1StringView("pickup_mode"))
         return tableValueOr(pickupModeTable(), text, text, language);
-    if (field == u"shipping_fee_mode")
+    if (field == QLatin1StringView("shipping_fee_mode"))
         return tableValueOr(feeModeTable(), text, text, language);
     return text;
 }
@@ -367,23 +367,23 @@ QString metadataValueText(const QString &key, const QJsonValue &value, const QSt
 {
     if (isSecretActivityKey(key))
         return maskedSecretText(language);
-    if (key == u"collected" && value.isDouble() && value.toDouble() == 0)
+    if (key == QLatin1StringView("collected") && value.isDouble() && value.toDouble() == 0)
         return valueText(language, "không (đơn đã trả trước)", "none (prepaid order)");
-    if (key == u"to_name" && (value.isNull() || value.isUndefined() || (value.isString() && value.toString().isEmpty())))
+    if (key == QLatin1StringView("to_name") && (value.isNull() || value.isUndefined() || (value.isString() && value.toString().isEmpty())))
         return valueText(language, "(bỏ gán)", "(unassigned)");
-    if ((key == u"price" || key == u"amount" || key == u"collected") && value.isDouble())
+    if ((key == QLatin1StringView("price") || key == QLatin1StringView("amount") || key == QLatin1StringView("collected")) && value.isDouble())
         return moneyText(value.toDouble());
-    if (key == u"has_note" && value.isBool())
+    if (key == QLatin1StringView("has_note") && value.isBool())
         return value.toBool() ? valueText(language, "Có", "Yes") : valueText(language, "Không", "No");
     if (value.isString()) {
         const QString text = value.toString();
-        if (key == u"field")
+        if (key == QLatin1StringView("field"))
             return settingFieldLabel(text, language);
-        if (key == u"from" || key == u"to")
+        if (key == QLatin1StringView("from") || key == QLatin1StringView("to"))
             return onOffText(text, language);
-        if (key == u"transaction_id" || key == u"method")
+        if (key == QLatin1StringView("transaction_id") || key == QLatin1StringView("method"))
             return tableValueOr(methodTable(), text.toUpper(), text, language);
-        if (key == u"status" || key == u"old_status" || key == u"new_status" || key == u"payment_status")
+        if (key == QLatin1StringView("status") || key == QLatin1StringView("old_status") || key == QLatin1StringView("new_status") || key == QLatin1StringView("payment_status"))
             return tableValueOr(statusTable(), text.toUpper(), text, language);
     }
     return activityValueAsText(value);
@@ -391,7 +391,7 @@ QString metadataValueText(const QString &key, const QJsonValue &value, const QSt
 
 QString metadataEntryText(const QString &key, const QJsonValue &value, const QString &language, const QString &unit)
 {
-    if (key == u"transaction_id" && value.isString()) {
+    if (key == QLatin1StringView("transaction_id") && value.isString()) {
         if (const auto *row = activityLookup(methodTable(), value.toString().toUpper()))
             return valueText(language, "Hình thức", "Method") + QStringLiteral(": ") + valueIn(*row, language);
     }
@@ -427,11 +427,11 @@ QString describeActivityMetadata(const ActivityMetadata &metadata, const QString
     const QString unit = unitMode ? unitValue->toString() : QString();
     QString text;
     for (const auto &[key, value] : metadata) {
-        if (key == u"to_staff_id" || key == u"order_id" || key == u"delivery_staff_id")
+        if (key == QLatin1StringView("to_staff_id") || key == QLatin1StringView("order_id") || key == QLatin1StringView("delivery_staff_id"))
             continue;
-        if (unitMode && key == u"unit")
+        if (unitMode && key == QLatin1StringView("unit"))
             continue;
-        if (key != u"to_name" && isBlankActivityValue(value))
+        if (key != QLatin1StringView("to_name") && isBlankActivityValue(value))
             continue;
         if (!text.isEmpty())
             text += u" • ";

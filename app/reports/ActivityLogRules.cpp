@@ -29,9 +29,9 @@ ActCat activityKindOf(const StaffActivity &activity)
 {
     const QString type = activityUpperCode(activity.resourceType);
     const QString action = activityUpperCode(activity.action);
-    if (type == u"MENU_ITEM" || type == u"MENU_CATEGORY" || action.contains(u"MENU"))
+    if (type == QLatin1StringView("MENU_ITEM") || type == QLatin1StringView("MENU_CATEGORY") || action.contains(u"MENU"))
         return ActCat::menu;
-    if (type == u"INVENTORY_ITEM" || action.contains(u"STOCK"))
+    if (type == QLatin1StringView("INVENTORY_ITEM") || action.contains(u"STOCK"))
         return ActCat::inventory;
     static const QStringList staffTypes{
         QStringLiteral("EMPLOYEE"), QStringLiteral("STAFF"),   QStringLiteral("SHIFT"),    QStringLiteral("ATTENDANCE"),
@@ -49,7 +49,7 @@ ActCat activityKindOf(const StaffActivity &activity)
 
 QString activityKindLabel(ActCat kind, const QString &language)
 {
-    const bool vi = language == u"vi";
+    const bool vi = language == QLatin1StringView("vi");
     switch (kind) {
     case ActCat::order:
         return vi ? QString::fromUtf8("Đơn hàng") : QStringLiteral("Orders");
@@ -253,7 +253,7 @@ QStringList activityStaffChoices(const QList<StaffActivity> &activities)
 
 QString activityCapNoticeText(qsizetype count, const QString &language)
 {
-    if (language == u"vi")
+    if (language == QLatin1StringView("vi"))
         return QString::fromUtf8("Chỉ hiện %1 hoạt động gần nhất. Thu hẹp khoảng ngày để xem đủ.").arg(count);
     return QStringLiteral("Showing only the %1 most recent activities. Narrow the date range to see all.").arg(count);
 }

@@ -45,6 +45,8 @@ private:
     const char *m_end;
     // Each distinct metadata key decoded once; the lists share the strings.
     QHash<QByteArrayView, QString> m_keys;
+    // Whether the key read last has escapes.
+    bool m_keyEscaped = false;
 
     void skipSpace()
     {
@@ -101,6 +103,7 @@ private:
         QString decoded;
         if (escaped && !decodeKey(*raw, &decoded))
             return false;
+        m_keyEscaped = escaped;
         return expect(':');
     }
 
@@ -118,10 +121,11 @@ private:
         return true;
     }
 
-    // Whether a raw key (one that decodes) reads `name` (plain ASCII).
-    static bool keyIs(QByteArrayView raw, QLatin1StringView name)
+    // Whether the raw key just read (one that decodes) reads `name` (plain
+    // ASCII).
+    bool keyIs(QByteArrayView raw, QLatin1StringView name) const
     {
-        if (!raw.contains('\\'))
+        if (!m_keyEscaped)
             return raw.sliced(1, raw.size() - 2) == QByteArrayView(name.data(), name.size());
         QString decoded;
         return decodeKey(raw, &decoded) && decoded == name;
@@ -138,6 +142,11 @@ private:
             return false;
         m_keys.insert(raw, *out);
         return true;
+    }
+
+    static bool activityNumberChar(char c)
+    {
+        return (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.' || c == 'e' || c == 'E';
     }
 
     // Any value at the cursor; `depth` is how many containers hold it.
@@ -176,7 +185,7 @@ private:
         if (c == '"')
             return skipString();
         if (c == '-' || (c >= '0' && c <= '9')) {
-            while (m_at < m_end && QByteArrayView("+-.0123456789eE").contains(*m_at))
+            while (m_at < m_end && activityNumberChar(*m_at))
                 ++m_at;
             return true;
         }
@@ -240,14 +249,14 @@ private:
 
     // Which text field a raw key names, if any; `escaped` when it is written
     // with escapes.
-    static int activityFieldOf(QByteArrayView key, bool *escaped)
+    int activityFieldOf(QByteArrayView key, bool *escaped) const
     {
         static constexpr QLatin1StringView names[] = {
             QLatin1StringView("id"),          QLatin1StringView("action"),        QLatin1StringView("resource_type"),
             QLatin1StringView("resource_id"), QLatin1StringView("resource_name"), QLatin1StringView("staff_name"),
             QLatin1StringView("created_at"),
         };
-        *escaped = key.contains('\\');
+        *escaped = m_keyEscaped;
         QString decoded;
         if (*escaped && !decodeKey(key, &decoded))
             return -1;
