@@ -117,7 +117,7 @@ class StaffActivityPageTest : public QObject
     {
         QStringList texts;
         for (int i = 0; i < log->list()->rowCount(); ++i)
-            texts << log->list()->rowAt(i).line;
+            texts << log->list()->lineAt(i);
         return texts;
     }
     static void clickRow(StaffActivityLogView *log, int index)

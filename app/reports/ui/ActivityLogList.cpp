@@ -81,9 +81,12 @@ ActivityLogList::ActivityLogList(std::function<QString(ActCat)> chipLabel, std::
     verticalScrollBar()->setSingleStep(24);
 }
 
-void ActivityLogList::setRows(std::shared_ptr<const std::vector<Row>> rows)
+void ActivityLogList::setRows(std::shared_ptr<const std::vector<Row>> rows, LineMaker lineOf)
 {
     m_rows = rows ? std::move(rows) : std::make_shared<const std::vector<Row>>();
+    m_lineOf = std::move(lineOf);
+    m_lines.assign(m_rows->size(), QString());
+    m_linesMade.assign(m_rows->size(), false);
     m_lineCounts.assign(m_rows->size(), -1);
     m_shown.clear();
     m_hovered = -1;
@@ -111,6 +114,22 @@ void ActivityLogList::setNarrow(bool narrow)
 const ActivityLogList::Row &ActivityLogList::rowAt(int index) const
 {
     return m_rows->at(size_t(m_shown.at(index)));
+}
+
+const QString &ActivityLogList::lineAt(int index) const
+{
+    return lineOfRow(m_shown.at(index));
+}
+
+const QString &ActivityLogList::lineOfRow(int rowIndex) const
+{
+    const size_t at = size_t(rowIndex);
+    if (!m_linesMade[at]) {
+        m_linesMade[at] = true;
+        if (m_lineOf)
+            m_lines[at] = m_lineOf(m_rows->at(at).source);
+    }
+    return m_lines[at];
 }
 
 int ActivityLogList::sideMargin() const
@@ -165,7 +184,7 @@ int ActivityLogList::lineCountOf(int rowIndex)
     if (count >= 0)
         return count;
     const int maxLines = m_narrow ? 3 : 2;
-    const QString &text = m_rows->at(size_t(rowIndex)).line;
+    const QString &text = lineOfRow(rowIndex);
     const int width = m_measuredWidth;
     // Clearly short or clearly long texts need no layout; only those near a
     // line's end are laid out for real.
@@ -226,10 +245,13 @@ void ActivityLogList::doLayout()
         std::fill(m_lineCounts.begin(), m_lineCounts.end(), -1);
     }
     m_tops.resize(size_t(m_shown.size()) + 1);
+    // When one line and the most lines make rows of the same height (the
+    // wide list), no row needs its text to be placed.
+    const int uniform = rowHeightFor(1) == rowHeightFor(m_narrow ? 3 : 2) ? rowHeightFor(1) : 0;
     int y = 0;
     for (qsizetype i = 0; i < m_shown.size(); ++i) {
         m_tops[size_t(i)] = y;
-        y += rowHeightFor(lineCountOf(m_shown.at(i)));
+        y += uniform ? uniform : rowHeightFor(lineCountOf(m_shown.at(i)));
     }
     m_tops[size_t(m_shown.size())] = y;
     m_contentHeight = m_shown.isEmpty() ? 0 : activityCardInset * 2 + y + activityBottomMargin;
@@ -307,6 +329,7 @@ const QPixmap &ActivityLogList::chipPixmap(ActCat kind)
 void ActivityLogList::paintRow(QPainter &painter, int index, const QRect &rect)
 {
     const Row &row = rowAt(index);
+    const QString &text = lineAt(index);
     const int padX = m_narrow ? 14 : 24;
     const QFont font = activityLineFont();
     const QFontMetrics metrics(font);
@@ -348,10 +371,10 @@ void ActivityLogList::paintRow(QPainter &painter, int index, const QRect &rect)
     // A line the measuring pass found clearly short is drawn as it is; only
     // one near the edge is measured for real again.
     if (lines == 1
-        && (estimatedAdvance(row.line) <= width * activityClearlyShort || metrics.horizontalAdvance(row.line) <= width)) {
-        painter.drawText(QRect(textLeft, textTop, width, spacing), Qt::AlignLeft | Qt::AlignVCenter, row.line);
+        && (estimatedAdvance(text) <= width * activityClearlyShort || metrics.horizontalAdvance(text) <= width)) {
+        painter.drawText(QRect(textLeft, textTop, width, spacing), Qt::AlignLeft | Qt::AlignVCenter, text);
     } else {
-        QTextLayout layout(row.line, font);
+        QTextLayout layout(text, font);
         QTextOption option;
         option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
         layout.setTextOption(option);
@@ -370,13 +393,13 @@ void ActivityLogList::paintRow(QPainter &painter, int index, const QRect &rect)
             const QTextLine &line = laid.at(i);
             const bool last = i == laid.size() - 1;
             const int start = line.textStart();
-            if (last && start + line.textLength() < row.line.size()) {
-                const QString rest = metrics.elidedText(row.line.mid(start), Qt::ElideRight, width);
+            if (last && start + line.textLength() < text.size()) {
+                const QString rest = metrics.elidedText(text.mid(start), Qt::ElideRight, width);
                 painter.drawText(QRect(textLeft, textTop + int(i) * spacing, width, spacing),
                                  Qt::AlignLeft | Qt::AlignVCenter, rest);
             } else {
                 painter.drawText(QRect(textLeft, textTop + int(i) * spacing, width, spacing),
-                                 Qt::AlignLeft | Qt::AlignVCenter, row.line.mid(start, line.textLength()));
+                                 Qt::AlignLeft | Qt::AlignVCenter, text.mid(start, line.textLength()));
             }
         }
     }

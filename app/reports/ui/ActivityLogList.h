@@ -32,8 +32,12 @@ public:
     {
         int source = 0;  // index in the log's activities
         ActCat kind = ActCat::order;
-        QString line;
     };
+    // Makes the line text of the activity at a source index. A long log's
+    // lines are made only when a row is measured or painted: while every row
+    // has the same height whatever its line count (a wide list), only the
+    // rows in view are ever made.
+    using LineMaker = std::function<QString(int source)>;
 
     // `chipLabel` gives the kind's label for its chip; `onOpen` gets the
     // source index of a released row.
@@ -42,13 +46,15 @@ public:
 
     // Every row the log may show, in the reply's order; `shown` the indices
     // into `rows` that pass the filters now.
-    void setRows(std::shared_ptr<const std::vector<Row>> rows);
+    void setRows(std::shared_ptr<const std::vector<Row>> rows, LineMaker lineOf);
     void setShown(QList<int> shown);
     void setNarrow(bool narrow);
     bool isNarrow() const { return m_narrow; }
 
     int rowCount() const { return int(m_shown.size()); }
     const Row &rowAt(int index) const;
+    // The line text of row `index` (shown now).
+    const QString &lineAt(int index) const;
     // Where row `index` sits in the viewport now.
     QRect rowRect(int index) const;
     // Scrolls so that row `index` is in view.
@@ -82,6 +88,7 @@ private:
     int sideMargin() const;
     int textWidth() const;
     int lineCountOf(int rowIndex);
+    const QString &lineOfRow(int rowIndex) const;
     double estimatedAdvance(const QString &text);
     int rowHeightFor(int lines) const;
     // Marks the rows' places stale; they are worked out when next needed
@@ -97,6 +104,9 @@ private:
     std::function<QString(ActCat)> m_chipLabel;
     std::function<void(int)> m_onOpen;
     std::shared_ptr<const std::vector<Row>> m_rows;
+    LineMaker m_lineOf;
+    mutable std::vector<QString> m_lines;  // per row of m_rows, made when first needed
+    mutable std::vector<bool> m_linesMade;
     QList<int> m_shown;
     std::vector<int> m_lineCounts;  // per row of m_rows, -1 until measured at m_measuredWidth
     int m_measuredWidth = -1;

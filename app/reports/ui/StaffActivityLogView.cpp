@@ -117,7 +117,7 @@ StaffActivityLogView::StaffActivityLogView(std::shared_ptr<const StaffActivityLo
             if (self)
                 self->open(source);
         });
-    m_list->setRows(m_rows);
+    m_list->setRows(m_rows, lineMaker());
     column->addWidget(m_list, 1);
     m_empty = new EmptyState(pickText(t, QStringLiteral("Không có hoạt động"), QStringLiteral("No activity")),
                              AppIcon::history);
@@ -138,17 +138,25 @@ StaffActivityLogView::StaffActivityLogView(std::shared_ptr<const StaffActivityLo
 
 void StaffActivityLogView::makeRows()
 {
-    // Every row's text is made once per reply (and span); filtering then
-    // only compares.
-    const QString lang = language();
+    // Every row's kind is told once per reply; its text is made once per
+    // reply (and span) when the list first measures or paints the row, so
+    // filtering only compares.
     const QList<StaffActivity> &activities = m_log->activities;
     auto rows = std::make_shared<std::vector<ActivityLogList::Row>>();
     rows->reserve(size_t(activities.size()));
-    for (qsizetype i = 0; i < activities.size(); ++i) {
-        const StaffActivity &activity = activities.at(i);
-        rows->push_back({int(i), activityKindOf(activity), activityLineText(activity, lang, m_settings.multiDay)});
-    }
+    for (qsizetype i = 0; i < activities.size(); ++i)
+        rows->push_back({int(i), activityKindOf(activities.at(i))});
     m_rows = std::move(rows);
+}
+
+ActivityLogList::LineMaker StaffActivityLogView::lineMaker() const
+{
+    // The maker shares the log rather than reading it through the view.
+    return [log = m_log, lang = language(), multiDay = m_settings.multiDay](int source) {
+        return source >= 0 && source < log->activities.size()
+            ? activityLineText(log->activities.at(source), lang, multiDay)
+            : QString();
+    };
 }
 
 void StaffActivityLogView::ensureEntries()
@@ -170,7 +178,7 @@ void StaffActivityLogView::setMultiDay(bool multiDay)
         return;
     m_settings.multiDay = multiDay;
     makeRows();
-    m_list->setRows(m_rows);
+    m_list->setRows(m_rows, lineMaker());
     applyFilters();
 }
 

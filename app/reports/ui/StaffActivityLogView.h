@@ -83,6 +83,7 @@ protected:
 private:
     QString language() const;
     void makeRows();
+    ActivityLogList::LineMaker lineMaker() const;
     void ensureEntries();
     void buildPills();
     void applyWidth(int width);
