@@ -89,7 +89,7 @@ std::optional<QDateTime> activityUtcStamp(QStringView text)
         return std::nullopt;
     int msecs = 0;
     if (size > 20) {
-        const qsizetype digits = size - 22;
+        const qsizetype digits = size - 21;
         if (text[19] != u'.' || digits < 1 || digits > 3)
             return std::nullopt;
         msecs = activityDigitsAt(text, 20, digits);

@@ -97,6 +97,40 @@ private Q_SLOTS:
         QCOMPARE(activityLineText(activity, language, multiDay), line);
     }
 
+    // The server's usual stamp is read by hand; every form reads as the
+    // general ISO reader has it.
+    void timeForms_data()
+    {
+        QTest::addColumn<QString>("createdAt");
+        QTest::newRow("utc") << "2026-12-16T02:05:09Z";
+        QTest::newRow("one decimal") << "2026-12-16T02:05:09.5Z";
+        QTest::newRow("three decimals") << "2026-12-16T23:59:59.999Z";
+        QTest::newRow("four decimals") << "2026-12-16T23:59:59.9999Z";
+        QTest::newRow("offset") << "2026-12-15T23:30:00+07:00";
+        QTest::newRow("no zone is local") << "2026-12-16T08:00:00";
+        QTest::newRow("no seconds") << "2026-12-16T08:00Z";
+        QTest::newRow("end of a year") << "2026-12-31T17:00:00Z";
+        QTest::newRow("leap day") << "2028-02-29T12:00:00Z";
+        QTest::newRow("no such day") << "2026-02-30T12:00:00Z";
+        QTest::newRow("hour 25") << "2026-12-16T25:00:00Z";
+        QTest::newRow("letters") << "2026-1a-16T02:05:09Z";
+        QTest::newRow("lower-case z") << "2026-12-16T02:05:09z";
+        QTest::newRow("dot without digits") << "2026-12-16T02:05:09.Z";
+        QTest::newRow("garbage") << "soon";
+    }
+    void timeForms()
+    {
+        QFETCH(QString, createdAt);
+        const test::LocalZone zone("Asia/Ho_Chi_Minh");
+        const QDateTime at = QDateTime::fromString(createdAt, Qt::ISODateWithMs);
+        for (const bool multiDay : {false, true}) {
+            const QString expected = at.isValid()
+                ? at.toLocalTime().toString(multiDay ? QStringLiteral("dd/MM HH:mm") : QStringLiteral("HH:mm"))
+                : QString::fromUtf8("—");
+            QCOMPARE(activityTimeText(createdAt, multiDay), expected);
+        }
+    }
+
     void lineCarriesDetails()
     {
         const test::LocalZone zone("UTC");

@@ -194,6 +194,75 @@ private Q_SLOTS:
         QCOMPARE(keysOf(log.activities.at(0).metadata), (QStringList{"a", "b"}));
     }
 
+    // The text fields are read straight from the bytes; whatever the bytes
+    // hold, the record is the one the parsed object gives.
+    void fieldsFromBytesMatchParsed_data()
+    {
+        QTest::addColumn<QByteArray>("element");
+        QTest::newRow("plain") << QByteArray("{\"id\":\"a1\",\"action\":\"CANCEL_ORDER\",\"resource_type\":\"ORDER\","
+                                             "\"resource_id\":\"o1\",\"resource_name\":\"Đơn #12\",\"staff_name\":\"Thu\","
+                                             "\"created_at\":\"2026-05-02T10:21:05Z\",\"metadata\":{\"b\":1,\"a\":2}}");
+        QTest::newRow("escaped values")
+            << QByteArray("{\"action\":\"A\\\"B\",\"staff_name\":\"Nguy\\u1ec5n\\nThu\",\"resource_name\":\"x\\\\y\"}");
+        QTest::newRow("null and absent") << QByteArray("{\"action\":null,\"resource_name\":null,\"metadata\":null}");
+        QTest::newRow("repeated key keeps the last") << QByteArray("{\"staff_name\":\"Thu\",\"staff_name\":\"Minh\"}");
+        QTest::newRow("escaped key, repeated") << QByteArray("{\"action\":\"FIRST\",\"\\u0061ction\":\"SECOND\"}");
+        QTest::newRow("escaped key first") << QByteArray("{\"\\u0061ction\":\"FIRST\",\"action\":\"SECOND\"}");
+        QTest::newRow("unknown and nested keys")
+            << QByteArray("{\"extra\":{\"action\":\"NO\"},\"action\":\"YES\",\"list\":[{\"staff_name\":\"NO\"}]}");
+        QTest::newRow("spaces around") << QByteArray(" { \"action\" : \"A\" ,\n \"staff_name\"\t:\"B\" } ");
+    }
+    void fieldsFromBytesMatchParsed()
+    {
+        QFETCH(QByteArray, element);
+        const QByteArray body = "{\"activities\":[" + element + "," + element + "]}";
+        const QJsonObject parsed = QJsonDocument::fromJson(body).object();
+        QVERIFY(!parsed.isEmpty());
+        const StaffActivityLog log = staffActivityLogFromReply(parsed, body);
+        QCOMPARE(log.activities.size(), 2);
+        const QJsonArray items = parsed.value(QStringLiteral("activities")).toArray();
+        const QList<QStringList> orders = activityMetadataKeyOrders(body);
+        for (qsizetype i = 0; i < items.size(); ++i)
+            QCOMPARE(log.activities.at(i), parseStaffActivity(items.at(i).toObject(), orders.value(i)));
+    }
+
+    // A text field of another type fails the same way from the bytes.
+    void wrongFieldTypeFails_data()
+    {
+        QTest::addColumn<QByteArray>("element");
+        QTest::newRow("number") << QByteArray("{\"action\":12}");
+        QTest::newRow("object") << QByteArray("{\"staff_name\":{\"a\":1}}");
+        QTest::newRow("escaped key") << QByteArray("{\"\\u0069d\":true}");
+    }
+    void wrongFieldTypeFails()
+    {
+        QFETCH(QByteArray, element);
+        const QByteArray body = "{\"activities\":[" + element + "]}";
+        QVERIFY_THROWS_EXCEPTION(RecordParseFailure,
+                                 staffActivityLogFromReply(QJsonDocument::fromJson(body).object(), body));
+    }
+
+    void secretKeys_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<bool>("secret");
+        QTest::newRow("upper case") << "API_KEY" << true;
+        QTest::newRow("mixed case token") << "RefreshToken" << true;
+        QTest::newRow("wifi password any case") << "WiFi_Password" << false;
+        QTest::newRow("wifi password inside another") << "old_wifi_password" << true;
+        QTest::newRow("accented key") << QString::fromUtf8("mật_khẩu_password") << true;
+        QTest::newRow("accented plain") << QString::fromUtf8("ghi_chú") << false;
+        QTest::newRow("long key") << QString(QStringLiteral("x").repeated(80) + QStringLiteral("_Secret")) << true;
+        QTest::newRow("long plain") << QStringLiteral("y").repeated(80) << false;
+        QTest::newRow("empty") << "" << false;
+    }
+    void secretKeys()
+    {
+        QFETCH(QString, key);
+        QFETCH(bool, secret);
+        QCOMPARE(isSecretActivityKey(key), secret);
+    }
+
     void wrongShapesFail_data()
     {
         QTest::addColumn<QByteArray>("body");
