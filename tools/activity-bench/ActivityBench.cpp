@@ -1,6 +1,7 @@
 // quoven_activity_bench: how long 2,000 staff activities take from the bytes
 // of their reply to the painted log at 1200 × 800 (parse, details in the
-// reply's order, row texts and search probes, filters, first paint), against
+// reply's order, filters, the texts of the rows in view, first paint; the
+// search probes come after it), against
 // QJsonDocument::fromJson of the same bytes measured in the same run; and how
 // long a search keystroke and a kind change take on that log (filtered and
 // repainted).
