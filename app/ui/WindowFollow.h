@@ -6,13 +6,15 @@
 #include <functional>
 
 class QWidget;
+class QWindow;
 
 namespace quoven {
 
 class PlatformServices;
 
 // Calls `changed` whenever a full-window page may want another arrangement:
-// when it is shown or resized, and when the window it sits in is resized.
+// when it is shown or resized, when the window it sits in is resized, and
+// when that window is first on screen.
 // It follows the page into whichever window the page is shown in. Owned by
 // the page.
 class WindowFollow final : public QObject
@@ -26,6 +28,7 @@ protected:
 private:
     QWidget *m_page;
     QPointer<QWidget> m_window;
+    QPointer<QWindow> m_handle;
     std::function<void()> m_changed;
 };
 

@@ -470,6 +470,9 @@ QWidget *SignInPage::buildForm()
     m_anotherAccount->setObjectName(QStringLiteral("login-dung-tai-khoan-khac"));
     greetingColumn->addWidget(m_anotherAccount, 0, Qt::AlignLeft);
     column->addWidget(m_greeting);
+    // Hidden from the start unless an account is remembered: otherwise the
+    // first frame measures and lays out its empty lines for nothing.
+    m_greeting->setVisible(bool(m_rememberedAccount));
 
     // 3. E-mail.
     AppTextField::Settings emailSettings;

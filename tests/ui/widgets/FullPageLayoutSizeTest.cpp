@@ -38,6 +38,35 @@ private slots:
         window.hide();
         QApplication::setQuitOnLastWindowClosed(true);
     }
+
+    // Showing a maximised window first delivers the size it had before
+    // (and, on some systems, the size it has before its frame is added): a
+    // page in it never sees that size, so it is never built for it; once the
+    // window is on screen, the page checks the size it really has.
+    void pageInAMaximisedWindowNeverSeesItsOldSize()
+    {
+        QApplication::setQuitOnLastWindowClosed(false);
+        QMainWindow window;
+        window.resize(700, 500);
+        PlatformServices services;
+        services.setWindowManager(std::make_unique<QtWindowManager>(window));
+        auto *page = new QWidget;
+        QList<QSize> seen;
+        new WindowFollow(page, [&] { seen.append(fullPageLayoutSize(page, &services)); });
+        services.windowManager().maximize();
+        window.setCentralWidget(page);
+
+        services.windowManager().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_VERIFY(!seen.isEmpty() && seen.last() == QSize(window.width(), page->height()));
+        const QSize room = window.screen()->availableGeometry().size();
+        for (const QSize &size : std::as_const(seen)) {
+            QVERIFY2(size.width() != 700, qPrintable(QStringLiteral("saw %1x%2").arg(size.width()).arg(size.height())));
+            QVERIFY(size == room || size == QSize(window.width(), page->height()));
+        }
+        window.hide();
+        QApplication::setQuitOnLastWindowClosed(true);
+    }
 };
 
 QUOVEN_TEST(FullPageLayoutSizeTest)
