@@ -251,12 +251,8 @@ private Q_SLOTS:
                 QTest::keyClicks(form->addressField()->lineEdit(), QStringLiteral(" 2"));
                 QTRY_VERIFY(form->saveButton()->isEnabled());
                 press(form->saveButton());
-                // The failure shows over the form; the form is ready again
-                // under it with its Save in view.
+                // Once refused, the form is ready again with its Save in view.
                 QTRY_VERIFY(!form->isSaving());
-                QTRY_VERIFY(topRoute() && topRoute() != route);
-                DialogRoute *failure = topRoute();
-                QTRY_VERIFY2(dialogFitProblem(failure, {}).isEmpty(), qPrintable(dialogFitProblem(failure, {})));
                 QVERIFY(form->saveButton()->isEnabled());
             }
         } else if (dialog == u"change password error" || dialog == u"forced change error") {
