@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
@@ -130,19 +131,107 @@ AppDialog::AppDialog(Settings settings, QWidget *parent)
     column->addLayout(top, 1);
 
     if (!settings.actions.isEmpty()) {
-        m_actions = new QWidget;
-        m_actions->setObjectName(QStringLiteral("dialogActions"));
-        auto *row = new QHBoxLayout(m_actions);
-        row->setContentsMargins(cardPadding, cardPadding, cardPadding, cardPadding);
-        row->setSpacing(10);
         const bool spans = settings.actions.size() == 1
                            && settings.actions.front()->sizePolicy().horizontalPolicy() & QSizePolicy::ExpandFlag;
-        if (!spans)
-            row->addStretch(1);
+        makeActionsRow(spans);
         for (QWidget *action : std::as_const(settings.actions))
-            row->addWidget(action);
-        column->addWidget(m_actions);
+            m_actions->layout()->addWidget(action);
     }
+}
+
+void AppDialog::makeActionsRow(bool spans)
+{
+    m_actions = new QWidget;
+    m_actions->setObjectName(QStringLiteral("dialogActions"));
+    auto *row = new QHBoxLayout(m_actions);
+    row->setContentsMargins(cardPadding, cardPadding, cardPadding, cardPadding);
+    row->setSpacing(10);
+    if (!spans)
+        row->addStretch(1);
+    static_cast<QVBoxLayout *>(layout())->addWidget(m_actions);
+}
+
+void AppDialog::adoptActions(QWidget *owner, const QList<QWidget *> &actions)
+{
+    if (!owner || actions.isEmpty())
+        return;
+    if (!m_actions)
+        makeActionsRow(false);
+    for (QWidget *action : actions) {
+        if (!action)
+            continue;
+        action->setParent(m_actions);
+        m_actions->layout()->addWidget(action);
+        action->setVisible(owner->isVisibleTo(this));
+        // The form's view may rebuild it (a reload): its buttons go with it.
+        QPointer<QWidget> adopted(action);
+        connect(owner, &QObject::destroyed, m_actions, [adopted] { delete adopted.data(); });
+    }
+    updateGeometry();
+}
+
+namespace {
+
+// Moves a form's offered buttons into the action row of the dialog it is
+// first shown in, and keeps them shown and hidden with the form.
+class DialogActionOffer final : public QObject
+{
+public:
+    DialogActionOffer(QWidget *form, const QList<QWidget *> &actions, QWidget *ownRow)
+        : QObject(form)
+        , m_form(form)
+        , m_ownRow(ownRow)
+    {
+        for (QWidget *action : actions)
+            m_actions.append(action);
+        form->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched != m_form)
+            return false;
+        if (event->type() == QEvent::Show && !m_adopted)
+            adopt();
+        else if (m_adopted && (event->type() == QEvent::Show || event->type() == QEvent::Hide)) {
+            for (const QPointer<QWidget> &action : std::as_const(m_actions))
+                if (action)
+                    action->setVisible(event->type() == QEvent::Show);
+        }
+        return false;
+    }
+
+private:
+    void adopt()
+    {
+        AppDialog *dialog = nullptr;
+        for (QWidget *up = m_form->parentWidget(); up && !dialog; up = up->parentWidget())
+            dialog = qobject_cast<AppDialog *>(up);
+        if (!dialog)
+            return;
+        m_adopted = true;
+        QList<QWidget *> actions;
+        for (const QPointer<QWidget> &action : std::as_const(m_actions))
+            if (action)
+                actions.append(action);
+        if (m_ownRow)
+            m_ownRow->hide();
+        dialog->adoptActions(m_form, actions);
+    }
+
+    QWidget *m_form;
+    QPointer<QWidget> m_ownRow;
+    QList<QPointer<QWidget>> m_actions;
+    bool m_adopted = false;
+};
+
+}  // namespace
+
+void offerDialogActions(QWidget *form, const QList<QWidget *> &actions, QWidget *ownRow)
+{
+    if (form && !actions.isEmpty())
+        new DialogActionOffer(form, actions, ownRow);
 }
 
 int AppDialog::heightForWidth(int width) const

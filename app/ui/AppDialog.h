@@ -67,6 +67,11 @@ public:
     DialogBodyLayout *bodyLayout() const { return m_body; }
     QWidget *actionsRow() const { return m_actions; }
 
+    // Shows `actions` at the end of the action row, which stays in view while
+    // the body scrolls; they live and hide with `owner` (a form in the body
+    // that its view may rebuild).
+    void adoptActions(QWidget *owner, const QList<QWidget *> &actions);
+
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
 
@@ -74,9 +79,17 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    void makeActionsRow(bool spans);
+
     QLabel *m_title = nullptr;
     DialogBodyLayout *m_body = nullptr;
     QWidget *m_actions = nullptr;
 };
+
+// A form that may be shown in a dialog's body offers its own buttons (its
+// Save) to the card's action row: once the form is shown inside an AppDialog
+// they move there, and `ownRow` (the form's own row that held them) hides.
+// Outside a dialog they stay where the form put them.
+void offerDialogActions(QWidget *form, const QList<QWidget *> &actions, QWidget *ownRow = nullptr);
 
 }  // namespace quoven

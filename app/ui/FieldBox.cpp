@@ -159,6 +159,10 @@ void styleBareTextBox(QWidget *textBox, bool muted, int weight)
     textBox->setPalette(pal);
     textBox->setAutoFillBackground(false);
     if (auto *line = qobject_cast<QLineEdit *>(textBox)) {
+        // Under a style sheet anywhere above it (a dialog's body has one) the
+        // sheet's style draws the line edit, and fills a disabled one's panel
+        // white over the box's fill; a sheet of its own keeps the panel clear.
+        line->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; }"));
         line->setFrame(false);
         line->setTextMargins(0, 0, 0, 0);
         line->setMinimumHeight(int(std::ceil(style.lineHeightPx())));

@@ -62,8 +62,18 @@ void MotionEffect::setRevealFraction(std::optional<double> fraction)
 void MotionEffect::changed()
 {
     const bool active = !isNeutral();
-    if (active != isEnabled())
+    if (active != isEnabled()) {
         setEnabled(active);
+        // Switched on or off, the widget's children are drawn another way
+        // from now on; repainting the widget alone leaves a scroll area's
+        // content as the effect last drew it (a slid page stayed a few px
+        // aside until something else repainted it).
+        if (auto *widget = qobject_cast<QWidget *>(parent())) {
+            widget->update();
+            for (QWidget *child : widget->findChildren<QWidget *>())
+                child->update();
+        }
+    }
     update();
 }
 

@@ -17,6 +17,8 @@
 #include <QCompleter>
 #include "ui/Buttons.h"
 #include "ui/theme/Motion.h"
+#include "ui/IndexedSlideSwitcher.h"
+#include "ui/MotionController.h"
 #include "ui/ReorderableList.h"
 #include "ui/StatusChip.h"
 #include "ui/TextLinkButton.h"
@@ -24,7 +26,11 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
+#include <QImage>
 #include <QLineEdit>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -95,6 +101,66 @@ private slots:
         f.reset();
         QCoreApplication::processEvents();
         overrideAnimationsDisabled(std::nullopt);
+    }
+
+    // The cards slid in as a tab from either side, then scrolled: what the
+    // window shows of the list is what a fresh render shows, not the
+    // slide's last frame a few px aside.
+    void cardsPaintInPlaceAfterSlideAndScroll_data()
+    {
+        QTest::addColumn<int>("from");
+        QTest::newRow("from the right") << 0;
+        QTest::newRow("from the left") << 2;
+    }
+    void cardsPaintInPlaceAfterSlideAndScroll()
+    {
+        QFETCH(int, from);
+        auto *stack = new IndexedSlideSwitcher({new QWidget, new OptionGroupsPage(f->container(), &groupsTestSearch), new QWidget});
+        stack->setIndex(1);
+        showBody(stack);
+        window->resize(1200, 500);
+        QTRY_VERIFY_WITH_TIMEOUT(!shownCards().isEmpty(), 5000);
+        stack->setIndex(from);
+        QCoreApplication::processEvents();
+        overrideAnimationsDisabled(false);
+        stack->setIndex(1);
+        for (const double v : {0.1, 0.5, 0.8, 0.95}) {
+            stack->controller()->setValue(v);
+            stack->applyLayers();
+            QCoreApplication::processEvents();
+        }
+        stack->controller()->setValue(1.0);
+        stack->applyLayers();
+        overrideAnimationsDisabled(true);
+        const auto shown = [this] {
+            return window->screen()->grabWindow(window->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+        };
+        const auto fresh = [this] { return window->grab().toImage().convertToFormat(QImage::Format_RGB32); };
+        // Antialiased edges cut by the scroll view may round one step apart;
+        // a frame drawn aside differs by whole borders.
+        const auto sameWithinRounding = [](const QImage &a, const QImage &b) {
+            if (a.size() != b.size())
+                return false;
+            for (int y = 0; y < a.height(); ++y) {
+                for (int x = 0; x < a.width(); ++x) {
+                    const QRgb p = a.pixel(x, y);
+                    const QRgb q = b.pixel(x, y);
+                    if (std::abs(qRed(p) - qRed(q)) > 8 || std::abs(qGreen(p) - qGreen(q)) > 8
+                        || std::abs(qBlue(p) - qBlue(q)) > 8)
+                        return false;
+                }
+            }
+            return true;
+        };
+        QTRY_VERIFY2(sameWithinRounding(shown(), fresh()), "the window shows the slide's last frame");
+        QVERIFY(groupsTab()->list());
+        QScrollArea *scroll = nullptr;
+        for (QWidget *up = groupsTab()->list()->parentWidget(); up && !scroll; up = up->parentWidget())
+            scroll = qobject_cast<QScrollArea *>(up);
+        QVERIFY(scroll);
+        QVERIFY(scroll->verticalScrollBar()->maximum() > 120);
+        scroll->verticalScrollBar()->setValue(120);
+        QTRY_VERIFY2(sameWithinRounding(shown(), fresh()), "the scrolled list keeps a stale part");
     }
 
     // Blank, accented and capital searches give the same cards; a search

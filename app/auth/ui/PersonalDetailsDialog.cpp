@@ -2,6 +2,7 @@
 
 #include "core/refresh/DetachedTask.h"
 #include "core/texts/AppTexts.h"
+#include "ui/AppDialog.h"
 #include "ui/AppNoticeBanner.h"
 #include "ui/AppTextField.h"
 #include "ui/Buttons.h"
@@ -90,15 +91,19 @@ PersonalDetailsDialog::PersonalDetailsDialog(ProviderContainer &container, OwnEm
     column->addSpacing(10);
     column->addWidget(m_incomplete);
 
-    column->addSpacing(14);
-    auto *row = new QHBoxLayout;
+    auto *saveRow = new QWidget(this);
+    auto *row = new QHBoxLayout(saveRow);
+    row->setContentsMargins(0, 14, 0, 0);
     row->addStretch(1);
     m_save = new PrimaryButton(pickText(t, QStringLiteral("Lưu"), QStringLiteral("Save")), [this] { savePersonalDetails(); },
-                               999, false, this);
+                               999, false, saveRow);
     m_save->setObjectName(QStringLiteral("personal-save"));
     m_save->setIcon(AppIcon::check);
     row->addWidget(m_save);
-    column->addLayout(row);
+    column->addWidget(saveRow);
+    // In the profile dialog Save stands with Close in the card's footer, in
+    // view while the fields scroll on a short window.
+    offerDialogActions(this, {m_save}, saveRow);
     refresh();
 }
 

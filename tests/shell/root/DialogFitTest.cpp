@@ -29,6 +29,7 @@
 
 using namespace quoven;
 using namespace quoven::test;
+using standin::Reply;
 using standin::SampleStore;
 
 namespace {
@@ -172,11 +173,16 @@ private Q_SLOTS:
         QTest::addColumn<QString>("dialog");
         QTest::addColumn<QSize>("size");
         QTest::addColumn<QString>("language");
-        const QStringList dialogs{QStringLiteral("order detail"), QStringLiteral("reassignment"),
-                                  QStringLiteral("personal details"), QStringLiteral("change password error"),
-                                  QStringLiteral("forced change error"), QStringLiteral("e-mail code error")};
+        const QStringList dialogs{QStringLiteral("order detail"),         QStringLiteral("reassignment"),
+                                  QStringLiteral("personal details"),     QStringLiteral("personal details error"),
+                                  QStringLiteral("change password error"), QStringLiteral("forced change error"),
+                                  QStringLiteral("e-mail code error")};
         for (const QString &dialog : dialogs) {
-            for (const QSize size : {QSize(1600, 1000), QSize(1280, 720), QSize(900, 560)}) {
+            QList<QSize> sizes{QSize(1600, 1000), QSize(1280, 720), QSize(900, 560)};
+            // The profile form is long enough to scroll on a small window.
+            if (dialog.startsWith(u"personal details"))
+                sizes << QSize(800, 500);
+            for (const QSize size : std::as_const(sizes)) {
                 for (const char *language : {"vi", "en"}) {
                     const QString name = QStringLiteral("%1 %2x%3 %4")
                                              .arg(dialog)
@@ -227,16 +233,28 @@ private Q_SLOTS:
                 needed << route->findChild<QWidget *>(QStringLiteral("reassign-unassign"));
                 needed << route->findChild<QWidget *>(QStringLiteral("reassign-cancel"));
             }
-        } else if (dialog == u"personal details") {
+        } else if (dialog.startsWith(u"personal details")) {
             pending = std::make_unique<Pending<bool>>(openProfile(window.get(), *f->container));
             QTRY_VERIFY(inOpenDialogs<PersonalDetailsDialog>(QStringLiteral("personalDetailsForm")));
             auto *form = inOpenDialogs<PersonalDetailsDialog>(QStringLiteral("personalDetailsForm"));
             route = DialogRoute::enclosing(form);
-            // Its Save ends the form, which scrolls once the window is too
-            // short for it.
-            needed << form->phoneField();
-            if (size.height() >= 720)
-                needed << form->saveButton();
+            QVERIFY(route);
+            auto *close = route->findChild<QWidget *>(QStringLiteral("personal-profile-close"));
+            // Save stands in the footer with Close, whatever the form's
+            // fields need to scroll.
+            needed << form->phoneField() << form->saveButton() << close;
+            QVERIFY(close);
+            QCOMPARE(form->saveButton()->parentWidget(), close->parentWidget());
+            if (dialog == u"personal details error") {
+                f->server.failNext(1, Reply::error(500, QStringLiteral("INTERNAL"), QStringLiteral("down")),
+                                   QStringLiteral("/me/employee"));
+                QTest::keyClicks(form->addressField()->lineEdit(), QStringLiteral(" 2"));
+                QTRY_VERIFY(form->saveButton()->isEnabled());
+                press(form->saveButton());
+                // Once refused, the form is ready again with its Save in view.
+                QTRY_VERIFY(!form->isSaving());
+                QVERIFY(form->saveButton()->isEnabled());
+            }
         } else if (dialog == u"change password error" || dialog == u"forced change error") {
             const bool forced = dialog == u"forced change error";
             route = openChangePasswordDialog(window.get(), *f->container, forced);

@@ -3,6 +3,7 @@
 #include "support/TestRegistry.h"
 #include "support/fakes/FakePlatformServices.h"
 #include "ui/AppComboBox.h"
+#include "ui/AppDialog.h"
 #include "ui/AppTextField.h"
 #include "ui/BoxedTextField.h"
 #include "ui/FieldBox.h"
@@ -12,6 +13,7 @@
 #include "ui/PasswordRevealButton.h"
 #include "ui/Shake.h"
 #include "ui/TypeAheadSelect.h"
+#include "ui/theme/Palette.h"
 
 #include <QAbstractItemView>
 #include <QCompleter>
@@ -205,6 +207,63 @@ private Q_SLOTS:
         // A new field starts hidden again.
         PasswordField again(settings);
         QVERIFY(!again.isRevealed());
+    }
+
+    // A disabled field fills its whole box with the disabled colour, its
+    // text box included, in a window and inside a dialog card alike.
+    void disabledFieldFillsItsWholeBox_data()
+    {
+        QTest::addColumn<bool>("inDialog");
+        QTest::addColumn<bool>("boxed");
+        QTest::newRow("window") << false << false;
+        QTest::newRow("dialog") << true << false;
+        QTest::newRow("boxed in dialog") << true << true;
+    }
+    void disabledFieldFillsItsWholeBox()
+    {
+        QFETCH(bool, inDialog);
+        QFETCH(bool, boxed);
+        test::FakePlatform platform = test::makeFakePlatformServices();
+        ProviderContainer container(test::controlsOverrides(platform, AppLocale(u"vi")));
+        AppTextField::Settings settings;
+        settings.label = QStringLiteral("Đơn vị");
+        settings.text = QStringLiteral("g");
+        settings.enabled = false;
+        settings.boxed = boxed;
+        settings.container = &container;
+        auto *field = new AppTextField(settings);
+        std::unique_ptr<QWidget> top;
+        if (inDialog) {
+            AppDialog::Settings card;
+            card.title = QStringLiteral("Thêm định lượng");
+            card.content = field;
+            top = std::make_unique<AppDialog>(card);
+        } else {
+            top = std::make_unique<QWidget>();
+            (new QVBoxLayout(top.get()))->addWidget(field);
+        }
+        top->resize(360, top->sizeHint().height() + 40);
+        QVERIFY(test::showForInput(*top));
+        const QColor fill = field->box()->decoration().fill;
+        QCOMPARE(fill, palette::hoverFill);
+        const QImage shot = top->grab().toImage();
+        // Every pixel of the text box's row, beside the text, shows the fill.
+        QLineEdit *edit = field->lineEdit();
+        const QRect inBox(edit->mapTo(top.get(), QPoint(0, 0)), edit->size());
+        const int textEnd = inBox.left() + edit->fontMetrics().horizontalAdvance(edit->text()) + 8;
+        int wrong = 0;
+        QString first;
+        for (int y = inBox.top(); y <= inBox.bottom(); ++y) {
+            for (int x = std::max(textEnd, inBox.left()); x <= inBox.right(); ++x) {
+                const QColor seen = shot.pixelColor(x * shot.devicePixelRatio(), y * shot.devicePixelRatio());
+                if (seen.rgb() != fill.rgb()) {
+                    if (first.isEmpty())
+                        first = QStringLiteral("%1 at %2,%3").arg(seen.name()).arg(x).arg(y);
+                    ++wrong;
+                }
+            }
+        }
+        QVERIFY2(wrong == 0, qPrintable(QStringLiteral("%1 pixels off the fill, first %2").arg(wrong).arg(first)));
     }
 
     void boxedPasswordKeepsItsHeight()

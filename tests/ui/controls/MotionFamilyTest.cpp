@@ -9,7 +9,12 @@
 #include "ui/NewRowsTracker.h"
 #include "ui/ValueMotion.h"
 
+#include <QImage>
 #include <QLabel>
+#include <QPainter>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 using namespace quoven;
@@ -23,6 +28,53 @@ QWidget *row(int height)
     return w;
 }
 
+// A row painted with a stripe at its left edge, so a picture moved
+// sideways differs from a fresh one.
+class StripedPaintRow final : public QWidget
+{
+public:
+    explicit StripedPaintRow(int index)
+        : m_index(index)
+    {
+        setFixedHeight(60);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.fillRect(rect().adjusted(8, 4, -8, -4), m_index % 2 ? QColor(0x2E7D6B) : QColor(0xC75B39));
+        p.fillRect(QRect(8, 4, 3, height() - 8), Qt::black);
+    }
+
+private:
+    int m_index;
+};
+
+// What the window shows: its backing store as last painted, not a fresh
+// render, so a region nobody repainted shows as it was.
+QImage shownWindowImage(QWidget *window)
+{
+    return window->screen()->grabWindow(window->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+QImage renderedWindowImage(QWidget *window)
+{
+    return window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// The first row of pixels where the two pictures differ, -1 if none.
+int firstDifferingLine(const QImage &a, const QImage &b)
+{
+    if (a.size() != b.size())
+        return 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y))
+                return y;
+    return -1;
+}
+
 }  // namespace
 
 class MotionFamilyTest : public QObject
@@ -32,6 +84,58 @@ class MotionFamilyTest : public QObject
 private Q_SLOTS:
     void init() { overrideAnimationsDisabled(false); }
     void cleanup() { overrideAnimationsDisabled(std::nullopt); }
+
+    // A page slid in and come to rest is painted where it stands, also
+    // after its list scrolls: no part of a moving frame stays on screen.
+    void slidPageRepaintsAtRest_data()
+    {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::newRow("from the right") << 0 << 1;
+        QTest::newRow("from the left") << 2 << 1;
+    }
+    void slidPageRepaintsAtRest()
+    {
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QList<QWidget *> pages{new QWidget, nullptr, new QWidget};
+        auto *scroll = new QScrollArea;
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setWidgetResizable(true);
+        scroll->viewport()->setAutoFillBackground(false);
+        auto *holder = new QWidget;
+        auto *column = new QVBoxLayout(holder);
+        for (int i = 0; i < 20; ++i)
+            column->addWidget(new StripedPaintRow(i));
+        scroll->setWidget(holder);
+        pages[1] = scroll;
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto *switcher = new IndexedSlideSwitcher(pages);
+        layout->addWidget(switcher);
+        window.resize(480, 400);
+        switcher->setIndex(from);
+        switcher->controller()->setValue(1.0);
+        switcher->applyLayers();
+        QVERIFY(test::showForInput(window));
+        QTRY_COMPARE(firstDifferingLine(shownWindowImage(&window), renderedWindowImage(&window)), -1);
+        switcher->setIndex(to);
+        // The run's frames as they are painted, then its end.
+        for (const double v : {0.1, 0.4, 0.7, 0.9, 0.97}) {
+            switcher->controller()->setValue(v);
+            switcher->applyLayers();
+            QCoreApplication::processEvents();
+        }
+        switcher->controller()->setValue(1.0);
+        switcher->applyLayers();
+        QCoreApplication::processEvents();
+        QCOMPARE(switcher->currentOffset(), 0.0);
+        QTRY_COMPARE(firstDifferingLine(shownWindowImage(&window), renderedWindowImage(&window)), -1);
+        scroll->verticalScrollBar()->setValue(130);
+        QCoreApplication::processEvents();
+        QTRY_COMPARE(firstDifferingLine(shownWindowImage(&window), renderedWindowImage(&window)), -1);
+    }
 
     void staggerTimeline()
     {

@@ -8,6 +8,9 @@
 #include "ui/Buttons.h"
 #include "ui/Dialogs.h"
 
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
 #include <QVBoxLayout>
 
 using namespace quoven;
@@ -292,6 +295,60 @@ private Q_SLOTS:
         QWidget *actions = static_cast<AppDialog *>(card)->actionsRow();
         QVERIFY(actions->isVisible());
         QVERIFY(actions->geometry().bottom() <= card->height());
+    }
+
+    // A form's own Save moves into the footer of the card it is shown in, and
+    // goes with the form when the form's view rebuilds it; outside a card it
+    // stays in the form.
+    void formOffersItsSaveToTheCardFooter()
+    {
+        const auto makeForm = [](QPointer<QWidget> &save, QPointer<QWidget> &ownRow) {
+            auto *form = new QWidget;
+            auto *column = new QVBoxLayout(form);
+            column->addWidget(new QLabel(QStringLiteral("Số điện thoại")));
+            ownRow = new QWidget(form);
+            auto *row = new QHBoxLayout(ownRow);
+            save = new AccentButton(QStringLiteral("Lưu"), {}, ownRow);
+            row->addWidget(save);
+            column->addWidget(ownRow);
+            offerDialogActions(form, {save.data()}, ownRow);
+            return form;
+        };
+        QPointer<QWidget> save;
+        QPointer<QWidget> ownRow;
+        QWidget plain;
+        (new QVBoxLayout(&plain))->addWidget(makeForm(save, ownRow));
+        plain.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&plain));
+        QVERIFY(save->isVisible() && ownRow->isVisible());
+        QCOMPARE(save->parentWidget(), ownRow.data());
+
+        m_window->resize(900, 700);
+        auto *holder = new QWidget;
+        auto *holderColumn = new QVBoxLayout(holder);
+        QPointer<QWidget> form = makeForm(save, ownRow);
+        holderColumn->addWidget(form);
+        QWidget *close = new AccentButton(QStringLiteral("Đóng"));
+        DialogRoute *route = openAppDialog(m_window.get(), [holder, close](DialogRoute &) -> QWidget * {
+            return new AppDialog({.title = QStringLiteral("Hồ sơ"), .content = holder, .actions = {close}});
+        });
+        QVERIFY(QTest::qWaitForWindowExposed(route));
+        auto *card = static_cast<AppDialog *>(route->card());
+        QTRY_COMPARE(save->parentWidget(), card->actionsRow());
+        QVERIFY(save->isVisible());
+        QVERIFY(!ownRow->isVisible());
+        // Close first, Save at the end of the row.
+        QVERIFY(close->geometry().right() < save->geometry().left());
+
+        // The view rebuilds the form: the old Save leaves with it, the new
+        // one takes its place.
+        QPointer<QWidget> oldSave = save;
+        delete form;
+        QVERIFY(!oldSave);
+        form = makeForm(save, ownRow);
+        holderColumn->addWidget(form);
+        QTRY_COMPARE(save->parentWidget(), card->actionsRow());
+        QTRY_VERIFY(save->isVisible());
     }
 
     // The barrier is painted over a picture of the window, not through a
