@@ -3,6 +3,7 @@
 #include "orders/OrderListLogic.h"
 #include "reports/StaffActivityProviders.h"
 #include "core/state/Watch.h"
+#include "ui/PageSearchFlag.h"
 #include "ui/AsyncValueView.h"
 #include "ui/PageRefresh.h"
 #include "ui/ReportsSectionBar.h"
@@ -92,35 +93,12 @@ StaffActivityPage::StaffActivityPage(ProviderContainer &container, Settings sett
 
 StaffActivityPage::~StaffActivityPage()
 {
-    // Leaving the page gives the header its search box back; the container
-    // may already be going, so a failure is tried once more later and then
-    // forgotten.
-    const StateProvider<bool> *flag = m_settings.pageSearchActive;
-    if (!flag)
-        return;
-    ProviderContainer *c = &m_container;
-    const std::weak_ptr<bool> alive = m_container.aliveToken();
-    auto turnOn = [c, alive, flag] {
-        if (alive.expired())
-            return true;
-        try {
-            if (!c->read(*flag))
-                c->notifier(*flag).set(true);
-            return true;
-        } catch (...) {
-            return false;
-        }
-    };
-    if (!turnOn())
-        QTimer::singleShot(0, qApp, [turnOn] { turnOn(); });
+    turnPageSearchOnAfterPage(m_container, m_settings.pageSearchActive);
 }
 
 void StaffActivityPage::keepPageSearchOn()
 {
-    if (!m_settings.pageSearchActive)
-        return;
-    if (!m_container.read(*m_settings.pageSearchActive))
-        m_container.notifier(*m_settings.pageSearchActive).set(true);
+    turnPageSearchOn(m_container, m_settings.pageSearchActive);
 }
 
 StaffActivityLogView *StaffActivityPage::logView() const

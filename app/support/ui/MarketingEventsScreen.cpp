@@ -1,5 +1,6 @@
 #include "support/ui/MarketingEventsScreen.h"
 
+#include "ui/PageSearchFlag.h"
 #include "ui/Layout.h"
 #include "support/MarketingEventTexts.h"
 #include "support/MarketingLog.h"
@@ -153,35 +154,12 @@ MarketingEventsScreen::MarketingEventsScreen(ProviderContainer &container, Setti
 
 MarketingEventsScreen::~MarketingEventsScreen()
 {
-    // Leaving the page gives the header its search box back; the container
-    // may already be going, so a failure is tried once more later and then
-    // forgotten.
-    const StateProvider<bool> *flag = m_settings.pageSearchActive;
-    if (!flag)
-        return;
-    ProviderContainer *c = &m_container;
-    const std::weak_ptr<bool> alive = m_container.aliveToken();
-    auto turnOn = [c, alive, flag] {
-        if (alive.expired())
-            return true;
-        try {
-            if (!c->read(*flag))
-                c->notifier(*flag).set(true);
-            return true;
-        } catch (...) {
-            return false;
-        }
-    };
-    if (!turnOn())
-        QTimer::singleShot(0, qApp, [turnOn] { turnOn(); });
+    turnPageSearchOnAfterPage(m_container, m_settings.pageSearchActive);
 }
 
 void MarketingEventsScreen::keepPageSearchOn()
 {
-    if (!m_settings.pageSearchActive)
-        return;
-    if (!m_container.read(*m_settings.pageSearchActive))
-        m_container.notifier(*m_settings.pageSearchActive).set(true);
+    turnPageSearchOn(m_container, m_settings.pageSearchActive);
 }
 
 int MarketingEventsScreen::availableWidth() const
