@@ -10,8 +10,6 @@
 
 namespace quoven {
 
-class ClockTimer;
-class RealtimeChannel;
 struct ChannelError;
 
 // What a support frame reports; the screen then fetches over REST.
@@ -29,15 +27,9 @@ QUrl supportSocketUrl(const QString &conversationId);
 QString httpStatusSuffix(const ChannelError &error);
 
 // The support chat's own websocket: signals only, no frames sent. Reconnects
-// after 1, 2, 4, 8, 16, 30, 30 … s; refreshes the token before connecting
-// when it is about to expire and after the server refused it (close code
-// 4001, or an upgrade refused with 401 or 403: at most twice in a row);
-// stays closed after 4003 until reconnected from outside; reports the end of
-// the session when the refresh token is invalid. The back-off and the
-// refresh count start over only when a frame arrives: a server that accepts
-// the upgrade and closes at once must meet both limits rather than be
-// answered by a refresh and a reconnect forever.
-class SupportChatSocket : public QObject
+// and refreshes its token as every server-push socket of the app does; after
+// 4003 it stays closed until reconnected from outside.
+class SupportChatSocket : public ReconnectingSocket
 {
     Q_OBJECT
 public:
@@ -48,44 +40,21 @@ public:
     void setSupportConversation(const QString &conversationId);
     // Back to the foreground, or the password gate lifted: reconnect at once
     // with a fresh back-off.
-    void reconnectSupportSocketNow();
+    void reconnectSupportSocketNow() { reconnectNow(); }
     // Final: nothing is reported or opened afterwards.
     void disposeSupportSocket();
 
-    bool isDisposed() const { return m_disposed; }
-    bool hasChannel() const { return m_channel != nullptr; }
-    bool hasPendingRetry() const;
-    int retryDelaySeconds() const { return m_retryDelaySeconds; }
-    int authRetries() const { return m_authRetries; }
-    QString conversationId() const { return m_conversationId; }
+    QString conversationId() const { return target(); }
 
 Q_SIGNALS:
     void supportEvent(quoven::SupportEvent event);
 
-private:
-    void connectSupportSocket();
-    QCoro::Task<> runConnect();
-    void attach(int gen, RealtimeChannel *channel);
-    void onFrame(const QString *text);
-    void onSocketClosed(int gen, std::optional<ChannelError> error, std::optional<int> closeCode);
-    void scheduleSocketRetry();
-    QCoro::Task<> refreshSupportSocketToken();
-    QCoro::Task<> stopSupportSocketOnRevoke();
-    void endSupportSocketSession();
-    void closeSocket();
-    void cancelRetry();
-    bool isCurrent(int gen) const { return !m_disposed && !m_conversationId.isEmpty() && m_generation == gen; }
-    bool isPaused() const { return m_hooks.paused && m_hooks.paused(); }
-
-    RealtimeSocketHooks m_hooks;
-    RealtimeChannel *m_channel = nullptr;
-    ClockTimer *m_retryTimer = nullptr;
-    QString m_conversationId;
-    bool m_disposed = false;
-    int m_retryDelaySeconds = 1;
-    int m_generation = 0;
-    int m_handledGeneration = -1;
-    int m_authRetries = 0;
+protected:
+    QUrl socketUrl() const override { return supportSocketUrl(target()); }
+    void handleTextFrame(const QString &frame) override;
+    void logFailure(FailedStep step, const QString &detail) const override;
+    void handshakeFailed(const ChannelError &error) override;
+    ChannelError connectorFailure(const std::exception &error) const override;
 };
 
 }  // namespace quoven
