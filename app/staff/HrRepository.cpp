@@ -45,6 +45,27 @@ QCoro::Task<> HrRepository::post(QString storeId, QStringList segments, QJsonObj
     co_await client->post(path, RequestBody(body));
 }
 
+QCoro::Task<> HrRepository::put(QString storeId, QStringList segments, QJsonObject body)
+{
+    const std::shared_ptr<ApiClient> client = m_client;
+    const QString path = hrPath(storeId, segments);
+    co_await client->put(path, RequestBody(body));
+}
+
+QCoro::Task<> HrRepository::patch(QString storeId, QStringList segments, QJsonObject body)
+{
+    const std::shared_ptr<ApiClient> client = m_client;
+    const QString path = hrPath(storeId, segments);
+    co_await client->patch(path, RequestBody(body));
+}
+
+QCoro::Task<> HrRepository::del(QString storeId, QStringList segments)
+{
+    const std::shared_ptr<ApiClient> client = m_client;
+    const QString path = hrPath(storeId, segments);
+    co_await client->del(path);
+}
+
 const Provider<std::shared_ptr<HrRepository>> hrRepositoryProvider(
     "hrRepository", [](Ref &ref) { return std::make_shared<HrRepository>(ref.watch(apiClientProvider)); },
     ProviderLifetime::keepAlive);

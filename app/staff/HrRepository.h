@@ -28,6 +28,11 @@ public:
     QCoro::Task<QJsonArray> getList(QString storeId, QStringList segments, QueryItems query = {});
     // POST base + segments with a JSON body; the answer is not read.
     QCoro::Task<> post(QString storeId, QStringList segments, QJsonObject body);
+    // PUT, PATCH and DELETE base + segments; the answer is not read. A
+    // DELETE goes without a body.
+    QCoro::Task<> put(QString storeId, QStringList segments, QJsonObject body);
+    QCoro::Task<> patch(QString storeId, QStringList segments, QJsonObject body);
+    QCoro::Task<> del(QString storeId, QStringList segments);
 
 private:
     std::shared_ptr<ApiClient> m_client;
