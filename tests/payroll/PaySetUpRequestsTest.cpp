@@ -159,7 +159,7 @@ private Q_SLOTS:
         QCOMPARE(put.first().body, QByteArray(R"({"salary_mode":"SHIFT","salary_rate":180000,"ot_rate_per_hour":25000})"));
         const auto find = [this](const char *id) -> std::optional<Position> {
             const auto positions = settle(awaitProviderData(*f->container, positionsProvider));
-            return findPositionById(*f->container, QString::fromLatin1(id), positions);
+            return quoven::findPositionById(*f->container, QString::fromLatin1(id), positions);
         };
         QCOMPARE(find("pos-phu-bep")->salaryRate, std::optional<qint64>(180000));
 
@@ -172,7 +172,7 @@ private Q_SLOTS:
         QCOMPARE(find("pos-phu-bep")->salaryRate, std::nullopt);
     }
 
-    void findPositionById_data()
+    void findsPositionById_data()
     {
         QTest::addColumn<QString>("id");
         QTest::addColumn<bool>("givenList");
@@ -184,7 +184,7 @@ private Q_SLOTS:
         QTest::newRow("in the loaded positions") << "pos-thu-ngan" << false << "pos-thu-ngan";
         QTest::newRow("unknown among the loaded") << "pos-none" << false << "";
     }
-    void findPositionById()
+    void findsPositionById()
     {
         QFETCH(QString, id);
         QFETCH(bool, givenList);
