@@ -38,6 +38,19 @@ QCoro::Task<QJsonArray> HrRepository::getList(QString storeId, QStringList segme
     co_return reply.json.toArray();
 }
 
+QCoro::Task<QJsonObject> HrRepository::getObject(QString storeId, QStringList segments, QueryItems query)
+{
+    const std::shared_ptr<ApiClient> client = m_client;
+    const QString path = hrPath(storeId, segments);
+    const ApiReply reply = co_await client->get(path, query);
+    const QByteArray bare = reply.body.trimmed();
+    if (reply.json.isNull() || bare.isEmpty() || bare == "null")
+        co_return QJsonObject();
+    if (!reply.json.isObject())
+        throw RecordParseFailure("hr reply: not an object");
+    co_return reply.json.toObject();
+}
+
 QCoro::Task<> HrRepository::post(QString storeId, QStringList segments, QJsonObject body)
 {
     const std::shared_ptr<ApiClient> client = m_client;

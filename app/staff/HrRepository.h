@@ -26,6 +26,10 @@ public:
     // GET base + segments; the reply list (a null or empty body reads as
     // empty). A reply that is not a list fails with RecordParseFailure.
     QCoro::Task<QJsonArray> getList(QString storeId, QStringList segments, QueryItems query = {});
+    // GET base + segments; the reply object (a null or empty body reads as
+    // an empty one). A reply that is not an object fails with
+    // RecordParseFailure.
+    QCoro::Task<QJsonObject> getObject(QString storeId, QStringList segments, QueryItems query = {});
     // POST base + segments with a JSON body; the answer is not read.
     QCoro::Task<> post(QString storeId, QStringList segments, QJsonObject body);
 
