@@ -6,6 +6,7 @@
 #include "core/net/RecordList.h"
 #include "core/refresh/AppResetList.h"
 #include "core/refresh/StoreScopedLoad.h"
+#include "core/session/SignedInUser.h"
 
 namespace quoven {
 

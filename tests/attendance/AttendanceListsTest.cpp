@@ -224,11 +224,9 @@ private Q_SLOTS:
     {
         QFETCH(QString, list);
         signInSampleOwner(*f, *store);
-        QCOMPARE(lengthOf(list, QStringLiteral("2026-12-01")), std::nullopt);
-        QVERIFY(f->server.requests().isEmpty() || std::none_of(f->server.requests().begin(), f->server.requests().end(),
-                                                               [](const RecordedRequest &r) {
-                                                                   return r.path.contains(QStringLiteral("/hr/"));
-                                                               }));
+        QVERIFY(!lengthOf(list, QStringLiteral("2026-12-01")));
+        const QList<RecordedRequest> all = f->server.requests();
+        QVERIFY(std::none_of(all.begin(), all.end(), [](const RecordedRequest &r) { return r.path.contains(u"/hr/"); }));
     }
 
     void noStoreSendsNothing()
@@ -304,7 +302,7 @@ private Q_SLOTS:
                                                          &clockOutClaimsProvider, &flaggedClockInsProvider,
                                                          &timesheetProvider, &shiftAssignmentsProvider,
                                                          &shiftTemplatesProvider})
-            QVERIFY2(reset.contains(list), list->name());
+            QVERIFY2(reset.contains(list), qPrintable(list->name()));
         QVERIFY(!reset.contains(&attendanceWeekProvider));
     }
 
@@ -324,7 +322,7 @@ private Q_SLOTS:
     {
         store->account(SampleStore::managerEmail())->permissions.removeAll(QStringLiteral("hr.read"));
         signInSampleAccount(*f, *store, SampleStore::managerEmail());
-        QCOMPARE(lengthOf(QStringLiteral("roster"), weekKey()), std::nullopt);
+        QVERIFY(!lengthOf(QStringLiteral("roster"), weekKey()));
         store->account(SampleStore::managerEmail())->permissions << QStringLiteral("hr.read");
         f->container->invalidate(shiftAssignmentsProvider);
         QVERIFY(lengthOf(QStringLiteral("roster"), weekKey()));

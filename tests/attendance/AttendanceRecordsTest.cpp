@@ -47,7 +47,7 @@ QString fieldOf(const QString &record, const QString &field, const QJsonObject &
         {QStringLiteral("leave.balance"),
          [](const QJsonObject &j) {
              const LeaveRequest r = LeaveRequest::fromJson(j);
-             return QStringLiteral("%1 %2 %3 %4").arg(r.hasBalance).arg(r.unlimited).arg(r.used).arg(r.entitled);
+             return QStringLiteral("%1 %2 %3 %4").arg(int(r.hasBalance)).arg(int(r.unlimited)).arg(r.used).arg(r.entitled);
          }},
         {QStringLiteral("type.quota"),
          [](const QJsonObject &j) { return numberText(LeaveType::fromJson(j).annualQuotaDays); }},
@@ -62,7 +62,7 @@ QString fieldOf(const QString &record, const QString &field, const QJsonObject &
         {QStringLiteral("record.late"),
          [](const QJsonObject &j) {
              const AttendanceRecord r = AttendanceRecord::fromJson(j);
-             return QStringLiteral("%1 %2").arg(r.late).arg(r.lateMinutes);
+             return QStringLiteral("%1 %2").arg(int(r.late)).arg(r.lateMinutes);
          }},
         {QStringLiteral("claim.minutes"),
          [](const QJsonObject &j) {
@@ -75,7 +75,7 @@ QString fieldOf(const QString &record, const QString &field, const QJsonObject &
              return QStringLiteral("%1 %2 %3")
                  .arg(f.distanceM ? QString::number(*f.distanceM) : QStringLiteral("none"))
                  .arg(f.radiusM)
-                 .arg(f.storeHasLocation);
+                 .arg(int(f.storeHasLocation));
          }},
         {QStringLiteral("timesheet.read"), [](const QJsonObject &j) {
              TimesheetRow::fromJson(j);

@@ -132,10 +132,10 @@ private Q_SLOTS:
         QCOMPARE(periods->at(1).status, QStringLiteral("LOCKED"));
         QVERIFY(periods->at(1).payslipCount > 0 && periods->at(1).totalNet > 0);
         QCOMPARE(periods->at(2).status, QStringLiteral("DRAFT"));
-        QCOMPARE(periods->at(2).payslipCount, 0);
+        QCOMPARE(periods->at(2).payslipCount, qint64(0));
         const QDate today = QDate::currentDate();
-        QCOMPARE(periods->at(2).month, today.month());
-        QCOMPARE(periods->at(2).year, today.year());
+        QCOMPARE(periods->at(2).month, qint64(today.month()));
+        QCOMPARE(periods->at(2).year, qint64(today.year()));
     }
 
     void emptyKeysSendNothing_data()
@@ -234,7 +234,7 @@ private Q_SLOTS:
                  &violationCountsProvider, &violationRulesProvider, &bonusTiersProvider, &customerRatingsProvider,
                  &performanceProvider, &reviewsProvider, &reviewCriteriaProvider, &reviewCyclesProvider,
                  &payslipsProvider, &payrollPeriodsProvider, &salaryComponentsProvider})
-            QVERIFY2(reset.contains(list), list->name());
+            QVERIFY2(reset.contains(list), qPrintable(list->name()));
     }
 };
 

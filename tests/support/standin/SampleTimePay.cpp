@@ -10,6 +10,7 @@
 #include <QSet>
 #include <QTimeZone>
 #include <algorithm>
+#include <string_view>
 
 namespace quoven::standin {
 
@@ -452,9 +453,9 @@ SampleTimePay::SampleTimePay(QObject *parent)
                 if (row.value(QStringLiteral("staff_id")).toString() != m.employeeId || day < timePayDay(first)
                     || day > timePayDay(last) || row.value(QStringLiteral("rejected")).toBool())
                     continue;
-                const qint64 worked = row.value(QStringLiteral("minutes_worked")).toInteger();
-                minutes += worked;
-                overtime += std::max<qint64>(0, worked - 480);
+                const qint64 shiftMinutes = row.value(QStringLiteral("minutes_worked")).toInteger();
+                minutes += shiftMinutes;
+                overtime += std::max<qint64>(0, shiftMinutes - 480);
                 lateCount += row.value(QStringLiteral("late")).toBool() ? 1 : 0;
                 days.insert(day);
                 ++shiftsWorked;
