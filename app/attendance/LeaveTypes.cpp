@@ -2,6 +2,7 @@
 
 #include "staff/HrRepository.h"
 
+#include "core/net/JsonBody.h"
 #include "core/net/OrderedJson.h"
 #include "core/net/RecordFields.h"
 #include "core/net/RecordList.h"
@@ -26,11 +27,11 @@ LeaveType LeaveType::fromJson(const QJsonObject &json)
 QByteArray LeaveType::toJsonText() const
 {
     return orderedJsonObjectFromTexts({
-        {QStringLiteral("name"), jsonValueText(name)},
-        {QStringLiteral("is_paid"), jsonValueText(isPaid)},
+        {QStringLiteral("name"), compactJsonText(name)},
+        {QStringLiteral("is_paid"), compactJsonText(isPaid)},
         {QStringLiteral("annual_quota_days"), jsonRealText(annualQuotaDays)},
-        {QStringLiteral("carry_over"), jsonValueText(carryOver)},
-        {QStringLiteral("is_active"), jsonValueText(isActive)},
+        {QStringLiteral("carry_over"), compactJsonText(carryOver)},
+        {QStringLiteral("is_active"), compactJsonText(isActive)},
     });
 }
 

@@ -3,6 +3,7 @@
 #include "payroll/PayrollLists.h"
 #include "staff/HrRepository.h"
 
+#include "core/net/JsonBody.h"
 #include "core/net/OrderedJson.h"
 #include "core/net/RecordFields.h"
 #include "core/net/RecordList.h"
@@ -40,14 +41,14 @@ QByteArray BonusTier::toJsonText() const
 {
     QList<QPair<QString, QByteArray>> fields;
     if (!id.isEmpty())
-        fields.append({QStringLiteral("id"), jsonValueText(id)});
-    fields.append({QStringLiteral("kind"), jsonValueText(kind)});
-    fields.append({QStringLiteral("label"), jsonValueText(label)});
+        fields.append({QStringLiteral("id"), compactJsonText(id)});
+    fields.append({QStringLiteral("kind"), compactJsonText(kind)});
+    fields.append({QStringLiteral("label"), compactJsonText(label)});
     fields.append({QStringLiteral("min_score"), jsonRealText(minScore)});
-    fields.append({QStringLiteral("amount"), jsonValueText(amount)});
-    fields.append({QStringLiteral("is_active"), jsonValueText(isActive)});
+    fields.append({QStringLiteral("amount"), compactJsonText(amount)});
+    fields.append({QStringLiteral("is_active"), compactJsonText(isActive)});
     if (!slot.isEmpty())
-        fields.append({QStringLiteral("slot"), jsonValueText(slot)});
+        fields.append({QStringLiteral("slot"), compactJsonText(slot)});
     return orderedJsonObjectFromTexts(fields);
 }
 

@@ -3,6 +3,7 @@
 #include "payroll/PayrollLists.h"
 #include "staff/HrRepository.h"
 
+#include "core/net/JsonBody.h"
 #include "core/net/OrderedJson.h"
 #include "core/net/RecordFields.h"
 #include "core/net/RecordList.h"
@@ -27,12 +28,12 @@ SalaryComponent SalaryComponent::fromJson(const QJsonObject &json)
 QByteArray SalaryComponent::toJsonText() const
 {
     return orderedJsonObjectFromTexts({
-        {QStringLiteral("name"), jsonValueText(name)},
-        {QStringLiteral("kind"), jsonValueText(kind)},
-        {QStringLiteral("calc"), jsonValueText(calc)},
-        {QStringLiteral("amount"), jsonValueText(amount)},
+        {QStringLiteral("name"), compactJsonText(name)},
+        {QStringLiteral("kind"), compactJsonText(kind)},
+        {QStringLiteral("calc"), compactJsonText(calc)},
+        {QStringLiteral("amount"), compactJsonText(amount)},
         {QStringLiteral("percent"), jsonRealText(percent)},
-        {QStringLiteral("is_active"), jsonValueText(isActive)},
+        {QStringLiteral("is_active"), compactJsonText(isActive)},
     });
 }
 
