@@ -171,8 +171,15 @@ SampleTimePay::SampleTimePay(QObject *parent)
             continue;
         QList<QPair<const SampleStaffMember *, int>> planned;
         const qsizetype n = pool.size();
-        for (int k = 0; k < 3; ++k)
-            planned.append({pool.at((dayIndex * 3 + k) % n), 0});
+        if (day == today) {
+            // This morning's shift is the four the dashboard shows clocked in.
+            for (const char *code : {"NV002", "NV003", "NV005", "NV006"})
+                if (const SampleStaffMember *m = memberByCode(QString::fromLatin1(code)); m && pool.contains(m))
+                    planned.append({m, 0});
+        } else {
+            for (int k = 0; k < 3; ++k)
+                planned.append({pool.at((dayIndex * 3 + k) % n), 0});
+        }
         for (int k = 3; k < 6; ++k)
             planned.append({pool.at((dayIndex * 3 + k) % n), 1});
         if (dayIndex % 2 == 0)
@@ -265,8 +272,8 @@ SampleTimePay::SampleTimePay(QObject *parent)
                         {QStringLiteral("late"), late},
                         {QStringLiteral("late_minutes"), lateMinutes}};
         if (isToday) {
-            // The first one on shift today is the clock-in waiting for review.
-            if (firstOpen) {
+            // The last one in this morning is the clock-in waiting for review.
+            if (firstOpen && r.member->code == u"NV006") {
                 firstOpen = false;
                 row.insert(QStringLiteral("id"), QStringLiteral("att-1"));
                 row.insert(QStringLiteral("flagged"), true);
