@@ -77,7 +77,7 @@ QString isoOf(const QDateTime &t)
     return t.toOffsetFromUtc(7 * 3600).toString(Qt::ISODate);
 }
 
-QList<QJsonObject> sampleStaff()
+QList<QJsonObject> sampleOrdersStaffRows()
 {
     const auto account = [](const char *id, const char16_t *name, bool active, const char *role) {
         return QJsonObject{{QStringLiteral("id"), QString::fromLatin1(id)},
@@ -483,7 +483,7 @@ SampleOrdersData makeSampleOrders(const QDateTime &now)
 {
     SampleOrdersRandom random(kSampleOrdersSeed);
     SampleOrdersData data;
-    data.staff = sampleStaff();
+    data.staff = sampleOrdersStaffRows();
     data.tables = sampleTables(random);
 
     const QDateTime storeNow = now.toOffsetFromUtc(7 * 3600);
