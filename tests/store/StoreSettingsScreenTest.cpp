@@ -450,7 +450,7 @@ private Q_SLOTS:
         }));
         click(named("storePositionsList")->findChild<ContentButton *>());
         QVERIFY(QTest::qWaitFor([this] { return named("positionRow-pos-pha-che"); }));
-        QCOMPARE(named("storePositionsList")->findChildren<SettingsMenuRow *>().size(), 6);
+        QCOMPARE(named("storePositionsList")->findChildren<SettingsMenuRow *>().size(), 7);
         click(named("positionRow-pos-pha-che"));
         QCOMPARE(opened, QStringList{QString::fromUtf8("position:pos-pha-che|Pha chế")});
         QVERIFY(!named("storePositionsList")->isAncestorOf(screen()->saveButton()));

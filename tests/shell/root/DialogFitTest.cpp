@@ -228,8 +228,8 @@ private Q_SLOTS:
                     if (w->objectName().startsWith(u"reassign-to-"))
                         needed << w;
                 }
-                // The sample has four people who can carry it besides its carrier.
-                QCOMPARE(needed.size(), 4);
+                // The sample has five people who can carry it besides its carrier.
+                QCOMPARE(needed.size(), 5);
                 needed << route->findChild<QWidget *>(QStringLiteral("reassign-unassign"));
                 needed << route->findChild<QWidget *>(QStringLiteral("reassign-cancel"));
             }
