@@ -2,6 +2,7 @@
 
 #include "core/errors/ErrorTypeName.h"
 #include "core/errors/ImageFailures.h"
+#include "core/net/RunWithRequestId.h"
 #include "core/platform/FileSelector.h"
 #include "core/platform/PlatformServices.h"
 #include "core/platform/WindowManager.h"
@@ -16,7 +17,6 @@
 #include "core/upload/UploadErrorText.h"
 #include "core/upload/UploadRepositoryProvider.h"
 #include "store/ForegroundReturn.h"
-#include "support/RunWithRequestId.h"
 #include "support/SupportChatSocket.h"
 #include "support/SupportLog.h"
 #include "support/SupportRepository.h"
