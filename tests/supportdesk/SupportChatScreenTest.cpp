@@ -7,6 +7,7 @@
 #include "support/TestRegistry.h"
 #include "support/WidgetTestKit.h"
 #include "support/fakes/FakeFileSelector.h"
+#include "support/fakes/RecordingWindowManager.h"
 #include "support/standin/SampleStore.h"
 #include "support/standin/SampleSupportChatArea.h"
 #include "support/standin/WebSocketSession.h"
