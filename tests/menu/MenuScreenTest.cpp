@@ -2,6 +2,7 @@
 #include "menu/MenuCategoriesNotifier.h"
 #include "menu/MenuItemSave.h"
 #include "menu/MenuItemsNotifier.h"
+#include "menu/MenuProviders.h"
 #include "menu/MenuTestKit.h"
 #include "menu/ui/MenuCategoriesTab.h"
 #include "menu/ui/MenuItemCard.h"
@@ -11,6 +12,7 @@
 #include "menu/ui/MenuWidgets.h"
 #include "support/TestRegistry.h"
 #include "support/WidgetTestKit.h"
+#include "support/standin/SampleMenuArea.h"
 #include "support/standin/SampleStore.h"
 #include "ui/AppComboBox.h"
 #include "ui/AppTextField.h"
@@ -105,6 +107,26 @@ class MenuScreenTest : public QObject
     T *named(const QString &name)
     {
         return window->findChild<T *>(name);
+    }
+    int openPickers()
+    {
+        int pickers = 0;
+        for (QWidget *card : openDialogCards())
+            pickers += card->objectName() == u"group-picker" ? 1 : 0;
+        return pickers;
+    }
+    // The name, price and category of a new dish typed into the open dialog.
+    void fillNewDish(const QString &name)
+    {
+        AppTextField *field = nullptr;
+        QTRY_VERIFY((field = inOpenDialogs<AppTextField>(QStringLiteral("menu-item-name-field"))));
+        field->setText(name);
+        auto *price = inOpenDialogs<AppTextField>(QStringLiteral("menu-item-price-field"));
+        price->lineEdit()->setFocus();
+        QTest::keyClicks(price->lineEdit(), QStringLiteral("35000"));
+        AppComboBox *category = nullptr;
+        QTRY_VERIFY((category = inOpenDialogs<AppComboBox>(QStringLiteral("menu-item-category"))));
+        category->comboBox()->setCurrentIndex(category->comboBox()->findText(QStringLiteral("Cà phê")));
     }
     QStringList shownDishIds()
     {
@@ -508,6 +530,78 @@ private slots:
         const auto attaches = f->server().requestsTo(QStringLiteral("POST"), QStringLiteral("/menu/items/{i}/option-groups/{g}"));
         QCOMPARE(attaches.size(), 1);
         QCOMPARE(attaches.first().path, QStringLiteral("/menu/items/mon-41/option-groups/og-topping"));
+    }
+
+    // One press of "add group" holds the whole pick: a second press while
+    // the store's groups still load opens no second picker, and the group
+    // goes to the dish once.
+    void aSecondPressWhileGroupsLoadOpensNoSecondPicker()
+    {
+        show(1280);
+        loaded();
+        MenuItem item;
+        const QList<MenuItem> all = f->container().read(menuItemsNotifierProvider).value.value_or(QList<MenuItem>{});
+        for (const MenuItem &i : all)
+            if (i.id == u"mon-41")  // a cake: no groups
+                item = i;
+        f->server().on(QStringLiteral("GET"), QStringLiteral("/stores/{storeId}/option-groups"),
+                       Reply::json(QJsonObject{{"option_groups", QJsonArray{QJsonObject{{"id", "og-topping"}, {"name", "Topping"}}}}})
+                           .withDelay(400));
+        f->container().invalidate(optionGroupsProvider(SampleStore::storeId()));
+        openMenuItemDialog(screen, f->container(), item);
+        GroupChip *add = nullptr;
+        QTRY_VERIFY((add = inOpenDialogs<GroupChip>(QStringLiteral("menu-item-add-group"))));
+        click(add);
+        QCoreApplication::processEvents();
+        click(inOpenDialogs<GroupChip>(QStringLiteral("menu-item-add-group")));
+        PickerRow *row = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((row = inOpenDialogs<PickerRow>(QStringLiteral("group-picker-og-topping"))), 5000);
+        QTest::qWait(50);
+        QCOMPARE(openPickers(), 1);
+        f->server().clearRequests();
+        click(row);
+        QTRY_VERIFY(inOpenDialogs<GroupChip>(QStringLiteral("menu-item-group-og-topping")));
+        QTRY_VERIFY(inOpenDialogs<GroupChip>(QStringLiteral("menu-item-add-group"))->isPressEnabled());
+        QCOMPARE(openPickers(), 0);
+        QCOMPARE(f->server().requestsTo(QStringLiteral("POST"), QStringLiteral("/menu/items/{i}/option-groups/{g}")).size(), 1);
+    }
+
+    // A create answered without the dish's id, with a group still to send:
+    // the dish exists, so the dialog says so and closes instead of letting
+    // the next Save make a second dish.
+    void aCreateAnsweredWithoutAnIdIsNotMadeTwice()
+    {
+        show(1280);
+        loaded();
+        click(screen->addButton());
+        fillNewDish(QStringLiteral("Bạc xỉu đá"));
+        click(inOpenDialogs<GroupChip>(QStringLiteral("menu-item-add-group")));
+        PickerRow *row = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((row = inOpenDialogs<PickerRow>(QStringLiteral("group-picker-og-topping"))), 5000);
+        click(row);
+        QTRY_VERIFY(inOpenDialogs<GroupChip>(QStringLiteral("menu-item-group-og-topping")));
+        standin::answerNextDishCreatesWithoutId(*f->sample);
+        f->server().clearRequests();
+        auto *save = inOpenDialogs<PrimaryButton>(QStringLiteral("menu-item-save"));
+        click(save);
+        const QString creates = QStringLiteral("/stores/{s}/menu/items");
+        QTRY_COMPARE(f->server().requestsTo(QStringLiteral("POST"), creates).size(), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(openDialogShows(QStringLiteral("Đã tạo món, nhưng chưa gắn được nhóm tuỳ chọn và trạng thái bán. "
+                                                                "Hãy mở món trong danh sách để hoàn tất.")),
+                                 5000);
+        // A Save pressed again, had the dialog stayed, would create again.
+        if (auto *again = inOpenDialogs<PrimaryButton>(QStringLiteral("menu-item-save"))) {
+            QTRY_VERIFY(again->isPressEnabled());
+            click(again);
+            QTest::qWait(300);
+        }
+        QVERIFY(!inOpenDialogs(QStringLiteral("menu-item-dialog")));
+        QCOMPARE(f->server().requestsTo(QStringLiteral("POST"), creates).size(), 1);
+        // The list reloaded with the new dish.
+        QTRY_VERIFY([this] {
+            const QList<MenuItem> items = f->container().read(menuItemsNotifierProvider).value.value_or(QList<MenuItem>{});
+            return std::any_of(items.cbegin(), items.cend(), [](const MenuItem &i) { return i.name == u"Bạc xỉu đá"; });
+        }());
     }
 
     void thePickerSaysWhenEveryGroupIsAttached()

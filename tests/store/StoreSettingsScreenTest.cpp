@@ -1,10 +1,12 @@
 #include "core/net/NetTestKit.h"
 #include "core/texts/AppTexts.h"
 #include "store/StoreProfileProvider.h"
+#include "store/ui/PaymentGatewayCard.h"
 #include "store/ui/StoreSettingsPage.h"
 #include "support/SampleOwner.h"
 #include "support/TestRegistry.h"
 #include "support/WidgetTestKit.h"
+#include "support/fakes/FakeFileSelector.h"
 #include "support/fakes/FakeLocationService.h"
 #include "support/standin/SampleStore.h"
 #include "ui/AppComboBox.h"
@@ -12,13 +14,17 @@
 #include "ui/Buttons.h"
 #include "ui/ErrorInfoBar.h"
 #include "ui/LabeledSwitch.h"
+#include "ui/PasswordField.h"
+#include "ui/StoreImageField.h"
 #include "ui/Brand.h"
 #include "ui/StoreMonogram.h"
 #include "store/ui/SettingsMenuRow.h"
 #include "core/platform/LocationService.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QJsonObject>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
@@ -41,6 +47,7 @@ class StoreSettingsScreenTest : public QObject
     std::unique_ptr<QWidget> window;
     QPointer<StoreSettingsPage> page;
     QStringList opened;  // what the hooks were asked to open
+    bool realGatewayCard = false;
 
     QString settingsPath() const { return QStringLiteral("/stores/%1/settings").arg(SampleStore::storeId()); }
 
@@ -59,6 +66,8 @@ class StoreSettingsScreenTest : public QObject
             card->setObjectName(QStringLiteral("paymentGatewayCard"));
             return card;
         };
+        if (realGatewayCard)
+            h.paymentGatewayCard = paymentGatewayCardFactory({});
         h.deleteStoreCard = [](ProviderContainer &, QWidget *parent) -> QWidget * {
             auto *card = new QLabel(QStringLiteral("delete"), parent);
             card->setObjectName(QStringLiteral("deleteStoreCard"));
@@ -135,6 +144,7 @@ private Q_SLOTS:
         store = std::make_unique<SampleStore>(f->server, QStringLiteral("pw"));
         store->installAll();
         opened.clear();
+        realGatewayCard = false;
     }
     void cleanup()
     {
@@ -219,6 +229,53 @@ private Q_SLOTS:
         QCoreApplication::processEvents();
         QCOMPARE(field("storeName")->text(), QStringLiteral("Quán Mới"));
         QCOMPARE(screen()->saveButton()->text(), QStringLiteral("Save changes"));
+        QVERIFY(saveEnabled());
+    }
+
+    // A language switch while keys are typed and a logo uploads: the cards
+    // take the new language where they stand, the typed key stays, the same
+    // logo field ends its upload into the form, and Save waits for it.
+    void aLanguageSwitchKeepsTypedKeysAndARunningUpload()
+    {
+        realGatewayCard = true;
+        open(1000);
+        auto *gateway = screen()->findChild<PaymentGatewayCard *>();
+        QVERIFY(gateway);
+        QVERIFY(QTest::qWaitFor([&] { return gateway->clientIdField() && gateway->clientIdField()->isVisible(); }));
+        QLineEdit *key = gateway->clientIdField()->lineEdit();
+        key->setFocus();
+        QTest::keyClicks(key, QStringLiteral("client-123"));
+
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("logo.png"));
+        QImage image(64, 64, QImage::Format_RGB32);
+        image.fill(Qt::darkCyan);
+        QVERIFY(image.save(file));
+        f->platform->fileSelector->openAnswer = file;
+        const QString uploaded = f->server.baseUrl() + QStringLiteral("/uploaded/logo-9.png");
+        f->server.failNext(1, Reply::json(QJsonObject{{QStringLiteral("image_url"), uploaded}}).withDelay(800),
+                           QStringLiteral("/stores/{s}/uploads/{k}"));
+        QPointer<StoreImageField> logo = named<StoreImageField>("storeLogo");
+        click(logo->chooseButton());
+        QVERIFY(QTest::qWaitFor([&] { return screen()->isLogoUploading(); }));
+
+        settle(setAppLocale(*f->container, AppLocale(u"en")));
+        QCoreApplication::processEvents();
+        QCOMPARE(screen()->saveButton()->text(), QStringLiteral("Save changes"));
+        QVERIFY(logo);
+        QCOMPARE(named<StoreImageField>("storeLogo"), logo.data());
+        QCOMPARE(logo->titleLabel()->text(), QStringLiteral("Store logo"));
+        QVERIFY(logo->isVisible());
+        QVERIFY(screen()->isLogoUploading());
+        QVERIFY(!saveEnabled());
+        QCOMPARE(screen()->findChild<PaymentGatewayCard *>(), gateway);
+        QCOMPARE(gateway->findChild<QLabel *>(QStringLiteral("pg-title"))->text(), QStringLiteral("Payment gateway"));
+        QCOMPARE(gateway->clientIdField()->text(), QStringLiteral("client-123"));
+        QVERIFY(gateway->clientIdField()->isVisible());
+
+        QVERIFY(QTest::qWaitFor([&] { return !screen()->isLogoUploading(); }, 10000));
+        QCOMPARE(screen()->values().logoUrl, uploaded);
+        QCOMPARE(logo->currentUrl(), uploaded);
         QVERIFY(saveEnabled());
     }
 

@@ -72,7 +72,11 @@ public:
         const QString mode = m_mode;
         const QString inventoryId = m_inventoryId.value_or(QString());
         DialogActionOptions options;
-        options.onFinally = [c, optionId] { c->invalidate(optionRecipesProvider(optionId)); };
+        // The container may be gone when a request still out ends (shut-down).
+        options.onFinally = [c, optionId, alive = c->aliveToken()] {
+            if (!alive.expired())
+                c->invalidate(optionRecipesProvider(optionId));
+        };
         QPointer<AddConsumptionLineBody> self(this);
         const AppLocalizations texts = m_texts;
         runDetached([self, texts, options, c, optionId, mode, inventoryId, quantity]() -> QCoro::Task<> {

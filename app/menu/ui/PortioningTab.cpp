@@ -544,7 +544,10 @@ public:
         const QString ingredientId = m_ingredientId;
         const QJsonValue sent = *quantity;
         DialogActionOptions options;
-        options.onFinally = [c, itemId] {
+        // The container may be gone when a request still out ends (shut-down).
+        options.onFinally = [c, itemId, alive = c->aliveToken()] {
+            if (alive.expired())
+                return;
             c->invalidate(itemRecipesProvider(itemId));
             c->invalidate(recipesOverviewProvider);
         };

@@ -510,7 +510,11 @@ void TablesScreen::openAddDialog()
             const std::shared_ptr<TablesRepository> repository = c->read(tablesRepositoryProvider);
             const QString storeId = c->read(currentStoreIdProvider);
             DialogActionOptions options;
-            options.onFinally = [c] { c->invalidate(diningTablesProvider); };
+            // The container may be gone when a request still out ends (shut-down).
+            options.onFinally = [c, alive = c->aliveToken()] {
+                if (!alive.expired())
+                    c->invalidate(diningTablesProvider);
+            };
             runDetached(
                 [addOne, texts, repository, storeId, text, options]() {
                     return runDialogAction(addOne, texts,
@@ -564,7 +568,11 @@ void TablesScreen::openAddDialog()
             const int first = *start;
             const int last = *end;
             DialogActionOptions options;
-            options.onFinally = [c] { c->invalidate(diningTablesProvider); };
+            // The container may be gone when a request still out ends (shut-down).
+            options.onFinally = [c, alive = c->aliveToken()] {
+                if (!alive.expired())
+                    c->invalidate(diningTablesProvider);
+            };
             runDetached(
                 [bulk, texts, repository, storeId, first, last, prefixText, options]() {
                     return runDialogAction(bulk, texts,

@@ -102,6 +102,9 @@ RevenueWeekChart::RevenueWeekChart(const SalesSeries &series, bool sevenDays, bo
 
     m_chart = makeReportChart();
     m_chart->addSeries(area);
+    // The area series draws from its two edge lines but does not own them.
+    areaTop->setParent(area);
+    baseline->setParent(area);
     m_chart->addSeries(m_line);
     m_chart->addSeries(ringDots);
     m_chart->addSeries(lastDot);

@@ -145,7 +145,8 @@ void StoreSettingsScreen::buildCards()
 {
     const AppLocalizations t = appTextsOf(m_container);
     const auto factoryCard = [this](Card card, const StoreSettingsHooks::CardFactory &factory, const char *name) {
-        if (!factory)
+        // Kept from the last language: it re-texts itself.
+        if (!factory || m_cards.value(int(card)))
             return;
         if (QWidget *widget = factory(m_container, m_stash)) {
             if (widget->objectName().isEmpty())
@@ -183,14 +184,9 @@ void StoreSettingsScreen::buildCards()
     refreshWarning();
 }
 
-QWidget *StoreSettingsScreen::buildStoreInfoCard()
+void StoreSettingsScreen::buildLogoField(QWidget *card)
 {
     const AppLocalizations t = appTextsOf(m_container);
-    SectionCard section = sectionCard(QStringLiteral("storeInfoCard"),
-                                      pickText(t, QStringLiteral("Thông tin cửa hàng"), QStringLiteral("Store information")),
-                                      std::nullopt);
-    QWidget *card = section.card;
-
     auto *monogram = new StoreMonogramAvatar(m_values.storeName, 56);
     monogram->setObjectName(QStringLiteral("logoMonogram"));
     m_monogram = monogram;
@@ -216,6 +212,26 @@ QWidget *StoreSettingsScreen::buildStoreInfoCard()
     };
     m_logo = new StoreImageField(m_container, logo, card);
     m_logo->setObjectName(QStringLiteral("storeLogo"));
+}
+
+QWidget *StoreSettingsScreen::buildStoreInfoCard()
+{
+    const AppLocalizations t = appTextsOf(m_container);
+    SectionCard section = sectionCard(QStringLiteral("storeInfoCard"),
+                                      pickText(t, QStringLiteral("Thông tin cửa hàng"), QStringLiteral("Store information")),
+                                      std::nullopt);
+    QWidget *card = section.card;
+
+    if (m_logo) {
+        // Kept across a language switch, with an upload it may be running.
+        m_logo->setParent(card);
+        m_logo->setTexts(pickText(t, QStringLiteral("Logo quán"), QStringLiteral("Store logo")),
+                         pickText(t, QStringLiteral("PNG/JPG vuông · tự cắt tròn"),
+                                  QStringLiteral("Square PNG/JPG · cropped to a circle automatically")));
+        m_logo->show();
+    } else {
+        buildLogoField(card);
+    }
     section.fields->addWidget(m_logo);
 
     m_name = textField(card, QStringLiteral("storeName"),

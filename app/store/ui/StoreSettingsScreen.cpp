@@ -22,6 +22,7 @@
 #include "ui/FieldFrame.h"
 #include "ui/PageRefresh.h"
 #include "ui/ProgressRing.h"
+#include "ui/StoreImageField.h"
 #include "ui/router/PageRetext.h"
 #include "ui/theme/Palette.h"
 
@@ -371,15 +372,24 @@ void StoreSettingsScreen::dropCards()
     }
     if (m_saveButton)
         m_saveButton->setParent(m_stash);
+    // The logo field lives on into the new store card: an upload it runs
+    // ends there, and Save stays off until it does.
+    if (m_logo)
+        m_logo->setParent(m_stash);
     delete m_scaffold;
-    for (const QPointer<QWidget> &card : std::as_const(m_cards))
-        delete card.data();
-    m_cards.clear();
+    // A card that re-texts itself stays, with what was typed into it.
+    QHash<int, QPointer<QWidget>> kept;
+    for (auto it = m_cards.cbegin(); it != m_cards.cend(); ++it) {
+        if (it.value() && pageRetextsItself(it.value()))
+            kept.insert(it.key(), it.value());
+        else
+            delete it.value().data();
+    }
+    m_cards = kept;
     m_feet.clear();
     delete m_saveButton;
     m_saveButton = nullptr;
     m_saveRing = nullptr;
-    m_logoUploading = false;
 }
 
 void StoreSettingsScreen::putSaveButtonUnder(Card card)

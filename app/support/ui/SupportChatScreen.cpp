@@ -85,7 +85,11 @@ SupportChatScreen::SupportChatScreen(ProviderContainer &container, Settings sett
 
     m_controller = new SupportChatController(container, this);
     connect(m_controller, &SupportChatController::changed, this, [this] { render(); });
-    connect(m_controller, &SupportChatController::sent, this, [this] {
+    connect(m_controller, &SupportChatController::sent, this, [this](const QString &text) {
+        // Words typed while the send ran were not sent: they stay.
+        const QString now = m_composer ? m_composer->text() : m_draft;
+        if (now != text)
+            return;
         m_draft.clear();
         if (m_composer)
             m_composer->setText(QString());
