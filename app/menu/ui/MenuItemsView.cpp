@@ -69,7 +69,7 @@ QCoro::Task<> loadDishPicture(QPointer<MenuItemsView> view, ImageLoader *loader,
     QImage image;
     const QUrl url(address, QUrl::StrictMode);
     try {
-        image = co_await loader->load(url);
+        image = co_await loader->loadToCover(url, pixels);
     } catch (const std::exception &e) {
         qCDebug(lcMenu).noquote() << "[menu] không tải được ảnh món:" << e.what();
         image = QImage();
