@@ -290,6 +290,7 @@ private slots:
         MenuItemsView *grid = screen->itemsTab()->grid();
         const MenuItem first = grid->itemAt(0);
         window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
         grid->setFocus(Qt::TabFocusReason);
         QTRY_VERIFY(grid->hasFocus());
         QCOMPARE(grid->focusIndex(), 0);
@@ -303,6 +304,10 @@ private slots:
         QTest::keyClick(grid, Qt::Key_Return);
         QTRY_VERIFY(inOpenDialogs(QStringLiteral("menu-item-dialog")));
         deleteDialogRoutes();
+        // Focus comes back to the dish it left.
+        grid->setFocus(Qt::OtherFocusReason);
+        QTRY_VERIFY(grid->hasFocus());
+        QCOMPARE(grid->focusIndex(), 0);
         QTest::keyClick(grid, Qt::Key_Tab, Qt::ShiftModifier);
         QCOMPARE(grid->focusPart(), MenuItemsView::Part::selling);
         f->server().clearRequests();

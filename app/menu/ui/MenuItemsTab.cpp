@@ -236,9 +236,9 @@ MenuItemsView::Actions MenuItemsTab::viewActions()
 
 void MenuItemsTab::refilter()
 {
-    // A new query or category over the same lists: only the tiles and the
-    // rail's selection change, unless the face must change (no results, or
-    // results again).
+    // A new query or category over the same lists: only the view's list and
+    // the rail's selection change, unless the face must change (no results,
+    // or results again).
     if (m_rendering || !m_grid || !m_items.hasValue() || !m_gridFor.isSharedWith(*m_items.value) || band() != m_band) {
         render();
         return;
