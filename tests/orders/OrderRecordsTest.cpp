@@ -99,10 +99,13 @@ private Q_SLOTS:
             "price_mismatch":false,"stock_deducted":true,"delivery_staff_name":"Võ Thị Mai",
             "delivered_at":"2026-12-16T09:35:00Z","offline_temp_code":"T-1","delivery_staff_id":"s",
             "delivery_claimed_at":"2026-12-16T09:10:00Z"}]})") << 1;
-        QTest::newRow("escapes and nulls") << QByteArray(R"({"orders":[{"id":"a\"b","customer_name":"An \u00e1",
-            "status":null,"table_number":"\/7","is_remote":null,"total_amount":null}]})") << 1;
-        QTest::newRow("escaped key") << QByteArray(R"({"orders":[{"i\u0064":"a","customer_n\u0061me":"An",
-            "order_number":5}]})") << 1;
+        // (Plain strings below: the escapes are the JSON text's own.)
+        QTest::newRow("escapes and nulls")
+            << QByteArray("{\"orders\":[{\"id\":\"a\\\"b\",\"customer_name\":\"An \\u00e1\",\"status\":null,"
+                          "\"table_number\":\"\\/7\",\"is_remote\":null,\"total_amount\":null}]}")
+            << 1;
+        QTest::newRow("escaped key")
+            << QByteArray("{\"orders\":[{\"i\\u0064\":\"a\",\"customer_n\\u0061me\":\"An\",\"order_number\":5}]}") << 1;
         QTest::newRow("numbers written otherwise") << QByteArray(R"({"orders":[{"id":"a","order_number":1.2e3,
             "total_amount":12000.0},{"id":"b","total_amount":1234567890123456}]})") << 2;
         QTest::newRow("repeated field and list") << QByteArray(R"({"orders":[{"id":"x"}],"orders":[{"id":"a",
