@@ -1,7 +1,7 @@
 #include "orders/OrderRecords.h"
 
-#include "orders/RecordFields.h"
 #include "core/net/RawRecordFields.h"
+#include "core/net/RecordFields.h"
 #include "core/time/Clock.h"
 
 namespace quoven {
