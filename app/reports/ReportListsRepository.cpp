@@ -43,7 +43,7 @@ QCoro::Task<QList<OrderSummary>> ReportListsRepository::fetchOrders(QString stor
     const ApiReply reply = co_await client->get(ordersStorePath(storeId), query);
     if (!reply.json.isObject())
         throw RecordParseFailure("order list: reply is not an object");
-    co_return orderSummariesFromReply(reply.object());
+    co_return orderSummariesFromReply(reply.object(), reply.body);
 }
 
 QCoro::Task<OrderDetail> ReportListsRepository::fetchOrderDetail(QString orderId)

@@ -67,9 +67,18 @@ NetworkImageLoader::NetworkImageLoader(QNetworkAccessManager &manager, qint64 ma
 
 QCoro::Task<QImage> NetworkImageLoader::load(QUrl url)
 {
+    return loadToCover(std::move(url), QSize());
+}
+
+QCoro::Task<QImage> NetworkImageLoader::loadToCover(QUrl url, QSize atLeast)
+{
     if (!isLoadableImageUrl(url))
         throw ImageLoadFailure(ImageLoadFailure::Kind::refusedAddress, QStringLiteral("địa chỉ ảnh không được phép"));
-    const QString key = url.toString(QUrl::FullyEncoded);
+    // A picture decoded small is kept under its size, apart from the full one.
+    const bool small = atLeast.isValid() && !atLeast.isEmpty();
+    const QString key = small ? url.toString(QUrl::FullyEncoded) + u'@' + QString::number(atLeast.width()) + u'x'
+                                    + QString::number(atLeast.height())
+                              : url.toString(QUrl::FullyEncoded);
     if (QImage *cached = m_cache.object(key)) {
         // A named copy: with GCC 12 a picture returned straight from the
         // cache entry reached a caller that awaits the task as an empty
@@ -122,6 +131,14 @@ QCoro::Task<QImage> NetworkImageLoader::load(QUrl url)
     QImageReader reader(&buffer);
     reader.setAllocationLimit(kDecodeLimitMb);
     reader.setAutoTransform(true);
+    // Decoded at the size it is shown: a photo of several megapixels for a
+    // card of 267 x 158 would otherwise be kept whole.
+    const QSize full = reader.size();
+    if (small && full.isValid()) {
+        const QSize cover = full.scaled(atLeast, Qt::KeepAspectRatioByExpanding);
+        if (cover.width() < full.width() && cover.height() < full.height())
+            reader.setScaledSize(cover);
+    }
     QImage image = reader.read();
     if (image.isNull())
         throw ImageLoadFailure(ImageLoadFailure::Kind::undecodable, reader.errorString());

@@ -36,6 +36,14 @@ public:
     virtual ~ImageLoader() = default;
     // The decoded picture; throws ImageLoadFailure.
     virtual QCoro::Task<QImage> load(QUrl url) = 0;
+    // The picture decoded no larger than it takes to cover `atLeast` pixels
+    // (its shape kept), for a box that shows it that small; a loader that
+    // cannot decode smaller gives the full picture.
+    virtual QCoro::Task<QImage> loadToCover(QUrl url, QSize atLeast)
+    {
+        Q_UNUSED(atLeast);
+        return load(std::move(url));
+    }
 };
 
 // Fetches over the app's network manager, without the API's credentials
@@ -51,6 +59,7 @@ public:
                                 QObject *parent = nullptr);
 
     QCoro::Task<QImage> load(QUrl url) override;
+    QCoro::Task<QImage> loadToCover(QUrl url, QSize atLeast) override;
     void setTimeout(std::chrono::milliseconds timeout) { m_timeout = timeout; }
 
 private:

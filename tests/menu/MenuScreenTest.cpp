@@ -5,9 +5,9 @@
 #include "menu/MenuProviders.h"
 #include "menu/MenuTestKit.h"
 #include "menu/ui/MenuCategoriesTab.h"
-#include "menu/ui/MenuItemCard.h"
 #include "menu/ui/MenuItemDialog.h"
 #include "menu/ui/MenuItemsTab.h"
+#include "menu/ui/MenuItemsView.h"
 #include "menu/ui/MenuScreen.h"
 #include "menu/ui/MenuWidgets.h"
 #include "support/TestRegistry.h"
@@ -24,7 +24,6 @@
 #include "ui/LabeledSwitch.h"
 #include "ui/ReorderableList.h"
 #include "ui/StatusChip.h"
-#include "ui/VirtualTileGrid.h"
 #include "ui/theme/Motion.h"
 
 #include <QDrag>
@@ -131,13 +130,21 @@ class MenuScreenTest : public QObject
     QStringList shownDishIds()
     {
         QStringList ids;
-        VirtualTileGrid *grid = screen->itemsTab()->grid();
+        MenuItemsView *grid = screen->itemsTab()->grid();
         if (!grid)
             return ids;
         for (int i = 0; i < grid->count(); ++i)
-            if (QWidget *tile = grid->tileAt(i))
-                ids.append(tile->objectName().section(u'-', -2));
+            ids.append(grid->itemAt(i).id);
         return ids;
+    }
+    int shownIndexOf(const QString &id) { return int(shownDishIds().indexOf(id)); }
+    // A real click on a dish's switch or Edit (a row's Edit is the row).
+    void clickDish(int index, MenuItemsView::Part part, QPoint offset = {})
+    {
+        MenuItemsView *grid = screen->itemsTab()->grid();
+        grid->scrollTo(index);
+        const QRect box = grid->partRect(index, part);
+        click(grid->viewport(), offset.isNull() ? box.center() : box.topLeft() + offset);
     }
 
 private slots:
@@ -251,8 +258,7 @@ private slots:
         // Accents and case do not matter; blanks around the text neither.
         search(QStringLiteral("  TRA DAO "));
         QTRY_COMPARE(shownDishIds().size(), 1);
-        QCOMPARE(screen->itemsTab()->grid()->tileAt(0)->findChild<QLabel *>(QStringLiteral("menu-item-name"))->text(),
-                 QStringLiteral("Trà đào cam sả"));
+        QCOMPARE(screen->itemsTab()->grid()->faceAt(0).name, QStringLiteral("Trà đào cam sả"));
         // A category name matches too.
         click(screen->itemsTab()->railPills().first());
         search(QStringLiteral("banh ngot"));
@@ -261,6 +267,76 @@ private slots:
         QTRY_VERIFY(named(QStringLiteral("menu-items-no-results")));
         QVERIFY(named<EmptyState>(QStringLiteral("menu-items-no-results"))->messageLabel()->text()
                 == QStringLiteral("Không tìm thấy kết quả"));
+    }
+
+    // Narrowing by category and search hands the same view another list: it
+    // shows exactly the dishes of that category, in the menu's order, and
+    // the whole menu again, face for face, once the narrowing is undone.
+    void narrowingShowsTheSameDishesAsBefore()
+    {
+        show(1280);
+        loaded();
+        QTRY_VERIFY(screen->itemsTab()->grid() && screen->itemsTab()->grid()->count() == 60);
+        MenuItemsView *grid = screen->itemsTab()->grid();
+        const QStringList before = shownDishIds();
+        QList<QString> facesBefore;
+        for (int i = 0; i < grid->count(); ++i)
+            facesBefore.append(grid->faceAt(i).name + u'|' + grid->faceAt(i).category + u'|' + grid->faceAt(i).price);
+        const QList<MenuItem> all = f->container().read(menuItemsNotifierProvider).value.value_or(QList<MenuItem>{});
+        QStringList teas;
+        for (const MenuItem &item : all)
+            if (item.categoryId == u"cat-tra")
+                teas.append(item.id);
+        QCOMPARE(teas.size(), 8);
+        click(screen->itemsTab()->railPills().at(2));
+        QTRY_COMPARE(shownDishIds(), teas);
+        QCOMPARE(screen->itemsTab()->grid(), grid);  // filtered, not rebuilt
+        search(QStringLiteral("dao"));
+        QTRY_COMPARE(shownDishIds().size(), 1);
+        QCOMPARE(grid->faceAt(0).name, QStringLiteral("Trà đào cam sả"));
+        search(QString());
+        click(screen->itemsTab()->railPills().first());
+        QTRY_COMPARE(shownDishIds(), before);
+        for (int i = 0; i < grid->count(); ++i)
+            QCOMPARE(grid->faceAt(i).name + u'|' + grid->faceAt(i).category + u'|' + grid->faceAt(i).price,
+                     facesBefore.at(i));
+    }
+
+    // The painted dishes answer the keyboard: Tab reaches the first dish's
+    // switch, then its Edit; Space and Enter run them; the arrows move on.
+    void dishesAnswerTheKeyboard()
+    {
+        show(1280);
+        loaded();
+        QTRY_VERIFY(screen->itemsTab()->grid() && screen->itemsTab()->grid()->count() == 60);
+        MenuItemsView *grid = screen->itemsTab()->grid();
+        const MenuItem first = grid->itemAt(0);
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        grid->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(grid->hasFocus());
+        QCOMPARE(grid->focusIndex(), 0);
+        QCOMPARE(grid->focusPart(), MenuItemsView::Part::selling);
+        QTest::keyClick(grid, Qt::Key_Right);
+        QCOMPARE(grid->focusIndex(), 1);
+        QTest::keyClick(grid, Qt::Key_Left);
+        QTest::keyClick(grid, Qt::Key_Tab);
+        QCOMPARE(grid->focusIndex(), 0);
+        QCOMPARE(grid->focusPart(), MenuItemsView::Part::edit);
+        QTest::keyClick(grid, Qt::Key_Return);
+        QTRY_VERIFY(inOpenDialogs(QStringLiteral("menu-item-dialog")));
+        deleteDialogRoutes();
+        // Focus comes back to the dish it left.
+        grid->setFocus(Qt::OtherFocusReason);
+        QTRY_VERIFY(grid->hasFocus());
+        QCOMPARE(grid->focusIndex(), 0);
+        QTest::keyClick(grid, Qt::Key_Tab, Qt::ShiftModifier);
+        QCOMPARE(grid->focusPart(), MenuItemsView::Part::selling);
+        f->server().clearRequests();
+        QTest::keyClick(grid, Qt::Key_Space);
+        QTRY_COMPARE(f->server().requestsTo(QStringLiteral("PATCH"), QStringLiteral("/menu/items/{i}/status")).size(), 1);
+        QCOMPARE(f->server().requestsTo(QStringLiteral("PATCH"), QStringLiteral("/menu/items/{i}/status")).first().path,
+                 QStringLiteral("/menu/items/%1/status").arg(first.id));
     }
 
     void dishChipsAndSwitches_data()
@@ -284,18 +360,19 @@ private slots:
                        Reply::json(QJsonObject{{"items", QJsonArray{dishJson("d-1", "Trà", qPrintable(status), lowStock)}}}));
         show(1280);
         loaded();
-        MenuItemCard *card = nullptr;
-        QTRY_VERIFY((card = named<MenuItemCard>(QStringLiteral("menu-item-card-d-1"))));
-        QCOMPARE(card->chip() ? card->chip()->text() : QString(), chip);
-        if (card->chip())
-            QCOMPARE(card->chip()->tone(), lowStock && status == u"ACTIVE" ? ChipTone::warning : ChipTone::neutral);
-        QCOMPARE(card->sellingSwitch()->value(), switchOn);
+        QTRY_COMPARE(shownDishIds(), QStringList{QStringLiteral("d-1")});
+        MenuItemsView *grid = screen->itemsTab()->grid();
+        QCOMPARE(grid->faceAt(0).chip ? grid->faceAt(0).chip->text : QString(), chip);
+        if (grid->faceAt(0).chip)
+            QCOMPARE(grid->faceAt(0).chip->warning, lowStock && status == u"ACTIVE");
+        QCOMPARE(grid->faceAt(0).selling, switchOn);
         f->server().clearRequests();
-        click(card->sellingSwitch());
+        clickDish(0, MenuItemsView::Part::selling);
+        // The switch shows what it asked for at once.
+        QCOMPARE(grid->faceAt(0).selling, !switchOn);
         QTRY_COMPARE(f->server().requestsTo(QStringLiteral("PATCH"), QStringLiteral("/menu/items/{i}/status")).size(), 1);
         // The stand-in does not know this dish: the switch goes back.
-        QTRY_COMPARE(screen->itemsTab()->grid()->tileAt(0)->findChild<LabeledSwitch *>(QStringLiteral("menu-item-selling"))->value(),
-                     switchOn);
+        QTRY_COMPARE(screen->itemsTab()->grid()->faceAt(0).selling, switchOn);
         QCOMPARE(f->server()
                      .requestsTo(QStringLiteral("PATCH"), QStringLiteral("/menu/items/{i}/status"))
                      .first()
@@ -309,12 +386,14 @@ private slots:
     {
         show(560);
         loaded();
-        MenuItemRow *row = nullptr;
-        QTRY_VERIFY((row = named<MenuItemRow>(QStringLiteral("menu-item-row-mon-01"))));
+        QTRY_VERIFY(shownIndexOf(QStringLiteral("mon-01")) >= 0);
+        MenuItemsView *grid = screen->itemsTab()->grid();
+        QCOMPARE(grid->look(), MenuItemsView::Look::rows);
+        const int row = shownIndexOf(QStringLiteral("mon-01"));
         QVERIFY(screen->itemsTab()->railPills().isEmpty());
-        QVERIFY(row->subtitle().startsWith(QStringLiteral("Cà phê · ")));
-        QVERIFY(row->subtitle().endsWith(u'đ'));
-        click(row, QPoint(30, 30));
+        QVERIFY(grid->faceAt(row).subtitle.startsWith(QStringLiteral("Cà phê · ")));
+        QVERIFY(grid->faceAt(row).subtitle.endsWith(u'đ'));
+        clickDish(row, MenuItemsView::Part::edit, QPoint(30, 30));
         QTRY_VERIFY(inOpenDialogs(QStringLiteral("menu-item-dialog")));
     }
 

@@ -254,6 +254,7 @@ void fuzzRecordReaders(QByteArrayView bytes)
     expectDocumentedResult([&] { (void)itemRecipeLinesFromReply(object, body); });     // GET /menu/items/{id}/recipes
     expectDocumentedResult([&] { (void)recipesOverviewFromReply(object, body); });     // GET /stores/{id}/menu/recipes-overview
     expectDocumentedResult([&] { (void)decimalNumberKeysOf(body); });                  // GET /stores/{id}/settings
+    expectDocumentedResult([&] { (void)orderSummariesFromReply(object, body); });      // GET /stores/{id}/orders
     // The cache of the system status kept between runs.
     const QDateTime now(QDate(2026, 12, 16), QTime(12, 0), QTimeZone::utc());
     expectDocumentedResult([&] { (void)parseSystemStatusCache(QString::fromUtf8(body), now); });

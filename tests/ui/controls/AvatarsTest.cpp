@@ -109,6 +109,22 @@ private Q_SLOTS:
         QVERIFY(requests.first().header("Authorization").isEmpty());
     }
 
+    // A box that shows a picture small gets it decoded small, just large
+    // enough to cover the box; the full picture stays available as it was.
+    void aPictureIsDecodedAtTheSizeItIsShown()
+    {
+        m_server.on(QStringLiteral("GET"), QStringLiteral("/img/wide.png"),
+                    standin::Reply::raw(pngOf(QSize(400, 200), QColor(0x12, 0x34, 0x56)), "image/png"));
+        NetworkImageLoader loader(networkManager());
+        const QUrl url = m_server.url(QStringLiteral("/img/wide.png"));
+        const QImage small = QCoro::waitFor(loader.loadToCover(url, QSize(50, 50)));
+        QCOMPARE(small.size(), QSize(100, 50));
+        QCOMPARE(small.pixelColor(50, 25), QColor(0x12, 0x34, 0x56));
+        QCOMPARE(QCoro::waitFor(loader.load(url)).size(), QSize(400, 200));
+        // A box larger than the picture gets the picture as it is.
+        QCOMPARE(QCoro::waitFor(loader.loadToCover(url, QSize(800, 100))).size(), QSize(400, 200));
+    }
+
     void failuresKeepTheInitials_data()
     {
         QTest::addColumn<QByteArray>("body");
