@@ -23,7 +23,7 @@ bool arrivedAsDecimal(const StoreProfile &profile, QLatin1StringView key)
 
 QString amountText(double amount)
 {
-    return groupThousands(qint64(amount));
+    return groupThousands(clampedWhole(amount));
 }
 
 // "12", "-3": digits only, with an optional minus.

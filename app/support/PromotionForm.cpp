@@ -84,7 +84,7 @@ QString ruleFieldText(const QString &key, const QJsonValue &value)
         return {};
     if (value.isDouble()) {
         if (isMoneyRuleKey(key))
-            return groupThousands(qint64(std::trunc(value.toDouble())));
+            return groupThousands(clampedWhole(value.toDouble()));
         return QJsonValue(value).toVariant().toString();
     }
     if (value.isString())

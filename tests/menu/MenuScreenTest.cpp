@@ -10,6 +10,7 @@
 #include "menu/ui/MenuScreen.h"
 #include "menu/ui/MenuWidgets.h"
 #include "support/TestRegistry.h"
+#include "support/fakes/FakeFileSelector.h"
 #include "support/WidgetTestKit.h"
 #include "support/standin/SampleStore.h"
 #include "ui/AppComboBox.h"
@@ -22,6 +23,7 @@
 #include "ui/LabeledSwitch.h"
 #include "ui/ReorderableList.h"
 #include "ui/StatusChip.h"
+#include "ui/StoreImageField.h"
 #include "ui/VirtualTileGrid.h"
 #include "ui/theme/Motion.h"
 
@@ -31,6 +33,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QTemporaryDir>
 #include <QVBoxLayout>
 
 using namespace quoven;
@@ -144,14 +147,14 @@ private slots:
         QTest::addColumn<bool>("shellAdd");
         QTest::addColumn<bool>("searchOn");
         QTest::newRow("dishes wide") << 1 << 1280 << "" << "60 món · 8 danh mục · 8 nhóm tuỳ chọn"
-                                     << "+  Thêm món" << false << true;
-        QTest::newRow("dishes at 900") << 1 << 900 << "" << "60 món · 8 danh mục · 8 nhóm tuỳ chọn" << "+  Thêm món"
+                                     << "Thêm món" << false << true;
+        QTest::newRow("dishes at 900") << 1 << 900 << "" << "60 món · 8 danh mục · 8 nhóm tuỳ chọn" << "Thêm món"
                                        << false << true;
         QTest::newRow("dishes at 600") << 1 << 600 << "" << "60 món · 8 danh mục · 8 nhóm tuỳ chọn" << "circle"
                                        << false << true;
         QTest::newRow("dishes at 599") << 1 << 599 << "" << "" << "" << true << true;
         QTest::newRow("categories") << 0 << 1280 << "Thực đơn · Danh mục" << "8 danh mục · kéo thả để sắp thứ tự"
-                                    << "+  Thêm danh mục" << false << true;
+                                    << "Thêm danh mục" << false << true;
         QTest::newRow("categories narrow") << 0 << 500 << "Thực đơn · Danh mục" << "" << "" << true << true;
         QTest::newRow("groups") << 2 << 1280 << "Thực đơn · Nhóm tuỳ chọn" << "8 nhóm dùng chung · gắn vào món" << ""
                                 << false << true;
@@ -183,7 +186,8 @@ private slots:
         else if (button == u"circle")
             QVERIFY(add && add->toolTip() == u"Thêm món" && add->width() == 40);
         else
-            QVERIFY(add && static_cast<PrimaryButton *>(add)->text() == button);
+            QVERIFY(add && static_cast<PrimaryButton *>(add)->text() == button
+                    && static_cast<PrimaryButton *>(add)->icon() == AppIcon::plus);
         QTRY_COMPARE(bool(f->container().read(menuTestAdd)), shellAdd);
         QTRY_COMPARE(f->container().read(menuTestSearchActive), searchOn);
     }
@@ -508,6 +512,34 @@ private slots:
         const auto attaches = f->server().requestsTo(QStringLiteral("POST"), QStringLiteral("/menu/items/{i}/option-groups/{g}"));
         QCOMPARE(attaches.size(), 1);
         QCOMPARE(attaches.first().path, QStringLiteral("/menu/items/mon-41/option-groups/og-topping"));
+    }
+
+    // Closing the dish dialog while its picture uploads: the upload still
+    // ends, and its answer finds no dialog to write into.
+    void closingTheDishDialogWhileItsPictureUploads()
+    {
+        show(1280);
+        loaded();
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("dish.png"));
+        QImage picture(32, 32, QImage::Format_RGB32);
+        picture.fill(Qt::darkGreen);
+        QVERIFY(picture.save(path));
+        const QString uploads = QStringLiteral("/stores/{s}/uploads/menu");
+        f->server().failNext(1,
+                             Reply::json(QJsonObject{{QStringLiteral("image_url"), QStringLiteral("https://cdn.example/d.png")}})
+                                 .withDelay(300),
+                             uploads);
+        f->net.platform->fileSelector->openAnswer = path;
+        openMenuItemDialog(screen, f->container(), f->container().read(menuItemsNotifierProvider).value->first());
+        StoreImageField *image = nullptr;
+        QTRY_VERIFY((image = inOpenDialogs<StoreImageField>(QStringLiteral("menu-item-image"))));
+        click(image->chooseButton());
+        QTRY_VERIFY(image->isBusy());
+        deleteDialogRoutes();
+        QTRY_COMPARE(f->server().requestsTo(QStringLiteral("POST"), uploads).size(), 1);
+        QTest::qWait(600);
+        QCoreApplication::processEvents();
     }
 
     void thePickerSaysWhenEveryGroupIsAttached()

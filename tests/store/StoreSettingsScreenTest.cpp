@@ -14,6 +14,8 @@
 #include "ui/LabeledSwitch.h"
 #include "ui/Brand.h"
 #include "ui/StoreMonogram.h"
+#include "ui/StoreImageField.h"
+#include "support/fakes/FakeFileSelector.h"
 #include "store/ui/SettingsMenuRow.h"
 #include "core/platform/LocationService.h"
 
@@ -22,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
+#include <QTemporaryDir>
 #include <QVBoxLayout>
 
 using namespace quoven;
@@ -331,6 +334,31 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitFor([this] { return patches().size() == 1; }));
         QTest::qWait(500);
         QVERIFY(openDialogCards().isEmpty());
+    }
+
+    // Leaving while the logo uploads: the upload still ends, and its answer
+    // finds no screen to write into.
+    void leavingWhileTheLogoUploads()
+    {
+        open();
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("logo.png"));
+        QImage picture(32, 32, QImage::Format_RGB32);
+        picture.fill(Qt::blue);
+        QVERIFY(picture.save(path));
+        const QString uploads = QStringLiteral("/stores/%1/uploads/logo").arg(SampleStore::storeId());
+        f->server.failNext(1,
+                           Reply::json(QJsonObject{{QStringLiteral("image_url"), QStringLiteral("https://cdn.example/l.png")}})
+                               .withDelay(300),
+                           uploads);
+        f->platform->fileSelector->openAnswer = path;
+        auto *logo = named<StoreImageField>("storeLogo");
+        click(logo->chooseButton());
+        QVERIFY(QTest::qWaitFor([logo] { return logo->isBusy(); }));
+        delete page;
+        QVERIFY(QTest::qWaitFor([&] { return f->server.requestsTo(QStringLiteral("POST"), uploads).size() == 1; }));
+        QTest::qWait(600);
+        QCoreApplication::processEvents();
     }
 
     void deliveryFieldsBySwitchAndMode()
