@@ -173,6 +173,36 @@ void AppRouter::refresh()
         show(target, {}, false, true);
 }
 
+void AppRouter::setSuspended(bool suspended)
+{
+    if (suspended == m_suspended)
+        return;
+    m_suspended = suspended;
+    if (suspended) {
+        takeDownPages();
+        return;
+    }
+    if (!m_fullLocation.isEmpty())
+        show(m_fullLocation, m_currentExtra, false, false);
+}
+
+void AppRouter::takeDownPages()
+{
+    if (m_shell) {
+        QWidget *shellWidget = m_shell->shellWidget();
+        m_stack->removeWidget(shellWidget);
+        shellWidget->hide();
+        shellWidget->deleteLater();
+        m_shell = nullptr;
+    }
+    while (QWidget *page = m_stack->widget(0)) {
+        m_stack->removeWidget(page);
+        page->hide();
+        page->deleteLater();
+    }
+    m_currentPage = nullptr;
+}
+
 void AppRouter::rebuildPage()
 {
     if (m_fullLocation.isEmpty() || !m_currentPage || pageRetextsItself(m_currentPage))
@@ -204,6 +234,19 @@ void AppRouter::show(const QString &requested, const QVariant &extra, bool rever
     const QString path = pathOf(requested);
     const QString target = resolveRedirects(path);
     const QString full = target == path ? requested : target;
+
+    if (m_suspended) {
+        // Nothing is built: the page at this location is, on resuming.
+        const bool changed = target != m_location || full != m_fullLocation;
+        m_location = target;
+        m_fullLocation = full;
+        m_currentExtra = extra;
+        if (record && (m_history.isEmpty() || m_history.last() != full))
+            m_history.append(full);
+        if (changed)
+            Q_EMIT locationChanged(target);
+        return;
+    }
 
     RouteMatch routeMatch{target, target == path ? queryOf(requested) : QUrlQuery(), extra};
     const RouteDef *route = match(target);
