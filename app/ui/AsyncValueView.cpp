@@ -73,7 +73,7 @@ bool AsyncFaceView::deferWhileDragging(AsyncPhase phase, const std::exception_pt
     // A row dragged out of the face is carried by QDrag::exec's nested event
     // loop: replacing the face there would delete the list under the drag.
     ReorderableList *dragging = ReorderableList::runningDrag();
-    if (!dragging || !m_face || !m_face->isAncestorOf(dragging))
+    if (!dragging || !m_face || (m_face != dragging && !m_face->isAncestorOf(dragging)))
         return false;
     const bool hooked = m_deferred.has_value();
     m_deferred = Deferred{phase, error, dataChanged || (hooked && m_deferred->dataChanged), makeData};
