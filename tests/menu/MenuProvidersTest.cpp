@@ -259,7 +259,11 @@ private slots:
         f->server().on(QStringLiteral("POST"), menuCategoriesPath, Reply::json(QJsonObject{}).withDelay(200));
         watchList(menuCategoriesNotifierProvider);
         waitCategoriesLoaded();
-        Pending<void> add(categories().addMenuCategory(QStringLiteral("Trà"), 4));
+        const auto toBool = [](QCoro::Task<> t) -> QCoro::Task<bool> {
+            co_await std::move(t);
+            co_return true;
+        };
+        Pending<bool> add(toBool(categories().addMenuCategory(QStringLiteral("Trà"), 4)));
         QTRY_COMPARE(f->server().requestsTo(QStringLiteral("POST"), menuCategoriesPath).size(), 1);
         f->container().invalidate(menuCategoriesNotifierProvider);
         QTRY_VERIFY(add.isDone());
