@@ -1,5 +1,6 @@
 #include "store/StoreSettingsForm.h"
 
+#include "ui/ClampedWhole.h"
 #include "ui/Format.h"
 #include "ui/Validators.h"
 

@@ -1,7 +1,7 @@
 #include "support/MarketingEventTexts.h"
 
+#include "ui/ClampedWhole.h"
 #include "ui/Folding.h"
-#include "ui/Format.h"
 
 #include <QJsonValue>
 #include <cmath>

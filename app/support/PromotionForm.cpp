@@ -1,5 +1,6 @@
 #include "support/PromotionForm.h"
 
+#include "ui/ClampedWhole.h"
 #include "ui/Format.h"
 #include "ui/Validators.h"
 

@@ -21,7 +21,6 @@ public:
     void setText(const QString &text);
     QString text() const { return m_content.text; }
     void setIcon(std::optional<AppIcon> icon);
-    std::optional<AppIcon> icon() const { return m_content.icon; }
     void setBodyHeight(int height);
     int bodyHeight() const { return m_bodyHeight; }
     void setHorizontalPadding(int padding);

@@ -31,19 +31,6 @@ QString groupDigits(QStringView digits)
 
 }  // namespace
 
-qint64 clampedWhole(double value)
-{
-    if (std::isnan(value))
-        return 0;
-    // 2^63 is the first double past the range; its negative is the range's end.
-    constexpr double past = 9223372036854775808.0;
-    if (value >= past)
-        return std::numeric_limits<qint64>::max();
-    if (value <= -past)
-        return std::numeric_limits<qint64>::min();
-    return qint64(std::trunc(value));
-}
-
 QString formatMoney(qint64 amount)
 {
     return groupThousands(amount) + u'đ';

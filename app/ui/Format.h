@@ -25,11 +25,6 @@ QString groupThousands(T value)
     return groupThousands(qint64(value));
 }
 
-// A number read from outside as a whole count to show: truncated toward
-// zero and held inside the signed 64-bit range (NaN reads as 0), so that
-// 1e300 shows as the largest count instead of reaching an undefined cast.
-qint64 clampedWhole(double value);
-
 // Every non-digit dropped; 0 when no digit is left; negative when the text,
 // after leading white space, starts with "-". Runs of digits beyond the
 // signed 64-bit range saturate at its ends.

@@ -185,9 +185,14 @@ private slots:
             QVERIFY(!add);
         else if (button == u"circle")
             QVERIFY(add && add->toolTip() == u"Thêm món" && add->width() == 40);
-        else
-            QVERIFY(add && static_cast<PrimaryButton *>(add)->text() == button
-                    && static_cast<PrimaryButton *>(add)->icon() == AppIcon::plus);
+        else {
+            QVERIFY(add && static_cast<PrimaryButton *>(add)->text() == button);
+            // The plus is the kit's icon beside the label, not a character
+            // of it: the button is wider than its label alone.
+            PrimaryButton labelOnly(button);
+            labelOnly.setBodyHeight(40);
+            QVERIFY(add->sizeHint().width() > labelOnly.sizeHint().width());
+        }
         QTRY_COMPARE(bool(f->container().read(menuTestAdd)), shellAdd);
         QTRY_COMPARE(f->container().read(menuTestSearchActive), searchOn);
     }
