@@ -9,6 +9,7 @@
 #include "menu/ui/MenuItemsTab.h"
 #include "menu/ui/MenuScreen.h"
 #include "menu/ui/MenuWidgets.h"
+#include "core/upload/TestImages.h"
 #include "support/TestRegistry.h"
 #include "support/fakes/FakeFileSelector.h"
 #include "support/WidgetTestKit.h"
@@ -33,7 +34,6 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPlainTextEdit>
-#include <QTemporaryDir>
 #include <QVBoxLayout>
 
 using namespace quoven;
@@ -526,10 +526,8 @@ private slots:
         show(1280);
         loaded();
         QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("dish.png"));
-        QImage picture(32, 32, QImage::Format_RGB32);
-        picture.fill(Qt::darkGreen);
-        QVERIFY(picture.save(path));
+        const QString path = savedTestPicture(dir, QStringLiteral("dish.png"));
+        QVERIFY(!path.isEmpty());
         const QString uploads = QStringLiteral("/stores/{s}/uploads/menu");
         f->server().failNext(1,
                              Reply::json(QJsonObject{{QStringLiteral("image_url"), QStringLiteral("https://cdn.example/d.png")}})

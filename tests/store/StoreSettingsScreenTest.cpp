@@ -3,6 +3,7 @@
 #include "store/StoreProfileProvider.h"
 #include "store/ui/StoreSettingsPage.h"
 #include "support/SampleOwner.h"
+#include "core/upload/TestImages.h"
 #include "support/TestRegistry.h"
 #include "support/WidgetTestKit.h"
 #include "support/fakes/FakeLocationService.h"
@@ -24,7 +25,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
-#include <QTemporaryDir>
 #include <QVBoxLayout>
 
 using namespace quoven;
@@ -342,10 +342,8 @@ private Q_SLOTS:
     {
         open();
         QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("logo.png"));
-        QImage picture(32, 32, QImage::Format_RGB32);
-        picture.fill(Qt::blue);
-        QVERIFY(picture.save(path));
+        const QString path = savedTestPicture(dir, QStringLiteral("logo.png"));
+        QVERIFY(!path.isEmpty());
         const QString uploads = QStringLiteral("/stores/%1/uploads/logo").arg(SampleStore::storeId());
         f->server.failNext(1,
                            Reply::json(QJsonObject{{QStringLiteral("image_url"), QStringLiteral("https://cdn.example/l.png")}})

@@ -237,14 +237,8 @@ void AppRouter::show(const QString &requested, const QVariant &extra, bool rever
 
     if (m_suspended) {
         // Nothing is built: the page at this location is, on resuming.
-        const bool changed = target != m_location || full != m_fullLocation;
-        m_location = target;
-        m_fullLocation = full;
         m_currentExtra = extra;
-        if (record && (m_history.isEmpty() || m_history.last() != full))
-            m_history.append(full);
-        if (changed)
-            Q_EMIT locationChanged(target);
+        noteLocation(target, full, record);
         return;
     }
 
@@ -297,7 +291,11 @@ void AppRouter::show(const QString &requested, const QVariant &extra, bool rever
     const QWindow *handle = m_stack->window()->windowHandle();
     if (handle && handle->isExposed())
         playPageTransition(page, m_lastTransition);
+    noteLocation(target, full, record);
+}
 
+void AppRouter::noteLocation(const QString &target, const QString &full, bool record)
+{
     const bool changed = target != m_location || full != m_fullLocation;
     m_location = target;
     m_fullLocation = full;

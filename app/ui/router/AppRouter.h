@@ -102,6 +102,9 @@ private:
     void show(const QString &requested, const QVariant &extra, bool reverse, bool record);
     void rebuildPage();
     void takeDownPages();
+    // The location now shown (or, while suspended, to be shown), its
+    // history entry and the change signal.
+    void noteLocation(const QString &target, const QString &full, bool record);
 
     ProviderContainer &m_container;
     QPointer<QStackedWidget> m_stack;
