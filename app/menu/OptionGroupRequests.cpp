@@ -4,8 +4,8 @@
 
 #include "core/net/ApiClient.h"
 #include "core/net/ApiPath.h"
+#include "core/net/OrderedJson.h"
 #include "core/session/SignedInUser.h"
-#include "orders/OfflineOrder.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
