@@ -194,13 +194,19 @@ private Q_SLOTS:
         }
         open(1200, true);
         QVERIFY(QTest::qWaitFor([this] { return find(QStringLiteral("dashboardHrCard")) != nullptr; }));
+        // The lists behind the rows load one by one: wait for them, not for
+        // a fixed time.
+        const auto shownRows = [this] {
+            QStringList shown;
+            for (const char *name : {"hrRowLeave", "hrRowClockIns", "hrRowExpiring", "hrRowPayroll"}) {
+                if (find(QLatin1String(name)))
+                    shown << QLatin1String(name);
+            }
+            return shown;
+        };
+        QTest::qWaitFor([&] { return shownRows() == rows; });
         QTest::qWait(100);
-        QStringList shown;
-        for (const char *name : {"hrRowLeave", "hrRowClockIns", "hrRowExpiring", "hrRowPayroll"}) {
-            if (find(QLatin1String(name)))
-                shown << QLatin1String(name);
-        }
-        QCOMPARE(shown, rows);
+        QCOMPARE(shownRows(), rows);
         // Each row carries its icon in its tone's colour.
         auto *leave = find<HrAttentionRow>(QStringLiteral("hrRowLeave"));
         QCOMPARE(leave->iconName(), QStringLiteral("calendar_month"));
