@@ -204,7 +204,9 @@ private Q_SLOTS:
             }
             return shown;
         };
-        QTest::qWaitFor([&] { return shownRows() == rows; });
+        // A list that loads late adds its row later; a wrong set of rows
+        // shows in the comparison after the wait.
+        (void)QTest::qWaitFor([&] { return shownRows() == rows; }, 3000);
         QTest::qWait(100);
         QCOMPARE(shownRows(), rows);
         // Each row carries its icon in its tone's colour.
