@@ -194,8 +194,8 @@ private Q_SLOTS:
         }
         open(1200, true);
         QVERIFY(QTest::qWaitFor([this] { return find(QStringLiteral("dashboardHrCard")) != nullptr; }));
-        // The lists behind the rows load one by one: wait for them, not for
-        // a fixed time.
+        // The lists behind the rows load one by one: wait for the expected
+        // rows, not a fixed time (a wrong set shows in the comparison).
         const auto shownRows = [this] {
             QStringList shown;
             for (const char *name : {"hrRowLeave", "hrRowClockIns", "hrRowExpiring", "hrRowPayroll"}) {
@@ -204,8 +204,6 @@ private Q_SLOTS:
             }
             return shown;
         };
-        // A list that loads late adds its row later; a wrong set of rows
-        // shows in the comparison after the wait.
         (void)QTest::qWaitFor([&] { return shownRows() == rows; }, 3000);
         QTest::qWait(100);
         QCOMPARE(shownRows(), rows);
