@@ -59,7 +59,10 @@ QCoro::Task<> MenuCategoriesNotifier::reloadAfterWrite(MenuCategoriesNotifier *s
     if (containerAlive.expired())
         co_return;
     try {
-        co_await menuListWhenLoaded(*container, menuCategoriesNotifierProvider);
+        // Kept in a named local: GCC 12 destroys a discarded awaited
+        // temporary twice.
+        const QList<MenuCategory> loaded = co_await menuListWhenLoaded(*container, menuCategoriesNotifierProvider);
+        Q_UNUSED(loaded);
     } catch (...) {
         // Its failure is the list's state, not the write's.
     }

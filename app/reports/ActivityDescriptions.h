@@ -43,7 +43,8 @@ bool isSecretActivityKey(const QString &key);
 QString maskedSecretText(const QString &language);
 
 // A JSON value written as text: a whole number without decimals, true/false,
-// "" for null, objects and lists as compact JSON.
-QString activityValueAsText(const QJsonValue &value);
+// "" for null, objects and lists as compact JSON with every secret-named key
+// inside them masked in `language`.
+QString activityValueAsText(const QJsonValue &value, const QString &language);
 
 }  // namespace quoven

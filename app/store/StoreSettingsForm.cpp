@@ -1,5 +1,6 @@
 #include "store/StoreSettingsForm.h"
 
+#include "ui/ClampedWhole.h"
 #include "ui/Format.h"
 #include "ui/Validators.h"
 
@@ -23,7 +24,7 @@ bool arrivedAsDecimal(const StoreProfile &profile, QLatin1StringView key)
 
 QString amountText(double amount)
 {
-    return groupThousands(qint64(amount));
+    return groupThousands(clampedWhole(amount));
 }
 
 // "12", "-3": digits only, with an optional minus.

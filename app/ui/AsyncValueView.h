@@ -74,6 +74,18 @@ private:
     void setFace(QWidget *face);
     void startFade(QWidget *placeholder);
     void clearFade();
+    bool deferWhileDragging(AsyncPhase phase, const std::exception_ptr &error, bool dataChanged,
+                            const std::function<QWidget *()> &makeData);
+
+    // What arrived while a drag ran inside the face, shown once it ends.
+    struct Deferred
+    {
+        AsyncPhase phase;
+        std::exception_ptr error;
+        bool dataChanged;
+        std::function<QWidget *()> makeData;
+    };
+    std::optional<Deferred> m_deferred;
 
     AsyncViewSettings m_settings;
     AsyncPhase m_phase = AsyncPhase::loading;

@@ -10,7 +10,9 @@
 #include "menu/ui/MenuItemsView.h"
 #include "menu/ui/MenuScreen.h"
 #include "menu/ui/MenuWidgets.h"
+#include "core/upload/TestImages.h"
 #include "support/TestRegistry.h"
+#include "support/fakes/FakeFileSelector.h"
 #include "support/WidgetTestKit.h"
 #include "support/standin/SampleMenuArea.h"
 #include "support/standin/SampleStore.h"
@@ -24,6 +26,8 @@
 #include "ui/LabeledSwitch.h"
 #include "ui/ReorderableList.h"
 #include "ui/StatusChip.h"
+#include "ui/StoreImageField.h"
+#include "ui/VirtualTileGrid.h"
 #include "ui/theme/Motion.h"
 
 #include <QDrag>
@@ -173,14 +177,14 @@ private slots:
         QTest::addColumn<bool>("shellAdd");
         QTest::addColumn<bool>("searchOn");
         QTest::newRow("dishes wide") << 1 << 1280 << "" << "60 món · 8 danh mục · 8 nhóm tuỳ chọn"
-                                     << "+  Thêm món" << false << true;
-        QTest::newRow("dishes at 900") << 1 << 900 << "" << "60 món · 8 danh mục · 8 nhóm tuỳ chọn" << "+  Thêm món"
+                                     << "Thêm món" << false << true;
+        QTest::newRow("dishes at 900") << 1 << 900 << "" << "60 món · 8 danh mục · 8 nhóm tuỳ chọn" << "Thêm món"
                                        << false << true;
         QTest::newRow("dishes at 600") << 1 << 600 << "" << "60 món · 8 danh mục · 8 nhóm tuỳ chọn" << "circle"
                                        << false << true;
         QTest::newRow("dishes at 599") << 1 << 599 << "" << "" << "" << true << true;
         QTest::newRow("categories") << 0 << 1280 << "Thực đơn · Danh mục" << "8 danh mục · kéo thả để sắp thứ tự"
-                                    << "+  Thêm danh mục" << false << true;
+                                    << "Thêm danh mục" << false << true;
         QTest::newRow("categories narrow") << 0 << 500 << "Thực đơn · Danh mục" << "" << "" << true << true;
         QTest::newRow("groups") << 2 << 1280 << "Thực đơn · Nhóm tuỳ chọn" << "8 nhóm dùng chung · gắn vào món" << ""
                                 << false << true;
@@ -211,8 +215,14 @@ private slots:
             QVERIFY(!add);
         else if (button == u"circle")
             QVERIFY(add && add->toolTip() == u"Thêm món" && add->width() == 40);
-        else
+        else {
             QVERIFY(add && static_cast<PrimaryButton *>(add)->text() == button);
+            // The plus is the kit's icon beside the label, not a character
+            // of it: the button is wider than its label alone.
+            PrimaryButton labelOnly(button);
+            labelOnly.setBodyHeight(40);
+            QVERIFY(add->sizeHint().width() > labelOnly.sizeHint().width());
+        }
         QTRY_COMPARE(bool(f->container().read(menuTestAdd)), shellAdd);
         QTRY_COMPARE(f->container().read(menuTestSearchActive), searchOn);
     }
@@ -681,6 +691,30 @@ private slots:
             const QList<MenuItem> items = f->container().read(menuItemsNotifierProvider).value.value_or(QList<MenuItem>{});
             return std::any_of(items.cbegin(), items.cend(), [](const MenuItem &i) { return i.name == u"Bạc xỉu đá"; });
         }());
+    // Closing the dish dialog while its picture uploads: the upload still
+    // ends, and its answer finds no dialog to write into.
+    void closingTheDishDialogWhileItsPictureUploads()
+    {
+        show(1280);
+        loaded();
+        QTemporaryDir dir;
+        const QString path = savedTestPicture(dir, QStringLiteral("dish.png"));
+        QVERIFY(!path.isEmpty());
+        const QString uploads = QStringLiteral("/stores/{s}/uploads/menu");
+        f->server().failNext(1,
+                             Reply::json(QJsonObject{{QStringLiteral("image_url"), QStringLiteral("https://cdn.example/d.png")}})
+                                 .withDelay(300),
+                             uploads);
+        f->net.platform->fileSelector->openAnswer = path;
+        openMenuItemDialog(screen, f->container(), f->container().read(menuItemsNotifierProvider).value->first());
+        StoreImageField *image = nullptr;
+        QTRY_VERIFY((image = inOpenDialogs<StoreImageField>(QStringLiteral("menu-item-image"))));
+        click(image->chooseButton());
+        QTRY_VERIFY(image->isBusy());
+        deleteDialogRoutes();
+        QTRY_COMPARE(f->server().requestsTo(QStringLiteral("POST"), uploads).size(), 1);
+        QTest::qWait(600);
+        QCoreApplication::processEvents();
     }
 
     void thePickerSaysWhenEveryGroupIsAttached()

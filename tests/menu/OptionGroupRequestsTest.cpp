@@ -211,6 +211,10 @@ private slots:
         QCOMPARE(lines[0].jsonObject(), (QJsonObject{{"quantity_required", 10}, {"consume_mode", "PERCENT"}}));
         QCOMPARE(lines[1].jsonObject(),
                  (QJsonObject{{"inventory_item_id", "inv-duong"}, {"quantity_required", 0.5}, {"consume_mode", "ABSOLUTE"}}));
+        // In the documented order, the item first.
+        QCOMPARE(lines[0].body, QByteArray(R"({"quantity_required":10,"consume_mode":"PERCENT"})"));
+        QCOMPARE(lines[1].body,
+                 QByteArray(R"({"inventory_item_id":"inv-duong","quantity_required":0.5,"consume_mode":"ABSOLUTE"})"));
     }
 
     // A create reply without an id is a failure, not an empty success.

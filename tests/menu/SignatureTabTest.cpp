@@ -1,3 +1,4 @@
+#include "core/errors/FriendlyError.h"
 #include "core/session/SessionHolder.h"
 #include "core/texts/AppTexts.h"
 #include "menu/MenuCategoriesNotifier.h"
@@ -409,6 +410,14 @@ private slots:
             f->settleLoads(1);
         QVERIFY(resultCard());
         QVERIFY(!inOpenDialogs("signature-item-picker"));
+        // The failure's own sentence, with Retry.
+        const std::exception_ptr error = f->container().read(menuCategoriesNotifierProvider).error;
+        QVERIFY(error);
+        QVERIFY(openDialogShows(friendlyError(error, AppLocalizationsVi())));
+        bool retry = false;
+        for (ContentButton *button : resultCard()->findChildren<ContentButton *>())
+            retry = retry || button->text() == u"Thử lại";
+        QVERIFY(retry);
     }
 
     void customersSeePanel()

@@ -27,6 +27,7 @@
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimeZone>
 
 using namespace quoven;
 using namespace quoven::test;
@@ -123,6 +124,9 @@ private Q_SLOTS:
         }));
         QVERIFY(!shows(QStringLiteral("Chưa có đơn nào")));
         QVERIFY(!loaded());
+        // The cards the summary feeds wait in no skeleton that never ends.
+        QVERIFY(!find(QStringLiteral("dashboardOnShift")));
+        QVERIFY(!find(QStringLiteral("dashboardRecentOrders")));
         f->server.clearFaults();
         click(find<ContentButton>(QStringLiteral("dashboardSummaryErrorRetry")));
         QVERIFY(QTest::qWaitFor([this] { return loaded(); }));
@@ -190,13 +194,19 @@ private Q_SLOTS:
         }
         open(1200, true);
         QVERIFY(QTest::qWaitFor([this] { return find(QStringLiteral("dashboardHrCard")) != nullptr; }));
+        // The lists behind the rows load one by one: wait for the expected
+        // rows, not a fixed time (a wrong set shows in the comparison).
+        const auto shownRows = [this] {
+            QStringList shown;
+            for (const char *name : {"hrRowLeave", "hrRowClockIns", "hrRowExpiring", "hrRowPayroll"}) {
+                if (find(QLatin1String(name)))
+                    shown << QLatin1String(name);
+            }
+            return shown;
+        };
+        (void)QTest::qWaitFor([&] { return shownRows() == rows; }, 3000);
         QTest::qWait(100);
-        QStringList shown;
-        for (const char *name : {"hrRowLeave", "hrRowClockIns", "hrRowExpiring", "hrRowPayroll"}) {
-            if (find(QLatin1String(name)))
-                shown << QLatin1String(name);
-        }
-        QCOMPARE(shown, rows);
+        QCOMPARE(shownRows(), rows);
         // Each row carries its icon in its tone's colour.
         auto *leave = find<HrAttentionRow>(QStringLiteral("hrRowLeave"));
         QCOMPARE(leave->iconName(), QStringLiteral("calendar_month"));
@@ -402,6 +412,31 @@ private Q_SLOTS:
         screen.reset();
         open(1200);
         QVERIFY(screen->shownAtOpen());
+    }
+
+    // A dashboard left open over midnight at a month's end: the next
+    // rebuild asks for the new day's window and the new month's clock-ins.
+    void theWindowAndMonthFollowTheClock()
+    {
+        f->clock.setNow(QDateTime(QDate(2026, 11, 30), QTime(23, 59), QTimeZone(7 * 3600)));
+        signInSampleOwner(*f, *store);
+        open(1200, true);
+        QVERIFY(QTest::qWaitFor([this] { return loaded(); }));
+        const QString series = QStringLiteral("/stores/%1/reports/sales-series").arg(SampleStore::storeId());
+        const QString flagged = QStringLiteral("/stores/%1/hr/attendance/flagged").arg(SampleStore::storeId());
+        const auto askedFor = [this](const QString &path, const QString &to) {
+            for (const auto &request : f->server.requestsTo(QStringLiteral("GET"), path))
+                if (request.queryValue(QStringLiteral("to")) == to)
+                    return true;
+            return false;
+        };
+        QVERIFY(QTest::qWaitFor([&] { return askedFor(series, QStringLiteral("2026-11-30")); }));
+        QVERIFY(askedFor(flagged, QStringLiteral("2026-11-30")));
+        f->clock.advance(std::chrono::minutes(2));
+        // What a live order does: the summary reloads and the page rebuilds.
+        f->container->invalidate(dashboardSummaryProvider);
+        QVERIFY(QTest::qWaitFor([&] { return askedFor(series, QStringLiteral("2026-12-01")); }));
+        QVERIFY(QTest::qWaitFor([&] { return askedFor(flagged, QStringLiteral("2026-12-31")); }));
     }
 
     void rangeChoiceSwitchesTheSeries()

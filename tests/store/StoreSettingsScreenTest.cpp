@@ -4,6 +4,7 @@
 #include "store/ui/PaymentGatewayCard.h"
 #include "store/ui/StoreSettingsPage.h"
 #include "support/SampleOwner.h"
+#include "core/upload/TestImages.h"
 #include "support/TestRegistry.h"
 #include "support/WidgetTestKit.h"
 #include "support/fakes/FakeFileSelector.h"
@@ -18,6 +19,8 @@
 #include "ui/StoreImageField.h"
 #include "ui/Brand.h"
 #include "ui/StoreMonogram.h"
+#include "ui/StoreImageField.h"
+#include "support/fakes/FakeFileSelector.h"
 #include "store/ui/SettingsMenuRow.h"
 #include "core/platform/LocationService.h"
 
@@ -388,6 +391,29 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitFor([this] { return patches().size() == 1; }));
         QTest::qWait(500);
         QVERIFY(openDialogCards().isEmpty());
+    }
+
+    // Leaving while the logo uploads: the upload still ends, and its answer
+    // finds no screen to write into.
+    void leavingWhileTheLogoUploads()
+    {
+        open();
+        QTemporaryDir dir;
+        const QString path = savedTestPicture(dir, QStringLiteral("logo.png"));
+        QVERIFY(!path.isEmpty());
+        const QString uploads = QStringLiteral("/stores/%1/uploads/logo").arg(SampleStore::storeId());
+        f->server.failNext(1,
+                           Reply::json(QJsonObject{{QStringLiteral("image_url"), QStringLiteral("https://cdn.example/l.png")}})
+                               .withDelay(300),
+                           uploads);
+        f->platform->fileSelector->openAnswer = path;
+        auto *logo = named<StoreImageField>("storeLogo");
+        click(logo->chooseButton());
+        QVERIFY(QTest::qWaitFor([logo] { return logo->isBusy(); }));
+        delete page;
+        QVERIFY(QTest::qWaitFor([&] { return f->server.requestsTo(QStringLiteral("POST"), uploads).size() == 1; }));
+        QTest::qWait(600);
+        QCoreApplication::processEvents();
     }
 
     void deliveryFieldsBySwitchAndMode()

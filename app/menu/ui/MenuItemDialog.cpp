@@ -100,10 +100,17 @@ public:
         image.kind = StoreImageKind::menu;
         image.maxSide = 1600;
         image.previewSize = 148;
-        image.onChanged = [this](const QString &url) { m_imageUrl = url; };
-        image.onBusyChanged = [this](bool busy) {
-            m_imageBusy = busy;
-            refreshButtons();
+        // The field reports an upload's end even after the dialog has gone.
+        const QPointer<MenuItemDialogBody> self(this);
+        image.onChanged = [self](const QString &url) {
+            if (self)
+                self->m_imageUrl = url;
+        };
+        image.onBusyChanged = [self](bool busy) {
+            if (!self)
+                return;
+            self->m_imageBusy = busy;
+            self->refreshButtons();
         };
         m_image = new StoreImageField(container, image, this);
         m_image->setObjectName(QStringLiteral("menu-item-image"));

@@ -1,5 +1,6 @@
 #include "menu/ui/SignatureDishesTab.h"
 
+#include "core/errors/FriendlyError.h"
 #include "core/refresh/DetachedTask.h"
 #include "core/session/SessionHolder.h"
 #include "core/state/Watch.h"
@@ -153,18 +154,22 @@ struct SignatureTabActions
             co_return;
         QList<MenuItem> items;
         QList<MenuCategory> categories;
-        bool loaded = true;
+        std::exception_ptr failure;
         try {
+            // Each result lands in a named local first: GCC 12 destroys an
+            // awaited temporary assigned to an existing variable twice.
             QCoro::Task<QList<MenuItem>> itemsLoad = menuListWhenLoaded(*c, menuItemsNotifierProvider);
-            items = co_await itemsLoad;
+            QList<MenuItem> loadedItems = co_await itemsLoad;
+            items = std::move(loadedItems);
             QCoro::Task<QList<MenuCategory>> categoriesLoad = menuListWhenLoaded(*c, menuCategoriesNotifierProvider);
-            categories = co_await categoriesLoad;
+            QList<MenuCategory> loadedCategories = co_await categoriesLoad;
+            categories = std::move(loadedCategories);
         } catch (...) {
-            loaded = false;
+            failure = std::current_exception();
         }
         if (!tab)
             co_return;
-        if (!loaded) {
+        if (failure) {
             // Offering a picker over a list that could not be had would
             // pass it off as an empty menu.
             const std::function<void()> retry = [tab, c] {
@@ -179,7 +184,7 @@ struct SignatureTabActions
                         tab->addSignatureDish();
                 }, QStringLiteral("[menu] tải lại món cho món đặc trưng"));
             };
-            QCoro::Task<> shown = showResultDialog(tab, t, false, std::nullopt, retry);
+            QCoro::Task<> shown = showResultDialog(tab, t, false, friendlyError(failure, t), retry);
             co_await shown;
             co_return;
         }

@@ -217,8 +217,6 @@ DashboardScreen::DashboardScreen(ProviderContainer &container, Settings settings
     listenWhileAlive(this, container, leaveRequestsProvider(QStringLiteral("PENDING")), again);
     listenWhileAlive(this, container, expiringDocsCountProvider, again);
     listenWhileAlive(this, container, appLocalizationsProvider, again);
-    const QString month = dashboardMonthKey(appClock().now().toLocalTime().date());
-    listenWhileAlive(this, container, flaggedClockInsProvider(month), again);
     if (dashboardMaySeePayroll(container))
         listenWhileAlive(this, container, payrollPeriodsProvider, again);
     watch(this, container, dashboardRangeToggleProvider, [self](bool) {
@@ -238,6 +236,19 @@ void DashboardScreen::followSeriesKey()
     m_seriesKey = key;
     QPointer<DashboardScreen> self(this);
     m_seriesSubscription = m_container.listen(salesSeriesProvider(key), [self](const AsyncValue<SalesSeries> &) {
+        if (self)
+            self->scheduleRebuild();
+    });
+}
+
+void DashboardScreen::followFlaggedMonth()
+{
+    const QString month = dashboardMonthKey(appClock().now().toLocalTime().date());
+    if (month == m_flaggedMonth)
+        return;
+    m_flaggedMonth = month;
+    QPointer<DashboardScreen> self(this);
+    m_flaggedSubscription = m_container.listen(flaggedClockInsProvider(month), [self](const auto &) {
         if (self)
             self->scheduleRebuild();
     });
@@ -428,7 +439,7 @@ QWidget *DashboardScreen::buildHrCard()
     const QDate last = first.addMonths(1).addDays(-1);
     const auto lengthOf = [](const auto &value) -> int { return value.value ? int(value.value->size()) : 0; };
     const int leave = lengthOf(m_container.read(leaveRequestsProvider(QStringLiteral("PENDING"))));
-    const int flagged = lengthOf(m_container.read(flaggedClockInsProvider(dashboardMonthKey(today))));
+    const int flagged = lengthOf(m_container.read(flaggedClockInsProvider(m_flaggedMonth)));
     const AsyncValue<int> expiringValue = m_container.read(expiringDocsCountProvider);
     const int expiring = expiringValue.value.value_or(0);
     int drafts = 0;
@@ -573,8 +584,10 @@ QWidget *DashboardScreen::buildRecentOrdersCard(int width)
 void DashboardScreen::rebuild()
 {
     m_rebuildPending = false;
-    if (m_seriesKey.isEmpty())
-        followSeriesKey();
+    // Worked out on each rebuild: a dashboard left open past midnight or a
+    // month's end follows the new day's window and month.
+    followSeriesKey();
+    followFlaggedMonth();
     const AppLocalizations texts = appTextsOf(m_container);
     const int width = this->width();
     m_builtWidth = width;
@@ -611,6 +624,9 @@ void DashboardScreen::rebuild()
         }
         return dashboardCard(face, pickText(texts, QStringLiteral("Sắp hết hàng"), QStringLiteral("Running low")));
     };
+    // After a failed summary the cards it feeds are left out: its sentence
+    // with Retry stands under the tiles, and a skeleton would never end.
+    const bool summaryFailed = !summary.value && summary.error && !summary.isLoading;
     const auto onShift = [&](bool withNext) -> QWidget * {
         if (summary.value)
             return new OnShiftCard(summary.value->onShift, texts,
@@ -627,16 +643,19 @@ void DashboardScreen::rebuild()
         left->addWidget(buildRevenueCard(true));
         if (hrCard)
             left->addWidget(hrCard);
-        left->addWidget(buildRecentOrdersCard(width - 2 * side));
+        if (!summaryFailed)
+            left->addWidget(buildRecentOrdersCard(width - 2 * side));
         left->addStretch(1);
         auto *right = new QVBoxLayout;
         right->setSpacing(16);
         QWidget *stock = lowStock(false, double(width - 2 * side - 20) / 3);
         stock->setObjectName(QStringLiteral("dashboardLowStock"));
         right->addWidget(stock);
-        QWidget *shift = onShift(true);
-        shift->setObjectName(QStringLiteral("dashboardOnShift"));
-        right->addWidget(shift);
+        if (!summaryFailed) {
+            QWidget *shift = onShift(true);
+            shift->setObjectName(QStringLiteral("dashboardOnShift"));
+            right->addWidget(shift);
+        }
         right->addStretch(1);
         row->addLayout(left, 2);
         row->addLayout(right, 1);
@@ -647,10 +666,12 @@ void DashboardScreen::rebuild()
         QWidget *stock = lowStock(true, std::nullopt);
         stock->setObjectName(QStringLiteral("dashboardLowStock"));
         column->addWidget(stock);
-        column->addSpacing(16);
-        QWidget *shift = onShift(false);
-        shift->setObjectName(QStringLiteral("dashboardOnShift"));
-        column->addWidget(shift);
+        if (!summaryFailed) {
+            column->addSpacing(16);
+            QWidget *shift = onShift(false);
+            shift->setObjectName(QStringLiteral("dashboardOnShift"));
+            column->addWidget(shift);
+        }
         if (hrCard) {
             column->addSpacing(16);
             column->addWidget(hrCard);

@@ -47,6 +47,7 @@ private:
     void scheduleRebuild();
     void rebuild();
     void followSeriesKey();
+    void followFlaggedMonth();
     void markSeenAfterFrame();
     QWidget *buildKpiGrid(bool wide);
     QWidget *buildRevenueCard(bool wide);
@@ -82,6 +83,8 @@ private:
     int m_builtWidth = -1;
     QString m_seriesKey;
     Subscription m_seriesSubscription;
+    QString m_flaggedMonth;
+    Subscription m_flaggedSubscription;
     QPointer<NewRowsTracker> m_recentTracker;
     QPointer<QWidget> m_buildingPage;
     QScrollArea *m_scroll = nullptr;

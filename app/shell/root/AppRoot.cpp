@@ -65,6 +65,9 @@ AppRoot::AppRoot(ProviderContainer &container, QWidget *parent)
     // the frame itself.
     m_frozenGate = new StoreFrozenGate(container, m_themeScope);
     m_themeScope->setContent(m_frozenGate);
+    // Under the frozen screen nothing the router shows is kept alive: no
+    // store socket, no live reloads, no support chat polling.
+    connect(m_frozenGate, &StoreFrozenGate::frozenChanged, m_router, &AppRouter::setSuspended);
     setWelcomeTourLayer(appWelcomeTourLayer(container));
 
     watch(this, container, appLocalizationsProvider, [this](const AppLocalizations &texts) {

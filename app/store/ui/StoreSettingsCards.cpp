@@ -18,6 +18,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QVBoxLayout>
 
 namespace quoven {
@@ -202,13 +203,19 @@ void StoreSettingsScreen::buildLogoField(QWidget *card)
     logo.circular = true;
     logo.maxSide = 512;
     logo.aspectRatio = 1.0;
-    logo.onChanged = [this](const QString &url) {
-        m_values.logoUrl = url;
-        refreshSaveButton();
+    // The field reports an upload's end even after the screen has gone.
+    const QPointer<StoreSettingsScreen> self(this);
+    logo.onChanged = [self](const QString &url) {
+        if (!self)
+            return;
+        self->m_values.logoUrl = url;
+        self->refreshSaveButton();
     };
-    logo.onBusyChanged = [this](bool busy) {
-        m_logoUploading = busy;
-        refreshSaveButton();
+    logo.onBusyChanged = [self](bool busy) {
+        if (!self)
+            return;
+        self->m_logoUploading = busy;
+        self->refreshSaveButton();
     };
     m_logo = new StoreImageField(m_container, logo, card);
     m_logo->setObjectName(QStringLiteral("storeLogo"));

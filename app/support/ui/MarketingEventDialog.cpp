@@ -678,7 +678,9 @@ void MarketingEventDialog::pickDate(bool start)
 
 QCoro::Task<> MarketingEventDialog::pickDateFlow(QPointer<MarketingEventDialog> self, bool start)
 {
-    const QDate value = start ? self->m_form.startDate : self->m_form.endDate;
+    // An open date starts the picker on today.
+    const QDate held = start ? self->m_form.startDate : self->m_form.endDate;
+    const QDate value = held.isValid() ? held : editorLocalToday();
     // The span holds the value being edited, so opening the picker never
     // moves a date the owner did not pick.
     const auto [first, last] = dateSpanFor(value);
