@@ -12,6 +12,7 @@
 #include "support/RunTask.h"
 #include "support/TestRegistry.h"
 #include "support/WidgetTestKit.h"
+#include "ui/dates/LocalZone.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -105,8 +106,18 @@ private Q_SLOTS:
         QCoreApplication::processEvents();
     }
 
-    void opensOnTheCommentsForTheLast30LocalDays()
+    // 00:30 on 2 May in the store: the 30 days end on the store's day
+    // whatever the PC's zone (a PC on UTC is still on 1 May).
+    void opensOnTheCommentsForTheStoresLast30Days_data()
     {
+        QTest::addColumn<QByteArray>("zone");
+        QTest::newRow("PC in the store's zone") << QByteArray("Asia/Ho_Chi_Minh");
+        QTest::newRow("PC on UTC") << QByteArray("UTC");
+    }
+    void opensOnTheCommentsForTheStoresLast30Days()
+    {
+        QFETCH(QByteArray, zone);
+        LocalZone local(zone.constData());
         QWidget window;
         CustomerRatingsPage *page = makePage(window);
         page->resize(1200, 800);
