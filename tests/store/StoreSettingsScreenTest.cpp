@@ -297,15 +297,45 @@ private Q_SLOTS:
         QVERIFY(patches().isEmpty());
     }
 
-    void explanationOf400AgainstNetworkFailure()
+    // A value the server refuses is marked on its field in the screen's
+    // language (the narrow page opens the field's section), never shown as
+    // the server's field text in a failure dialog.
+    void serverRefusalIsMarkedOnItsField_data()
     {
-        open();
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("english");
+        QTest::addColumn<QString>("sentence");
+        QTest::newRow("wide, vi") << 1000 << false << QStringLiteral("Nhập một số từ 0 trở lên, ví dụ 7.5.");
+        QTest::newRow("narrow, en") << 560 << true << QStringLiteral("Enter a number of 0 or more, e.g. 7.5.");
+    }
+    void serverRefusalIsMarkedOnItsField()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, english);
+        QFETCH(QString, sentence);
+        if (english) {
+            store.reset();
+            f = std::make_unique<NetFixture>(QList<ProviderOverride>{overrideInitialLocale(AppLocale(u"en"))});
+            f->clock.setNow(QDateTime::currentDateTimeUtc());
+            store = std::make_unique<SampleStore>(f->server, QStringLiteral("pw"));
+            store->installAll();
+        }
+        open(width);
+        if (width < 600)
+            click(named("menuRow-payment"));
+        QTRY_VERIFY(field("serviceFee") && field("serviceFee")->isVisible());
         type("serviceFee", QStringLiteral("-5"));
         click(screen()->saveButton());
-        QVERIFY(QTest::qWaitFor([] { return openDialogShows(QStringLiteral("service_fee_percent must be a number")); }));
-        QCOMPARE(openDialogCards().first()->findChildren<ContentButton *>().size(), 1);
-        deleteDialogRoutes();
+        QVERIFY(QTest::qWaitFor([this] { return !patches().isEmpty() && !screen()->isSaving(); }));
+        QTRY_COMPARE(field("serviceFee")->shownError().value_or(QString()), sentence);
+        QTest::qWait(50);
+        QVERIFY(openDialogCards().isEmpty());
+        QVERIFY(field("serviceFee")->isVisible());
+    }
 
+    void networkFailureOffersRetry()
+    {
+        open();
         type("serviceFee", QStringLiteral("6"));
         f->server.failNext(1, Reply::failure(standin::Fault::refuse), settingsPath());
         click(screen()->saveButton());
@@ -317,7 +347,7 @@ private Q_SLOTS:
                 retry = b;
         QVERIFY(retry);
         click(retry);
-        QVERIFY(QTest::qWaitFor([this] { return patches().size() == 3; }));
+        QVERIFY(QTest::qWaitFor([this] { return patches().size() == 2; }));
     }
 
     void noDialogAfterLeaving()

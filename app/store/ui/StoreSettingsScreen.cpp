@@ -151,6 +151,14 @@ QCoro::Task<> saveStoreSettingsFormFlow(QPointer<StoreSettingsScreen> screen, Pr
         std::rethrow_exception(failure);
     } catch (const HttpFailure &http) {
         qCDebug(lcStore).noquote() << "[store] lưu cài đặt lỗi:" << http.what();
+        // A value the server refuses is marked on its field, in the
+        // screen's language, instead of the server's field text.
+        if (http.status == 400) {
+            if (const std::optional<StoreNumberRefusal> refused = storeSettingsServerRefusal(texts, http.json)) {
+                screen->showRefusals({*refused});
+                co_return;
+            }
+        }
         if (http.status == 400)
             message = serviceErrorMessage(http.json, texts);
     } catch (const std::exception &e) {
