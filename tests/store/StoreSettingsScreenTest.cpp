@@ -208,6 +208,76 @@ private Q_SLOTS:
         QCOMPARE(screen()->layoutMode(), StoreSettingsLayout::wide);
     }
 
+    // Every card the wide page shows is reachable at every width: the store
+    // pages' strip (to the support chat) stays on top, and below 600 px the
+    // Zalo messages with the wallet and Delete store have rows of their own
+    // that open their section with the card in view.
+    void everyCardIsReachableAtEveryWidth_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("narrow") << 560;
+        QTest::newRow("medium") << 700;
+        QTest::newRow("wide") << 1000;
+    }
+    void everyCardIsReachableAtEveryWidth()
+    {
+        QFETCH(int, width);
+        signInSampleOwner(*f, *store);
+        StoreSettingsHooks h = hooks();
+        const auto tall = [](const char *name) {
+            return [name](ProviderContainer &, QWidget *parent) -> QWidget * {
+                auto *card = new QLabel(QString::fromLatin1(name), parent);
+                card->setObjectName(QString::fromLatin1(name));
+                card->setMinimumHeight(500);
+                return card;
+            };
+        };
+        h.pageHeader = [](ProviderContainer &, QWidget *parent) -> QWidget * {
+            auto *strip = new QLabel(QStringLiteral("strip"), parent);
+            strip->setObjectName(QStringLiteral("settingsPageHeader"));
+            return strip;
+        };
+        h.znsSettingsCard = tall("znsSettingsCard");
+        h.znsWalletCard = tall("znsWalletCard");
+        h.znsUsageCard = tall("znsUsageCard");
+        window = std::make_unique<QWidget>();
+        auto *layout = new QVBoxLayout(window.get());
+        layout->setContentsMargins(0, 0, 0, 0);
+        page = new StoreSettingsPage(*f->container, h, window.get());
+        layout->addWidget(page);
+        QVERIFY(showWindow(*window, QSize(width, 700)));
+        QVERIFY(QTest::qWaitFor([this] { return screen() != nullptr; }));
+        QVERIFY(named("settingsPageHeader")->isVisible());
+        const auto inView = [this](const char *name) {
+            QWidget *card = named(name);
+            if (!card || !card->isVisible())
+                return false;
+            QWidget *viewport = screen()->scrollArea()->viewport();
+            const QRect shown(card->mapTo(viewport, QPoint(0, 0)), card->size());
+            return shown.intersects(viewport->rect());
+        };
+        if (width >= 780) {
+            QVERIFY(named("znsSettingsCard")->isVisible());
+            QVERIFY(named("deleteStoreCard")->isVisible());
+            return;
+        }
+        if (width >= 600) {
+            click(named("tab-shipping"));
+            QVERIFY(named("znsSettingsCard")->isVisible() && named("znsWalletCard")->isVisible());
+            click(named("tab-store"));
+            QVERIFY(named("deleteStoreCard")->isVisible());
+            return;
+        }
+        click(named("menuRow-zns"));
+        QCOMPARE(screen()->openSection(), std::optional(StoreSettingsSection::shipping));
+        QTRY_VERIFY(inView("znsSettingsCard"));
+        QVERIFY(named("znsWalletCard")->isVisible());
+        click(named("sectionBack"));
+        click(named("menuRow-delete"));
+        QCOMPARE(screen()->openSection(), std::optional(StoreSettingsSection::store));
+        QTRY_VERIFY(inView("deleteStoreCard"));
+    }
+
     void editsKeepTheirTextsAcrossLayoutsAndLanguages()
     {
         open(1000);
