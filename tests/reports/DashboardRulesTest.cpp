@@ -68,7 +68,7 @@ private Q_SLOTS:
         const QTimeZone store(7 * 3600);
         const QDateTime lateOnMarch31(QDate(2026, 3, 31), QTime(23, 30), store);
         const QDateTime earlyOnMarch1(QDate(2026, 3, 1), QTime(0, 15), store);
-        for (const QByteArray zone : {QByteArray("Asia/Ho_Chi_Minh"), QByteArray("UTC")}) {
+        for (const QByteArray &zone : {QByteArray("Asia/Ho_Chi_Minh"), QByteArray("UTC")}) {
             const QByteArray at = " (PC " + zone + ")";
             QTest::newRow("week at a month's end" + at) << zone << lateOnMarch31 << true << "2026-03-25|2026-03-31"
                                                        << "2026-03-01|2026-03-31";
