@@ -1,6 +1,6 @@
 #include "orders/OrdersProviders.h"
 
-#include "orders/RecordFields.h"
+#include "core/net/RecordFields.h"
 #include "reports/ReportListsRepository.h"
 #include "core/refresh/AppResetList.h"
 #include "core/refresh/CacheRegistry.h"
