@@ -245,7 +245,7 @@ private Q_SLOTS:
         QTRY_COMPARE(bool(charts->findChild<QWidget *>(QStringLiteral("sales-mix"))), wide);
     }
 
-    void theRefreshReloadsTheFourBlocksAndEveryDishRatingsKey()
+    void theRefreshReloadsTheFourBlocksAndTheDishRatingsOnShow()
     {
         QWidget window;
         SalesReportScreen *page = makePage(window);
@@ -261,12 +261,16 @@ private Q_SLOTS:
         settleLoads();
         for (const QString &report : salesReports.mid(0, 4))
             QCOMPARE(sentTo(report).size(), 2);
-        // Every member of the dish-ratings family, not only the sort on show.
-        const QList<standin::RecordedRequest> ratings = sentTo(QStringLiteral("dish-ratings"));
-        QCOMPARE(ratings.size(), 4);
-        QStringList sorts{ratings.at(2).queryValue(QStringLiteral("sort")), ratings.at(3).queryValue(QStringLiteral("sort"))};
-        sorts.sort();
-        QCOMPARE(sorts, (QStringList{QStringLiteral("count"), QStringLiteral("worst")}));
+        // The sort on show reloads at once; the other member of the
+        // dish-ratings family goes stale and loads when it is shown again.
+        QCOMPARE(sentTo(QStringLiteral("dish-ratings")).size(), 3);
+        QCOMPARE(sentTo(QStringLiteral("dish-ratings")).at(2).queryValue(QStringLiteral("sort")), QStringLiteral("count"));
+        auto *worstChip = page->findChild<ChoicePill *>(QStringLiteral("dish-sort-worst"));
+        QVERIFY(worstChip);
+        click(worstChip);
+        settleLoads();
+        QCOMPARE(sentTo(QStringLiteral("dish-ratings")).size(), 4);
+        QCOMPARE(sentTo(QStringLiteral("dish-ratings")).at(3).queryValue(QStringLiteral("sort")), QStringLiteral("worst"));
     }
 };
 

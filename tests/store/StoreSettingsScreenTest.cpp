@@ -385,6 +385,7 @@ private Q_SLOTS:
         QFETCH(QString, sentence);
         if (english) {
             store.reset();
+            f.reset();  // one fixture at a time: the old one's end resets the shared client settings
             f = std::make_unique<NetFixture>(QList<ProviderOverride>{overrideInitialLocale(AppLocale(u"en"))});
             f->clock.setNow(QDateTime::currentDateTimeUtc());
             store = std::make_unique<SampleStore>(f->server, QStringLiteral("pw"));
