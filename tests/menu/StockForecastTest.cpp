@@ -484,14 +484,18 @@ private slots:
         settle();
         QVERIFY(shownChild<QWidget>(screen, QStringLiteral("kho-a")));
 
-        // The refresh reloads every key, not only the one shown.
-        const int before = calls;
+        // The refresh reloads the key shown at once; another kept key goes
+        // stale and loads when it is shown.
         f->container().read(stockRunwayProvider(QStringLiteral("3|")));
         settle();
+        const int before = calls;
         Pending<bool> refresh = f->run(StockForecastScreen::refreshStockRunway(&f->container(), screen->currentKey()));
         QVERIFY(refresh.isDone());
         settle();
-        QVERIFY(calls >= before + 3);
+        QCOMPARE(calls, before + 1);
+        f->container().read(stockRunwayProvider(QStringLiteral("3|")));
+        settle();
+        QCOMPARE(calls, before + 2);
     }
 
 private:
