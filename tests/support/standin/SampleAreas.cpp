@@ -20,6 +20,7 @@ void installSampleAreas(SampleStore &store)
     installAttendanceArea(store);
     installSignUpArea(store);
     installPositionsArea(store);
+    installEmployeesArea(store);
     installMarketingArea(store);
     installReportsArea(store);
     installDishRatingsArea(store);
@@ -32,6 +33,8 @@ void installSampleAreas(SampleStore &store)
     installHrArea(store);
     installStaffActivityArea(store);
     installCustomerRatingsArea(store);
+    installRosterArea(store);
+    installPayrollArea(store);
 }
 
 }  // namespace quoven::standin

@@ -24,6 +24,7 @@ void installAccountArea(SampleStore &store);
 void installAttendanceArea(SampleStore &store);
 void installSignUpArea(SampleStore &store);
 void installPositionsArea(SampleStore &store);
+void installEmployeesArea(SampleStore &store);
 void installMarketingArea(SampleStore &store);
 void installReportsArea(SampleStore &store);
 void installDishRatingsArea(SampleStore &store);
@@ -36,6 +37,8 @@ void installZnsArea(SampleStore &store);
 void installHrArea(SampleStore &store);
 void installStaffActivityArea(SampleStore &store);
 void installCustomerRatingsArea(SampleStore &store);
+void installRosterArea(SampleStore &store);
+void installPayrollArea(SampleStore &store);
 
 void installSampleAreas(SampleStore &store);
 
