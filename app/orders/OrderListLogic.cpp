@@ -11,7 +11,7 @@ namespace quoven {
 
 QString todayIsoDate()
 {
-    return formatQueryDate(deviceToday());
+    return formatQueryDate(storeToday());
 }
 
 QString ordersKeyOf(const QString &from, const QString &to, const QString &status)

@@ -133,6 +133,53 @@ private Q_SLOTS:
         QVERIFY(!find(QStringLiteral("dashboardSummaryError")));
     }
 
+    // The manager is refused the stock list (403): the low-stock card says
+    // so without Retry, since asking again gets the same answer; a server
+    // failure keeps its Retry.
+    void lowStockRefusalHasNoRetry_data()
+    {
+        QTest::addColumn<bool>("manager");
+        QTest::addColumn<bool>("english");
+        QTest::addColumn<QString>("sentence");  // empty: any sentence, with Retry
+        QTest::newRow("manager, vi") << true << false << QStringLiteral("Bạn không có quyền xem kho.");
+        QTest::newRow("manager, en") << true << true << QStringLiteral("You don't have permission to view the stock.");
+        QTest::newRow("owner, server down") << false << false << QString();
+    }
+    void lowStockRefusalHasNoRetry()
+    {
+        QFETCH(bool, manager);
+        QFETCH(bool, english);
+        QFETCH(QString, sentence);
+        if (english) {
+            store.reset();
+            f.reset();  // one fixture at a time: the old one's end resets the shared client settings
+            f = std::make_unique<NetFixture>(QList<ProviderOverride>{overrideInitialLocale(AppLocale(u"en"))});
+            f->clock.setNow(QDateTime::currentDateTimeUtc());
+            store = std::make_unique<SampleStore>(f->server, QStringLiteral("pw"));
+            store->installAll();
+        }
+        if (manager) {
+            signInSampleAccount(*f, *store, SampleStore::managerEmail());
+        } else {
+            signInSampleOwner(*f, *store);
+            f->server.failNext(5, Reply::error(500, QStringLiteral("INTERNAL")),
+                               QStringLiteral("/stores/%1/inventory/items").arg(SampleStore::storeId()));
+        }
+        open(1200);
+        QVERIFY(QTest::qWaitFor([this] {
+            f->clock.advance(std::chrono::milliseconds(1000));
+            return find(QStringLiteral("dashboardInventoryError")) != nullptr;
+        }));
+        QWidget *face = find(QStringLiteral("dashboardInventoryError"));
+        const bool hasRetry = face->findChild<QWidget *>(QStringLiteral("dashboardInventoryErrorRetry")) != nullptr;
+        if (sentence.isEmpty()) {
+            QVERIFY(hasRetry);
+            return;
+        }
+        QVERIFY(!hasRetry);
+        QVERIFY(shows(sentence));
+    }
+
     void layoutsByWidth_data()
     {
         QTest::addColumn<int>("width");

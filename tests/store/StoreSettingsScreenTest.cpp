@@ -221,6 +221,76 @@ private Q_SLOTS:
         QCOMPARE(screen()->layoutMode(), StoreSettingsLayout::wide);
     }
 
+    // Every card the wide page shows is reachable at every width: the store
+    // pages' strip (to the support chat) stays on top, and below 600 px the
+    // Zalo messages with the wallet and Delete store have rows of their own
+    // that open their section with the card in view.
+    void everyCardIsReachableAtEveryWidth_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("narrow") << 560;
+        QTest::newRow("medium") << 700;
+        QTest::newRow("wide") << 1000;
+    }
+    void everyCardIsReachableAtEveryWidth()
+    {
+        QFETCH(int, width);
+        signInSampleOwner(*f, *store);
+        StoreSettingsHooks h = hooks();
+        const auto tall = [](const char *name) {
+            return [name](ProviderContainer &, QWidget *parent) -> QWidget * {
+                auto *card = new QLabel(QString::fromLatin1(name), parent);
+                card->setObjectName(QString::fromLatin1(name));
+                card->setMinimumHeight(500);
+                return card;
+            };
+        };
+        h.pageHeader = [](ProviderContainer &, QWidget *parent) -> QWidget * {
+            auto *strip = new QLabel(QStringLiteral("strip"), parent);
+            strip->setObjectName(QStringLiteral("settingsPageHeader"));
+            return strip;
+        };
+        h.znsSettingsCard = tall("znsSettingsCard");
+        h.znsWalletCard = tall("znsWalletCard");
+        h.znsUsageCard = tall("znsUsageCard");
+        window = std::make_unique<QWidget>();
+        auto *layout = new QVBoxLayout(window.get());
+        layout->setContentsMargins(0, 0, 0, 0);
+        page = new StoreSettingsPage(*f->container, h, window.get());
+        layout->addWidget(page);
+        QVERIFY(showWindow(*window, QSize(width, 700)));
+        QVERIFY(QTest::qWaitFor([this] { return screen() != nullptr; }));
+        QVERIFY(named("settingsPageHeader")->isVisible());
+        const auto inView = [this](const char *name) {
+            QWidget *card = named(name);
+            if (!card || !card->isVisible())
+                return false;
+            QWidget *viewport = screen()->scrollArea()->viewport();
+            const QRect shown(card->mapTo(viewport, QPoint(0, 0)), card->size());
+            return shown.intersects(viewport->rect());
+        };
+        if (width >= 780) {
+            QVERIFY(named("znsSettingsCard")->isVisible());
+            QVERIFY(named("deleteStoreCard")->isVisible());
+            return;
+        }
+        if (width >= 600) {
+            click(named("tab-shipping"));
+            QVERIFY(named("znsSettingsCard")->isVisible() && named("znsWalletCard")->isVisible());
+            click(named("tab-store"));
+            QVERIFY(named("deleteStoreCard")->isVisible());
+            return;
+        }
+        click(named("menuRow-zns"));
+        QCOMPARE(screen()->openSection(), std::optional(StoreSettingsSection::shipping));
+        QTRY_VERIFY(inView("znsSettingsCard"));
+        QVERIFY(named("znsWalletCard")->isVisible());
+        click(named("sectionBack"));
+        click(named("menuRow-delete"));
+        QCOMPARE(screen()->openSection(), std::optional(StoreSettingsSection::store));
+        QTRY_VERIFY(inView("deleteStoreCard"));
+    }
+
     void editsKeepTheirTextsAcrossLayoutsAndLanguages()
     {
         open(1000);
@@ -357,15 +427,46 @@ private Q_SLOTS:
         QVERIFY(patches().isEmpty());
     }
 
-    void explanationOf400AgainstNetworkFailure()
+    // A value the server refuses is marked on its field in the screen's
+    // language (the narrow page opens the field's section), never shown as
+    // the server's field text in a failure dialog.
+    void serverRefusalIsMarkedOnItsField_data()
     {
-        open();
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("english");
+        QTest::addColumn<QString>("sentence");
+        QTest::newRow("wide, vi") << 1000 << false << QStringLiteral("Nhập một số từ 0 trở lên, ví dụ 7.5.");
+        QTest::newRow("narrow, en") << 560 << true << QStringLiteral("Enter a number of 0 or more, e.g. 7.5.");
+    }
+    void serverRefusalIsMarkedOnItsField()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, english);
+        QFETCH(QString, sentence);
+        if (english) {
+            store.reset();
+            f.reset();  // one fixture at a time: the old one's end resets the shared client settings
+            f = std::make_unique<NetFixture>(QList<ProviderOverride>{overrideInitialLocale(AppLocale(u"en"))});
+            f->clock.setNow(QDateTime::currentDateTimeUtc());
+            store = std::make_unique<SampleStore>(f->server, QStringLiteral("pw"));
+            store->installAll();
+        }
+        open(width);
+        if (width < 600)
+            click(named("menuRow-payment"));
+        QTRY_VERIFY(field("serviceFee") && field("serviceFee")->isVisible());
         type("serviceFee", QStringLiteral("-5"));
         click(screen()->saveButton());
-        QVERIFY(QTest::qWaitFor([] { return openDialogShows(QStringLiteral("service_fee_percent must be a number")); }));
-        QCOMPARE(openDialogCards().first()->findChildren<ContentButton *>().size(), 1);
-        deleteDialogRoutes();
+        QVERIFY(QTest::qWaitFor([this] { return !patches().isEmpty() && !screen()->isSaving(); }));
+        QTRY_COMPARE(field("serviceFee")->shownError().value_or(QString()), sentence);
+        QTest::qWait(50);
+        QVERIFY(openDialogCards().isEmpty());
+        QVERIFY(field("serviceFee")->isVisible());
+    }
 
+    void networkFailureOffersRetry()
+    {
+        open();
         type("serviceFee", QStringLiteral("6"));
         f->server.failNext(1, Reply::failure(standin::Fault::refuse), settingsPath());
         click(screen()->saveButton());
@@ -377,7 +478,7 @@ private Q_SLOTS:
                 retry = b;
         QVERIFY(retry);
         click(retry);
-        QVERIFY(QTest::qWaitFor([this] { return patches().size() == 3; }));
+        QVERIFY(QTest::qWaitFor([this] { return patches().size() == 2; }));
     }
 
     void noDialogAfterLeaving()

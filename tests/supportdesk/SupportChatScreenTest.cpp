@@ -171,6 +171,41 @@ private Q_SLOTS:
     }
 
     // A failed full load shows the failure face; its retry loads again.
+    // A page header that places the page's actions in its own row (as the
+    // settings pages' section strip does) keeps them there: its first tab
+    // stays clickable instead of lying under the actions.
+    void theHeadersFirstTabIsNotCoveredByTheActions()
+    {
+        signInSampleOwner(*f, *store);
+        int tapped = 0;
+        SupportChatScreen::Settings settings;
+        settings.pageHeader = [&tapped](QWidget *trailing, QWidget *parent) -> QWidget * {
+            auto *header = new QWidget(parent);
+            auto *row = new QHBoxLayout(header);
+            row->setContentsMargins(0, 0, 0, 0);
+            auto *tab = new SecondaryButton(QStringLiteral("Store information"), [&tapped] { ++tapped; }, header);
+            tab->setObjectName(QStringLiteral("first-tab"));
+            row->addWidget(tab);
+            auto *trailingRow = new QWidget(header);
+            auto *inner = new QHBoxLayout(trailingRow);
+            inner->setContentsMargins(0, 0, 0, 0);
+            inner->addStretch(1);
+            trailing->setParent(trailingRow);
+            inner->addWidget(trailing);
+            row->addWidget(trailingRow, 1);
+            return header;
+        };
+        screen = std::make_unique<SupportChatScreen>(*f->container, std::move(settings));
+        QVERIFY(showWindow(*screen, QSize(900, 700)));
+        QVERIFY(QTest::qWaitFor([this] { return !controller()->state().loading && controller()->summary(); }));
+        auto *tab = screen->findChild<SecondaryButton *>(QStringLiteral("first-tab"));
+        QVERIFY(tab);
+        QWidget *header = tab->parentWidget();
+        QCOMPARE(header->childAt(tab->geometry().center()), static_cast<QWidget *>(tab));
+        click(tab);
+        QTRY_COMPARE(tapped, 1);
+    }
+
     void aFailedLoadRetries()
     {
         // A refusal: GETs that fail with 5xx are retried by the client.

@@ -3,7 +3,6 @@
 #include "payroll/CustomerRating.h"
 #include "payroll/PerformanceSummary.h"
 #include "reports/ui/CustomerCommentsTab.h"
-#include "core/time/Clock.h"
 #include "ui/ChipBar.h"
 #include "ui/ChoicePill.h"
 #include "ui/Layout.h"
@@ -41,10 +40,11 @@ CustomerRatingsPage::CustomerRatingsPage(ProviderContainer &container, Settings 
     , m_texts(appTextsOf(container))
 {
     setObjectName(QStringLiteral("customer-ratings"));
-    // The last 30 days counting both ends, on the PC's calendar.
-    const QDateTime now = appClock().now();
-    m_from = formatQueryDate(now.addDays(-29).toLocalTime().date());
-    m_to = formatQueryDate(now.toLocalTime().date());
+    // The last 30 days counting both ends, on the store's calendar: the
+    // server counts its days there.
+    const QDate today = storeToday();
+    m_from = formatQueryDate(today.addDays(-29));
+    m_to = formatQueryDate(today);
     ProviderContainer *c = &container;
     QPointer<CustomerRatingsPage> self(this);
 

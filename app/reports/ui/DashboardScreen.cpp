@@ -19,11 +19,13 @@
 #include "staff/HrRepository.h"
 
 #include "core/time/Clock.h"
+#include "ui/dates/StoreTime.h"
 #include "core/errors/FriendlyError.h"
 #include "core/session/SessionHolder.h"
 #include "core/state/Watch.h"
 #include "core/texts/AppTexts.h"
 #include "ui/Buttons.h"
+#include "ui/ReportAsyncView.h"
 #include "ui/ChoicePill.h"
 #include "ui/EntranceReveal.h"
 #include "ui/ErrorViews.h"
@@ -103,16 +105,25 @@ QLabel *emptyCardNote(const QString &text)
     return note;
 }
 
-// A failed load's sentence with its Retry, in place of the card's claims.
+// A failed load's sentence with its Retry, in place of the card's claims. A
+// refusal (403) says so, without Retry: asking again gets the same answer.
 QWidget *dashboardFailure(const std::exception_ptr &error, const AppLocalizations &texts,
-                          std::function<void()> retry, const QString &objectName)
+                          std::function<void()> retry, const QString &objectName,
+                          const QString &refusal = QString())
 {
-    auto *view = new InlineErrorMessage(friendlyError(error, texts));
+    const bool refused = isAccessRefusal(error);
+    const QString sentence = !refused ? friendlyError(error, texts)
+        : !refusal.isEmpty()          ? refusal
+                                      : pickText(texts, QStringLiteral("Bạn không có quyền xem mục này."),
+                                                 QStringLiteral("You don't have permission to view this."));
+    auto *view = new InlineErrorMessage(sentence);
     auto *box = new QWidget;
     box->setObjectName(objectName);
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(view);
+    if (refused)
+        return box;
     auto *again = new SecondaryButton(pickText(texts, QStringLiteral("Thử lại"), QStringLiteral("Retry")),
                                       std::move(retry));
     again->setObjectName(objectName + QStringLiteral("Retry"));
@@ -243,7 +254,7 @@ void DashboardScreen::followSeriesKey()
 
 void DashboardScreen::followFlaggedMonth()
 {
-    const QString month = dashboardMonthKey(appClock().now().toLocalTime().date());
+    const QString month = dashboardMonthKey(storeToday());
     if (month == m_flaggedMonth)
         return;
     m_flaggedMonth = month;
@@ -434,7 +445,7 @@ QWidget *DashboardScreen::buildRevenueCard(bool wide)
 QWidget *DashboardScreen::buildHrCard()
 {
     const AppLocalizations texts = appTextsOf(m_container);
-    const QDate today = appClock().now().toLocalTime().date();
+    const QDate today = storeToday();
     const QDate first(today.year(), today.month(), 1);
     const QDate last = first.addMonths(1).addDays(-1);
     const auto lengthOf = [](const auto &value) -> int { return value.value ? int(value.value->size()) : 0; };
@@ -618,7 +629,9 @@ void DashboardScreen::rebuild()
         if (inventory.error && !inventory.isLoading) {
             ProviderContainer *c = &m_container;
             face = dashboardFailure(inventory.error, texts, [c] { c->invalidate(inventoryItemsProvider); },
-                                    QStringLiteral("dashboardInventoryError"));
+                                    QStringLiteral("dashboardInventoryError"),
+                                    pickText(texts, QStringLiteral("Bạn không có quyền xem kho."),
+                                             QStringLiteral("You don't have permission to view the stock.")));
         } else {
             face = dashboardSkeleton(compact ? 60 : 160);
         }

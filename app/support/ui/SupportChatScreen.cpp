@@ -43,7 +43,10 @@ SupportChatScreen::SupportChatScreen(ProviderContainer &container, Settings sett
     m_actionsLayout->setContentsMargins(0, 0, 0, 0);
     m_actionsLayout->setSpacing(8);
     QWidget *header = m_settings.pageHeader ? m_settings.pageHeader(m_actions, this) : m_actions;
-    if (header != m_actions)
+    // A header that placed the actions in its own row keeps them there:
+    // taken out of that row they would sit over the header's first section
+    // tab and swallow its clicks.
+    if (header != m_actions && !header->isAncestorOf(m_actions))
         m_actions->setParent(header);
     page->addWidget(header);
 
