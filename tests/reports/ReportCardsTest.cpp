@@ -314,6 +314,17 @@ private Q_SLOTS:
             shares.append(l->text());
         QCOMPARE(shares, (QStringList{QStringLiteral("67%"), QStringLiteral("33%")}));
 
+        // Rounded one by one, three equal methods read 99 %.
+        PaymentMix thirds{300, {{QStringLiteral("CASH"), 100}, {QStringLiteral("CARD"), 100},
+                                {QStringLiteral("BANK_TRANSFER"), 100}}};
+        PaymentMixPanel even(thirds, en);
+        QVERIFY(test::showWindow(even, QSize(360, 260)));
+        shares.clear();
+        for (const QLabel *l : even.findChildren<QLabel *>(QStringLiteral("paymentShare")))
+            shares.append(l->text());
+        QCOMPARE(shares, (QStringList{QStringLiteral("34%"), QStringLiteral("33%"), QStringLiteral("33%")}));
+        QVERIFY(labelTexts(even).contains(QStringLiteral("Bank transfer")));
+
         PaymentMixPanel nothing(PaymentMix{}, en);
         QVERIFY(nothing.findChild<QWidget *>(QStringLiteral("chartPlaceholder")));
     }

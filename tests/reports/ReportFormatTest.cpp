@@ -168,7 +168,9 @@ private Q_SLOTS:
         QTest::newRow("bank") << "BANK" << "Chuyển khoản" << "Bank transfer";
         QTest::newRow("transfer") << "TRANSFER" << "Chuyển khoản" << "Bank transfer";
         QTest::newRow("unknown") << "UNKNOWN" << "Không rõ" << "Unknown";
-        QTest::newRow("other upper-cased") << "momo" << "MOMO" << "MOMO";
+        QTest::newRow("bank transfer") << "BANK_TRANSFER" << "Chuyển khoản" << "Bank transfer";
+        QTest::newRow("momo lower case") << "momo" << "MoMo" << "MoMo";
+        QTest::newRow("other upper-cased") << "applepay" << "APPLEPAY" << "APPLEPAY";
     }
     void paymentMethodNames()
     {
