@@ -152,6 +152,12 @@ QString formatDateOrDash(const QString &dateText)
 
 namespace quoven {
 
+QString quantityWithUnit(const QString &number, const QString &unit)
+{
+    const QString trimmed = unit.trimmed();
+    return trimmed.isEmpty() ? number : number + u' ' + trimmed;
+}
+
 QList<int> wholePercents(const QList<double> &parts, double total)
 {
     QList<int> percents(parts.size(), 0);

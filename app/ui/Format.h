@@ -41,6 +41,10 @@ QString firstCharacters(QStringView text, int count);
 // "—" for an empty text or one that is not a date; else "dd/MM/yyyy".
 QString formatDateOrDash(const QString &dateText);
 
+// A quantity and its unit with a space between ("30 quả", "0,5 kg"); the
+// number alone when there is no unit.
+QString quantityWithUnit(const QString &number, const QString &unit);
+
 // Whole percents of `total` for each part that add up to the rounded sum of
 // their exact shares (100 when the parts make the total): each share is
 // rounded down and the points left go to the largest remainders, so a list

@@ -252,11 +252,11 @@ private Q_SLOTS:
         };
         LowStockCard card(items, en, false, 420.0);
         QVERIFY(test::showWindow(card, QSize(420, 420)));
-        QCOMPARE(card.findChild<QLabel *>(QStringLiteral("dash-stock-qty-milk"))->text(), QStringLiteral("2.5kg"));
+        QCOMPARE(card.findChild<QLabel *>(QStringLiteral("dash-stock-qty-milk"))->text(), QStringLiteral("2.5 kg"));
         QCOMPARE(card.findChild<QLabel *>(QStringLiteral("dash-stock-days-milk"))->text(), QStringLiteral("~2 days left"));
         // Without a days text the threshold follows, 0 included; the bar is
         // full while there is stock and no threshold.
-        QCOMPARE(card.findChild<QLabel *>(QStringLiteral("dash-stock-qty-ice"))->text(), QStringLiteral("3kg / 0kg"));
+        QCOMPARE(card.findChild<QLabel *>(QStringLiteral("dash-stock-qty-ice"))->text(), QStringLiteral("3 kg / 0 kg"));
         QVERIFY(!card.findChild<QLabel *>(QStringLiteral("dash-stock-days-ice")));
         QCOMPARE(card.findChild<PillBar *>(QStringLiteral("dash-stock-fill-ice"))->fraction(), 1.0);
         QCOMPARE(card.findChild<PillBar *>(QStringLiteral("dash-stock-fill-tea"))->fraction(), 0.0);
@@ -271,8 +271,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("windowWidth");
         QTest::addColumn<bool>("accentBorder");
         QTest::addColumn<QString>("line");
-        QTest::newRow("narrow window") << 480 << true << "3kg · threshold 10kg · +2 more";
-        QTest::newRow("from 600") << 700 << false << "3kg left · threshold 10kg · +2 more";
+        QTest::newRow("narrow window") << 480 << true << "3 kg · threshold 10 kg · +2 more";
+        QTest::newRow("from 600") << 700 << false << "3 kg left · threshold 10 kg · +2 more";
     }
     void lowStockCompactFace()
     {
