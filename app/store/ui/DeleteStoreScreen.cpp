@@ -361,7 +361,7 @@ void DeleteStoreScreen::fillBody()
                  QStringLiteral("Xoá quán KHÔNG xoá ngay. Quán ngừng hoạt động và được giữ đóng băng 60 ngày — trong khoảng "
                                 "đó bạn đăng nhập lại rồi bấm Khôi phục là quán trở lại như cũ."),
                  QStringLiteral("Deleting does NOT happen immediately. The store stops operating and stays frozen for 60 "
-                                "days — during that time you can sign back in, tap Restore, and the store returns as it "
+                                "days — during that time you can sign back in, click Restore, and the store returns as it "
                                 "was.")),
         14, 400, palette::ink, body));
     column->addWidget(new DeletionBulletCard(

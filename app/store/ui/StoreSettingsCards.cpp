@@ -393,7 +393,7 @@ QWidget *StoreSettingsScreen::buildDeliveryCard()
         pickText(t,
                  QStringLiteral("Mẹo: đứng tại quán rồi bấm \"Dùng vị trí hiện tại\", hoặc dán toạ độ từ Google Maps "
                                 "(giữ lâu → chép lat, lng)."),
-                 QStringLiteral("Tip: stand at your store and tap \"Use current location\", or paste coordinates from "
+                 QStringLiteral("Tip: stand at your store and click \"Use current location\", or paste coordinates from "
                                 "Google Maps (long-press → copy lat, lng).")),
         m_advancedBox));
     m_freeRadius = textField(m_advancedBox, QStringLiteral("freeRadius"),
