@@ -576,6 +576,16 @@ void DeleteStoreScreen::refreshControls()
         }
         m_errorBox->setVisible(m_error.has_value());
     }
+    if (m_nameField && m_profile) {
+        // A name typed out to its length that still differs says so; the
+        // Delete button alone going grey explains nothing.
+        const QString typed = m_nameText.trimmed();
+        const bool wrong = typed.size() >= m_profile->storeName.trimmed().size()
+                           && !storeNameMatches(m_nameText, m_profile->storeName);
+        m_nameField->setErrorText(wrong ? std::optional<QString>(pickText(t, QStringLiteral("Tên quán chưa khớp."),
+                                                                          QStringLiteral("The store name does not match.")))
+                                        : std::nullopt);
+    }
     if (m_delete) {
         m_delete->setText(m_busy ? pickText(t, QStringLiteral("Đang gửi…"), QStringLiteral("Sending…"))
                                  : pickText(t, QStringLiteral("Xoá quán"), QStringLiteral("Delete store")));
@@ -740,8 +750,11 @@ void DeleteStoreScreen::submitStoreDeletion()
         // The page outlives the freeze; after a restore it must not hand
         // back the evidence that was used.
         if (scheduled) {
+            self->m_nameText.clear();
             self->m_passwordText.clear();
             self->m_codeText.clear();
+            if (self->m_nameField)
+                self->m_nameField->setText(QString());
             if (self->m_passwordField)
                 self->m_passwordField->setText(QString());
             if (self->m_codeField)
