@@ -81,13 +81,19 @@ QCoro::Task<> remoteQrPrintFlow(QPointer<RemoteQrCard> card, ProviderContainer *
     const AppLocalizations texts = appTextsOf(*container);
     PrintService *printer = &container->read(platformServicesProvider)->print();
     bool failed = false;
+    bool printed = false;
+    const QList<QrPosterCard> cards = remoteQrPosterCards(texts, qrUrl);
     try {
-        co_await printQrPosters(printer, remoteQrPosterCards(texts, qrUrl));
+        printed = co_await printQrPosters(printer, cards) == PrintOutcome::printed;
     } catch (...) {
         failed = true;
     }
-    if (failed && card)
+    if (!card)
+        co_return;
+    if (failed)
         co_await showResultDialog(card, texts, false);
+    else if (printed)
+        co_await showResultDialog(card, texts, true, printedPostersMessage(texts, cards.size()));
 }
 
 QCoro::Task<> remoteQrDownloadFlow(QPointer<RemoteQrCard> card, ProviderContainer *container, QString imageUrl)

@@ -177,11 +177,12 @@ private:
         PrintService *printer = &self->m_container->read(platformServicesProvider)->print();
         const DiningTable table = self->m_table;
         bool failed = false;
+        bool printed = false;
         try {
             const QList<QrPosterCard> cards = tableQrPosterCards(
                 {{table.qrUrl, table.tableNumber}}, standardTableQrNote(texts), standardQrStepLines(texts),
                 pickText(texts, QStringLiteral("Số bàn"), QStringLiteral("Table number")));
-            co_await printQrPosters(printer, cards);
+            printed = co_await printQrPosters(printer, cards) == PrintOutcome::printed;
         } catch (...) {
             failed = true;
         }
@@ -190,6 +191,8 @@ private:
         self->setPrinting(false);
         if (failed)
             co_await showResultDialog(self, texts, false);
+        else if (printed)
+            co_await showResultDialog(self, texts, true, printedPostersMessage(texts, 1));
     }
 
     ProviderContainer *m_container;
