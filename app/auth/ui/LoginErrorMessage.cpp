@@ -82,6 +82,12 @@ bool isUnlinkedIdentityMessage(const QString &text, const AppLocalizations &text
     return text == unlinkedGoogle(texts) || text == unlinkedApple(texts) || text == hiddenAppleEmail(texts);
 }
 
+QString loginNetworkErrorMessage(const AppLocalizations &texts)
+{
+    return pickText(texts, QStringLiteral("Lỗi kết nối. Kiểm tra mạng của bạn."),
+                    QStringLiteral("Network error. Check your connection."));
+}
+
 QString loginErrorMessage(const std::exception_ptr &failure, const AppLocalizations &texts)
 {
     const ApiFailureView view = viewOf(failure);
@@ -98,8 +104,7 @@ QString loginErrorMessage(const std::exception_ptr &failure, const AppLocalizati
             return wrongCredentialsMessage(texts);
         if (view.status == 0
             && (view.kind == HttpFailureKind::connectionError || view.kind == HttpFailureKind::connectionTimeout))
-            return pickText(texts, QStringLiteral("Lỗi kết nối. Kiểm tra mạng của bạn."),
-                            QStringLiteral("Network error. Check your connection."));
+            return loginNetworkErrorMessage(texts);
     }
     return pickText(texts, QStringLiteral("Đăng nhập thất bại. Vui lòng thử lại."),
                     QStringLiteral("Sign in failed. Please try again."));

@@ -15,6 +15,7 @@
 #include "ui/AppNoticeBanner.h"
 #include "ui/AppTextField.h"
 #include "ui/Buttons.h"
+#include "ui/FieldBox.h"
 #include "ui/PasswordField.h"
 
 #include <QCursor>
@@ -143,6 +144,30 @@ private Q_SLOTS:
         QVERIFY(remembered);
         QCOMPARE(remembered->email, user.email);
         QCOMPARE(remembered->ten, user.fullName);
+    }
+
+    // A sign-in that cannot reach the server: one notice says so, not two.
+    void unreachableSignInShowsOneNotice()
+    {
+        f->server.stopListening();
+        openPage();
+        type(SampleStore::ownerEmail(), ownerPassword);
+        clickSubmit();
+        QTRY_VERIFY(!page->isBusy());
+        QTRY_VERIFY(shown(QStringLiteral("login-server-unreachable-banner")));
+        QVERIFY(!shown(QStringLiteral("login-error")));
+    }
+
+    // A click on the boxed field's label row puts the caret in the field.
+    void aClickOnTheLabelRowFocusesTheField()
+    {
+        openPage();
+        FieldBox *box = page->passwordField()->box();
+        QVERIFY(box);
+        const QPoint labelRow(24, 12);
+        QVERIFY(box->childAt(labelRow) != passwordEdit());
+        QTest::mouseClick(box, Qt::LeftButton, {}, labelRow);
+        QCOMPARE(page->focusWidget(), passwordEdit());
     }
 
     // Unticking "Remember account" forgets whoever was remembered.
