@@ -3,6 +3,7 @@
 #include "orders/QrPoster.h"
 #include "orders/RemoteQr.h"
 #include "orders/ui/TableQrView.h"
+#include "core/platform/PrintService.h"
 #include "core/errors/FriendlyError.h"
 #include "core/net/ApiClientProvider.h"
 #include "core/net/HttpFailure.h"

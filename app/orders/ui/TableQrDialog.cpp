@@ -3,6 +3,7 @@
 #include "orders/QrPoster.h"
 #include "orders/TableTexts.h"
 #include "orders/TablesRepository.h"
+#include "core/platform/PrintService.h"
 #include "core/net/SharedResult.h"
 #include "core/platform/PlatformServices.h"
 #include "core/refresh/DetachedTask.h"

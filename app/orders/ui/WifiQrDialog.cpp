@@ -2,6 +2,7 @@
 
 #include "orders/QrPoster.h"
 #include "orders/WifiQr.h"
+#include "core/platform/PrintService.h"
 #include "core/net/SharedResult.h"
 #include "core/platform/PlatformServices.h"
 #include "core/refresh/DetachedTask.h"
