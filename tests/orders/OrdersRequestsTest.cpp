@@ -162,6 +162,10 @@ private Q_SLOTS:
         const QList<DiningTable> tables = settled(futureOf(*f->container, diningTablesProvider));
         QCOMPARE(tables.size(), 12);
         QCOMPARE(tables.first().tableNumber, QStringLiteral("1"));
+        // A table out of service has no bill open; the sample keeps one.
+        QVERIFY(std::any_of(tables.begin(), tables.end(), [](const DiningTable &t) { return t.status == u"INACTIVE"; }));
+        for (const DiningTable &t : tables)
+            QVERIFY2(t.status == u"ACTIVE" || !t.hasActiveSession, qPrintable(t.tableNumber));
         const QList<StaffAccount> staff = settled(futureOf(*f->container, staffAccountsProvider));
         QVERIFY(std::any_of(staff.begin(), staff.end(), [](const StaffAccount &a) { return !a.isActive; }));
     }
