@@ -129,6 +129,27 @@ private Q_SLOTS:
         QVERIFY(!find(QStringLiteral("dashboardSummaryError")));
     }
 
+    // A refresh that fails keeps the figures and says they were not renewed.
+    void aFailedRefreshSaysSo()
+    {
+        signInSampleOwner(*f, *store);
+        open(1200);
+        QVERIFY(QTest::qWaitFor([this] { return loaded(); }));
+        QVERIFY(!find(QStringLiteral("dashboardSummaryStale")));
+        f->server.failNext(5, Reply::error(500, QStringLiteral("INTERNAL")), summaryPath());
+        f->container->invalidate(dashboardSummaryProvider);
+        QVERIFY(QTest::qWaitFor([this] {
+            f->clock.advance(std::chrono::milliseconds(1000));
+            return find(QStringLiteral("dashboardSummaryStale")) != nullptr;
+        }));
+        QVERIFY(loaded());
+        QVERIFY(!find(QStringLiteral("dashboardSummaryError")));
+        f->server.clearFaults();
+        click(find<ContentButton>(QStringLiteral("dashboardSummaryStaleRetry")));
+        QVERIFY(QTest::qWaitFor([this] { return !find(QStringLiteral("dashboardSummaryStale")); }));
+        QVERIFY(loaded());
+    }
+
     void layoutsByWidth_data()
     {
         QTest::addColumn<int>("width");

@@ -103,11 +103,11 @@ QLabel *emptyCardNote(const QString &text)
     return note;
 }
 
-// A failed load's sentence with its Retry, in place of the card's claims.
-QWidget *dashboardFailure(const std::exception_ptr &error, const AppLocalizations &texts,
-                          std::function<void()> retry, const QString &objectName)
+// A sentence with its Retry.
+QWidget *dashboardFailureLine(const QString &sentence, const AppLocalizations &texts, std::function<void()> retry,
+                              const QString &objectName)
 {
-    auto *view = new InlineErrorMessage(friendlyError(error, texts));
+    auto *view = new InlineErrorMessage(sentence);
     auto *box = new QWidget;
     box->setObjectName(objectName);
     auto *column = new QVBoxLayout(box);
@@ -118,6 +118,13 @@ QWidget *dashboardFailure(const std::exception_ptr &error, const AppLocalization
     again->setObjectName(objectName + QStringLiteral("Retry"));
     column->addWidget(again, 0, Qt::AlignLeft);
     return box;
+}
+
+// A failed load's sentence with its Retry, in place of the card's claims.
+QWidget *dashboardFailure(const std::exception_ptr &error, const AppLocalizations &texts,
+                          std::function<void()> retry, const QString &objectName)
+{
+    return dashboardFailureLine(friendlyError(error, texts), texts, std::move(retry), objectName);
 }
 
 QWidget *dashboardSkeleton(int height)
@@ -287,7 +294,9 @@ QWidget *DashboardScreen::buildKpiGrid(bool wide)
 {
     const AppLocalizations texts = appTextsOf(m_container);
     const AsyncValue<DashboardSummary> summary = m_container.read(dashboardSummaryProvider);
-    const QString inputs = QStringLiteral("%1|%2").arg(wide).arg(dashboardLanguageKey(texts));
+    // A reload that failed over figures already shown keeps them and says so.
+    const bool refreshFailed = summary.value && summary.error && !summary.isLoading;
+    const QString inputs = QStringLiteral("%1|%2|%3").arg(wide).arg(dashboardLanguageKey(texts)).arg(refreshFailed);
     if (summary.value && m_keptKpis.widget && m_keptKpis.inputs == inputs && m_keptKpisSummary == *summary.value)
         return dashboardTakeKept(m_keptKpis.widget, m_buildingPage);
     auto *grid = new QWidget;
@@ -356,6 +365,15 @@ QWidget *DashboardScreen::buildKpiGrid(bool wide)
         tiles.at(i)->setFixedHeight(rowHeight);
         QWidget *cell = entrance ? new StaggeredEntrance(i, tiles.at(i)) : tiles.at(i);
         layout->addWidget(cell, i / columns, i % columns);
+    }
+    if (refreshFailed) {
+        ProviderContainer *c = &m_container;
+        QWidget *stale = dashboardFailureLine(
+            pickText(texts, QStringLiteral("Chưa làm mới được số liệu, đang hiện lần tải trước. "),
+                     QStringLiteral("Could not refresh the figures; these are the last ones loaded. "))
+                + friendlyError(summary.error, texts),
+            texts, [c] { c->invalidate(dashboardSummaryProvider); }, QStringLiteral("dashboardSummaryStale"));
+        layout->addWidget(stale, layout->rowCount(), 0, 1, columns);
     }
     QWidget *part = grid;
     if (entrance) {
