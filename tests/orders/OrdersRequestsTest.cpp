@@ -1,9 +1,11 @@
 #include "core/net/NetTestKit.h"
 #include "orders/DeliveryRepository.h"
+#include "orders/OrderListLogic.h"
 #include "orders/OrdersProviders.h"
 #include "orders/TablesRepository.h"
 #include "reports/UnpaidOrdersProvider.h"
 #include "staff/StaffRepository.h"
+#include "support/RunTask.h"
 #include "support/SampleOwner.h"
 #include "support/TestRegistry.h"
 #include "support/standin/SampleOrdersArea.h"
@@ -139,6 +141,18 @@ private Q_SLOTS:
         QVERIFY(pending.error());
         const AsyncValue<QList<OrderSummary>> value = f->container->read(ordersListProvider(QStringLiteral("||")));
         QVERIFY(!value.hasValue());
+    }
+
+    // The dashboard's recent orders carry a number only: today's list gives the id.
+    void todaysOrderByNumber()
+    {
+        signInOwner();
+        const QString today = todayIsoDate();
+        const QList<OrderSummary> orders =
+            settled(futureOf(*f->container, ordersListProvider(ordersKeyAllStatusesOf(today, today))));
+        QVERIFY(!orders.isEmpty());
+        QCOMPARE(runTask(todaysOrderIdOfNumber(*f->container, orders.last().orderNumber)), std::optional(orders.last().id));
+        QCOMPARE(runTask(todaysOrderIdOfNumber(*f->container, -5)), std::optional<QString>());
     }
 
     void detailUnpaidTablesAndStaff()

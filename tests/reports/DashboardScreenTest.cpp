@@ -45,10 +45,13 @@ class DashboardScreenTest : public QObject
     QStringList visited;
     QStringList reviews;  // "{from}|{to}" of each clock-in review asked for
 
+    QList<qint64> openedOrders;
+
     void open(int width, bool withReview = false)
     {
         DashboardScreen::Settings settings;
         settings.navigate = [this](const QString &location) { visited << location; };
+        settings.openOrder = [this](QWidget *, qint64 number) { openedOrders << number; };
         if (withReview) {
             settings.openClockInReview = [this](QWidget *, const QDate &from, const QDate &to) {
                 reviews << from.toString(Qt::ISODate) + u'|' + to.toString(Qt::ISODate);
@@ -98,6 +101,7 @@ private Q_SLOTS:
         store->installAll();
         visited.clear();
         reviews.clear();
+        openedOrders.clear();
     }
     void cleanup()
     {
@@ -407,6 +411,19 @@ private Q_SLOTS:
         QVERIFY(find<SettleInRow>(QStringLiteral("recentOrder-13"))->hasPlayed());
         QVERIFY(!find<SettleInRow>(QStringLiteral("recentOrder-12"))->hasPlayed());
         QVERIFY(!find<SettleInRow>(QStringLiteral("recentOrder-11"))->hasPlayed());
+    }
+
+    // A recent order's row opens that order.
+    void aRecentOrderOpensOnClick()
+    {
+        signInSampleOwner(*f, *store);
+        f->server.failNext(1, Reply::json(summaryWithOrders({12, 11})), summaryPath());
+        open(1200);
+        QVERIFY(QTest::qWaitFor([this] { return find(QStringLiteral("recentOrder-11")) != nullptr; }));
+        QWidget *row = find(QStringLiteral("recentOrder-11"))->findChild<QWidget *>(QStringLiteral("recentOrderRow"));
+        QVERIFY(row);
+        QTest::mouseClick(row, Qt::LeftButton, {}, row->rect().center());
+        QCOMPARE(openedOrders, QList<qint64>{11});
     }
 
     void seenFlagOverVisits()

@@ -566,7 +566,16 @@ QWidget *DashboardScreen::buildRecentOrdersCard(int width)
             firstRow = false;
             const QString id = QString::number(order.number);
             ids << id;
-            auto *settle = new SettleInRow(id, new RecentOrderRow(order, texts, table), 8);
+            std::function<void()> open;
+            if (m_settings.openOrder) {
+                const QPointer<DashboardScreen> self(this);
+                const qint64 number = order.number;
+                open = [self, number] {
+                    if (self && self->m_settings.openOrder)
+                        self->m_settings.openOrder(self, number);
+                };
+            }
+            auto *settle = new SettleInRow(id, new RecentOrderRow(order, texts, table, std::move(open)), 8);
             settle->setObjectName(QStringLiteral("recentOrder-") + id);
             column->addWidget(settle);
         }
