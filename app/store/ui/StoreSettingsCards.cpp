@@ -174,7 +174,7 @@ void StoreSettingsScreen::buildCards()
     m_saveButton->setHorizontalPadding(22);
     m_saveRing = new ProgressRing(16, 2, palette::white, 1400, m_saveButton);
     m_saveRing->setObjectName(QStringLiteral("saveRing"));
-    m_saveRing->move(20, 14);
+    m_saveRing->move(22, 14);  // where the icon is
     m_saveRing->hide();
     setSaving(m_saving);
     refreshSaveButton(true);
