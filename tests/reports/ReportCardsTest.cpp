@@ -21,6 +21,7 @@
 #include <QChartView>
 #include <QStackedBarSeries>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 using namespace quoven;
 
@@ -412,6 +413,12 @@ private Q_SLOTS:
         QTRY_COMPARE(chart.tooltipText(), QStringLiteral("08h\n1.5tr"));
         chart.showTooltipAt(0);
         QCOMPARE(chart.tooltipText(), QStringLiteral("07h\n120k"));
+        // A wheel turn scrolls the page under a still pointer: the tooltip goes.
+        const QPoint at = view->mapFromScene(onBar);
+        QWheelEvent wheel(QPointF(at), QPointF(view->viewport()->mapToGlobal(at)), QPoint(), QPoint(0, -120),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(view->viewport(), &wheel);
+        QCOMPARE(chart.tooltipText(), QString());
     }
 
     void longSeriesPaintsEveryBar()
