@@ -1,3 +1,4 @@
+#include "reports/ReportFormat.h"
 #include "reports/ui/DashboardTopList.h"
 #include "reports/ui/KpiTile.h"
 #include "reports/ui/LowStockCard.h"
