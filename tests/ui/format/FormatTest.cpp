@@ -175,7 +175,7 @@ private Q_SLOTS:
         QTest::addColumn<QList<int>>("expected");
         // Each rounded alone: 33 + 33 + 33 = 99 and 17 + 17 + 67 = 101.
         QTest::newRow("thirds") << QList<double>{1, 1, 1} << 3.0 << QList<int>{34, 33, 33};
-        QTest::newRow("halves up") << QList<double>{1, 1, 4} << 6.0 << QList<int>{17, 16, 67};
+        QTest::newRow("ties go in list order") << QList<double>{1, 1, 4} << 6.0 << QList<int>{17, 17, 66};
         QTest::newRow("exact") << QList<double>{25, 75} << 100.0 << QList<int>{25, 75};
         QTest::newRow("a small share still counts") << QList<double>{996, 4} << 1000.0 << QList<int>{100, 0};
         QTest::newRow("parts short of the total") << QList<double>{30, 30} << 100.0 << QList<int>{30, 30};
