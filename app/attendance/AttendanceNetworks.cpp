@@ -6,7 +6,7 @@
 #include "core/refresh/CacheRegistry.h"
 #include "core/session/SessionHolder.h"
 #include "core/session/SignedInUser.h"
-#include "orders/RecordFields.h"
+#include "core/net/RecordFields.h"
 #include "store/StoreRepository.h"
 
 #include <algorithm>

@@ -1,5 +1,6 @@
 #include "auth/AuthRepository.h"
 
+#include "core/net/OrderedJson.h"
 #include "core/session/AuthLog.h"
 #include "core/errors/ErrorTypeName.h"
 #include "core/net/ApiClient.h"
@@ -7,7 +8,7 @@
 #include "core/net/ApiPath.h"
 
 #include "auth/GoogleDesktopFailures.h"
-#include "auth/WaitTime.h"
+#include "core/time/WaitTime.h"
 #include "core/net/HttpFailure.h"
 
 #include <QJsonArray>
@@ -247,7 +248,7 @@ QCoro::Task<OAuthStartResult> AuthRepository::startOAuthSignUpRequest(QString pr
     const auto client = m_client;
     RequestOptions options;
     options.extras.insert(extra::business401, true);
-    const QByteArray body = signUpOrderedJson({{QStringLiteral("provider"), provider}, {idTokenKey, idToken}});
+    const QByteArray body = orderedJsonObjectText({{QStringLiteral("provider"), provider}, {idTokenKey, idToken}});
     const ApiReply reply = co_await client->post(oauthStartPath, orderedJsonBody(body), options);
     co_return OAuthStartResult::fromJson(objectOf(reply));
 }
@@ -281,7 +282,7 @@ QCoro::Task<EmailVerificationAnswer> AuthRepository::sendEmailVerification(QStri
 QCoro::Task<> AuthRepository::verifyEmail(QString email, QString code)
 {
     const auto client = m_client;
-    const QByteArray body = signUpOrderedJson({{emailKey, email}, {QStringLiteral("code"), code}});
+    const QByteArray body = orderedJsonObjectText({{emailKey, email}, {QStringLiteral("code"), code}});
     co_await client->post(verifyEmailPath, orderedJsonBody(body));
 }
 

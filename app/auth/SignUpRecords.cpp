@@ -1,5 +1,6 @@
 #include "auth/SignUpRecords.h"
 
+#include "core/net/OrderedJson.h"
 #include "core/net/JsonBody.h"
 
 #include <cmath>
@@ -56,22 +57,6 @@ OAuthStartResult OAuthStartResult::fromJson(const QJsonObject &json)
     return result;
 }
 
-QByteArray signUpOrderedJson(const QList<QPair<QString, QJsonValue>> &members)
-{
-    QByteArray text("{");
-    bool first = true;
-    for (const auto &[key, value] : members) {
-        if (!first)
-            text += ',';
-        first = false;
-        text += compactJsonText(QJsonValue(key));  // quoted and escaped
-        text += ':';
-        text += compactJsonText(value);
-    }
-    text += '}';
-    return text;
-}
-
 QByteArray OwnerRegistration::bodyText() const
 {
     QList<QPair<QString, QJsonValue>> members{
@@ -83,7 +68,7 @@ QByteArray OwnerRegistration::bodyText() const
         members.append({QStringLiteral("referral_code"), referralCode});
     members.append({QStringLiteral("accepted_terms"), acceptedTerms});
     members.append({QStringLiteral("accepted_privacy"), acceptedPrivacy});
-    return signUpOrderedJson(members);
+    return orderedJsonObjectText(members);
 }
 
 QByteArray TicketRegistration::bodyText() const
@@ -99,7 +84,7 @@ QByteArray TicketRegistration::bodyText() const
     members.append({QStringLiteral("email"), email ? QJsonValue(*email) : QJsonValue(QJsonValue::Null)});
     members.append({QStringLiteral("accepted_terms"), acceptedTerms});
     members.append({QStringLiteral("accepted_privacy"), acceptedPrivacy});
-    return signUpOrderedJson(members);
+    return orderedJsonObjectText(members);
 }
 
 }  // namespace quoven

@@ -66,8 +66,4 @@ struct TicketRegistration
     QByteArray bodyText() const;
 };
 
-// A JSON object text keeping its keys in the order given (QJsonObject sorts
-// them).
-QByteArray signUpOrderedJson(const QList<QPair<QString, QJsonValue>> &members);
-
 }  // namespace quoven

@@ -1,6 +1,6 @@
 #include "menu/InventoryItem.h"
 
-#include "orders/RecordFields.h"
+#include "core/net/RecordFields.h"
 
 #include <QLocale>
 #include <QRegularExpression>

@@ -1,5 +1,6 @@
 #include "menu/InventoryProviders.h"
 
+#include "core/net/OrderedJson.h"
 #include "core/net/ApiClient.h"
 #include "core/net/ApiPath.h"
 #include "core/refresh/AppResetList.h"
@@ -9,7 +10,7 @@
 #include "menu/MenuLog.h"
 #include "menu/StaysLoading.h"
 #include "orders/OfflineOrder.h"
-#include "orders/RecordFields.h"
+#include "core/net/RecordFields.h"
 #include "reports/ReportListsRepository.h"
 
 namespace quoven {

@@ -3,7 +3,7 @@
 #include "core/refresh/AppResetList.h"
 #include "core/refresh/CacheRegistry.h"
 #include "core/session/SessionHolder.h"
-#include "orders/RecordFields.h"
+#include "core/net/RecordFields.h"
 #include "reports/ReportJson.h"
 #include "reports/ReportListsRepository.h"
 #include "reports/ReportPaths.h"

@@ -1,6 +1,6 @@
 #include "orders/DiningTable.h"
 
-#include "orders/RecordFields.h"
+#include "core/net/RecordFields.h"
 
 namespace quoven {
 

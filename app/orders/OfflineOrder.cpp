@@ -1,6 +1,7 @@
 #include "orders/OfflineOrder.h"
 
 #include "core/net/JsonBody.h"
+#include "core/net/OrderedJson.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -26,16 +27,7 @@ QByteArray offlineOrderedArrayText(const QList<QByteArray> &elements)
 // Members whose value is already JSON text, kept in the order given.
 QByteArray offlineMembersText(const QList<QPair<QString, QByteArray>> &members)
 {
-    QByteArray text("{");
-    for (qsizetype i = 0; i < members.size(); ++i) {
-        if (i > 0)
-            text += ',';
-        text += compactJsonText(members.at(i).first);
-        text += ':';
-        text += members.at(i).second;
-    }
-    text += '}';
-    return text;
+    return orderedJsonObjectFromTexts(members);
 }
 
 QByteArray offlineOptionText(const OfflineOrderOption &option)
@@ -242,14 +234,6 @@ QJsonObject offlineLineToUploadJson(const OfflineOrderLine &line)
 QJsonObject offlineOrderToUploadJson(const OfflineOrder &order)
 {
     return QJsonDocument::fromJson(offlineOrderUploadText(order)).object();
-}
-
-QByteArray orderedJsonObjectText(const QList<QPair<QString, QJsonValue>> &members)
-{
-    QList<QPair<QString, QByteArray>> texts;
-    for (const auto &member : members)
-        texts.append({member.first, compactJsonText(member.second)});
-    return offlineMembersText(texts);
 }
 
 QByteArray offlineQueueToText(const QList<OfflineOrder> &records)

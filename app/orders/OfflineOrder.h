@@ -78,10 +78,6 @@ QJsonObject offlineLineToUploadJson(const OfflineOrderLine &line);
 QByteArray offlineOrderUploadText(const OfflineOrder &order);
 QByteArray offlineLineUploadText(const OfflineOrderLine &line);
 
-// A JSON object text with its keys in the order given (QJsonObject sorts
-// them). Values are written compactly.
-QByteArray orderedJsonObjectText(const QList<QPair<QString, QJsonValue>> &members);
-
 // The stored queue as one JSON array text, records in queue order.
 QByteArray offlineQueueToText(const QList<OfflineOrder> &records);
 

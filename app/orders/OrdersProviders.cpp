@@ -1,7 +1,7 @@
 #include "orders/OrdersProviders.h"
 
+#include "core/net/RecordFields.h"
 #include "orders/OrderListLogic.h"
-#include "orders/RecordFields.h"
 #include "reports/ReportListsRepository.h"
 #include "core/refresh/AppResetList.h"
 #include "core/refresh/CacheRegistry.h"

@@ -12,7 +12,7 @@
 #include "core/session/SessionHolder.h"
 #include "core/texts/AppTexts.h"
 #include "desktop/LocalNotifier.h"
-#include "orders/RecordFields.h"
+#include "core/net/RecordFields.h"
 #include "orders/StaffCallLog.h"
 
 #include <QJsonArray>

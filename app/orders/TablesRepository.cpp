@@ -1,6 +1,6 @@
 #include "orders/TablesRepository.h"
 
-#include "orders/RecordFields.h"
+#include "core/net/RecordFields.h"
 #include "core/net/ApiClient.h"
 #include "core/net/ApiClientProvider.h"
 #include "core/net/ApiPath.h"

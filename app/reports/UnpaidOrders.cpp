@@ -1,6 +1,6 @@
 #include "reports/UnpaidOrders.h"
 
-#include "orders/RecordFields.h"
+#include "core/net/RecordFields.h"
 #include "core/time/Clock.h"
 
 namespace quoven {

@@ -1,6 +1,6 @@
 #include "store/PaymentGatewayState.h"
 
-#include "orders/RecordFields.h"
+#include "core/net/RecordFields.h"
 
 namespace quoven {
 

@@ -1,6 +1,6 @@
 #include "store/StoreDeleteFailure.h"
 
-#include "auth/WaitTime.h"
+#include "core/time/WaitTime.h"
 #include "core/errors/ApiErrorBody.h"
 #include "core/net/HttpFailure.h"
 #include "core/texts/AppTexts.h"

@@ -14,7 +14,7 @@
 #include "core/upload/ImageReencode.h"
 #include "core/upload/UploadErrorText.h"
 #include "core/upload/UploadRepositoryProvider.h"
-#include "support/RunWithRequestId.h"
+#include "core/net/RunWithRequestId.h"
 #include "support/SupportChatSocket.h"
 #include "support/SupportLog.h"
 #include "support/SupportRepository.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "menu/ClientRequestId.h"
+#include "core/net/ClientRequestId.h"
 #include "support/SupportChatRecords.h"
 
 #include <QObject>

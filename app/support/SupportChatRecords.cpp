@@ -2,7 +2,7 @@
 
 #include "core/session/SignedInUser.h"
 #include "core/time/Clock.h"
-#include "orders/RecordFields.h"
+#include "core/net/RecordFields.h"
 
 #include <QJsonArray>
 

@@ -2,7 +2,7 @@
 
 #include "core/net/RequestOptions.h"
 #include "core/session/SignedInUser.h"
-#include "orders/RecordFields.h"
+#include "core/net/RecordFields.h"
 
 #include <QJsonValue>
 #include <cmath>

@@ -3,7 +3,7 @@
 #include "core/refresh/AppResetList.h"
 #include "core/refresh/CacheRegistry.h"
 #include "core/session/SessionHolder.h"
-#include "orders/RecordFields.h"
+#include "core/net/RecordFields.h"
 #include "support/ZnsRepository.h"
 
 namespace quoven {

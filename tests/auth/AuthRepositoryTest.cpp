@@ -1,5 +1,5 @@
 #include "auth/AuthRepository.h"
-#include "auth/WaitTime.h"
+#include "core/time/WaitTime.h"
 #include "core/net/NetTestKit.h"
 #include "core/texts/AppTexts.h"
 #include "support/TestRegistry.h"

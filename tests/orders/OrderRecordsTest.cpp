@@ -3,7 +3,7 @@
 #include "orders/OrderListLogic.h"
 #include "orders/OrderRecords.h"
 #include "orders/OrdersProviders.h"
-#include "orders/RecordFields.h"
+#include "core/net/RecordFields.h"
 #include "reports/UnpaidOrders.h"
 #include "staff/StaffAccount.h"
 #include "core/session/SignedInUser.h"

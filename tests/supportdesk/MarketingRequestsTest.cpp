@@ -2,7 +2,7 @@
 #include "core/net/NetTestKit.h"
 #include "core/session/SessionHolder.h"
 #include "support/MarketingRepository.h"
-#include "support/RunWithRequestId.h"
+#include "core/net/RunWithRequestId.h"
 #include "support/SampleOwner.h"
 #include "support/TestRegistry.h"
 #include "support/standin/SampleMarketingArea.h"

@@ -1,4 +1,4 @@
-#include "support/RunWithRequestId.h"
+#include "core/net/RunWithRequestId.h"
 #include "support/RunTask.h"
 #include "support/TestRegistry.h"
 

@@ -3,7 +3,7 @@
 #include "auth/AuthRepository.h"
 #include "auth/PasswordErrorMessages.h"
 #include "auth/ResendCountdown.h"
-#include "auth/WaitTime.h"
+#include "core/time/WaitTime.h"
 #include "core/errors/ErrorTypeName.h"
 #include "core/session/AuthLog.h"
 #include "core/state/ProviderContainer.h"

@@ -5,7 +5,7 @@
 #include "auth/SignInActions.h"
 #include "auth/SignOutReason.h"
 #include "core/session/TokenStore.h"
-#include "auth/WaitTime.h"
+#include "core/time/WaitTime.h"
 #include "auth/ui/ForgotPasswordDialog.h"
 #include "auth/ui/GoogleSignInButton.h"
 #include "auth/ui/LoginErrorMessage.h"

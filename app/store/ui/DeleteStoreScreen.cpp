@@ -4,7 +4,7 @@
 #include "auth/PasswordErrorMessages.h"
 #include "auth/ReauthProof.h"
 #include "auth/ResendCountdown.h"
-#include "auth/WaitTime.h"
+#include "core/time/WaitTime.h"
 #include "core/net/HttpFailure.h"
 #include "core/refresh/DetachedTask.h"
 #include "core/session/SessionHolder.h"

@@ -6,7 +6,7 @@
 #include "support/MarketingEventTexts.h"
 #include "support/MarketingLog.h"
 #include "support/MarketingRepository.h"
-#include "support/RunWithRequestId.h"
+#include "core/net/RunWithRequestId.h"
 #include "support/ui/MarketingWidgets.h"
 #include "core/errors/FriendlyError.h"
 #include "core/refresh/DetachedTask.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/texts/AppTexts.h"
-#include "menu/ClientRequestId.h"
+#include "core/net/ClientRequestId.h"
 #include "support/MarketingEvent.h"
 #include "support/PromotionForm.h"
 

@@ -1,4 +1,4 @@
-#include "auth/WaitTime.h"
+#include "core/time/WaitTime.h"
 #include "auth/ui/VerifyEmailScreen.h"
 #include "shell/root/RootTestKit.h"
 #include "support/TestRegistry.h"

@@ -2,6 +2,7 @@
 #include "core/net/ApiPath.h"
 #include "core/net/HttpTransport.h"
 #include "core/net/Jwt.h"
+#include "core/net/OrderedJson.h"
 #include "core/net/UrlTools.h"
 #include "core/net/Uuid.h"
 #include "support/TestRegistry.h"
@@ -26,6 +27,28 @@ class NetHelpersTest : public QObject
     Q_OBJECT
 
 private slots:
+    void orderedObjectKeepsKeyOrderAndRealPoints_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QByteArray>("text");
+        QTest::newRow("whole") << 12.0 << QByteArray("12.0");
+        QTest::newRow("negative whole") << -3.0 << QByteArray("-3.0");
+        QTest::newRow("fraction") << 0.25 << QByteArray("0.25");
+        QTest::newRow("large") << 1e21 << QByteArray("1e+21");
+        QTest::newRow("not finite") << qInf() << QByteArray("null");
+    }
+    void orderedObjectKeepsKeyOrderAndRealPoints()
+    {
+        QFETCH(double, value);
+        QFETCH(QByteArray, text);
+        QCOMPARE(jsonRealText(value), text);
+        QCOMPARE(orderedJsonObjectFromTexts({{QStringLiteral("z"), jsonRealText(value)},
+                                             {QStringLiteral("a\"b"), QByteArray("true")}}),
+                 QByteArray("{\"z\":") + text + QByteArray(",\"a\\\"b\":true}"));
+        QCOMPARE(orderedJsonObjectText({{QStringLiteral("b"), 1}, {QStringLiteral("a"), QStringLiteral("x")}}),
+                 QByteArray(R"({"b":1,"a":"x"})"));
+    }
+
     void readJwtClaim_data()
     {
         QTest::addColumn<QString>("token");

@@ -10,7 +10,7 @@
 #include "auth/AccountDeletion.h"
 #include "auth/SessionRecords.h"
 #include "auth/SignUpRecords.h"
-#include "auth/WaitTime.h"
+#include "core/time/WaitTime.h"
 #include "core/errors/ApiErrorBody.h"
 #include "core/net/JsonBody.h"
 #include "core/session/SignedInUser.h"

@@ -1,4 +1,4 @@
-#include "orders/RecordFields.h"
+#include "core/net/RecordFields.h"
 
 #include "core/session/SignedInUser.h"
 #include "core/state/ProviderContainer.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/net/HttpFailure.h"
-#include "menu/ClientRequestId.h"
+#include "core/net/ClientRequestId.h"
 
 #include <QCoro/QCoroTask>
 #include <memory>

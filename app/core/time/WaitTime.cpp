@@ -1,4 +1,4 @@
-#include "auth/WaitTime.h"
+#include "core/time/WaitTime.h"
 
 #include "core/texts/AppTexts.h"
 
