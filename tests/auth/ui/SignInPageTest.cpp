@@ -146,18 +146,6 @@ private Q_SLOTS:
         QCOMPARE(remembered->ten, user.fullName);
     }
 
-    // A sign-in that cannot reach the server: one notice says so, not two.
-    void unreachableSignInShowsOneNotice()
-    {
-        f->server.stopListening();
-        openPage();
-        type(SampleStore::ownerEmail(), ownerPassword);
-        clickSubmit();
-        QTRY_VERIFY(!page->isBusy());
-        QTRY_VERIFY(shown(QStringLiteral("login-server-unreachable-banner")));
-        QVERIFY(!shown(QStringLiteral("login-error")));
-    }
-
     // A click on the boxed field's label row puts the caret in the field.
     void aClickOnTheLabelRowFocusesTheField()
     {
@@ -244,7 +232,13 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!page->isBusy(), 8000);
 
         QCOMPARE(page->errorText().value_or(QString()), expected);
-        QCOMPARE(find<AppNoticeBanner>(QStringLiteral("login-error"))->messageLabel()->text(), expected);
+        if (fault == u"unreachable") {
+            // One notice, not two: the unreachable one says it all.
+            QTRY_VERIFY(shown(QStringLiteral("login-server-unreachable-banner")));
+            QVERIFY(!shown(QStringLiteral("login-error")));
+        } else {
+            QCOMPARE(find<AppNoticeBanner>(QStringLiteral("login-error"))->messageLabel()->text(), expected);
+        }
         QCOMPARE(page->shakeCount(), shakes);
         if (fault == u"ACCOUNT_LOCKED")  // the contacts arrive on their own request
             QTRY_VERIFY(shown(QStringLiteral("support-contact-line")));

@@ -10,6 +10,7 @@
 
 #include <QBuffer>
 #include <QSignalSpy>
+#include <vector>
 
 using namespace quoven;
 
@@ -120,9 +121,9 @@ private Q_SLOTS:
         loader.setDecodedCacheKb(0);  // keeps nothing decoded
         const QUrl url = m_server.url(QStringLiteral("/img/dish.png"));
         int shown = 0;
-        QList<QCoro::Task<>> tiles;
+        std::vector<QCoro::Task<>> tiles;
         for (int i = 0; i < 3; ++i)
-            tiles.append([](NetworkImageLoader *l, QUrl u, int *count) -> QCoro::Task<> {
+            tiles.push_back([](NetworkImageLoader *l, QUrl u, int *count) -> QCoro::Task<> {
                 const QImage image = co_await l->load(u);
                 if (image.size() == QSize(40, 30))
                     ++*count;
