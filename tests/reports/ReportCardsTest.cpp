@@ -1,4 +1,3 @@
-#include "reports/ReportFormat.h"
 #include "reports/ui/DashboardTopList.h"
 #include "reports/ui/KpiTile.h"
 #include "reports/ui/LowStockCard.h"
