@@ -17,7 +17,6 @@
 #include "support/WidgetTestKit.h"
 
 #include <QBarSet>
-#include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
 #include <QStackedBarSeries>
@@ -389,15 +388,6 @@ private Q_SLOTS:
                 shown.append(i);
         }
         QCOMPARE(shown, labelled);
-        // The left axis names what the heights are worth: 0, the middle, the top.
-        const QList<QAbstractAxis *> left = chart.chartView()->chart()->axes(Qt::Vertical);
-        QCOMPARE(left.size(), 1);
-        auto *amounts = qobject_cast<QCategoryAxis *>(left.first());
-        QVERIFY(amounts && amounts->isVisible() && amounts->labelsVisible());
-        QStringList marks = amounts->categoriesLabels();
-        for (QString &mark : marks)
-            mark.remove(QChar(0x200B));
-        QCOMPARE(marks, (QStringList{QStringLiteral("0"), moneyShort(900000 * 1.15 / 2), moneyShort(900000 * 1.15)}));
     }
 
     void barChartAllZeroHasNoPeak()

@@ -7,9 +7,7 @@
 #include <QChartView>
 #include <QEvent>
 #include <QGraphicsScene>
-#include <QPen>
 #include <QSet>
-#include <algorithm>
 
 namespace quoven {
 
@@ -34,34 +32,6 @@ QCategoryAxis *makeIndexLabelAxis(const QStringList &labels, double min, double 
             label += QChar(0x200B);
         used.insert(label);
         axis->append(label, double(i));
-    }
-    return axis;
-}
-
-QCategoryAxis *makeAmountAxis(double top, int steps, const std::function<QString(double)> &format, const QFont &font,
-                              const QColor &colour, bool grid)
-{
-    auto *axis = new QCategoryAxis;
-    axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-    const double end = top > 0 ? top : 1;
-    axis->setRange(0, end);
-    // Below 0, so that the label on 0 is a category of its own.
-    axis->setStartValue(-end);
-    axis->setLineVisible(false);
-    axis->setGridLineVisible(grid);
-    if (grid)
-        axis->setGridLinePen(QPen(colour.lighter(170), 1));
-    axis->setLabelsFont(font);
-    axis->setLabelsColor(colour);
-    const int marks = std::max(1, steps);
-    QSet<QString> used;
-    for (int i = 0; i <= marks; ++i) {
-        const double value = end * i / marks;
-        QString label = format(value);
-        while (used.contains(label))
-            label += QChar(0x200B);
-        used.insert(label);
-        axis->append(label, value);
     }
     return axis;
 }

@@ -3,7 +3,6 @@
 #include <QColor>
 #include <QFont>
 #include <QStringList>
-#include <functional>
 
 class QCategoryAxis;
 class QChart;
@@ -17,12 +16,6 @@ namespace quoven {
 // kept apart invisibly, as the axis needs each one to differ.
 QCategoryAxis *makeIndexLabelAxis(const QStringList &labels, double min, double max, const QFont &font,
                                   const QColor &colour);
-
-// A left axis from 0 to `top` that names its values (`format` of each of
-// the `steps` + 1 marks), with or without grid lines: a revenue chart says
-// what its heights are worth.
-QCategoryAxis *makeAmountAxis(double top, int steps, const std::function<QString(double)> &format, const QFont &font,
-                              const QColor &colour, bool grid);
 
 // A chart of the reports' look: no legend, no background or frame, a 4 px
 // top margin; and its view on a transparent background.

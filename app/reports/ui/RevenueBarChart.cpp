@@ -16,6 +16,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
+#include <QValueAxis>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 #include <cmath>
@@ -209,8 +210,10 @@ RevenueBarChart::RevenueBarChart(const SalesSeries &series, const AppLocalizatio
     m_domain->setPen(Qt::NoPen);
     m_chart->addSeries(m_domain);
     QCategoryAxis *xAxis = makeIndexLabelAxis(m_labels, -0.5, double(n) - 0.5, appFont(9, 400), palette::muted);
-    QCategoryAxis *yAxis = makeAmountAxis(m_top, 2, [](double v) { return moneyShort(v); }, appFont(9, 400),
-                                          palette::muted, false);
+    auto *yAxis = new QValueAxis;
+    yAxis->setRange(0, m_top);
+    yAxis->setVisible(false);
+    yAxis->setGridLineVisible(false);
     m_chart->addAxis(xAxis, Qt::AlignBottom);
     m_chart->addAxis(yAxis, Qt::AlignLeft);
     m_domain->attachAxis(xAxis);

@@ -16,6 +16,7 @@
 #include <QChartView>
 #include <QLineSeries>
 #include <QScatterSeries>
+#include <QValueAxis>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -114,9 +115,13 @@ RevenueWeekChart::RevenueWeekChart(const SalesSeries &series, bool sevenDays, bo
     const double xMin = -0.3;
     QCategoryAxis *xAxis = makeIndexLabelAxis(axisLabels, xMin, xMax, appFont(10, sevenDays ? 500 : 400),
                                               palette::muted);
-    QCategoryAxis *yAxis = makeAmountAxis(m_top, 3, [](double v) { return moneyShort(v); }, appFont(10, 400),
-                                          palette::muted, true);
+    auto *yAxis = new QValueAxis;
+    yAxis->setRange(0, m_top);
+    yAxis->setLabelsVisible(false);
+    yAxis->setLineVisible(false);
+    yAxis->setGridLineColor(palette::border);
     yAxis->setGridLinePen(QPen(palette::border, 1));
+    yAxis->setTickCount(4);
     m_chart->addAxis(xAxis, Qt::AlignBottom);
     m_chart->addAxis(yAxis, Qt::AlignLeft);
     for (QAbstractSeries *s : m_chart->series()) {
