@@ -400,7 +400,8 @@ QString metadataValueText(const QString &key, const QJsonValue &value, const QSt
         return valueText(language, "(bỏ gán)", "(unassigned)");
     if ((key == QLatin1StringView("price") || key == QLatin1StringView("amount") || key == QLatin1StringView("collected")) && value.isDouble())
         return moneyText(value.toDouble());
-    if (key == QLatin1StringView("has_note") && value.isBool())
+    // Any flag ("has_note", "returned" …) reads as a word, never "true".
+    if (value.isBool())
         return value.toBool() ? valueText(language, "Có", "Yes") : valueText(language, "Không", "No");
     if (value.isString()) {
         const QString text = value.toString();
@@ -430,6 +431,12 @@ QString metadataEntryText(const QString &key, const QJsonValue &value, const QSt
 
 QString describeActivityMetadata(const ActivityMetadata &metadata, const QString &language)
 {
+    return describeActivityMetadata(metadata, language, {});
+}
+
+QString describeActivityMetadata(const ActivityMetadata &metadata, const QString &language,
+                                 const QStringList &leftOut)
+{
     if (metadata.isEmpty())
         return {};
     const auto find = [&](const QString &key) -> const QJsonValue * {
@@ -456,7 +463,7 @@ QString describeActivityMetadata(const ActivityMetadata &metadata, const QString
     for (const auto &[key, value] : metadata) {
         if (key == QLatin1StringView("to_staff_id") || key == QLatin1StringView("order_id") || key == QLatin1StringView("delivery_staff_id"))
             continue;
-        if (unitMode && key == QLatin1StringView("unit"))
+        if ((unitMode && key == QLatin1StringView("unit")) || leftOut.contains(key))
             continue;
         if (key != QLatin1StringView("to_name") && isBlankActivityValue(value))
             continue;

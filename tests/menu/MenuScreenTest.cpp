@@ -498,6 +498,22 @@ private slots:
                  QStringLiteral("INACTIVE"));
     }
 
+    // A hidden category sells none of its dishes, whatever their own switch.
+    void aHiddenCategoryDoesNotCountAsSelling()
+    {
+        show(1280);
+        loaded();
+        click(screen->tabPills().at(0));
+        QTRY_VERIFY(screen->categoriesTab()->list() && screen->categoriesTab()->list()->rowCount() == 8);
+        const auto countLine = [this] {
+            return screen->categoriesTab()->list()->row(1)->findChild<QLabel *>(QStringLiteral("category-count"))->text();
+        };
+        QVERIFY(countLine().endsWith(QStringLiteral(" món đang bán")));
+        const QString dishes = countLine().section(u' ', 0, 0);
+        click(screen->categoriesTab()->list()->row(1)->findChild<LabeledSwitch *>(QStringLiteral("category-switch")));
+        QTRY_COMPARE(countLine(), QStringLiteral("Đã ẩn · ") + dishes + QStringLiteral(" món"));
+    }
+
     void aFilteredListCannotBeReordered()
     {
         show(1280);

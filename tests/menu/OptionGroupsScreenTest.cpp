@@ -230,6 +230,8 @@ private slots:
         QWidget *card = window->findChild<QWidget *>(QStringLiteral("option-group-card-og-topping"));
         click(card->findChild<TextLinkButton *>(QStringLiteral("group-edit")));
         QTRY_VERIFY(inOpenDialogs(QStringLiteral("edit-group-dialog")));
+        // The title names the group being edited.
+        QVERIFY(openDialogShows(QStringLiteral("Sửa nhóm · Topping")));
         auto *minField = inOpenDialogs<AppTextField>(QStringLiteral("group-min-field"));
         auto *maxField = inOpenDialogs<AppTextField>(QStringLiteral("group-max-field"));
         minField->setText(min);

@@ -243,7 +243,9 @@ private Q_SLOTS:
         QTest::newRow("place none") << orderPlaceLabel(vi, false, "") << "–";
         QTest::newRow("cash lower case") << paymentMethodLabel(vi, "cash") << "Tiền mặt";
         QTest::newRow("no method") << paymentMethodLabel(en, "") << "–";
-        QTest::newRow("other method") << paymentMethodLabel(en, "MOMO") << "MOMO";
+        QTest::newRow("bank transfer") << paymentMethodLabel(vi, "BANK_TRANSFER") << "Chuyển khoản";
+        QTest::newRow("vnpay") << paymentMethodLabel(en, "VNPAY") << "VNPay";
+        QTest::newRow("other method") << paymentMethodLabel(en, "ApplePay") << "ApplePay";
     }
     void labels()
     {

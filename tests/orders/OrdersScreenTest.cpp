@@ -540,6 +540,11 @@ private Q_SLOTS:
         }
         // A dine-in order without discount or shipping shows the total alone.
         QCOMPARE(bool(detail->findChild<QWidget *>(QStringLiteral("order-subtotal"))), !shipping.isEmpty());
+        // Its Close button closes it.
+        QWidget *close = test::inOpenDialogs(QStringLiteral("order-detail-close"));
+        QVERIFY(close);
+        ordersClick(close);
+        QTRY_VERIFY(!test::inOpenDialogs(QStringLiteral("order-detail-dialog")));
     }
 
     void unpaidPickOpensTheDetail()

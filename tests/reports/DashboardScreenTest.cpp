@@ -46,10 +46,13 @@ class DashboardScreenTest : public QObject
     QStringList visited;
     QStringList reviews;  // "{from}|{to}" of each clock-in review asked for
 
+    QList<qint64> openedOrders;
+
     void open(int width, bool withReview = false)
     {
         DashboardScreen::Settings settings;
         settings.navigate = [this](const QString &location) { visited << location; };
+        settings.openOrder = [this](QWidget *, qint64 number) { openedOrders << number; };
         if (withReview) {
             settings.openClockInReview = [this](QWidget *, const QDate &from, const QDate &to) {
                 reviews << from.toString(Qt::ISODate) + u'|' + to.toString(Qt::ISODate);
@@ -99,6 +102,7 @@ private Q_SLOTS:
         store->installAll();
         visited.clear();
         reviews.clear();
+        openedOrders.clear();
     }
     void cleanup()
     {
@@ -178,6 +182,27 @@ private Q_SLOTS:
         }
         QVERIFY(!hasRetry);
         QVERIFY(shows(sentence));
+    }
+
+    // A refresh that fails keeps the figures and says they were not renewed.
+    void aFailedRefreshSaysSo()
+    {
+        signInSampleOwner(*f, *store);
+        open(1200);
+        QVERIFY(QTest::qWaitFor([this] { return loaded(); }));
+        QVERIFY(!find(QStringLiteral("dashboardSummaryStale")));
+        f->server.failNext(5, Reply::error(500, QStringLiteral("INTERNAL")), summaryPath());
+        f->container->invalidate(dashboardSummaryProvider);
+        QVERIFY(QTest::qWaitFor([this] {
+            f->clock.advance(std::chrono::milliseconds(1000));
+            return find(QStringLiteral("dashboardSummaryStale")) != nullptr;
+        }));
+        QVERIFY(loaded());
+        QVERIFY(!find(QStringLiteral("dashboardSummaryError")));
+        f->server.clearFaults();
+        click(find<ContentButton>(QStringLiteral("dashboardSummaryStaleRetry")));
+        QVERIFY(QTest::qWaitFor([this] { return !find(QStringLiteral("dashboardSummaryStale")); }));
+        QVERIFY(loaded());
     }
 
     void layoutsByWidth_data()
@@ -443,6 +468,19 @@ private Q_SLOTS:
         QVERIFY(find<SettleInRow>(QStringLiteral("recentOrder-13"))->hasPlayed());
         QVERIFY(!find<SettleInRow>(QStringLiteral("recentOrder-12"))->hasPlayed());
         QVERIFY(!find<SettleInRow>(QStringLiteral("recentOrder-11"))->hasPlayed());
+    }
+
+    // A recent order's row opens that order.
+    void aRecentOrderOpensOnClick()
+    {
+        signInSampleOwner(*f, *store);
+        f->server.failNext(1, Reply::json(summaryWithOrders({12, 11})), summaryPath());
+        open(1200);
+        QVERIFY(QTest::qWaitFor([this] { return find(QStringLiteral("recentOrder-11")) != nullptr; }));
+        QWidget *row = find(QStringLiteral("recentOrder-11"))->findChild<QWidget *>(QStringLiteral("recentOrderRow"));
+        QVERIFY(row);
+        QTest::mouseClick(row, Qt::LeftButton, {}, row->rect().center());
+        QCOMPARE(openedOrders, QList<qint64>{11});
     }
 
     void seenFlagOverVisits()

@@ -481,6 +481,21 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitFor([this] { return patches().size() == 2; }));
     }
 
+    // While it saves the button keeps its size (and so its whole text).
+    void saveKeepsItsWidthWhileSaving()
+    {
+        open();
+        type("storeName", QStringLiteral("Khác"));
+        const QSize before = screen()->saveButton()->size();
+        f->server.failNext(1, Reply::json(QJsonObject{}).withDelay(300), settingsPath());
+        click(screen()->saveButton());
+        QVERIFY(QTest::qWaitFor([this] { return screen()->isSaving(); }));
+        QCoreApplication::processEvents();
+        QCOMPARE(screen()->saveButton()->size(), before);
+        QCOMPARE(screen()->saveButton()->sizeHint().width(), before.width());
+        QVERIFY(QTest::qWaitFor([this] { return !screen()->isSaving(); }));
+    }
+
     void noDialogAfterLeaving()
     {
         open();

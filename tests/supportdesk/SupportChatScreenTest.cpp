@@ -24,7 +24,9 @@
 #include <QLabel>
 #include <QImage>
 #include <QMainWindow>
+#include <QPlainTextEdit>
 #include <QTemporaryDir>
+#include <QTest>
 
 using namespace quoven;
 using namespace quoven::test;
@@ -300,6 +302,29 @@ private Q_SLOTS:
         for (const SupportMessage &m : controller()->state().messages)
             copies += m.id == id ? 1 : 0;
         QCOMPARE(copies, 1);
+    }
+
+    // Enter sends; Shift+Enter is a new line of the same message.
+    void enterSendsShiftEnterBreaksTheLine()
+    {
+        open();
+        QPlainTextEdit *edit = screen->composer()->textField()->plainTextEdit();
+        QVERIFY(edit);
+        edit->setFocus();
+        QTest::keyClicks(edit, QStringLiteral("Máy in"));
+        QTest::keyClick(edit, Qt::Key_Return, Qt::ShiftModifier);
+        QTest::keyClicks(edit, QStringLiteral("lại lỗi"));
+        QCOMPARE(screen->composer()->text(), QStringLiteral("Máy in\nlại lỗi"));
+        QVERIFY(posts(base() + QStringLiteral("/messages")).isEmpty());
+        QTest::keyClick(edit, Qt::Key_Return);
+        QVERIFY(QTest::qWaitFor([this] { return posts(base() + QStringLiteral("/messages")).size() == 1; }));
+        QCOMPARE(posts(base() + QStringLiteral("/messages")).first().jsonObject().value(QStringLiteral("body")).toString(),
+                 QStringLiteral("Máy in\nlại lỗi"));
+        QVERIFY(QTest::qWaitFor([this] { return screen->composer()->text().isEmpty(); }));
+        // An empty box sends nothing.
+        QTest::keyClick(edit, Qt::Key_Enter);
+        QTest::qWait(50);
+        QCOMPARE(posts(base() + QStringLiteral("/messages")).size(), 1);
     }
 
     void sendFailuresKeepTheTextAndDecideTheId_data()

@@ -134,7 +134,7 @@ QWidget *ShopNetworksScreen::buildStatus(const AttendanceNetworkStatus &status)
     if (status.networks.isEmpty()) {
         column->addWidget(networksGreyLine(
             pickText(t, QStringLiteral("Chưa có mạng nào. Hãy mở trang này khi đang ở quán rồi bấm “Xác nhận mạng tôi đang dùng”."),
-                     QStringLiteral("No networks yet. Open this page while at the shop and tap “Confirm the network I'm on”.")),
+                     QStringLiteral("No networks yet. Open this page while at the shop and click “Confirm the network I'm on”.")),
             face));
     }
     for (const AttendanceNetwork &network : status.networks)

@@ -262,7 +262,7 @@ QWidget *DeleteAccountScreen::buildBody(const AccountDeletionPrecheck &precheck,
                      QStringLiteral("Quán của bạn đang trong thời gian chờ xoá. Xoá tài khoản xong, bạn không đăng nhập lại "
                                     "được nên cũng không bấm “Khôi phục quán” được nữa: quán sẽ bị xoá hẳn khi hết hạn."),
                      QStringLiteral("Your store is in its deletion waiting period. Once your account is deleted you "
-                                    "cannot sign in again, so you can no longer tap “Restore store”: the store will be "
+                                    "cannot sign in again, so you can no longer click “Restore store”: the store will be "
                                     "deleted for good when the period ends.")),
             pickText(t, QStringLiteral("Quán đang chờ xoá — bạn sẽ mất nút Khôi phục"),
                      QStringLiteral("Your store is awaiting deletion — you will lose the Restore button"))));

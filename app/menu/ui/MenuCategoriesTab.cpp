@@ -7,6 +7,7 @@
 #include "menu/MenuCategoriesNotifier.h"
 #include "menu/MenuItemsFilter.h"
 #include "menu/MenuItemsNotifier.h"
+#include "menu/MenuScreenLines.h"
 #include "menu/ui/CategoryDialogs.h"
 #include "ui/AsyncValueView.h"
 #include "ui/Dialogs.h"
@@ -204,8 +205,7 @@ QWidget *MenuCategoriesTab::buildRow(const MenuCategory &category)
     texts->addWidget(name);
     QString sub;
     if (m_items.hasValue())
-        sub = QString::number(sellingItemCount(*m_items.value, category.id))
-              + pickText(t, QStringLiteral(" món đang bán"), QStringLiteral(" items selling"));
+        sub = categoryCountLine(t, category, sellingItemCount(*m_items.value, category.id));
     else
         sub = category.isActive() ? pickText(t, QStringLiteral("Đang bán"), QStringLiteral("Active"))
                                   : pickText(t, QStringLiteral("Đã ẩn"), QStringLiteral("Hidden"));

@@ -458,7 +458,8 @@ QCoro::Task<> showEditOptionGroupDialog(QWidget *context, ProviderContainer &con
         auto *save = new PrimaryButton(pickText(t, QStringLiteral("Lưu"), QStringLiteral("Save")), [body] { body->save(); });
         save->setObjectName(QStringLiteral("group-save"));
         AppDialog::Settings settings;
-        settings.title = pickText(t, QStringLiteral("Sửa"), QStringLiteral("Edit"));
+        // The group's name in the title: "Sửa" alone does not say what is edited.
+        settings.title = pickText(t, QStringLiteral("Sửa nhóm · "), QStringLiteral("Edit group · ")) + group.name;
         settings.content = body;
         settings.actions = {remove, cancel, save};
         settings.maxWidth = 368;
@@ -481,7 +482,7 @@ QCoro::Task<> showEditOptionDialog(QWidget *context, ProviderContainer &containe
         auto *save = new PrimaryButton(pickText(t, QStringLiteral("Lưu"), QStringLiteral("Save")), [body] { body->save(); });
         save->setObjectName(QStringLiteral("option-save"));
         AppDialog::Settings settings;
-        settings.title = pickText(t, QStringLiteral("Sửa"), QStringLiteral("Edit"));
+        settings.title = pickText(t, QStringLiteral("Sửa tuỳ chọn · "), QStringLiteral("Edit option · ")) + option.name;
         settings.content = body;
         settings.actions = {cancel, save};
         settings.maxWidth = 368;

@@ -7,6 +7,7 @@
 #include "core/texts/AppTexts.h"
 #include "ui/AppDialog.h"
 #include "ui/AsyncValueView.h"
+#include "ui/Buttons.h"
 #include "ui/CopyChip.h"
 #include "ui/DialogRoute.h"
 #include "ui/Dialogs.h"
@@ -317,7 +318,7 @@ namespace {
 DialogBuilder orderDetailDialogBuilder(ProviderContainer &container, const QString &orderId)
 {
     ProviderContainer *c = &container;
-    return [c, orderId](DialogRoute &) -> QWidget * {
+    return [c, orderId](DialogRoute &route) -> QWidget * {
         const AppLocalizations t = appTextsOf(*c);
         AsyncViewSettings settings;
         settings.fallbackErrorText = pickText(t, QStringLiteral("Đã có lỗi xảy ra"), QStringLiteral("Something went wrong"));
@@ -329,8 +330,13 @@ DialogBuilder orderDetailDialogBuilder(ProviderContainer &container, const QStri
             pickText(t, QStringLiteral("Mất kết nối. Đang thử lại…"), QStringLiteral("Connection lost. Retrying…")), settings);
         view->setObjectName(QStringLiteral("order-detail-view"));
         bindAsyncValue(view, *c, orderDetailProvider(orderId));
+        // A way out besides Escape and a click beside the card.
+        auto *close = new SecondaryButton(pickText(t, QStringLiteral("Đóng"), QStringLiteral("Close")),
+                                          dismissRouteAction(QPointer<DialogRoute>(&route)));
+        close->setObjectName(QStringLiteral("order-detail-close"));
         AppDialog::Settings s;
         s.content = view;
+        s.actions = {close};
         s.maxWidth = 760;
         s.fit = AppDialogFit::auto_;
         auto *dialog = new AppDialog(std::move(s));

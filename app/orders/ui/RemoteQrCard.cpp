@@ -3,6 +3,7 @@
 #include "orders/QrPoster.h"
 #include "orders/RemoteQr.h"
 #include "orders/ui/TableQrView.h"
+#include "core/platform/PrintService.h"
 #include "core/errors/FriendlyError.h"
 #include "core/net/ApiClientProvider.h"
 #include "core/net/HttpFailure.h"
@@ -81,13 +82,19 @@ QCoro::Task<> remoteQrPrintFlow(QPointer<RemoteQrCard> card, ProviderContainer *
     const AppLocalizations texts = appTextsOf(*container);
     PrintService *printer = &container->read(platformServicesProvider)->print();
     bool failed = false;
+    bool printed = false;
+    const QList<QrPosterCard> cards = remoteQrPosterCards(texts, qrUrl);
     try {
-        co_await printQrPosters(printer, remoteQrPosterCards(texts, qrUrl));
+        printed = co_await printQrPosters(printer, cards) == PrintOutcome::printed;
     } catch (...) {
         failed = true;
     }
-    if (failed && card)
+    if (!card)
+        co_return;
+    if (failed)
         co_await showResultDialog(card, texts, false);
+    else if (printed)
+        co_await showResultDialog(card, texts, true, printedPostersMessage(texts, cards.size()));
 }
 
 QCoro::Task<> remoteQrDownloadFlow(QPointer<RemoteQrCard> card, ProviderContainer *container, QString imageUrl)

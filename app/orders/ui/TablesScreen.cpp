@@ -675,6 +675,8 @@ QCoro::Task<> TablesScreen::printFlow(QPointer<TablesScreen> self, QList<DiningT
     }
     if (failed)
         co_await showResultDialog(self, texts, false);
+    else if (printed)
+        co_await showResultDialog(self, texts, true, printedPostersMessage(texts, pairs.size()));
 }
 
 }  // namespace quoven

@@ -105,6 +105,25 @@ QLabel *emptyCardNote(const QString &text)
     return note;
 }
 
+// A sentence, with its Retry unless `withRetry` is off.
+QWidget *dashboardFailureLine(const QString &sentence, const AppLocalizations &texts, std::function<void()> retry,
+                              const QString &objectName, bool withRetry = true)
+{
+    auto *view = new InlineErrorMessage(sentence);
+    auto *box = new QWidget;
+    box->setObjectName(objectName);
+    auto *column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(view);
+    if (!withRetry)
+        return box;
+    auto *again = new SecondaryButton(pickText(texts, QStringLiteral("Thử lại"), QStringLiteral("Retry")),
+                                      std::move(retry));
+    again->setObjectName(objectName + QStringLiteral("Retry"));
+    column->addWidget(again, 0, Qt::AlignLeft);
+    return box;
+}
+
 // A failed load's sentence with its Retry, in place of the card's claims. A
 // refusal (403) says so, without Retry: asking again gets the same answer.
 QWidget *dashboardFailure(const std::exception_ptr &error, const AppLocalizations &texts,
@@ -116,19 +135,7 @@ QWidget *dashboardFailure(const std::exception_ptr &error, const AppLocalization
         : !refusal.isEmpty()          ? refusal
                                       : pickText(texts, QStringLiteral("Bạn không có quyền xem mục này."),
                                                  QStringLiteral("You don't have permission to view this."));
-    auto *view = new InlineErrorMessage(sentence);
-    auto *box = new QWidget;
-    box->setObjectName(objectName);
-    auto *column = new QVBoxLayout(box);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(view);
-    if (refused)
-        return box;
-    auto *again = new SecondaryButton(pickText(texts, QStringLiteral("Thử lại"), QStringLiteral("Retry")),
-                                      std::move(retry));
-    again->setObjectName(objectName + QStringLiteral("Retry"));
-    column->addWidget(again, 0, Qt::AlignLeft);
-    return box;
+    return dashboardFailureLine(sentence, texts, std::move(retry), objectName, !refused);
 }
 
 QWidget *dashboardSkeleton(int height)
@@ -309,7 +316,9 @@ QWidget *DashboardScreen::buildKpiGrid(bool wide)
 {
     const AppLocalizations texts = appTextsOf(m_container);
     const AsyncValue<DashboardSummary> summary = m_container.read(dashboardSummaryProvider);
-    const QString inputs = QStringLiteral("%1|%2").arg(wide).arg(dashboardLanguageKey(texts));
+    // A reload that failed over figures already shown keeps them and says so.
+    const bool refreshFailed = summary.value && summary.error && !summary.isLoading;
+    const QString inputs = QStringLiteral("%1|%2|%3").arg(wide).arg(dashboardLanguageKey(texts)).arg(refreshFailed);
     if (summary.value && m_keptKpis.widget && m_keptKpis.inputs == inputs && m_keptKpisSummary == *summary.value)
         return dashboardTakeKept(m_keptKpis.widget, m_buildingPage);
     auto *grid = new QWidget;
@@ -378,6 +387,15 @@ QWidget *DashboardScreen::buildKpiGrid(bool wide)
         tiles.at(i)->setFixedHeight(rowHeight);
         QWidget *cell = entrance ? new StaggeredEntrance(i, tiles.at(i)) : tiles.at(i);
         layout->addWidget(cell, i / columns, i % columns);
+    }
+    if (refreshFailed) {
+        ProviderContainer *c = &m_container;
+        QWidget *stale = dashboardFailureLine(
+            pickText(texts, QStringLiteral("Chưa làm mới được số liệu, đang hiện lần tải trước. "),
+                     QStringLiteral("Could not refresh the figures; these are the last ones loaded. "))
+                + friendlyError(summary.error, texts),
+            texts, [c] { c->invalidate(dashboardSummaryProvider); }, QStringLiteral("dashboardSummaryStale"));
+        layout->addWidget(stale, layout->rowCount(), 0, 1, columns);
     }
     QWidget *part = grid;
     if (entrance) {
@@ -570,7 +588,16 @@ QWidget *DashboardScreen::buildRecentOrdersCard(int width)
             firstRow = false;
             const QString id = QString::number(order.number);
             ids << id;
-            auto *settle = new SettleInRow(id, new RecentOrderRow(order, texts, table), 8);
+            std::function<void()> open;
+            if (m_settings.openOrder) {
+                const QPointer<DashboardScreen> self(this);
+                const qint64 number = order.number;
+                open = [self, number] {
+                    if (self && self->m_settings.openOrder)
+                        self->m_settings.openOrder(self, number);
+                };
+            }
+            auto *settle = new SettleInRow(id, new RecentOrderRow(order, texts, table, std::move(open)), 8);
             settle->setObjectName(QStringLiteral("recentOrder-") + id);
             column->addWidget(settle);
         }

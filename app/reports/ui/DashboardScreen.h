@@ -32,6 +32,9 @@ public:
         // The clock-in review of the attendance area for a date range; none
         // sends the user to the attendance page instead.
         std::function<void(QWidget *context, const QDate &from, const QDate &to)> openClockInReview;
+        // Opens one of the recent orders by its number (the orders area's
+        // detail); none leaves the rows without an action.
+        std::function<void(QWidget *context, qint64 orderNumber)> openOrder;
     };
 
     DashboardScreen(ProviderContainer &container, Settings settings, QWidget *parent = nullptr);

@@ -176,7 +176,7 @@ void StoreSettingsScreen::buildCards()
     m_saveButton->setHorizontalPadding(22);
     m_saveRing = new ProgressRing(16, 2, palette::white, 1400, m_saveButton);
     m_saveRing->setObjectName(QStringLiteral("saveRing"));
-    m_saveRing->move(20, 14);
+    m_saveRing->move(22, 14);  // where the icon is
     m_saveRing->hide();
     setSaving(m_saving);
     refreshSaveButton(true);
@@ -416,7 +416,7 @@ QWidget *StoreSettingsScreen::buildDeliveryCard()
         pickText(t,
                  QStringLiteral("Mẹo: đứng tại quán rồi bấm \"Dùng vị trí hiện tại\", hoặc dán toạ độ từ Google Maps "
                                 "(giữ lâu → chép lat, lng)."),
-                 QStringLiteral("Tip: stand at your store and tap \"Use current location\", or paste coordinates from "
+                 QStringLiteral("Tip: stand at your store and click \"Use current location\", or paste coordinates from "
                                 "Google Maps (long-press → copy lat, lng).")),
         m_advancedBox));
     m_freeRadius = textField(m_advancedBox, QStringLiteral("freeRadius"),

@@ -661,7 +661,10 @@ void StoreSettingsScreen::setSaving(bool saving)
 {
     m_saving = saving;
     if (m_saveButton) {
-        m_saveButton->setIcon(saving ? std::nullopt : std::optional<AppIcon>(AppIcon::check));
+        // The ring takes the icon's place: the button keeps its width, so
+        // "Lưu thay đổi" is not cut while it saves.
+        m_saveButton->setIcon(AppIcon::check);
+        m_saveButton->setIconHidden(saving);
         m_saveRing->setVisible(saving);
     }
     refreshSaveButton();

@@ -1,4 +1,5 @@
 #include "ControlsSupport.h"
+#include "support/RunTask.h"
 #include "support/TestRegistry.h"
 #include "support/standin/StandInServer.h"
 #include "ui/Brand.h"
@@ -9,6 +10,7 @@
 
 #include <QBuffer>
 #include <QSignalSpy>
+#include <vector>
 
 using namespace quoven;
 
@@ -123,6 +125,29 @@ private Q_SLOTS:
         QCOMPARE(QCoro::waitFor(loader.load(url)).size(), QSize(400, 200));
         // A box larger than the picture gets the picture as it is.
         QCOMPARE(QCoro::waitFor(loader.loadToCover(url, QSize(800, 100))).size(), QSize(400, 200));
+    }
+
+    // Tiles asking for one picture at once share one fetch; once fetched,
+    // a picture the decoded cache let go is decoded again, not fetched.
+    void aPictureIsFetchedOnce()
+    {
+        m_server.on(QStringLiteral("GET"), QStringLiteral("/img/dish.png"),
+                    standin::Reply::raw(pngOf(QSize(40, 30), QColor(0x20, 0x80, 0x40)), "image/png").withDelay(50));
+        NetworkImageLoader loader(networkManager());
+        loader.setDecodedCacheKb(0);  // keeps nothing decoded
+        const QUrl url = m_server.url(QStringLiteral("/img/dish.png"));
+        int shown = 0;
+        std::vector<QCoro::Task<>> tiles;
+        for (int i = 0; i < 3; ++i)
+            tiles.push_back([](NetworkImageLoader *l, QUrl u, int *count) -> QCoro::Task<> {
+                const QImage image = co_await l->load(u);
+                if (image.size() == QSize(40, 30))
+                    ++*count;
+            }(&loader, url, &shown));
+        QTRY_COMPARE(shown, 3);
+        const QImage again = test::runTask(loader.load(url));
+        QCOMPARE(again.pixelColor(5, 5), QColor(0x20, 0x80, 0x40));
+        QCOMPARE(m_server.requestsTo(QStringLiteral("GET"), QStringLiteral("/img/dish.png")).size(), 1);
     }
 
     void failuresKeepTheInitials_data()

@@ -154,6 +154,10 @@ private slots:
                                         << QStringLiteral("03/12");
         QTest::newRow("a range") << QStringLiteral("2026-11-28") << QStringLiteral("2026-12-15") << true
                                  << QStringLiteral("28/11 – 15/12");
+        QTest::newRow("a year") << QStringLiteral("2025-12-16") << QStringLiteral("2026-12-15") << false
+                                << QStringLiteral("16/12/2025 – 15/12/2026");
+        QTest::newRow("over new year") << QStringLiteral("2025-12-29") << QStringLiteral("2026-01-04") << true
+                                       << QStringLiteral("29/12/2025 – 04/01/2026");
     }
     void rangeLabel()
     {
