@@ -8,7 +8,7 @@
 #include "orders/TablesRepository.h"
 #include "desktop/LocalNotifier.h"
 #include "store/ForegroundReturn.h"
-#include "store/StoreLiveRefresh.h"
+#include "shell/home/StoreLiveRefresh.h"
 #include "support/SampleOwner.h"
 #include "support/TestRegistry.h"
 #include "support/fakes/FakeToaster.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "shell/home/ShellRecords.h"
-#include "attendance/AttendanceNetworks.h"
+#include "store/AttendanceNetworks.h"
 #include "attendance/FlaggedClockIns.h"
 #include "attendance/LeaveRequests.h"
 #include "menu/InventoryProviders.h"

@@ -12,6 +12,7 @@
 #include "store/StoreLog.h"
 #include "store/StoreOwner.h"
 #include "store/ui/PaymentWebhookCard.h"
+#include "ui/FriendlyAsyncSettings.h"
 #include "ui/AppNoticeBanner.h"
 #include "ui/AsyncValueView.h"
 #include "ui/Buttons.h"
@@ -199,9 +200,7 @@ PaymentGatewayCard::PaymentGatewayCard(ProviderContainer &container, Hooks hooks
         [self](const PaymentGatewayState &state, bool) -> QWidget * {
             return self ? self->buildBody(state) : new QWidget;
         },
-        pickText(texts, QStringLiteral("Thử lại"), QStringLiteral("Retry")),
-        pickText(texts, QStringLiteral("Mất kết nối. Đang thử lại…"), QStringLiteral("Connection lost. Retrying…")),
-        settings, this);
+        loadViewSettings(texts, settings), this);
     m_view->setObjectName(QStringLiteral("pg-view"));
     bindAsyncValue(m_view, container, paymentGatewayStateProvider);
     column->addWidget(m_view);

@@ -27,5 +27,7 @@ QDate storeToday();
 // The PC's local calendar date now (from the app clock). The shared
 // date-range controls count "today" from it, not from the store's date.
 QDate deviceToday();
+// Today's date on the PC's clock, "yyyy-MM-dd".
+QString todayIsoDate();
 
 }  // namespace quoven

@@ -4,7 +4,7 @@
 
 #include "FuzzTargets.h"
 
-#include "attendance/AttendanceNetworks.h"
+#include "store/AttendanceNetworks.h"
 #include "attendance/FlaggedClockIns.h"
 #include "attendance/LeaveRequests.h"
 #include "auth/AccountDeletion.h"
