@@ -1,14 +1,22 @@
 #pragma once
 
+#include "staff/Department.h"
+#include "staff/Employee.h"
+#include "staff/EmployeeFile.h"
+#include "staff/Positions.h"
+
+#include "core/net/RequestOptions.h"
 #include "core/net/UrlTools.h"
 #include "core/state/Providers.h"
 
 #include <QCoro/QCoroTask>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <optional>
 
 namespace quoven {
 
@@ -26,8 +34,34 @@ public:
     // GET base + segments; the reply list (a null or empty body reads as
     // empty). A reply that is not a list fails with RecordParseFailure.
     QCoro::Task<QJsonArray> getList(QString storeId, QStringList segments, QueryItems query = {});
-    // POST base + segments with a JSON body; the answer is not read.
-    QCoro::Task<> post(QString storeId, QStringList segments, QJsonObject body);
+    // GET base + segments; the reply object (RecordParseFailure otherwise).
+    QCoro::Task<QJsonObject> getObject(QString storeId, QStringList segments, QueryItems query = {});
+    // POST, PUT and PATCH base + segments with a body; DELETE without one.
+    // The answers are not read.
+    QCoro::Task<> post(QString storeId, QStringList segments, RequestBody body);
+    QCoro::Task<> put(QString storeId, QStringList segments, RequestBody body);
+    QCoro::Task<> patch(QString storeId, QStringList segments, RequestBody body);
+    QCoro::Task<> del(QString storeId, QStringList segments);
+
+    QCoro::Task<QList<Position>> fetchPositions(QString storeId);
+    QCoro::Task<QList<Department>> fetchDepartments(QString storeId);
+    // `status`, `department_id` and `q` each go only when not empty.
+    QCoro::Task<QList<Employee>> fetchEmployees(QString storeId, QString status, QString departmentId,
+                                                QString search);
+    // The object's `permissions` (absent or null: none). An empty position
+    // id sends nothing and gives none.
+    QCoro::Task<QList<PositionPermission>> fetchPositionPermissions(QString storeId, QString positionId);
+    // The number of contracts and papers ending within 30 days.
+    QCoro::Task<int> fetchExpiringDocumentsCount(QString storeId);
+    // GET "/me/employee" (not under the store): none when the login has no
+    // employee record (404).
+    QCoro::Task<std::optional<Employee>> fetchMyEmployee();
+
+    // One employee's file. An empty employee id sends nothing and gives
+    // none.
+    QCoro::Task<QList<EmployeeHistoryEvent>> fetchEmployeeEvents(QString storeId, QString employeeId);
+    QCoro::Task<QList<EmployeeDocument>> fetchEmployeeDocuments(QString storeId, QString employeeId);
+    QCoro::Task<QList<EmploymentContract>> fetchEmployeeContracts(QString storeId, QString employeeId);
 
 private:
     std::shared_ptr<ApiClient> m_client;

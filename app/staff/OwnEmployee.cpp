@@ -1,9 +1,11 @@
 #include "staff/OwnEmployee.h"
 
+#include "staff/HrRepository.h"
+
 #include "core/net/ApiClient.h"
 #include "core/net/ApiClientProvider.h"
-#include "core/net/HttpFailure.h"
 #include "core/refresh/AppResetList.h"
+#include "core/session/SessionHolder.h"
 #include "core/session/SignedInUser.h"
 
 namespace quoven {
@@ -11,23 +13,6 @@ namespace quoven {
 namespace {
 
 const QString ownEmployeePath = QStringLiteral("/me/employee");
-
-QString ownEmployeeText(const QJsonObject &json, const QString &key)
-{
-    const QJsonValue value = json.value(key);
-    if (value.isUndefined() || value.isNull())
-        return {};
-    if (!value.isString())
-        throw RecordParseFailure(("own employee: `" + key + "` is not text").toStdString());
-    return value.toString();
-}
-
-OwnEmployee ownEmployeeOf(const ApiReply &reply)
-{
-    if (!reply.json.isObject())
-        throw RecordParseFailure("own employee: reply is not an object");
-    return OwnEmployee::fromJson(reply.object());
-}
 
 // Built outside the coroutine: GCC 12 cannot keep an initializer list in a
 // coroutine frame.
@@ -38,44 +23,41 @@ QJsonObject ownEmployeeBody(const QString &phone, const QString &nationalId, con
                        {QStringLiteral("address"), address}};
 }
 
-}  // namespace
-
-OwnEmployee OwnEmployee::fromJson(const QJsonObject &json)
+QCoro::Task<std::optional<Employee>> nobodysEmployee()
 {
-    OwnEmployee record;
-    const QJsonValue id = json.value(QStringLiteral("id"));
-    record.id = id.isDouble() ? QString::number(id.toInteger()) : ownEmployeeText(json, QStringLiteral("id"));
-    record.fullName = ownEmployeeText(json, QStringLiteral("full_name"));
-    record.phone = ownEmployeeText(json, QStringLiteral("phone"));
-    record.nationalId = ownEmployeeText(json, QStringLiteral("national_id"));
-    record.address = ownEmployeeText(json, QStringLiteral("address"));
-    return record;
+    co_return std::nullopt;
 }
 
-const AsyncProvider<std::optional<OwnEmployee>> ownEmployeeProvider(
-    "ownEmployee", [](Ref &ref) -> QCoro::Task<std::optional<OwnEmployee>> {
-        const std::shared_ptr<ApiClient> client = ref.read(apiClientProvider);
-        try {
-            const ApiReply reply = co_await client->get(ownEmployeePath);
-            co_return ownEmployeeOf(reply);
-        } catch (const HttpFailure &failure) {
-            if (failure.status != 404)
-                throw;
-        }
-        co_return std::nullopt;
+QCoro::Task<std::optional<Employee>> fetchOwnEmployee(std::shared_ptr<HrRepository> repository)
+{
+    co_return co_await repository->fetchMyEmployee();
+}
+
+}  // namespace
+
+const AsyncProvider<std::optional<Employee>> ownEmployeeProvider(
+    "ownEmployee", [](Ref &ref) -> QCoro::Task<std::optional<Employee>> {
+        // Another login is another record: a change of user reloads it, and
+        // sign-out leaves none.
+        const SessionState session = ref.watch(signedInUserProvider);
+        if (!session.user)
+            return nobodysEmployee();
+        return fetchOwnEmployee(ref.read(hrRepositoryProvider));
     });
 
 namespace {
 const AppResetListEntry ownEmployeeResetEntry{&ownEmployeeProvider};
 }  // namespace
 
-QCoro::Task<OwnEmployee> updateOwnEmployee(ProviderContainer &container, QString phone, QString nationalId,
-                                           QString address)
+QCoro::Task<Employee> updateOwnEmployee(ProviderContainer &container, QString phone, QString nationalId,
+                                        QString address)
 {
     const std::shared_ptr<ApiClient> client = container.read(apiClientProvider);
     const QJsonObject body = ownEmployeeBody(phone, nationalId, address);
     const ApiReply reply = co_await client->patch(ownEmployeePath, body);
-    co_return ownEmployeeOf(reply);
+    if (!reply.json.isObject())
+        throw RecordParseFailure("own employee: reply is not an object");
+    co_return Employee::fromJson(reply.object());
 }
 
 }  // namespace quoven

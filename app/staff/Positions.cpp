@@ -1,7 +1,7 @@
 #include "staff/Positions.h"
 
-#include "core/net/ApiClient.h"
-#include "core/net/ApiClientProvider.h"
+#include "staff/HrRepository.h"
+
 #include "core/net/ApiPath.h"
 #include "core/refresh/AppResetList.h"
 #include "core/refresh/CacheRegistry.h"
@@ -11,13 +11,57 @@
 
 #include <QHash>
 #include <QJsonArray>
+#include <QJsonDocument>
 
 namespace quoven {
 
+namespace {
+
+// Each element of the list in its text form: a text as itself, anything
+// else as its JSON.
+QStringList keysAsTexts(const QJsonArray &list)
+{
+    QStringList keys;
+    for (const QJsonValue &element : list) {
+        if (element.isString()) {
+            keys.append(element.toString());
+        } else if (element.isDouble()) {
+            const double number = element.toDouble();
+            keys.append(number == double(qint64(number)) ? QString::number(qint64(number)) : QString::number(number));
+        } else if (element.isBool()) {
+            keys.append(element.toBool() ? QStringLiteral("true") : QStringLiteral("false"));
+        } else if (element.isNull()) {
+            keys.append(QStringLiteral("null"));
+        } else {
+            const QJsonDocument document = element.isArray() ? QJsonDocument(element.toArray())
+                                                             : QJsonDocument(element.toObject());
+            keys.append(QString::fromUtf8(document.toJson(QJsonDocument::Compact)));
+        }
+    }
+    return keys;
+}
+
+}  // namespace
+
 Position Position::fromJson(const QJsonObject &json)
 {
-    return Position{recordfields::text(json, QLatin1StringView("id")),
-                    recordfields::text(json, QLatin1StringView("name"))};
+    using namespace recordfields;
+    Position p;
+    p.id = text(json, QLatin1StringView("id"));
+    p.name = text(json, QLatin1StringView("name"));
+    p.departmentId = text(json, QLatin1StringView("department_id"));
+    p.departmentName = text(json, QLatin1StringView("department_name"));
+    p.headCount = integer(json, QLatin1StringView("head_count"), 0);
+    p.salaryMode = optionalText(json, QLatin1StringView("salary_mode"));
+    p.salaryRate = optionalInteger(json, QLatin1StringView("salary_rate"));
+    p.otRatePerHour = optionalInteger(json, QLatin1StringView("ot_rate_per_hour"));
+    const QJsonValue permissions = json.value(QStringLiteral("permissions"));
+    if (permissions.isArray())
+        p.permissions = keysAsTexts(permissions.toArray());
+    else if (!permissions.isUndefined() && !permissions.isNull())
+        throw RecordParseFailure("position: `permissions` is not a list");
+    p.hasOwnPermissions = optionalFlag(json, QLatin1StringView("has_own_permissions"));
+    return p;
 }
 
 PositionPermission PositionPermission::fromJson(const QJsonObject &json)
@@ -27,60 +71,38 @@ PositionPermission PositionPermission::fromJson(const QJsonObject &json)
                               recordfields::flag(json, QLatin1StringView("customized"), false)};
 }
 
-// Paths are built outside the coroutines: GCC 12 cannot keep an initializer
-// list of string literals in a coroutine frame.
 QString hrBasePath(const QString &storeId)
 {
     return apiPath({u"stores", storeId, u"hr"});
 }
 
-QString positionsPath(const QString &storeId)
+namespace {
+
+// Built outside the coroutine: GCC 12 cannot keep an initializer list of
+// string literals in a coroutine frame.
+QStringList positionPermissionsSegments(const QString &positionId)
 {
-    return apiPath({u"stores", storeId, u"hr", u"positions"});
+    return {QStringLiteral("positions"), positionId, QStringLiteral("permissions")};
 }
 
-QString positionPermissionsPath(const QString &storeId, const QString &positionId)
-{
-    return apiPath({u"stores", storeId, u"hr", u"positions", positionId, u"permissions"});
-}
-
-QCoro::Task<QList<Position>> fetchPositions(std::shared_ptr<ApiClient> client, QString storeId)
-{
-    const ApiReply reply = co_await client->get(positionsPath(storeId));
-    QList<Position> positions;
-    if (reply.json.isNull())
-        co_return positions;
-    if (!reply.json.isArray())
-        throw RecordParseFailure("positions: reply is not an array");
-    for (const QJsonValue &element : reply.json.toArray()) {
-        if (!element.isObject())
-            throw RecordParseFailure("positions: an element is not an object");
-        positions.append(Position::fromJson(element.toObject()));
-    }
-    co_return positions;
-}
-
-QCoro::Task<QList<PositionPermission>> fetchPositionPermissions(std::shared_ptr<ApiClient> client, QString storeId,
-                                                                QString positionId)
-{
-    const ApiReply reply = co_await client->get(positionPermissionsPath(storeId, positionId));
-    if (!reply.json.isObject())
-        throw RecordParseFailure("position permissions: reply is not an object");
-    QList<PositionPermission> rows;
-    for (const QJsonObject &element : recordfields::objectList(reply.object(), QLatin1StringView("permissions")))
-        rows.append(PositionPermission::fromJson(element));
-    co_return rows;
-}
-
-QCoro::Task<> putPositionPermission(std::shared_ptr<ApiClient> client, QString storeId, QString positionId,
-                                    QString permission, bool allowed, bool reset)
+QJsonObject positionPermissionBody(const QString &permission, bool allowed, bool reset)
 {
     QJsonObject body{{QStringLiteral("permission"), permission}};
     if (reset)
         body.insert(QStringLiteral("reset"), true);
     else
         body.insert(QStringLiteral("allowed"), allowed);
-    co_await client->put(positionPermissionsPath(storeId, positionId), RequestBody(body));
+    return body;
+}
+
+}  // namespace
+
+QCoro::Task<> putPositionPermission(std::shared_ptr<HrRepository> repository, QString storeId, QString positionId,
+                                    QString permission, bool allowed, bool reset)
+{
+    const QStringList segments = positionPermissionsSegments(positionId);
+    const QJsonObject body = positionPermissionBody(permission, allowed, reset);
+    co_await repository->put(storeId, segments, body);
 }
 
 const AsyncProvider<QList<Position>> positionsProvider(
@@ -89,7 +111,8 @@ const AsyncProvider<QList<Position>> positionsProvider(
         const QString storeId = ref.watch(currentStoreIdProvider);
         if (storeId.isEmpty())
             co_await UntilStoreChosen{ref};
-        co_return co_await fetchPositions(ref.read(apiClientProvider), storeId);
+        const std::shared_ptr<HrRepository> repository = ref.read(hrRepositoryProvider);
+        co_return co_await repository->fetchPositions(storeId);
     });
 
 namespace {

@@ -6,17 +6,30 @@
 #include <QJsonObject>
 #include <QList>
 #include <QString>
+#include <QStringList>
+#include <optional>
 #include <memory>
 
 namespace quoven {
 
-class ApiClient;
+class HrRepository;
 
-// A job in the store (cashier, barista …).
+// A job in the store (cashier, barista …). The pay and permission fields
+// are none when the server did not say.
 struct Position
 {
-    QString id;    // "" when absent
-    QString name;  // "" when absent
+    QString id;
+    QString name;
+    QString departmentId;
+    QString departmentName;
+    qint64 headCount = 0;
+    std::optional<QString> salaryMode;  // SHIFT, DAY, MONTH, HOUR
+    std::optional<qint64> salaryRate;
+    std::optional<qint64> otRatePerHour;
+    // The granted keys, each element in its text form; none: ask the
+    // position's permission rows instead.
+    std::optional<QStringList> permissions;
+    std::optional<bool> hasOwnPermissions;
 
     // Fails with RecordParseFailure on a mistyped value.
     static Position fromJson(const QJsonObject &json);
@@ -38,18 +51,10 @@ struct PositionPermission
 
 // "/stores/" + storeId + "/hr", the base of every HR request.
 QString hrBasePath(const QString &storeId);
-QString positionsPath(const QString &storeId);
-QString positionPermissionsPath(const QString &storeId, const QString &positionId);
 
-// GET the store's positions (a JSON array; null reads as none), in the
-// server's order. Failures propagate.
-QCoro::Task<QList<Position>> fetchPositions(std::shared_ptr<ApiClient> client, QString storeId);
-// GET one position's rows (the object's "permissions"; absent or null: none).
-QCoro::Task<QList<PositionPermission>> fetchPositionPermissions(std::shared_ptr<ApiClient> client, QString storeId,
-                                                                QString positionId);
 // PUT one key: {"permission", "allowed"} or, with reset, {"permission",
 // "reset": true}. The answer is not read.
-QCoro::Task<> putPositionPermission(std::shared_ptr<ApiClient> client, QString storeId, QString positionId,
+QCoro::Task<> putPositionPermission(std::shared_ptr<HrRepository> repository, QString storeId, QString positionId,
                                     QString permission, bool allowed, bool reset);
 
 // The store's positions, kept for the session and in the reset list; stays

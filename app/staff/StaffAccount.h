@@ -9,8 +9,11 @@ namespace quoven {
 struct StaffAccount
 {
     QString id;
-    QString fullName;     // "" when absent
-    bool isActive = true; // true when absent
+    QString fullName;  // "" when absent
+    QString email;
+    QString role = QStringLiteral("STAFF");  // OWNER, MANAGER, STAFF
+    bool isActive = true;  // true when absent
+    QString accountState;
 
     // Fails with RecordParseFailure on a missing id or a mistyped value.
     static StaffAccount fromJson(const QJsonObject &json);

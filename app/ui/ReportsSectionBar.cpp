@@ -2,7 +2,7 @@
 
 #include "ui/ChipBar.h"
 #include "ui/ChoicePill.h"
-#include "ui/theme/Palette.h"
+#include "ui/SectionPills.h"
 #include "core/session/SessionHolder.h"
 #include "core/state/Watch.h"
 #include "core/texts/AppTexts.h"
@@ -37,7 +37,7 @@ const QList<ReportSectionEntry> &reportSectionEntries()
 
 bool isSectionVisible(const ReportSectionEntry &entry, const QString &role, const QStringList &permissions)
 {
-    return role == u"OWNER" || permissions.contains(entry.permission);
+    return sectionVisibleTo(role, permissions, entry.permission);
 }
 
 ReportsSectionBar::ReportsSectionBar(ProviderContainer &container, ReportSection current,
@@ -62,12 +62,7 @@ ReportsSectionBar::ReportsSectionBar(ProviderContainer &container, ReportSection
 
 QList<ChoicePill *> ReportsSectionBar::pills() const
 {
-    QList<ChoicePill *> shown;
-    for (const QPointer<ChoicePill> &pill : m_pills) {
-        if (pill)
-            shown.append(pill);
-    }
-    return shown;
+    return livePills(m_pills);
 }
 
 void ReportsSectionBar::rebuild()
@@ -95,28 +90,21 @@ void ReportsSectionBar::rebuild()
     const bool showPills = visible.size() >= 2;
     setVisible(showPills || m_trailing);
     if (showPills) {
-        auto *row = new QWidget;
-        auto *rowLayout = new QHBoxLayout(row);
-        rowLayout->setContentsMargins(0, 0, 0, 0);
-        rowLayout->setSpacing(10);
+        QList<SectionPill> pills;
         for (const ReportSectionEntry *entry : visible) {
-            const bool selected = entry->section == m_current;
-            std::function<void()> onTap;
-            if (!selected) {
+            SectionPill pill{entry->label(texts), QStringLiteral("reportSection-") + enumName(entry->section),
+                             entry->section == m_current, {}};
+            if (!pill.selected) {
                 const QString route = entry->route;
                 QPointer<ReportsSectionBar> self(this);
-                onTap = [self, route] {
+                pill.onTap = [self, route] {
                     if (self && self->m_replace)
                         self->m_replace(route);
                 };
             }
-            auto *pill = new ChoicePill(entry->label(texts), selected, std::move(onTap), false, row);
-            pill->setObjectName(QStringLiteral("reportSection-") + enumName(entry->section));
-            rowLayout->addWidget(pill);
-            m_pills.append(pill);
+            pills.append(pill);
         }
-        rowLayout->addStretch(1);
-        m_pillBar = new ChipBar(row, palette::pageBackground, this);
+        m_pillBar = sectionPillStrip(pills, m_pills, this);
         m_layout->addWidget(m_pillBar, 1);
     } else if (m_trailing) {
         m_layout->addStretch(1);
@@ -128,10 +116,7 @@ void ReportsSectionBar::rebuild()
 
 void ReportsSectionBar::applyPadding()
 {
-    const int w = width();
-    const int side = w >= 900 ? 32 : w >= 600 ? 24 : 16;
-    const int top = w >= 900 ? 24 : 16;
-    m_layout->setContentsMargins(side, top, side, 0);
+    m_layout->setContentsMargins(sectionBarMargins(width()));
 }
 
 void ReportsSectionBar::resizeEvent(QResizeEvent *event)

@@ -28,7 +28,7 @@ class PerformanceRequestsTest : public QObject
     QString hr(const QString &rest) const { return QStringLiteral("/stores/%1/hr").arg(SampleStore::storeId()) + rest; }
     void signInManager(const QStringList &permissions)
     {
-        store->account(SampleStore::managerEmail())->permissions << permissions;
+        store->account(SampleStore::managerEmail())->permissions = permissions;
         signInSampleAccount(*f, *store, SampleStore::managerEmail());
     }
     std::optional<qsizetype> lengthOf(const QString &list, const QString &key = {})

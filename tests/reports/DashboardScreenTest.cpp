@@ -180,7 +180,7 @@ private Q_SLOTS:
         if (owner) {
             signInSampleOwner(*f, *store);
         } else {
-            store->account(SampleStore::managerEmail())->permissions << permissions;
+            store->account(SampleStore::managerEmail())->permissions = permissions;
             const SampleStore::TokenPair tokens = store->issueTokens(SampleStore::managerEmail());
             f->storeTokens(tokens.accessToken, tokens.refreshToken);
             SignedInUser manager = quoven::test::owner(QStringLiteral("acc-manager-1"), SampleStore::storeId());

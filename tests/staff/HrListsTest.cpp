@@ -72,7 +72,7 @@ class HrListsTest : public QObject
     }
     void signInManager(const QStringList &permissions)
     {
-        store->account(SampleStore::managerEmail())->permissions << permissions;
+        store->account(SampleStore::managerEmail())->permissions = permissions;
         const SampleStore::TokenPair tokens = store->issueTokens(SampleStore::managerEmail());
         f->storeTokens(tokens.accessToken, tokens.refreshToken);
         SignedInUser manager = owner(QStringLiteral("acc-manager-1"), SampleStore::storeId());

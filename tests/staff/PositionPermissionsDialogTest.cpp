@@ -1,5 +1,6 @@
 #include "core/net/NetTestKit.h"
 #include "core/refresh/DetachedTask.h"
+#include "staff/HrRepository.h"
 #include "staff/Positions.h"
 #include "staff/ui/PositionPermissionsDialog.h"
 #include "support/SampleOwner.h"
@@ -9,6 +10,7 @@
 #include "ui/Buttons.h"
 #include "ui/LabeledSwitch.h"
 
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
 
@@ -78,10 +80,23 @@ private Q_SLOTS:
     {
         signInSampleOwner(*f, *store);
         const QList<Position> positions =
-            settle(fetchPositions(f->client(), SampleStore::storeId()));
-        QCOMPARE(positions.size(), 6);
-        QCOMPARE(positions.first(), (Position{QStringLiteral("pos-thu-ngan"), QString::fromUtf8("Thu ngân")}));
-        QCOMPARE(positions.at(1).name, QString::fromUtf8("Pha chế"));
+            settle(f->container->read(hrRepositoryProvider)->fetchPositions(SampleStore::storeId()));
+        QCOMPARE(positions.size(), 7);
+        const Position &lead = positions.first();
+        QCOMPARE(lead.id, QStringLiteral("pos-quan-ly-ca"));
+        QCOMPARE(lead.departmentName, QString::fromUtf8("Quản lý"));
+        QCOMPARE(lead.salaryMode, std::optional<QString>(QStringLiteral("MONTH")));
+        QCOMPARE(lead.salaryRate, std::optional<qint64>(9000000));
+        QCOMPARE(lead.hasOwnPermissions, std::optional<bool>(true));
+        QVERIFY(lead.permissions && lead.permissions->contains(QStringLiteral("hr.operate")));
+        QCOMPARE(positions.at(1).name, QString::fromUtf8("Thu ngân"));
+        // The odd-job position says nothing of its permissions or pay.
+        const Position &odd = positions.last();
+        QCOMPARE(odd.name, QString::fromUtf8("Tạp vụ"));
+        QVERIFY(odd.departmentId.isEmpty());
+        QCOMPARE(odd.permissions, std::nullopt);
+        QCOMPARE(odd.hasOwnPermissions, std::nullopt);
+        QCOMPARE(odd.salaryRate, std::nullopt);
     }
 
     void switchAndResetSendTheirBodies()
@@ -107,7 +122,6 @@ private Q_SLOTS:
 
     void managerSeesEveryControlDisabled()
     {
-        store->account(SampleStore::managerEmail())->permissions << QStringLiteral("hr.read");
         const SampleStore::TokenPair tokens = store->issueTokens(SampleStore::managerEmail());
         f->storeTokens(tokens.accessToken, tokens.refreshToken);
         SignedInUser manager = owner(QStringLiteral("acc-manager-1"), SampleStore::storeId());
@@ -123,11 +137,53 @@ private Q_SLOTS:
         QVERIFY(puts(QStringLiteral("pos-thu-ngan")).isEmpty());
     }
 
+    void refusedSaveIsReportedOverUnchangedRows()
+    {
+        // The app takes the login for the owner; the server knows the token
+        // is the manager's and refuses the write.
+        const SampleStore::TokenPair tokens = store->issueTokens(SampleStore::managerEmail());
+        f->storeTokens(tokens.accessToken, tokens.refreshToken);
+        f->signIn(owner(QStringLiteral("acc-manager-1"), SampleStore::storeId()));
+        openDialog(QStringLiteral("pos-phuc-vu"), QString::fromUtf8("Phục vụ"));
+        QVERIFY(QTest::qWaitFor([this] { return rowsShown(); }));
+        auto *menuSwitch = row("menu")->findChild<LabeledSwitch *>();
+        QVERIFY(menuSwitch->isPressEnabled());
+        click(menuSwitch);
+        QVERIFY(QTest::qWaitFor([this] { return puts(QStringLiteral("pos-phuc-vu")).size() == 1; }));
+        QVERIFY(QTest::qWaitFor([] { return inOpenDialogs<QLabel>(QStringLiteral("resultMessage")) != nullptr; }));
+        QVERIFY(!inOpenDialogs<QLabel>(QStringLiteral("resultMessage"))->text().isEmpty());
+        QCOMPARE(tagOf("menu"), QString::fromUtf8("Mặc định Nhân viên"));
+        QVERIFY(!row("menu")->findChild<LabeledSwitch *>()->value());
+        QVERIFY(row("menu")->findChild<LabeledSwitch *>()->isPressEnabled());
+    }
+
+    void keyOutsideTheCatalogueShowsItself()
+    {
+        signInSampleOwner(*f, *store);
+        const QJsonObject rows{
+            {QStringLiteral("permissions"),
+             QJsonArray{QJsonObject{{QStringLiteral("permission"), QStringLiteral("orders")}, {QStringLiteral("allowed"), true}},
+                        QJsonObject{{QStringLiteral("permission"), QStringLiteral("loyalty.points")},
+                                    {QStringLiteral("allowed"), true},
+                                    {QStringLiteral("customized"), true}}}}};
+        f->server.on(QStringLiteral("GET"), QStringLiteral("/stores/{id}/hr/positions/{positionId}/permissions"),
+                     Reply::json(rows));
+        openDialog(QStringLiteral("pos-phuc-vu"), QString::fromUtf8("Phục vụ"));
+        QVERIFY(QTest::qWaitFor([this] { return row("loyalty.points") != nullptr; }));
+        QStringList texts;
+        for (const QLabel *label : row("loyalty.points")->findChildren<QLabel *>(Qt::FindDirectChildrenOnly))
+            texts << label->text();
+        QVERIFY(texts.contains(QStringLiteral("loyalty.points")));
+        QCOMPARE(tagOf("loyalty.points"), QString::fromUtf8("Đặt riêng"));
+        // Label and tag only: no description line.
+        QCOMPARE(texts.size(), 2);
+    }
+
     void failedLoadRetries()
     {
         signInSampleOwner(*f, *store);
         f->server.failNext(3, Reply::error(500, QStringLiteral("INTERNAL")), permissionsPath(QStringLiteral("pos-bep")));
-        openDialog(QStringLiteral("pos-bep"), QString::fromUtf8("Bếp"));
+        openDialog(QStringLiteral("pos-bep"), QString::fromUtf8("Bếp trưởng"));
         QVERIFY(QTest::qWaitFor([this] {
             f->clock.advance(std::chrono::milliseconds(1000));
             return inOpenDialogs<QWidget>(QStringLiteral("positionPermissionsError")) != nullptr;

@@ -39,7 +39,7 @@ void refuseDetails(QWidget *form, const AppLocalizations &texts, const QString &
 
 }  // namespace
 
-PersonalDetailsDialog::PersonalDetailsDialog(ProviderContainer &container, OwnEmployee record, QWidget *parent)
+PersonalDetailsDialog::PersonalDetailsDialog(ProviderContainer &container, Employee record, QWidget *parent)
     : QWidget(parent)
     , m_container(container)
     , m_record(std::move(record))

@@ -18,7 +18,7 @@ class PersonalDetailsDialog : public QWidget
 {
     Q_OBJECT
 public:
-    PersonalDetailsDialog(ProviderContainer &container, OwnEmployee record, QWidget *parent = nullptr);
+    PersonalDetailsDialog(ProviderContainer &container, Employee record, QWidget *parent = nullptr);
 
     AppTextField *phoneField() const { return m_phone; }
     AppTextField *nationalIdField() const { return m_nationalId; }
@@ -35,7 +35,7 @@ private:
     void refresh();
 
     ProviderContainer &m_container;
-    OwnEmployee m_record;
+    Employee m_record;
     AppTextField *m_phone = nullptr;
     AppTextField *m_nationalId = nullptr;
     AppTextField *m_address = nullptr;

@@ -221,7 +221,7 @@ void openPersonalProfile(const ShellActionContext &context)
         [from, c]() -> QCoro::Task<> {
             if (!from)
                 co_return;
-            co_await showPersonalProfileDialog(from, *c, [](ProviderContainer &container, const OwnEmployee &record) {
+            co_await showPersonalProfileDialog(from, *c, [](ProviderContainer &container, const Employee &record) {
                 return static_cast<QWidget *>(new PersonalDetailsDialog(container, record));
             });
         },

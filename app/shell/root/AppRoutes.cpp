@@ -132,7 +132,7 @@ std::function<void(QWidget *)> personalProfileOpener(ProviderContainer *c)
             [from, c]() -> QCoro::Task<> {
                 if (!from)
                     co_return;
-                co_await showPersonalProfileDialog(from, *c, [](ProviderContainer &inner, const OwnEmployee &record) {
+                co_await showPersonalProfileDialog(from, *c, [](ProviderContainer &inner, const Employee &record) {
                     return static_cast<QWidget *>(new PersonalDetailsDialog(inner, record));
                 });
             },

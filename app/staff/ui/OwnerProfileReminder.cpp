@@ -43,7 +43,7 @@ void OwnerProfileReminder::refresh()
     const std::optional<SignedInUser> user = m_container.read(signedInUserProvider).user;
     if (!user || !user->isOwner())
         return;
-    const AsyncValue<std::optional<OwnEmployee>> own = m_container.read(ownEmployeeProvider);
+    const AsyncValue<std::optional<Employee>> own = m_container.read(ownEmployeeProvider);
     if (!own.value)
         return;
     if (*own.value && !(*own.value)->nationalId.isEmpty() && !(*own.value)->address.isEmpty())

@@ -29,9 +29,9 @@ QCoro::Task<> showPersonalProfileDialog(QWidget *context, ProviderContainer &con
             view.errorText = [t](const std::exception_ptr &error) -> std::optional<QString> {
                 return friendlyError(error, t);
             };
-            auto *body = asyncValueView<std::optional<OwnEmployee>>(
+            auto *body = asyncValueView<std::optional<Employee>>(
                 c->read(ownEmployeeProvider),
-                [c, buildForm, t](const std::optional<OwnEmployee> &record, bool) -> QWidget * {
+                [c, buildForm, t](const std::optional<Employee> &record, bool) -> QWidget * {
                     if (!record) {
                         auto *none = plainLabel(pickText(t, QStringLiteral("Chưa có hồ sơ nhân sự cho tài khoản này."),
                                                          QStringLiteral("This account has no employee record yet.")),

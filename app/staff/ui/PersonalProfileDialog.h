@@ -13,7 +13,7 @@ class ProviderContainer;
 
 // Builds the form shown for the loaded own record (the personal details
 // form belongs to the sign-in area; the shell hands it in).
-using PersonalDetailsFormBuilder = std::function<QWidget *(ProviderContainer &, const OwnEmployee &)>;
+using PersonalDetailsFormBuilder = std::function<QWidget *(ProviderContainer &, const Employee &)>;
 
 // "Personal profile": loads the own employee record with the shared
 // load/error/retry view and shows the form for it; "Close" ends it.

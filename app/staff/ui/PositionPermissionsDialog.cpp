@@ -5,7 +5,7 @@
 #include "core/refresh/DetachedTask.h"
 #include "core/session/SessionHolder.h"
 #include "core/state/ProviderContainer.h"
-#include "core/net/ApiClientProvider.h"
+#include "staff/HrRepository.h"
 #include "staff/Positions.h"
 #include "ui/AppDialog.h"
 #include "ui/Buttons.h"
@@ -56,7 +56,8 @@ public:
                 std::optional<QList<PositionPermission>> rows;
                 std::exception_ptr failure;
                 try {
-                    rows = co_await fetchPositionPermissions(c->read(apiClientProvider), storeId, positionId);
+                    const std::shared_ptr<HrRepository> repository = c->read(hrRepositoryProvider);
+                    rows = co_await repository->fetchPositionPermissions(storeId, positionId);
                 } catch (...) {
                     failure = std::current_exception();
                 }
@@ -88,7 +89,7 @@ public:
                 const QString storeId = c->read(currentStoreIdProvider);
                 std::exception_ptr failure;
                 try {
-                    co_await putPositionPermission(c->read(apiClientProvider), storeId, positionId, key, allowed,
+                    co_await putPositionPermission(c->read(hrRepositoryProvider), storeId, positionId, key, allowed,
                                                    reset);
                 } catch (...) {
                     failure = std::current_exception();

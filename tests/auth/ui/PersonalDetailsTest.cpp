@@ -26,7 +26,7 @@ class PersonalDetailsTest : public QObject
 
     static QCoro::Task<bool> openProfile(QWidget *context, ProviderContainer &container)
     {
-        co_await showPersonalProfileDialog(context, container, [](ProviderContainer &c, const OwnEmployee &record) {
+        co_await showPersonalProfileDialog(context, container, [](ProviderContainer &c, const Employee &record) {
             return static_cast<QWidget *>(new PersonalDetailsDialog(c, record));
         });
         co_return true;

@@ -34,7 +34,10 @@
 #include "reports/StaffActivity.h"
 #include "reports/UnpaidOrders.h"
 #include "shell/home/ShellRecords.h"
-#include "staff/OwnEmployee.h"
+#include "payroll/EmployeeSalaryConfig.h"
+#include "staff/Department.h"
+#include "staff/Employee.h"
+#include "staff/EmployeeFile.h"
 #include "staff/Positions.h"
 #include "staff/StaffAccount.h"
 #include "store/StoreDeletionState.h"
@@ -172,7 +175,12 @@ const QList<ValueReader> &recordReaders()
         reader(&PerformanceSummary::fromJson),         // GET /stores/{id}/hr/performance
         reader(&LeaveRequest::fromJson),               // GET /stores/{id}/hr/leave-requests
         reader(&FlaggedClockIn::fromJson),             // GET /stores/{id}/hr/attendance/flagged
-        reader(&OwnEmployee::fromJson),                // GET /me/employee
+        reader(&Employee::fromJson),                   // GET /me/employee, /stores/{id}/hr/employees
+        reader(&Department::fromJson),                 // GET /stores/{id}/hr/departments
+        reader(&EmployeeHistoryEvent::fromJson),       // GET /stores/{id}/hr/employees/{id}/events
+        reader(&EmployeeDocument::fromJson),           // GET /stores/{id}/hr/employees/{id}/documents
+        reader(&EmploymentContract::fromJson),         // GET /stores/{id}/hr/employees/{id}/contracts
+        reader(&EmployeeSalaryConfig::fromJson),       // GET /stores/{id}/hr/employees/{id}/salary-components
         reader(&StaffAccount::fromJson),               // GET /stores/{id}/staff
         reader(&StoreDeletionState::fromJson),         // GET /stores/{id}/deletion
         reader(&SupportContact::fromJson),             // GET /support/contact

@@ -119,7 +119,7 @@ class DialogFitTest : public QObject
 
     static QCoro::Task<bool> openProfile(QWidget *context, ProviderContainer &container)
     {
-        co_await showPersonalProfileDialog(context, container, [](ProviderContainer &c, const OwnEmployee &record) {
+        co_await showPersonalProfileDialog(context, container, [](ProviderContainer &c, const Employee &record) {
             return static_cast<QWidget *>(new PersonalDetailsDialog(c, record));
         });
         co_return true;

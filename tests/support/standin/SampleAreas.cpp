@@ -20,6 +20,7 @@ void installSampleAreas(SampleStore &store)
     installAttendanceArea(store);
     installSignUpArea(store);
     installPositionsArea(store);
+    installEmployeesArea(store);
     installMarketingArea(store);
     installReportsArea(store);
     installDishRatingsArea(store);

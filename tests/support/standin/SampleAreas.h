@@ -24,6 +24,7 @@ void installAccountArea(SampleStore &store);
 void installAttendanceArea(SampleStore &store);
 void installSignUpArea(SampleStore &store);
 void installPositionsArea(SampleStore &store);
+void installEmployeesArea(SampleStore &store);
 void installMarketingArea(SampleStore &store);
 void installReportsArea(SampleStore &store);
 void installDishRatingsArea(SampleStore &store);

@@ -2,6 +2,7 @@
 
 #include "SampleAreas.h"
 #include "SampleMenuArea.h"
+#include "SampleStaffDetails.h"
 #include "SampleStore.h"
 
 #include <QJsonArray>
@@ -75,23 +76,6 @@ QString sampleText(const char16_t *text)
 QString isoOf(const QDateTime &t)
 {
     return t.toOffsetFromUtc(7 * 3600).toString(Qt::ISODate);
-}
-
-QList<QJsonObject> sampleStaff()
-{
-    const auto account = [](const char *id, const char16_t *name, bool active, const char *role) {
-        return QJsonObject{{QStringLiteral("id"), QString::fromLatin1(id)},
-                           {QStringLiteral("full_name"), sampleText(name)},
-                           {QStringLiteral("role"), QString::fromLatin1(role)},
-                           {QStringLiteral("is_active"), active}};
-    };
-    return {account("acc-owner-1", u"Chủ Quán Mẫu", true, "OWNER"),
-            account("acc-manager-1", u"Trần Văn Quản", true, "MANAGER"),
-            account("acc-staff-1", u"Nguyễn Thu Hà", true, "STAFF"),
-            account("acc-staff-2", u"Lê Minh Tuấn", false, "STAFF"),
-            account("acc-staff-3", u"Phạm Quốc Bảo", true, "STAFF"),
-            account("acc-staff-4", u"Võ Thị Mai", true, "STAFF"),
-            account("acc-staff-5", u"Đặng Văn Lực", false, "STAFF")};
 }
 
 QList<QJsonObject> sampleTables(SampleOrdersRandom &random)
@@ -483,7 +467,7 @@ SampleOrdersData makeSampleOrders(const QDateTime &now)
 {
     SampleOrdersRandom random(kSampleOrdersSeed);
     SampleOrdersData data;
-    data.staff = sampleStaff();
+    data.staff = sampleStaffAccounts();
     data.tables = sampleTables(random);
 
     const QDateTime storeNow = now.toOffsetFromUtc(7 * 3600);

@@ -1,16 +1,14 @@
 #include "SampleAreas.h"
+#include "SamplePositions.h"
+#include "SampleStaffDetails.h"
 #include "SampleStore.h"
 
-#include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
 
 namespace quoven::standin {
 
-namespace {
-
-// The permission keys in the catalogue's order.
-const QStringList &permissionKeys()
+const QStringList &samplePermissionKeys()
 {
     static const QStringList keys{
         QStringLiteral("orders"),     QStringLiteral("orders.history"), QStringLiteral("kitchen"),
@@ -23,18 +21,13 @@ const QStringList &permissionKeys()
     return keys;
 }
 
+namespace {
+
 // What every staff account holds unless its position says otherwise.
 bool builtInDefault(const QString &key)
 {
     return key == u"orders" || key == u"tables" || key == u"self";
 }
-
-struct SamplePosition
-{
-    QString id;
-    QString name;
-    QHash<QString, bool> own;  // the keys the store set for this position
-};
 
 class SamplePositionsHolder final : public QObject
 {
@@ -43,47 +36,46 @@ public:
         : QObject(parent)
     {
         setObjectName(QStringLiteral("samplePositionsHolder"));
-        const auto add = [this](const char *id, const char *name, QHash<QString, bool> own) {
-            positions.append({QString::fromLatin1(id), QString::fromUtf8(name), std::move(own)});
+        const auto add = [this](const char *id, const char *name, const char *department, QHash<QString, bool> own,
+                                const char *mode, qint64 rate) {
+            SamplePosition position;
+            position.id = QString::fromLatin1(id);
+            position.name = QString::fromUtf8(name);
+            position.departmentId = QString::fromLatin1(department);
+            position.own = std::move(own);
+            position.salaryMode = QString::fromLatin1(mode);
+            position.salaryRate = rate;
+            positions.append(position);
         };
-        add("pos-thu-ngan", "Thu ngân", {{QStringLiteral("payments"), true}, {QStringLiteral("orders.history"), true}});
-        add("pos-pha-che", "Pha chế", {{QStringLiteral("kitchen"), true}, {QStringLiteral("tables"), false}});
-        add("pos-phuc-vu", "Phục vụ", {});
-        add("pos-bep", "Bếp", {{QStringLiteral("kitchen"), true}, {QStringLiteral("inventory"), true}});
-        add("pos-giao-hang", "Giao hàng", {{QStringLiteral("delivery"), true}});
-        add("pos-quan-ly-ca", "Quản lý ca",
+        add("pos-quan-ly-ca", "Quản lý ca", "dep-quan-ly",
             {{QStringLiteral("hr.operate"), true}, {QStringLiteral("store.open_close"), true},
-             {QStringLiteral("reports"), true}});
+             {QStringLiteral("reports"), true}},
+            "MONTH", 9000000);
+        add("pos-thu-ngan", "Thu ngân", "dep-thu-ngan",
+            {{QStringLiteral("payments"), true}, {QStringLiteral("orders.history"), true}}, "HOUR", 27000);
+        add("pos-pha-che", "Pha chế", "dep-pha-che", {{QStringLiteral("kitchen"), true}, {QStringLiteral("tables"), false}},
+            "HOUR", 29000);
+        add("pos-phuc-vu", "Phục vụ", "dep-phuc-vu", {}, "HOUR", 24000);
+        add("pos-bep", "Bếp trưởng", "dep-bep", {{QStringLiteral("kitchen"), true}, {QStringLiteral("inventory"), true}},
+            "DAY", 450000);
+        add("pos-phu-bep", "Phụ bếp", "dep-bep", {{QStringLiteral("kitchen"), true}}, "", 0);
+        add("pos-tap-vu", "Tạp vụ", "", {}, "", 0);
+        positions.last().tellsPermissions = false;
     }
     QList<SamplePosition> positions;
-
-    SamplePosition *find(const QString &id)
-    {
-        for (SamplePosition &position : positions) {
-            if (position.id == id)
-                return &position;
-        }
-        return nullptr;
-    }
 };
 
-SamplePositionsHolder &positionsOf(SampleStore &store)
+SamplePositionsHolder &positionsHolderOf(SampleStore &store)
 {
     auto *holder = store.findChild<SamplePositionsHolder *>(QStringLiteral("samplePositionsHolder"),
                                                             Qt::FindDirectChildrenOnly);
     return holder ? *holder : *new SamplePositionsHolder(&store);
 }
 
-QJsonObject positionJson(const SamplePosition &position)
-{
-    return QJsonObject{{QStringLiteral("id"), position.id}, {QStringLiteral("name"), position.name},
-                       {QStringLiteral("head_count"), 0}, {QStringLiteral("has_own_permissions"), !position.own.isEmpty()}};
-}
-
 QJsonObject permissionRows(const SamplePosition &position)
 {
     QJsonArray rows;
-    for (const QString &key : permissionKeys()) {
+    for (const QString &key : samplePermissionKeys()) {
         const bool customized = position.own.contains(key);
         rows.append(QJsonObject{{QStringLiteral("permission"), key},
                                 {QStringLiteral("allowed"), customized ? position.own.value(key) : builtInDefault(key)},
@@ -93,22 +85,94 @@ QJsonObject permissionRows(const SamplePosition &position)
 }
 
 // The store's owner reads and writes; a manager reads with "hr.read" and
-// never changes a position's defaults.
+// writes with "hr.write".
 std::optional<Reply> refusePositionsAccess(const SampleStore &store, const RecordedRequest &request, bool write)
 {
     const std::optional<SampleStore::Account> account = store.accountOf(request);
     if (!account)
         return SampleStore::unauthorized();
     const bool owner = account->role == u"OWNER";
-    const bool allowed = owner || (!write && account->permissions.contains(QStringLiteral("hr.read")));
+    const QString need = write ? QStringLiteral("hr.write") : QStringLiteral("hr.read");
+    const bool allowed = owner || account->permissions.contains(need);
     if (request.param(QStringLiteral("id")) != account->storeId || !allowed)
         return Reply::error(403, QStringLiteral("FORBIDDEN"), QStringLiteral("Not allowed"));
     return std::nullopt;
 }
 
+// A position's default permissions are the owner's alone.
+std::optional<Reply> refuseUnlessOwner(const SampleStore &store, const RecordedRequest &request)
+{
+    const std::optional<SampleStore::Account> account = store.accountOf(request);
+    if (!account)
+        return SampleStore::unauthorized();
+    if (request.param(QStringLiteral("id")) != account->storeId || account->role != u"OWNER")
+        return Reply::error(403, QStringLiteral("FORBIDDEN"), QStringLiteral("Only the owner may do this"));
+    return std::nullopt;
+}
+
+Reply noSuchPosition()
+{
+    return Reply::error(404, QStringLiteral("NOT_FOUND"), QStringLiteral("No such position"));
+}
+
+
 }  // namespace
 
-// The store's positions with their default permissions.
+QStringList SamplePosition::granted() const
+{
+    QStringList keys;
+    for (const QString &key : samplePermissionKeys()) {
+        if (own.contains(key) ? own.value(key) : builtInDefault(key))
+            keys.append(key);
+    }
+    return keys;
+}
+
+QList<SamplePosition> &samplePositionsOf(SampleStore &store)
+{
+    return positionsHolderOf(store).positions;
+}
+
+SamplePosition *samplePositionById(SampleStore &store, const QString &id)
+{
+    for (SamplePosition &position : samplePositionsOf(store)) {
+        if (position.id == id)
+            return &position;
+    }
+    return nullptr;
+}
+
+namespace {
+
+QJsonObject positionJson(const SamplePosition &position)
+{
+    QJsonObject json{{QStringLiteral("id"), position.id},
+                     {QStringLiteral("name"), position.name},
+                     {QStringLiteral("department_id"), position.departmentId},
+                     {QStringLiteral("department_name"), sampleDepartmentName(position.departmentId)},
+                     {QStringLiteral("head_count"), sampleHeadCount(QString(), position.id)}};
+    if (position.hasPay()) {
+        json.insert(QStringLiteral("salary_mode"), position.salaryMode);
+        json.insert(QStringLiteral("salary_rate"), position.salaryRate);
+        json.insert(QStringLiteral("ot_rate_per_hour"), position.otRatePerHour);
+    }
+    if (position.tellsPermissions) {
+        json.insert(QStringLiteral("permissions"), QJsonArray::fromStringList(position.granted()));
+        json.insert(QStringLiteral("has_own_permissions"), !position.own.isEmpty());
+    }
+    return json;
+}
+
+const QStringList &payModes()
+{
+    static const QStringList modes{QStringLiteral("HOUR"), QStringLiteral("SHIFT"), QStringLiteral("DAY"),
+                                   QStringLiteral("MONTH")};
+    return modes;
+}
+
+}  // namespace
+
+// The store's positions with their default permissions and pay.
 void installPositionsArea(SampleStore &store)
 {
     SampleStore *self = &store;
@@ -116,7 +180,7 @@ void installPositionsArea(SampleStore &store)
         if (const std::optional<Reply> refused = refusePositionsAccess(*self, request, false))
             return *refused;
         QJsonArray list;
-        for (const SamplePosition &position : positionsOf(*self).positions)
+        for (const SamplePosition &position : samplePositionsOf(*self))
             list.append(positionJson(position));
         return Reply::json(list);
     });
@@ -124,21 +188,21 @@ void installPositionsArea(SampleStore &store)
              [self](const RecordedRequest &request) {
                  if (const std::optional<Reply> refused = refusePositionsAccess(*self, request, false))
                      return *refused;
-                 const SamplePosition *position = positionsOf(*self).find(request.param(QStringLiteral("positionId")));
+                 const SamplePosition *position = samplePositionById(*self, request.param(QStringLiteral("positionId")));
                  if (!position)
-                     return Reply::error(404, QStringLiteral("NOT_FOUND"), QStringLiteral("No such position"));
+                     return noSuchPosition();
                  return Reply::json(permissionRows(*position));
              });
     store.on(QStringLiteral("PUT"), QStringLiteral("/stores/{id}/hr/positions/{positionId}/permissions"),
              [self](const RecordedRequest &request) {
-                 if (const std::optional<Reply> refused = refusePositionsAccess(*self, request, true))
+                 if (const std::optional<Reply> refused = refuseUnlessOwner(*self, request))
                      return *refused;
-                 SamplePosition *position = positionsOf(*self).find(request.param(QStringLiteral("positionId")));
+                 SamplePosition *position = samplePositionById(*self, request.param(QStringLiteral("positionId")));
                  if (!position)
-                     return Reply::error(404, QStringLiteral("NOT_FOUND"), QStringLiteral("No such position"));
+                     return noSuchPosition();
                  const QJsonObject body = request.jsonObject();
                  const QString key = body.value(QStringLiteral("permission")).toString();
-                 if (!permissionKeys().contains(key))
+                 if (!samplePermissionKeys().contains(key))
                      return Reply::error(400, QStringLiteral("VALIDATION_ERROR"), QStringLiteral("Unknown permission"));
                  if (body.value(QStringLiteral("reset")).toBool()) {
                      position->own.remove(key);
@@ -149,6 +213,40 @@ void installPositionsArea(SampleStore &store)
                                          QStringLiteral("allowed or reset is required"));
                  }
                  return Reply::json(permissionRows(*position));
+             });
+    store.on(QStringLiteral("PUT"), QStringLiteral("/stores/{id}/hr/positions/{positionId}/salary"),
+             [self](const RecordedRequest &request) {
+                 if (const std::optional<Reply> refused = refusePositionsAccess(*self, request, true))
+                     return *refused;
+                 SamplePosition *position = samplePositionById(*self, request.param(QStringLiteral("positionId")));
+                 if (!position)
+                     return noSuchPosition();
+                 const QJsonObject body = request.jsonObject();
+                 const QString mode = body.value(QStringLiteral("salary_mode")).toString();
+                 const double rate = body.value(QStringLiteral("salary_rate")).toDouble(-1);
+                 const double overtime = body.value(QStringLiteral("ot_rate_per_hour")).toDouble(0);
+                 if (!payModes().contains(mode))
+                     return Reply::error(400, QStringLiteral("VALIDATION_ERROR"), QStringLiteral("Unknown pay mode"));
+                 // The limit lets a client show one of several writes failing.
+                 if (rate < 0 || rate > 100000000 || overtime < 0 || overtime > 100000000)
+                     return Reply::error(400, QStringLiteral("VALIDATION_ERROR"),
+                                         QStringLiteral("The rate must be between 0 and 100.000.000"));
+                 position->salaryMode = mode;
+                 position->salaryRate = qint64(rate);
+                 position->otRatePerHour = qint64(overtime);
+                 return Reply::json(positionJson(*position));
+             });
+    store.on(QStringLiteral("DELETE"), QStringLiteral("/stores/{id}/hr/positions/{positionId}/salary"),
+             [self](const RecordedRequest &request) {
+                 if (const std::optional<Reply> refused = refusePositionsAccess(*self, request, true))
+                     return *refused;
+                 SamplePosition *position = samplePositionById(*self, request.param(QStringLiteral("positionId")));
+                 if (!position)
+                     return noSuchPosition();
+                 position->salaryMode.clear();
+                 position->salaryRate = 0;
+                 position->otRatePerHour = 0;
+                 return Reply::json(QJsonObject{{QStringLiteral("ok"), true}});
              });
 }
 

@@ -1,5 +1,7 @@
 #include "SampleStore.h"
 
+#include "SampleStaffDetails.h"
+
 #include "StandInLog.h"
 #include "SampleAreas.h"
 #include "StandInServer.h"
@@ -81,33 +83,44 @@ SampleStore::SampleStore(StandInServer &server, const QString &ownerPassword, QO
     : QObject(parent), m_server(&server)
 {
     initStandInResources();
-    Account owner;
-    owner.id = QStringLiteral("acc-owner-1");
-    owner.email = ownerEmail();
-    owner.fullName = QStringLiteral("Chủ Quán Mẫu");
-    owner.role = QStringLiteral("OWNER");
-    owner.storeId = storeId();
-    owner.permissions = QStringList{
-        QStringLiteral("orders"),  QStringLiteral("orders.history"), QStringLiteral("menu"),
-        QStringLiteral("inventory"), QStringLiteral("reports"),      QStringLiteral("hr.read"),
-        QStringLiteral("hr.write"), QStringLiteral("hr.operate"),
-    };
-    addAccount(owner, ownerPassword);
-    Account newOwner = owner;
-    newOwner.id = QStringLiteral("acc-owner-new");
-    newOwner.email = newStoreOwnerEmail();
-    newOwner.fullName = QStringLiteral("Chủ Quán Mới");
-    newOwner.storeId = newStoreId();
-    addAccount(newOwner, ownerPassword);
-    Account manager;
-    manager.id = QStringLiteral("acc-manager-1");
-    manager.email = managerEmail();
-    manager.fullName = QStringLiteral("Trần Văn Quản");
-    manager.role = QStringLiteral("MANAGER");
-    manager.storeId = storeId();
-    manager.permissions = QStringList{QStringLiteral("orders"), QStringLiteral("orders.history"),
-                                      QStringLiteral("tables"), QStringLiteral("reports")};
-    addAccount(manager, ownerPassword);
+    // One list of people: every login of the shared staff list that may
+    // sign in is an account here, the owner first.
+    for (const QJsonObject &login : sampleStaffAccounts()) {
+        if (!login.value(QStringLiteral("is_active")).toBool())
+            continue;
+        Account account;
+        account.id = login.value(QStringLiteral("id")).toString();
+        account.email = login.value(QStringLiteral("email")).toString();
+        account.fullName = login.value(QStringLiteral("full_name")).toString();
+        account.role = login.value(QStringLiteral("role")).toString();
+        account.storeId = storeId();
+        if (account.role == u"OWNER") {
+            account.permissions = QStringList{
+                QStringLiteral("orders"),  QStringLiteral("orders.history"), QStringLiteral("menu"),
+                QStringLiteral("inventory"), QStringLiteral("reports"),      QStringLiteral("hr.read"),
+                QStringLiteral("hr.write"), QStringLiteral("hr.operate"),
+            };
+        } else if (account.role == u"MANAGER") {
+            // The manager sees the staff pages read-only: rostering and
+            // approvals, never records or pay.
+            account.permissions = QStringList{
+                QStringLiteral("orders"),  QStringLiteral("orders.history"), QStringLiteral("tables"),
+                QStringLiteral("reports"), QStringLiteral("hr.read"),        QStringLiteral("hr.operate"),
+                QStringLiteral("tickets"), QStringLiteral("tasks.manage"),
+            };
+        } else {
+            account.permissions = QStringList{QStringLiteral("orders"), QStringLiteral("tables"), QStringLiteral("self")};
+        }
+        addAccount(account, ownerPassword);
+        if (account.role == u"OWNER") {
+            Account newOwner = account;
+            newOwner.id = QStringLiteral("acc-owner-new");
+            newOwner.email = newStoreOwnerEmail();
+            newOwner.fullName = QStringLiteral("Chủ Quán Mới");
+            newOwner.storeId = newStoreId();
+            addAccount(newOwner, ownerPassword);
+        }
+    }
     addStore(storeId(), storeName());
     addStore(newStoreId(), newStoreName());
 }

@@ -50,8 +50,10 @@ public:
     static QString newStoreId();
     static QString newStoreName();
     // The demo store's manager: role MANAGER with "orders", "orders.history",
-    // "tables" and "reports" (tests give it more through account()). Signs in
-    // with the demo owner's password; owner-only routes refuse it with 403.
+    // "tables", "reports", "hr.read", "hr.operate", "tickets" and
+    // "tasks.manage", never "hr.write" (tests that need less set its
+    // permissions through account()). Signs in with the demo owner's
+    // password; owner-only routes refuse it with 403.
     static QString managerEmail();
 
     // The owner's password comes from the caller (a test, or the program's

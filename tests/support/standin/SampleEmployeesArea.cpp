@@ -1,0 +1,336 @@
+#include "SampleAreas.h"
+#include "SamplePositions.h"
+#include "SampleStaff.h"
+#include "SampleStaffDetails.h"
+#include "SampleStore.h"
+
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonObject>
+
+namespace quoven::standin {
+
+namespace {
+
+// An employee as the HR routes keep it: the shared list's facts with the
+// details the file adds, changed by the writes of this area.
+struct HeldEmployee
+{
+    SampleStaffMember member;
+    SampleStaffDetails details;
+    QStringList componentIds;
+    bool deductAbsent = false;
+    qint64 otRatePerHour = 0;
+};
+
+class SampleEmployeesHolder final : public QObject
+{
+public:
+    explicit SampleEmployeesHolder(QObject *parent)
+        : QObject(parent)
+    {
+        setObjectName(QStringLiteral("sampleEmployeesHolder"));
+        for (const SampleStaffMember &member : sampleStaff())
+            employees.append(HeldEmployee{member, sampleStaffDetails(member.employeeId), {}, false, 0});
+    }
+    QList<HeldEmployee> employees;
+
+    HeldEmployee *find(const QString &employeeId)
+    {
+        for (HeldEmployee &employee : employees) {
+            if (employee.member.employeeId == employeeId)
+                return &employee;
+        }
+        return nullptr;
+    }
+    HeldEmployee *byAccount(const QString &accountId)
+    {
+        for (HeldEmployee &employee : employees) {
+            if (!accountId.isEmpty() && employee.member.accountId == accountId)
+                return &employee;
+        }
+        return nullptr;
+    }
+};
+
+SampleEmployeesHolder &employeesOf(SampleStore &store)
+{
+    auto *holder = store.findChild<SampleEmployeesHolder *>(QStringLiteral("sampleEmployeesHolder"),
+                                                            Qt::FindDirectChildrenOnly);
+    return holder ? *holder : *new SampleEmployeesHolder(&store);
+}
+
+// Search folding as the server does it: Vietnamese marks dropped, "đ" as
+// "d", any case.
+QString searchFolded(const QString &text)
+{
+    QString plain;
+    for (const QChar c : text.normalized(QString::NormalizationForm_D)) {
+        if (c.category() == QChar::Mark_NonSpacing)
+            continue;
+        plain.append(c == u'đ' || c == u'Đ' ? QChar(u'd') : c);
+    }
+    return plain.toLower();
+}
+
+QString isoDay(const QDate &day)
+{
+    return day.isValid() ? day.toString(Qt::ISODate) : QString();
+}
+
+
+QJsonObject employeeJson(SampleStore &store, const HeldEmployee &e)
+{
+    const SampleStaffMember &m = e.member;
+    const SampleStaffDetails &d = e.details;
+    const SamplePosition *position = samplePositionById(store, m.positionId);
+    QJsonObject json{{QStringLiteral("id"), m.employeeId},
+                     {QStringLiteral("staff_id"), m.accountId},
+                     {QStringLiteral("employee_code"), m.code},
+                     {QStringLiteral("full_name"), m.fullName},
+                     {QStringLiteral("dob"), isoDay(d.birthday)},
+                     {QStringLiteral("gender"), d.gender},
+                     {QStringLiteral("phone"), d.phone},
+                     {QStringLiteral("email"), d.email},
+                     {QStringLiteral("address"), d.address},
+                     {QStringLiteral("national_id"), d.nationalId},
+                     {QStringLiteral("photo_url"), QString()},
+                     {QStringLiteral("department_id"), m.departmentId},
+                     {QStringLiteral("department_name"), sampleDepartmentName(m.departmentId)},
+                     {QStringLiteral("position_id"), m.positionId},
+                     {QStringLiteral("position_name"), position ? position->name : QString()},
+                     {QStringLiteral("hire_date"), isoDay(m.hiredOn)},
+                     {QStringLiteral("probation_end"), isoDay(d.probationEnd)},
+                     {QStringLiteral("termination_date"), isoDay(m.leftOn)},
+                     {QStringLiteral("status"), m.status},
+                     {QStringLiteral("emergency_name"), d.emergencyName},
+                     {QStringLiteral("emergency_phone"), d.emergencyPhone},
+                     {QStringLiteral("note"), QString()},
+                     {QStringLiteral("has_login"), !m.accountId.isEmpty()},
+                     {QStringLiteral("account_active"), d.loginActive},
+                     {QStringLiteral("account_role"), d.loginRole},
+                     {QStringLiteral("account_state"), d.loginState}};
+    if (d.lateGraceMinutes)
+        json.insert(QStringLiteral("late_grace_minutes"), *d.lateGraceMinutes);
+    return json;
+}
+
+bool matchesSearch(const HeldEmployee &e, const QString &folded)
+{
+    return searchFolded(e.member.fullName).contains(folded) || searchFolded(e.member.code).contains(folded)
+        || searchFolded(e.details.phone).remove(u' ').contains(QString(folded).remove(u' '));
+}
+
+// The file's history: a hire for everyone, and what happened since.
+QJsonArray eventsOf(SampleStore &store, const HeldEmployee &e)
+{
+    const auto event = [](const char *type, QDate day, const QString &from, const QString &to, const char *note) {
+        return QJsonObject{{QStringLiteral("id"), QStringLiteral("ev-%1-%2").arg(QLatin1String(type)).arg(day.toJulianDay())},
+                           {QStringLiteral("type"), QString::fromLatin1(type)},
+                           {QStringLiteral("effective_date"), day.toString(Qt::ISODate)},
+                           {QStringLiteral("from_value"), from},
+                           {QStringLiteral("to_value"), to},
+                           {QStringLiteral("note"), QString::fromUtf8(note)},
+                           {QStringLiteral("created_by_name"), QStringLiteral("Chủ Quán Mẫu")}};
+    };
+    const SamplePosition *position = samplePositionById(store, e.member.positionId);
+    const QString positionName = position ? position->name : QString();
+    QJsonArray events;
+    if (e.member.code == u"NV002") {
+        const SamplePosition *before = samplePositionById(store, QStringLiteral("pos-thu-ngan"));
+        events.append(event("HIRE", e.member.hiredOn, QString(), before ? before->name : QString(), "Vào làm"));
+        events.append(event("PROMOTION", e.member.hiredOn.addMonths(14), before ? before->name : QString(), positionName,
+                            "Lên quản lý ca"));
+        return events;
+    }
+    if (e.member.code == u"NV004") {
+        events.append(event("HIRE", e.member.hiredOn, QString(), QStringLiteral("Phục vụ"), "Vào làm"));
+        events.append(event("TRANSFER", e.member.hiredOn.addMonths(6), QStringLiteral("Phục vụ"),
+                            sampleDepartmentName(e.member.departmentId), "Chuyển sang quầy pha chế"));
+        return events;
+    }
+    events.append(event("HIRE", e.member.hiredOn, QString(), positionName, "Vào làm"));
+    if (e.member.status == u"TERMINATED")
+        events.append(event("TERMINATION", e.member.leftOn, positionName, QString(), "Nghỉ việc"));
+    return events;
+}
+
+QJsonObject salaryConfigJson(const HeldEmployee &e)
+{
+    QJsonObject json{{QStringLiteral("salary_rate"), e.details.ownPayRate},
+                     {QStringLiteral("deduct_absent"), e.deductAbsent},
+                     {QStringLiteral("ot_rate_per_hour"), e.otRatePerHour},
+                     {QStringLiteral("component_ids"), QJsonArray::fromStringList(e.componentIds)}};
+    // Following the position: no mode of its own.
+    if (!e.details.ownPayMode.isEmpty())
+        json.insert(QStringLiteral("salary_mode"), e.details.ownPayMode);
+    return json;
+}
+
+Reply employeesForbidden()
+{
+    return Reply::error(403, QStringLiteral("FORBIDDEN"), QStringLiteral("Not allowed"));
+}
+
+Reply noSuchEmployee()
+{
+    return Reply::error(404, QStringLiteral("NOT_FOUND"), QStringLiteral("No such employee"));
+}
+
+Reply employeesInvalid(const char *message)
+{
+    return Reply::error(400, QStringLiteral("VALIDATION_ERROR"), QString::fromLatin1(message));
+}
+
+// The owner may do everything; anyone else reads with "hr.read" and writes
+// with "hr.write".
+std::optional<Reply> refuseEmployeesAccess(const SampleStore &store, const RecordedRequest &request, bool write)
+{
+    const std::optional<SampleStore::Account> account = store.accountOf(request);
+    if (!account)
+        return SampleStore::unauthorized();
+    const QString need = write ? QStringLiteral("hr.write") : QStringLiteral("hr.read");
+    if (request.param(QStringLiteral("id")) != account->storeId
+        || (account->role != u"OWNER" && !account->permissions.contains(need)))
+        return employeesForbidden();
+    return std::nullopt;
+}
+
+void installEmployeeReads(SampleStore &store)
+{
+    SampleStore *self = &store;
+    store.on(QStringLiteral("GET"), QStringLiteral("/stores/{id}/hr/employees"), [self](const RecordedRequest &request) {
+        if (const std::optional<Reply> refused = refuseEmployeesAccess(*self, request, false))
+            return *refused;
+        const QString status = request.queryValue(QStringLiteral("status"));
+        const QString department = request.queryValue(QStringLiteral("department_id"));
+        const QString folded = searchFolded(request.queryValue(QStringLiteral("q")).trimmed());
+        QJsonArray list;
+        for (const HeldEmployee &employee : employeesOf(*self).employees) {
+            if (!status.isEmpty() && employee.member.status != status)
+                continue;
+            if (!department.isEmpty() && employee.member.departmentId != department)
+                continue;
+            if (!folded.isEmpty() && !matchesSearch(employee, folded))
+                continue;
+            list.append(employeeJson(*self, employee));
+        }
+        return Reply::json(list);
+    });
+    store.on(QStringLiteral("GET"), QStringLiteral("/stores/{id}/hr/departments"), [self](const RecordedRequest &request) {
+        if (const std::optional<Reply> refused = refuseEmployeesAccess(*self, request, false))
+            return *refused;
+        QJsonArray list;
+        for (const SampleDepartment &department : sampleDepartments())
+            list.append(QJsonObject{{QStringLiteral("id"), department.id},
+                                    {QStringLiteral("name"), department.name},
+                                    {QStringLiteral("head_count"), sampleHeadCount(department.id, QString())}});
+        return Reply::json(list);
+    });
+    // The file: history from the list; papers and contracts are not kept
+    // yet, so their lists are empty.
+    for (const char *tail : {"events", "documents", "contracts"}) {
+        const QString kind = QString::fromLatin1(tail);
+        store.on(QStringLiteral("GET"), QStringLiteral("/stores/{id}/hr/employees/{employeeId}/") + kind,
+                 [self, kind](const RecordedRequest &request) {
+                     if (const std::optional<Reply> refused = refuseEmployeesAccess(*self, request, false))
+                         return *refused;
+                     const HeldEmployee *employee = employeesOf(*self).find(request.param(QStringLiteral("employeeId")));
+                     if (!employee)
+                         return noSuchEmployee();
+                     return Reply::json(kind == u"events" ? eventsOf(*self, *employee) : QJsonArray());
+                 });
+    }
+}
+
+void installPaySetUps(SampleStore &store)
+{
+    SampleStore *self = &store;
+    const QString path = QStringLiteral("/stores/{id}/hr/employees/{employeeId}/salary-components");
+    store.on(QStringLiteral("GET"), path, [self](const RecordedRequest &request) {
+        if (const std::optional<Reply> refused = refuseEmployeesAccess(*self, request, false))
+            return *refused;
+        const HeldEmployee *employee = employeesOf(*self).find(request.param(QStringLiteral("employeeId")));
+        if (!employee)
+            return noSuchEmployee();
+        return Reply::json(salaryConfigJson(*employee));
+    });
+    store.on(QStringLiteral("PUT"), path, [self](const RecordedRequest &request) {
+        if (const std::optional<Reply> refused = refuseEmployeesAccess(*self, request, true))
+            return *refused;
+        HeldEmployee *employee = employeesOf(*self).find(request.param(QStringLiteral("employeeId")));
+        if (!employee)
+            return noSuchEmployee();
+        // Nobody but the owner sets their own pay, whatever their rights.
+        const std::optional<SampleStore::Account> account = self->accountOf(request);
+        if (account->role != u"OWNER" && employee->member.accountId == account->id)
+            return employeesForbidden();
+        const QJsonObject body = request.jsonObject();
+        QStringList ids;
+        for (const QJsonValue &id : body.value(QStringLiteral("component_ids")).toArray()) {
+            if (!sampleSalaryComponentIds().contains(id.toString()))
+                return employeesInvalid("Unknown salary component");
+            ids.append(id.toString());
+        }
+        const QString mode = body.value(QStringLiteral("salary_mode")).toString();
+        const double rate = body.value(QStringLiteral("salary_rate")).toDouble();
+        if (rate < 0 || rate > 100000000)
+            return employeesInvalid("The rate must be between 0 and 100.000.000");
+        const bool follows = rate < 1 || mode.isEmpty();
+        employee->details.ownPayMode = follows ? QString() : mode;
+        employee->details.ownPayRate = follows ? 0 : qint64(rate);
+        employee->deductAbsent = body.value(QStringLiteral("deduct_absent")).toBool();
+        employee->otRatePerHour = qint64(body.value(QStringLiteral("ot_rate_per_hour")).toDouble());
+        employee->componentIds = ids;
+        return Reply::json(salaryConfigJson(*employee));
+    });
+}
+
+void installOwnEmployee(SampleStore &store)
+{
+    SampleStore *self = &store;
+    // The login's own record; a login without one (the new store's owner)
+    // gets 404.
+    store.on(QStringLiteral("GET"), QStringLiteral("/me/employee"), [self](const RecordedRequest &request) {
+        const std::optional<SampleStore::Account> account = self->accountOf(request);
+        if (!account)
+            return SampleStore::unauthorized();
+        const HeldEmployee *employee = employeesOf(*self).byAccount(account->id);
+        if (!employee)
+            return Reply::error(404, QStringLiteral("NOT_FOUND"), QStringLiteral("No employee record"));
+        return Reply::json(employeeJson(*self, *employee));
+    });
+    store.on(QStringLiteral("PATCH"), QStringLiteral("/me/employee"), [self](const RecordedRequest &request) {
+        const std::optional<SampleStore::Account> account = self->accountOf(request);
+        if (!account)
+            return SampleStore::unauthorized();
+        HeldEmployee *employee = employeesOf(*self).byAccount(account->id);
+        if (!employee)
+            return Reply::error(404, QStringLiteral("NOT_FOUND"), QStringLiteral("No employee record"));
+        const QJsonObject body = request.jsonObject();
+        const QString phone = body.value(QStringLiteral("phone")).toString();
+        const QString nationalId = body.value(QStringLiteral("national_id")).toString();
+        const QString address = body.value(QStringLiteral("address")).toString();
+        if (phone.trimmed().isEmpty())
+            return employeesInvalid("phone is required");
+        if (phone.size() > 32 || nationalId.size() > 255 || address.size() > 255)
+            return employeesInvalid("a field is too long");
+        employee->details.phone = phone;
+        employee->details.nationalId = nationalId;
+        employee->details.address = address;
+        return Reply::json(employeeJson(*self, *employee));
+    });
+}
+
+}  // namespace
+
+// The store's employees, departments, each employee's file and pay set-up,
+// and the signed-in person's own record.
+void installEmployeesArea(SampleStore &store)
+{
+    installEmployeeReads(store);
+    installPaySetUps(store);
+    installOwnEmployee(store);
+}
+
+}  // namespace quoven::standin
