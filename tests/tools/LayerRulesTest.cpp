@@ -39,7 +39,7 @@ private Q_SLOTS:
                             << QStringLiteral("");
         QTest::newRow("area uses a lower one's ui") << QStringLiteral("auth/ui/SignInPage.cpp") << QStringLiteral("support/ui/SupportContactCard.h")
                             << QStringLiteral("another area's ui/");
-        QTest::newRow("area uses a higher one") << QStringLiteral("menu/MenuProviders.cpp") << QStringLiteral("orders/OfflineMenuCache.h")
+        QTest::newRow("area uses a higher one") << QStringLiteral("menu/MenuProviders.cpp") << QStringLiteral("orders/OrderCart.h")
                             << QStringLiteral("menu is below orders");
         QTest::newRow("area ui uses a higher one") << QStringLiteral("reports/ui/DashboardScreen.cpp") << QStringLiteral("menu/InventoryProviders.h")
                             << QStringLiteral("reports is below menu");
