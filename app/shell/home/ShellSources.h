@@ -1,7 +1,12 @@
 #pragma once
 
 #include "shell/home/ShellRecords.h"
+<<<<<<< HEAD
 #include "store/AttendanceNetworks.h"
+=======
+#include "store/AttendanceNetworks.h"
+#include "attendance/ClockOutClaims.h"
+>>>>>>> main
 #include "attendance/FlaggedClockIns.h"
 #include "attendance/LeaveRequests.h"
 #include "menu/InventoryProviders.h"
@@ -51,8 +56,7 @@ extern const AsyncFamily<QList<StaffTicket>> staffTicketsProvider;
 // Attendance and scheduling; the clock lists are keyed "yyyy-MM-dd|yyyy-MM-dd".
 // attendanceNetworksProvider: attendance/AttendanceNetworks.h;
 // flaggedClockInsProvider: attendance/FlaggedClockIns.h; leaveRequestsProvider:
-// attendance/LeaveRequests.h.
-extern const AsyncFamily<QList<ClockOutClaim>> clockOutClaimsProvider;
+// attendance/LeaveRequests.h; clockOutClaimsProvider: attendance/ClockOutClaims.h.
 // Payroll and performance: payrollPeriodsProvider (payroll/PayrollPeriod.h).
 // Store settings: storeProfileProvider (store/StoreProfileProvider.h).
 // Support and marketing: supportSummaryProvider (support/SupportSummaryProvider.h).
