@@ -2,7 +2,7 @@
 
 #include "core/net/RecordFields.h"
 #include "orders/OrderListLogic.h"
-#include "reports/ReportListsRepository.h"
+#include "orders/OrderListRepository.h"
 #include "core/refresh/AppResetList.h"
 #include "core/refresh/CacheRegistry.h"
 #include "core/session/SessionHolder.h"
@@ -27,14 +27,14 @@ const AsyncFamily<QList<OrderSummary>> ordersListProvider(
         if (storeId.isEmpty())
             co_await UntilStoreChosen{ref};
         const OrdersListKey parts = OrdersListKey::parse(key);
-        const std::shared_ptr<ReportListsRepository> repository = ref.read(reportListsRepositoryProvider);
+        const std::shared_ptr<OrderListRepository> repository = ref.read(orderListRepositoryProvider);
         co_return co_await repository->fetchOrders(storeId, parts.from, parts.to, parts.status);
     });
 
 const AsyncFamily<OrderDetail> orderDetailProvider(
     "orderDetail",
     [](Ref &ref, const QString &orderId) -> QCoro::Task<OrderDetail> {
-        const std::shared_ptr<ReportListsRepository> repository = ref.read(reportListsRepositoryProvider);
+        const std::shared_ptr<OrderListRepository> repository = ref.read(orderListRepositoryProvider);
         co_return co_await repository->fetchOrderDetail(orderId);
     },
     ProviderLifetime::keepAlive);

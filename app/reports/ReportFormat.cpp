@@ -1,6 +1,6 @@
 #include "reports/ReportFormat.h"
 
-#include "orders/OrderLabels.h"
+#include "reports/OrderLabels.h"
 #include "reports/SalesReport.h"
 
 #include <cmath>

@@ -133,8 +133,18 @@ private:
     bool m_shownFailed = false;
 };
 
-// The view of an async value with its four faces. Callers pass "Thử lại" /
-// "Retry" and "Mất kết nối. Đang thử lại…" / "Connection lost. Retrying…".
+// The view of an async value with its four faces; `settings` carries the
+// retry and reconnecting texts (loadViewSettings).
+template<class T>
+AsyncValueView<T> *asyncValueView(const AsyncValue<T> &value, typename AsyncValueView<T>::DataBuilder builder,
+                                  AsyncViewSettings settings, QWidget *parent = nullptr)
+{
+    auto *view = new AsyncValueView<T>(std::move(builder), std::move(settings), parent);
+    view->setValue(value);
+    return view;
+}
+
+// The same with the two texts given one by one.
 template<class T>
 AsyncValueView<T> *asyncValueView(const AsyncValue<T> &value, typename AsyncValueView<T>::DataBuilder builder,
                                   QString retryLabel, QString reconnectingText, AsyncViewSettings settings = {},
@@ -142,9 +152,7 @@ AsyncValueView<T> *asyncValueView(const AsyncValue<T> &value, typename AsyncValu
 {
     settings.retryLabel = std::move(retryLabel);
     settings.reconnectingText = std::move(reconnectingText);
-    auto *view = new AsyncValueView<T>(std::move(builder), std::move(settings), parent);
-    view->setValue(value);
-    return view;
+    return asyncValueView(value, std::move(builder), std::move(settings), parent);
 }
 
 // Keeps `view` showing `provider` until the view goes.

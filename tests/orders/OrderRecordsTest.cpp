@@ -1,5 +1,5 @@
 #include "orders/DiningTable.h"
-#include "orders/OrderLabels.h"
+#include "reports/OrderLabels.h"
 #include "orders/OrderListLogic.h"
 #include "orders/OrderRecords.h"
 #include "orders/OrdersProviders.h"

@@ -1,7 +1,7 @@
 #include "core/net/NetTestKit.h"
 #include "core/refresh/AppResetList.h"
 #include "reports/StaffActivityProviders.h"
-#include "store/StoreLiveRefresh.h"
+#include "shell/home/StoreLiveRefresh.h"
 #include "support/SampleOwner.h"
 #include "support/TestRegistry.h"
 #include "support/standin/SampleStore.h"

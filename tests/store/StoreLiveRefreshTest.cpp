@@ -9,7 +9,7 @@
 #include "reports/ReportProviders.h"
 #include "desktop/LocalNotifier.h"
 #include "store/ForegroundReturn.h"
-#include "store/StoreLiveRefresh.h"
+#include "shell/home/StoreLiveRefresh.h"
 #include "support/SampleOwner.h"
 #include "support/TestRegistry.h"
 #include "support/fakes/FakeToaster.h"

@@ -12,7 +12,7 @@
 #include "orders/OrdersProviders.h"
 #include "orders/TablesRepository.h"
 #include "reports/UnpaidOrdersProvider.h"
-#include "store/StoreLiveRefresh.h"
+#include "shell/home/StoreLiveRefresh.h"
 #include "support/fakes/FakePlatformServices.h"
 #include "support/standin/StandInServer.h"
 #include "support/standin/WebSocketSession.h"

@@ -10,6 +10,7 @@
 #include "core/router/RouteGuards.h"
 #include "core/session/SessionHolder.h"
 #include "core/texts/AppTexts.h"
+#include "ui/FriendlyAsyncSettings.h"
 #include "ui/AppNoticeBanner.h"
 #include "ui/AsyncValueView.h"
 #include "ui/Buttons.h"
@@ -136,9 +137,7 @@ DeleteAccountScreen::DeleteAccountScreen(ProviderContainer &container, Settings 
     m_view = asyncValueView<AccountDeletionPrecheck>(
         container.read(accountDeletionPrecheckProvider),
         [this](const AccountDeletionPrecheck &precheck, bool stale) { return buildBody(precheck, stale); },
-        pickText(t, QStringLiteral("Thử lại"), QStringLiteral("Retry")),
-        pickText(t, QStringLiteral("Mất kết nối. Đang thử lại…"), QStringLiteral("Connection lost. Retrying…")),
-        std::move(view), holder);
+        loadViewSettings(t, std::move(view)), holder);
     m_view->setMaximumWidth(720);
     centre->addStretch(1);
     centre->addWidget(m_view, 100);

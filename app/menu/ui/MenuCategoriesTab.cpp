@@ -9,6 +9,7 @@
 #include "menu/MenuItemsNotifier.h"
 #include "menu/MenuScreenLines.h"
 #include "menu/ui/CategoryDialogs.h"
+#include "ui/FriendlyAsyncSettings.h"
 #include "ui/AsyncValueView.h"
 #include "ui/Dialogs.h"
 #include "ui/DragHandle.h"
@@ -120,9 +121,7 @@ MenuCategoriesTab::MenuCategoriesTab(ProviderContainer &container, const StatePr
     };
     m_view = asyncValueView<QList<MenuCategory>>(
         m_categories, [this](const QList<MenuCategory> &list, bool) { return buildData(list); },
-        pickText(t, QStringLiteral("Thử lại"), QStringLiteral("Retry")),
-        pickText(t, QStringLiteral("Mất kết nối. Đang thử lại…"), QStringLiteral("Connection lost. Retrying…")),
-        std::move(view));
+        loadViewSettings(t, std::move(view)));
     column->addWidget(m_view, 1);
 
     if (searchText) {

@@ -9,6 +9,7 @@
 #include "menu/MenuLog.h"
 #include "menu/ui/MenuItemDialog.h"
 #include "menu/ui/MenuItemsView.h"
+#include "ui/FriendlyAsyncSettings.h"
 #include "ui/AsyncValueView.h"
 #include "ui/ChipBar.h"
 #include "ui/ChoicePill.h"
@@ -54,9 +55,7 @@ MenuItemsTab::MenuItemsTab(ProviderContainer &container, const StateProvider<QSt
     view.loadingPlaceholder = [this] { return loadingFace(); };
     m_view = asyncValueView<QList<MenuItem>>(
         m_items, [this](const QList<MenuItem> &items, bool) { return buildData(items); },
-        pickText(t, QStringLiteral("Thử lại"), QStringLiteral("Retry")),
-        pickText(t, QStringLiteral("Mất kết nối. Đang thử lại…"), QStringLiteral("Connection lost. Retrying…")),
-        std::move(view));
+        loadViewSettings(t, std::move(view)));
     auto *box = new QVBoxLayout(this);
     box->setContentsMargins(0, 0, 0, 0);
     box->addWidget(new EntranceReveal(m_view));

@@ -598,9 +598,8 @@ public:
         auto *scroll = new QScrollArea;
         scroll->setFrameShape(QFrame::NoFrame);
         scroll->setWidgetResizable(true);
-        // The card's dialog body is a transparent scroll area whose style
-        // reaches this one too; left transparent, the list is never painted
-        // on a real display. The card is white, so is this.
+        // A scroll area fills its list with the page's colour; the card is
+        // white, so is this list.
         scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: %1; }")
                                   .arg(palette::white.name()));
         auto *list = new QWidget;

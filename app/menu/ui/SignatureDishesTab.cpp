@@ -13,6 +13,7 @@
 #include "menu/ui/CustomersSeePanel.h"
 #include "menu/ui/SignatureDialogs.h"
 #include "support/MarketingRepository.h"
+#include "ui/FriendlyAsyncSettings.h"
 #include "ui/AppCard.h"
 #include "ui/AppComboBox.h"
 #include "ui/AsyncValueView.h"
@@ -266,9 +267,7 @@ SignatureDishesTab::SignatureDishesTab(ProviderContainer &container, QWidget *pa
     faces.onRetry = [c] { c->invalidate(signatureSettingsProvider); };
     m_settingsFaces = asyncValueView<QJsonObject>(
         m_settings, [](const QJsonObject &, bool) { return new QWidget; },
-        pickText(t, QStringLiteral("Thử lại"), QStringLiteral("Retry")),
-        pickText(t, QStringLiteral("Mất kết nối. Đang thử lại…"), QStringLiteral("Connection lost. Retrying…")),
-        faces);
+        loadViewSettings(t, faces));
     m_stack->addWidget(m_settingsFaces);
 
     m_ring = new QWidget;
@@ -292,9 +291,7 @@ SignatureDishesTab::SignatureDishesTab(ProviderContainer &container, QWidget *pa
     };
     m_itemsFaces = asyncValueView<QList<MenuItem>>(
         m_items, [](const QList<MenuItem> &, bool) { return new QWidget; },
-        pickText(t, QStringLiteral("Thử lại"), QStringLiteral("Retry")),
-        pickText(t, QStringLiteral("Mất kết nối. Đang thử lại…"), QStringLiteral("Connection lost. Retrying…")),
-        itemFaces);
+        loadViewSettings(t, itemFaces));
     m_pageColumn->addWidget(m_itemsFaces);
     m_closing = plainLabel(pickText(t,
                                     QStringLiteral("Khách sẽ thấy khung “Món đặc trưng” ngay đầu thực đơn khi quét QR."),

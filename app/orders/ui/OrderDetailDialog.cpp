@@ -1,10 +1,11 @@
 #include "orders/ui/OrderDetailDialog.h"
 
-#include "orders/OrderLabels.h"
+#include "reports/OrderLabels.h"
 #include "orders/OrdersProviders.h"
 #include "orders/ui/OrderChips.h"
 #include "orders/ui/ReassignDeliveryButton.h"
 #include "core/texts/AppTexts.h"
+#include "ui/FriendlyAsyncSettings.h"
 #include "ui/AppDialog.h"
 #include "ui/AsyncValueView.h"
 #include "ui/Buttons.h"
@@ -326,8 +327,7 @@ DialogBuilder orderDetailDialogBuilder(ProviderContainer &container, const QStri
         auto *view = asyncValueView<OrderDetail>(
             c->read(orderDetailProvider(orderId)),
             [c, orderId](const OrderDetail &detail, bool) -> QWidget * { return new OrderDetailContent(*c, orderId, detail); },
-            pickText(t, QStringLiteral("Thử lại"), QStringLiteral("Retry")),
-            pickText(t, QStringLiteral("Mất kết nối. Đang thử lại…"), QStringLiteral("Connection lost. Retrying…")), settings);
+            loadViewSettings(t, settings));
         view->setObjectName(QStringLiteral("order-detail-view"));
         bindAsyncValue(view, *c, orderDetailProvider(orderId));
         // A way out besides Escape and a click beside the card.

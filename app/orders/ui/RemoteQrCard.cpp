@@ -13,6 +13,7 @@
 #include "core/session/SessionHolder.h"
 #include "core/state/ProviderContainer.h"
 #include "core/texts/AppTexts.h"
+#include "ui/FriendlyAsyncSettings.h"
 #include "ui/AppCheckbox.h"
 #include "ui/AppDialog.h"
 #include "ui/AsyncValueView.h"
@@ -157,9 +158,7 @@ RemoteQrCard::RemoteQrCard(ProviderContainer &container, QWidget *parent)
         [self](const std::optional<RemoteOrderingQr> &record, bool) -> QWidget * {
             return self ? self->buildData(record.has_value()) : new QWidget;
         },
-        pickText(texts, QStringLiteral("Thử lại"), QStringLiteral("Retry")),
-        pickText(texts, QStringLiteral("Mất kết nối. Đang thử lại…"), QStringLiteral("Connection lost. Retrying…")),
-        settings);
+        loadViewSettings(texts, settings));
     view->setObjectName(QStringLiteral("remote-qr-view"));
     bindAsyncValue(view, container, remoteOrderingQrProvider);
     column->addWidget(view);

@@ -1,5 +1,6 @@
 #include "orders/ui/TablesScreen.h"
 
+#include "ui/FriendlyAsyncSettings.h"
 #include "ui/Layout.h"
 #include "orders/QrPoster.h"
 #include "orders/RemoteQr.h"
@@ -232,8 +233,7 @@ TablesScreen::TablesScreen(ProviderContainer &container, Settings settings, QWid
         [self](const QList<DiningTable> &tables, bool) -> QWidget * {
             return self ? self->buildContent(tables) : new QWidget;
         },
-        tablesPick(texts, "Thử lại", "Retry"), tablesPick(texts, "Mất kết nối. Đang thử lại…", "Connection lost. Retrying…"),
-        viewSettings);
+        loadViewSettings(texts, viewSettings));
     view->setObjectName(QStringLiteral("tables-view"));
     m_view = view;
     bindAsyncValue(view, container, diningTablesProvider);

@@ -46,7 +46,6 @@ CustomerRatingsPage::CustomerRatingsPage(ProviderContainer &container, Settings 
     m_from = formatQueryDate(today.addDays(-29));
     m_to = formatQueryDate(today);
     ProviderContainer *c = &container;
-    QPointer<CustomerRatingsPage> self(this);
 
     auto *page = new QWidget;
     auto *column = new QVBoxLayout(page);
@@ -69,15 +68,7 @@ CustomerRatingsPage::CustomerRatingsPage(ProviderContainer &container, Settings 
     auto *pillBar = new ChipBar(pillsHolder, palette::pageBackground);
     pillBar->setObjectName(QStringLiteral("ratings-tabs"));
     header->addWidget(pillBar, 1);
-    DateRangeBar::Settings bar;
-    bar.from = m_from;
-    bar.to = m_to;
-    bar.onChanged = [self](const DateRange &range) {
-        if (self)
-            self->setRange(range.from(), range.to());
-    };
-    m_rangeBar = new DateRangeBar(container, std::move(bar));
-    m_rangeBar->setObjectName(QStringLiteral("ratings-range"));
+    m_rangeBar = pageRangeBar(container, this, m_from, m_to, QStringLiteral("ratings-range"));
     m_rangeBar->setVisible(false);
     header->addWidget(m_rangeBar, 0, Qt::AlignVCenter);
     column->addWidget(new ResponsivePagePadding(m_header));

@@ -3,8 +3,6 @@
 #include "attendance/FlaggedClockIns.h"
 #include "attendance/LeaveRequests.h"
 #include "auth/DashboardFlags.h"
-#include "menu/InventoryItem.h"
-#include "menu/InventoryProviders.h"
 #include "payroll/PayrollPeriod.h"
 #include "reports/ReportProviders.h"
 #include "reports/ui/DashboardDeltas.h"
@@ -230,7 +228,7 @@ DashboardScreen::DashboardScreen(ProviderContainer &container, Settings settings
             self->scheduleRebuild();
     };
     listenWhileAlive(this, container, dashboardSummaryProvider, again);
-    listenWhileAlive(this, container, inventoryItemsProvider, again);
+    dashboardLowStockList().followIn(this, container, again, false);
     listenWhileAlive(this, container, permissionSetProvider, again);
     listenWhileAlive(this, container, leaveRequestsProvider(QStringLiteral("PENDING")), again);
     listenWhileAlive(this, container, expiringDocsCountProvider, again);
@@ -648,14 +646,14 @@ void DashboardScreen::rebuild()
 
     // Low stock: its sentence with Retry when the list failed; nothing is
     // claimed healthy before the list has loaded.
-    const AsyncValue<QList<InventoryItem>> inventory = m_container.read(inventoryItemsProvider);
+    const AsyncValue<QList<LowStockEntry>> inventory = dashboardLowStockList().readIn(m_container);
     const auto lowStock = [&](bool compact, std::optional<double> columnWidth) -> QWidget * {
         if (inventory.value)
-            return new LowStockCard(lowStockEntriesOf(*inventory.value, texts), texts, compact, columnWidth);
+            return new LowStockCard(*inventory.value, texts, compact, columnWidth);
         QWidget *face = nullptr;
         if (inventory.error && !inventory.isLoading) {
             ProviderContainer *c = &m_container;
-            face = dashboardFailure(inventory.error, texts, [c] { c->invalidate(inventoryItemsProvider); },
+            face = dashboardFailure(inventory.error, texts, [c] { dashboardLowStockList().reloadIn(*c); },
                                     QStringLiteral("dashboardInventoryError"),
                                     pickText(texts, QStringLiteral("Bạn không có quyền xem kho."),
                                              QStringLiteral("You don't have permission to view the stock.")));

@@ -2,7 +2,7 @@
 
 #include "orders/OfflineOrderQueue.h"
 #include "orders/ui/StaffCallCards.h"
-#include "store/StoreLiveRefresh.h"
+#include "shell/home/StoreLiveRefresh.h"
 
 #include "shell/root/PageHeaderHolders.h"
 #include "core/session/SessionHolder.h"

@@ -14,6 +14,7 @@
 #include "store/StoreLog.h"
 #include "store/StoreProfileProvider.h"
 #include "store/ui/DeletionBulletCard.h"
+#include "ui/FriendlyAsyncSettings.h"
 #include "ui/AppTextField.h"
 #include "ui/AsyncValueView.h"
 #include "ui/Buttons.h"
@@ -205,9 +206,7 @@ DeleteStoreScreen::DeleteStoreScreen(ProviderContainer &container, Hooks hooks, 
     m_view = asyncValueView<StoreProfile>(
         container.read(storeProfileProvider),
         [this](const StoreProfile &profile, bool) { return buildBody(profile); },
-        pickText(t, QStringLiteral("Thử lại"), QStringLiteral("Retry")),
-        pickText(t, QStringLiteral("Mất kết nối. Đang thử lại…"), QStringLiteral("Connection lost. Retrying…")),
-        std::move(view), holder);
+        loadViewSettings(t, std::move(view)), holder);
     m_view->setMaximumWidth(560);
     centre->addStretch(1);
     centre->addWidget(m_view, 100, Qt::AlignTop);

@@ -12,6 +12,7 @@
 #include "store/StoreLog.h"
 #include "store/StoreOwner.h"
 #include "store/ui/PaymentWebhookCard.h"
+#include "ui/FriendlyAsyncSettings.h"
 #include "ui/AppNoticeBanner.h"
 #include "ui/AsyncValueView.h"
 #include "ui/Buttons.h"
@@ -230,9 +231,7 @@ void PaymentGatewayCard::buildView()
         [self](const PaymentGatewayState &state, bool) -> QWidget * {
             return self ? self->buildBody(state) : new QWidget;
         },
-        pickText(texts, QStringLiteral("Thử lại"), QStringLiteral("Retry")),
-        pickText(texts, QStringLiteral("Mất kết nối. Đang thử lại…"), QStringLiteral("Connection lost. Retrying…")),
-        settings, this);
+        loadViewSettings(texts, settings), this);
     m_view->setObjectName(QStringLiteral("pg-view"));
     bindAsyncValue(m_view, container, paymentGatewayStateProvider);
     qobject_cast<QVBoxLayout *>(layout())->addWidget(m_view);

@@ -29,5 +29,7 @@ QDate storeToday();
 // The PC's local calendar date now (from the app clock): for what is shown
 // on the PC's own calendar only, never for a day sent to the server.
 QDate deviceToday();
+// Today's date on the PC's clock, "yyyy-MM-dd".
+QString todayIsoDate();
 
 }  // namespace quoven

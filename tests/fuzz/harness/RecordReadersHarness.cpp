@@ -5,7 +5,6 @@
 #include "FuzzTargets.h"
 
 #include "attendance/AttendanceHistory.h"
-#include "attendance/AttendanceNetworks.h"
 #include "attendance/ClockOutClaims.h"
 #include "attendance/FlaggedClockIns.h"
 #include "attendance/LeaveRequests.h"
@@ -52,6 +51,7 @@
 #include "staff/EmployeeFile.h"
 #include "staff/Positions.h"
 #include "staff/StaffAccount.h"
+#include "store/AttendanceNetworks.h"
 #include "store/PaymentGatewayState.h"
 #include "store/StoreDeletionState.h"
 #include "store/StoreProfile.h"

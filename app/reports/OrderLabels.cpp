@@ -1,4 +1,4 @@
-#include "orders/OrderLabels.h"
+#include "reports/OrderLabels.h"
 
 #include <QRegularExpression>
 

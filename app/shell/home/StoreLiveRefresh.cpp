@@ -1,4 +1,4 @@
-#include "store/StoreLiveRefresh.h"
+#include "shell/home/StoreLiveRefresh.h"
 
 #include "auth/AuthController.h"
 #include "core/platform/PlatformServices.h"
