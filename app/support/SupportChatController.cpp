@@ -16,7 +16,7 @@
 #include "core/upload/ImageReencode.h"
 #include "core/upload/UploadErrorText.h"
 #include "core/upload/UploadRepositoryProvider.h"
-#include "store/ForegroundReturn.h"
+#include "ui/ForegroundReturn.h"
 #include "support/SupportChatSocket.h"
 #include "support/SupportLog.h"
 #include "support/SupportRepository.h"

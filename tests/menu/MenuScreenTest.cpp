@@ -707,6 +707,8 @@ private slots:
             const QList<MenuItem> items = f->container().read(menuItemsNotifierProvider).value.value_or(QList<MenuItem>{});
             return std::any_of(items.cbegin(), items.cend(), [](const MenuItem &i) { return i.name == u"Bạc xỉu đá"; });
         }());
+    }
+
     // Closing the dish dialog while its picture uploads: the upload still
     // ends, and its answer finds no dialog to write into.
     void closingTheDishDialogWhileItsPictureUploads()

@@ -312,8 +312,8 @@ private Q_SLOTS:
         QCOMPARE(count("sales-series"), 1);
         live.invalidateOrderLists();
         QVERIFY(QTest::qWaitFor([&] { return count("sales-series") == 2 && count("daily-sales") == 2; }));
-        QTest::qWait(50);
-        QCOMPARE(count("dashboard"), 1);
+        // The dashboard's own summary follows the orders too.
+        QVERIFY(QTest::qWaitFor([&] { return count("dashboard") == 2; }));
     }
 
     void everyReportIsOnTheResetList()

@@ -8,7 +8,7 @@
 #include "orders/TablesRepository.h"
 #include "reports/ReportProviders.h"
 #include "desktop/LocalNotifier.h"
-#include "store/ForegroundReturn.h"
+#include "ui/ForegroundReturn.h"
 #include "shell/home/StoreLiveRefresh.h"
 #include "support/SampleOwner.h"
 #include "support/TestRegistry.h"

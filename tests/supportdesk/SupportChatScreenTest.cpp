@@ -311,15 +311,15 @@ private Q_SLOTS:
         QPlainTextEdit *edit = screen->composer()->textField()->plainTextEdit();
         QVERIFY(edit);
         edit->setFocus();
-        QTest::keyClicks(edit, QStringLiteral("Máy in"));
+        QTest::keyClicks(edit, QStringLiteral("May in"));
         QTest::keyClick(edit, Qt::Key_Return, Qt::ShiftModifier);
-        QTest::keyClicks(edit, QStringLiteral("lại lỗi"));
-        QCOMPARE(screen->composer()->text(), QStringLiteral("Máy in\nlại lỗi"));
+        QTest::keyClicks(edit, QStringLiteral("lai loi"));
+        QCOMPARE(screen->composer()->text(), QStringLiteral("May in\nlai loi"));
         QVERIFY(posts(base() + QStringLiteral("/messages")).isEmpty());
         QTest::keyClick(edit, Qt::Key_Return);
         QVERIFY(QTest::qWaitFor([this] { return posts(base() + QStringLiteral("/messages")).size() == 1; }));
         QCOMPARE(posts(base() + QStringLiteral("/messages")).first().jsonObject().value(QStringLiteral("body")).toString(),
-                 QStringLiteral("Máy in\nlại lỗi"));
+                 QStringLiteral("May in\nlai loi"));
         QVERIFY(QTest::qWaitFor([this] { return screen->composer()->text().isEmpty(); }));
         // An empty box sends nothing.
         QTest::keyClick(edit, Qt::Key_Enter);

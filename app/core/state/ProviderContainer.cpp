@@ -344,9 +344,12 @@ void ProviderContainer::flush()
         ElementBase *next = nullptr;
         for (auto it = m_pendingRebuild.begin(); it != m_pendingRebuild.end();) {
             ElementBase *element = *it;
-            // Ordered ids: a real listener, when there is one, comes first.
-            const bool shown = !element->m_listeners.empty()
-                && (element->m_listeners.begin()->first & keepAliveListenerMark) == 0;
+            // Ordered ids: a real listener, when there is one, comes first. A
+            // read waiting for the value holds a keep-alive link: it wants
+            // the new value as much as a page does.
+            const bool shown = (!element->m_listeners.empty()
+                                && (element->m_listeners.begin()->first & keepAliveListenerMark) == 0)
+                || element->m_keepAlive > 0;
             if (!element->m_dirty || !shown) {
                 it = m_pendingRebuild.erase(it);
                 continue;

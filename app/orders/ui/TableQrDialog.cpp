@@ -183,7 +183,11 @@ private:
             const QList<QrPosterCard> cards = tableQrPosterCards(
                 {{table.qrUrl, table.tableNumber}}, standardTableQrNote(texts), standardQrStepLines(texts),
                 pickText(texts, QStringLiteral("Số bàn"), QStringLiteral("Table number")));
-            printed = co_await printQrPosters(printer, cards) == PrintOutcome::printed;
+            // A table without its code has nothing to print, and nothing to confirm.
+            if (!cards.isEmpty()) {
+                const PrintOutcome outcome = co_await printQrPosters(printer, cards);
+                printed = outcome == PrintOutcome::printed;
+            }
         } catch (...) {
             failed = true;
         }

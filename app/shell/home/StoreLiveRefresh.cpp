@@ -16,7 +16,7 @@
 #include "reports/UnpaidOrdersProvider.h"
 #include "core/platform/WindowManager.h"
 #include "desktop/LocalNotifier.h"
-#include "store/ForegroundReturn.h"
+#include "ui/ForegroundReturn.h"
 #include "store/LiveRefreshThrottle.h"
 #include "store/StoreLiveLog.h"
 

@@ -1,12 +1,15 @@
-#include "store/ForegroundReturn.h"
+#include "ui/ForegroundReturn.h"
 
 #include "core/time/Clock.h"
-#include "store/StoreLiveLog.h"
 
 #include <QEvent>
+#include <QLoggingCategory>
 #include <QWidget>
 
 namespace quoven {
+
+// The window's returns to the foreground; several areas follow them.
+Q_LOGGING_CATEGORY(lcForeground, "quoven.ui.foreground")
 
 ForegroundReturn::ForegroundReturn(QWidget *window, QObject *parent)
     : QObject(parent)
@@ -52,7 +55,7 @@ void ForegroundReturn::checkClockGap()
     m_lastBeat = now;
     const auto limit = std::chrono::milliseconds(heartbeat) + std::chrono::milliseconds(sleepGap);
     if (gapMs > limit.count()) {
-        qCInfo(lcStoreLive).noquote() << "[live] máy vừa thức dậy sau" << gapMs / 1000 << "giây";
+        qCInfo(lcForeground).noquote() << "[live] máy vừa thức dậy sau" << gapMs / 1000 << "giây";
         // Asleep with the window hidden: the return is when it shows again.
         if (!m_window || (m_window->isVisible() && !m_window->isMinimized()))
             comeBack();
