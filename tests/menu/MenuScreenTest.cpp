@@ -505,8 +505,12 @@ private slots:
         loaded();
         click(screen->tabPills().at(0));
         QTRY_VERIFY(screen->categoriesTab()->list() && screen->categoriesTab()->list()->rowCount() == 8);
+        // Looked up each time: a reload rebuilds the rows.
         const auto countLine = [this] {
-            return screen->categoriesTab()->list()->row(1)->findChild<QLabel *>(QStringLiteral("category-count"))->text();
+            auto *list = screen->categoriesTab()->list();
+            QWidget *row = list && list->rowCount() > 1 ? list->row(1) : nullptr;
+            auto *label = row ? row->findChild<QLabel *>(QStringLiteral("category-count")) : nullptr;
+            return label ? label->text() : QString();
         };
         QVERIFY(countLine().endsWith(QStringLiteral(" món đang bán")));
         const QString dishes = countLine().section(u' ', 0, 0);

@@ -308,12 +308,13 @@ private Q_SLOTS:
         open(1200);
         QVERIFY(QTest::qWaitFor([this] { return find(QStringLiteral("hrRowLeave")) != nullptr; }));
         QTest::qWait(50);
-        auto *row = find<HrAttentionRow>(QStringLiteral("hrRowLeave"));
-        QVERIFY(!row->isTinted());
-        QTest::mouseMove(row, row->rect().center());
-        QTRY_VERIFY(row->isTinted());
+        // Looked up each time: a list that lands meanwhile rebuilds the rows.
+        const auto row = [this] { return find<HrAttentionRow>(QStringLiteral("hrRowLeave")); };
+        QVERIFY(row() && !row()->isTinted());
+        QTest::mouseMove(row(), row()->rect().center());
+        QTRY_VERIFY(row() && row()->isTinted());
         QTest::mouseMove(screen.get(), QPoint(2, 2));
-        QTRY_VERIFY(!row->isTinted());
+        QTRY_VERIFY(row() && !row()->isTinted());
     }
 
     void motionPlaysOncePerSignIn_data()
