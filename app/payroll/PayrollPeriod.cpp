@@ -14,6 +14,8 @@ PayrollPeriod PayrollPeriod::fromJson(const QJsonObject &json)
 {
     PayrollPeriod p;
     p.id = recordfields::text(json, QLatin1StringView("id"));
+    p.month = int(recordfields::integer(json, QLatin1StringView("month")));
+    p.year = int(recordfields::integer(json, QLatin1StringView("year")));
     p.status = recordfields::text(json, QLatin1StringView("status"), p.status);
     return p;
 }

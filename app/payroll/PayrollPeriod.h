@@ -14,6 +14,8 @@ namespace quoven {
 struct PayrollPeriod
 {
     QString id;
+    int month = 0;  // the month number the server gives the period
+    int year = 0;
     QString status = QStringLiteral("DRAFT");
 
     static PayrollPeriod fromJson(const QJsonObject &json);

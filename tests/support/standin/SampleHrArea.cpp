@@ -67,6 +67,8 @@ public:
             return QJsonObject{{QStringLiteral("id"), QStringLiteral("pp-") + month.toString(QStringLiteral("yyyy-MM"))},
                                {QStringLiteral("period_start"), month.toString(Qt::ISODate)},
                                {QStringLiteral("period_end"), month.addMonths(1).addDays(-1).toString(Qt::ISODate)},
+                               {QStringLiteral("month"), month.month()},
+                               {QStringLiteral("year"), month.year()},
                                {QStringLiteral("status"), QString::fromLatin1(status)}};
         };
         payrollPeriods = {period(monthStart.addMonths(-2), "PAID"), period(monthStart.addMonths(-1), "LOCKED"),
