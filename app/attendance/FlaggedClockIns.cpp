@@ -1,12 +1,11 @@
 #include "attendance/FlaggedClockIns.h"
 
+#include "attendance/AttendanceRange.h"
 #include "staff/HrRepository.h"
 
-#include "core/refresh/AppResetList.h"
-#include "core/refresh/CacheRegistry.h"
-#include "core/session/SessionHolder.h"
-#include "core/session/SignedInUser.h"
 #include "core/net/RecordFields.h"
+#include "core/net/RecordList.h"
+#include "core/refresh/AppResetList.h"
 
 namespace quoven {
 
@@ -17,16 +16,14 @@ FlaggedClockIn FlaggedClockIn::fromJson(const QJsonObject &json)
     f.id = text(json, QLatin1StringView("id"));
     f.staffName = text(json, QLatin1StringView("staff_name"));
     f.workDate = text(json, QLatin1StringView("work_date"));
-    f.clockInAt = optionalTime(json, QLatin1StringView("clock_in_at"));
-    if (f.clockInAt)
-        f.clockInAt = f.clockInAt->toLocalTime();
-    f.clockOutAt = optionalTime(json, QLatin1StringView("clock_out_at"));
-    if (f.clockOutAt)
-        f.clockOutAt = f.clockOutAt->toLocalTime();
+    f.clockInAt = attendanceMoment(json, QLatin1StringView("clock_in_at"));
+    f.clockOutAt = attendanceMoment(json, QLatin1StringView("clock_out_at"));
     f.distanceM = optionalInteger(json, QLatin1StringView("distance_m"));
     f.clockInIp = text(json, QLatin1StringView("clock_in_ip"));
     f.storeHasLocation = flag(json, QLatin1StringView("store_has_location"), true);
     f.radiusM = integer(json, QLatin1StringView("radius_m"));
+    optionalText(json, QLatin1StringView("verify_method"));
+    optionalInteger(json, QLatin1StringView("minutes_worked"));
     return f;
 }
 
@@ -39,14 +36,6 @@ QStringList flaggedSegments()
     return {QStringLiteral("attendance"), QStringLiteral("flagged")};
 }
 
-QueryItems flaggedRangeQuery(const QString &key)
-{
-    const qsizetype bar = key.indexOf(u'|');
-    const QString from = bar < 0 ? key : key.left(bar);
-    const QString to = bar < 0 ? QString() : key.mid(bar + 1);
-    return {{QStringLiteral("from"), from}, {QStringLiteral("to"), to}};
-}
-
 QStringList decisionSegments(const QString &id, const QString &decision)
 {
     return {QStringLiteral("attendance"), id, decision};
@@ -55,25 +44,6 @@ QStringList decisionSegments(const QString &id, const QString &decision)
 QJsonObject reasonBody(const QString &reason)
 {
     return QJsonObject{{QStringLiteral("reason"), reason}};
-}
-
-QCoro::Task<QList<FlaggedClockIn>> fetchFlaggedClockInsOf(Ref &ref, QString key)
-{
-    storeScopedKeepAlive(ref);
-    const QString storeId = ref.watch(currentStoreIdProvider);
-    if (storeId.isEmpty())
-        co_await UntilStoreChosen{ref};
-    const std::shared_ptr<HrRepository> repository = ref.read(hrRepositoryProvider);
-    const QueryItems query = flaggedRangeQuery(key);
-    const QStringList segments = flaggedSegments();
-    const QJsonArray list = co_await repository->getList(storeId, segments, query);
-    QList<FlaggedClockIn> flagged;
-    for (const QJsonValue &element : list) {
-        if (!element.isObject())
-            throw RecordParseFailure("flagged clock-ins: an element is not an object");
-        flagged.append(FlaggedClockIn::fromJson(element.toObject()));
-    }
-    co_return flagged;
 }
 
 QCoro::Task<> decideFlaggedClockIn(std::shared_ptr<HrRepository> repository, QString storeId, QString id,
@@ -86,8 +56,18 @@ QCoro::Task<> decideFlaggedClockIn(std::shared_ptr<HrRepository> repository, QSt
 
 }  // namespace
 
+QCoro::Task<QList<FlaggedClockIn>> fetchFlaggedClockIns(std::shared_ptr<HrRepository> repository, QString storeId,
+                                                        QString from, QString to)
+{
+    const QStringList segments = flaggedSegments();
+    const QJsonArray list = co_await fetchAttendanceRangeList(repository, storeId, segments, from, to);
+    co_return recordListOf<FlaggedClockIn>(list, "flagged clock-ins");
+}
+
 const AsyncFamily<QList<FlaggedClockIn>> flaggedClockInsProvider(
-    "flaggedClockIns", [](Ref &ref, const QString &key) { return fetchFlaggedClockInsOf(ref, key); });
+    "flaggedClockIns", [](Ref &ref, const QString &key) {
+        return loadAttendanceRange<QList<FlaggedClockIn>>(ref, key, fetchFlaggedClockIns);
+    });
 
 namespace {
 const AppResetListEntry flaggedClockInsResetEntry{&flaggedClockInsProvider};

@@ -16,7 +16,9 @@ class HrRepository;
 
 // A clock-in the server could not verify was at the shop, waiting for a
 // manager's decision. Missing or null values take the defaults beside them;
-// a value of the wrong JSON type fails the read with RecordParseFailure.
+// a value of the wrong JSON type (also under "verify_method" and
+// "minutes_worked", which are only checked) fails the read with
+// RecordParseFailure.
 struct FlaggedClockIn
 {
     QString id;  // the worked shift, used in the decision paths
@@ -33,10 +35,14 @@ struct FlaggedClockIn
     bool operator==(const FlaggedClockIn &) const = default;
 };
 
-// The flagged clock-ins of a range keyed "{from}|{to}" ("yyyy-MM-dd"): GET
-// "/attendance/flagged" under the HR base with "from" and "to" as the key
-// gives them (the server judges them). Stays loading while no store is
-// chosen; on the app-wide reset list.
+// GET "/attendance/flagged" under the store's HR base with "from" and "to".
+QCoro::Task<QList<FlaggedClockIn>> fetchFlaggedClockIns(std::shared_ptr<HrRepository> repository, QString storeId,
+                                                        QString from, QString to);
+
+// The flagged clock-ins of a range keyed "{from}|{to}" ("yyyy-MM-dd"), the
+// days sent as written (the server judges them); a key without "|" fails
+// before anything is sent. Stays loading while no store is chosen; on the
+// app-wide reset list.
 extern const AsyncFamily<QList<FlaggedClockIn>> flaggedClockInsProvider;
 
 // The decisions on one flagged clock-in: POST ".../attendance/{id}/resolve"

@@ -97,6 +97,10 @@ QCoro::Task<QJsonObject> HrRepository::getObject(QString storeId, QStringList se
     const std::shared_ptr<ApiClient> client = m_client;
     const QString path = hrPath(storeId, segments);
     const ApiReply reply = co_await client->get(path, query);
+    // As for lists, a null or empty body is nothing recorded yet.
+    const QByteArray bare = reply.body.trimmed();
+    if (bare.isEmpty() || bare == "null")
+        co_return QJsonObject();
     if (!reply.json.isObject())
         throw RecordParseFailure("hr record: reply is not an object");
     co_return reply.object();

@@ -34,7 +34,8 @@ public:
     // GET base + segments; the reply list (a null or empty body reads as
     // empty). A reply that is not a list fails with RecordParseFailure.
     QCoro::Task<QJsonArray> getList(QString storeId, QStringList segments, QueryItems query = {});
-    // GET base + segments; the reply object (RecordParseFailure otherwise).
+    // GET base + segments; the reply object (a null or empty body reads as
+    // an empty one; another kind fails with RecordParseFailure).
     QCoro::Task<QJsonObject> getObject(QString storeId, QStringList segments, QueryItems query = {});
     // POST, PUT, PATCH and DELETE base + segments with a body (DELETE
     // without one unless given). The answers are not read.

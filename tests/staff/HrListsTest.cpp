@@ -103,7 +103,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("query");
         QTest::addColumn<int>("length");
         QTest::newRow("pending leave") << "leave" << "PENDING" << "/leave-requests" << "status=PENDING" << 2;
-        QTest::newRow("all leave, no status") << "leave" << "" << "/leave-requests" << "" << 3;
+        QTest::newRow("all leave, no status") << "leave" << "" << "/leave-requests" << "" << 8;
         QTest::newRow("flagged this month") << "flagged" << "month" << "/attendance/flagged" << "month" << 3;
         QTest::newRow("expiring") << "expiring" << "" << "/expiring" << "days=30" << 2;
         QTest::newRow("pay periods") << "payroll" << "" << "/payroll/periods" << "" << 3;

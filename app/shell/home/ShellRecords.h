@@ -15,8 +15,8 @@ namespace quoven {
 // subsystem that loads one of them may add fields; the fields here keep their
 // meaning and their defaults for a missing or mistyped value.
 
-// A row of a pending-work list the shell only counts (tickets,
-// clock-out claims, account deletion requests).
+// A row of a pending-work list the shell only counts (tickets, account
+// deletion requests).
 struct PendingRow
 {
     QString id;
@@ -25,7 +25,6 @@ struct PendingRow
     bool operator==(const PendingRow &) const = default;
 };
 using StaffTicket = PendingRow;
-using ClockOutClaim = PendingRow;
 using AccountDeletionRequest = PendingRow;
 
 }  // namespace quoven

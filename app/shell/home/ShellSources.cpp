@@ -24,8 +24,6 @@ QCoro::Task<T> nothingYetKeyed(Ref &, const QString &)
 const AsyncFamily<QList<AccountDeletionRequest>> deletionRequestsProvider(
     "deletionRequests", nothingYetKeyed<QList<AccountDeletionRequest>>);
 const AsyncFamily<QList<StaffTicket>> staffTicketsProvider("staffTickets", nothingYetKeyed<QList<StaffTicket>>);
-const AsyncFamily<QList<ClockOutClaim>> clockOutClaimsProvider("clockOutClaims",
-                                                               nothingYetKeyed<QList<ClockOutClaim>>);
 
 const StateProvider<std::shared_ptr<DesktopShellHandle>> desktopShellProvider(
     "desktopShell", [](Ref &) { return std::shared_ptr<DesktopShellHandle>(); });
@@ -35,7 +33,6 @@ namespace {
 const AppResetListEntry shellSourceLists{
     &deletionRequestsProvider,
     &staffTicketsProvider,
-    &clockOutClaimsProvider,
 };
 }  // namespace
 

@@ -2,6 +2,7 @@
 
 #include "shell/home/ShellRecords.h"
 #include "attendance/AttendanceNetworks.h"
+#include "attendance/ClockOutClaims.h"
 #include "attendance/FlaggedClockIns.h"
 #include "attendance/LeaveRequests.h"
 #include "menu/InventoryProviders.h"
@@ -51,8 +52,7 @@ extern const AsyncFamily<QList<StaffTicket>> staffTicketsProvider;
 // Attendance and scheduling; the clock lists are keyed "yyyy-MM-dd|yyyy-MM-dd".
 // attendanceNetworksProvider: attendance/AttendanceNetworks.h;
 // flaggedClockInsProvider: attendance/FlaggedClockIns.h; leaveRequestsProvider:
-// attendance/LeaveRequests.h.
-extern const AsyncFamily<QList<ClockOutClaim>> clockOutClaimsProvider;
+// attendance/LeaveRequests.h; clockOutClaimsProvider: attendance/ClockOutClaims.h.
 // Payroll and performance: payrollPeriodsProvider (payroll/PayrollPeriod.h).
 // Store settings: storeProfileProvider (store/StoreProfileProvider.h).
 // Support and marketing: supportSummaryProvider (support/SupportSummaryProvider.h).

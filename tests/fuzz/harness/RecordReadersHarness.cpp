@@ -4,9 +4,16 @@
 
 #include "FuzzTargets.h"
 
+#include "attendance/AttendanceHistory.h"
 #include "attendance/AttendanceNetworks.h"
+#include "attendance/ClockOutClaims.h"
 #include "attendance/FlaggedClockIns.h"
 #include "attendance/LeaveRequests.h"
+#include "attendance/LeaveTypes.h"
+#include "attendance/RosterStatus.h"
+#include "attendance/ShiftAssignments.h"
+#include "attendance/ShiftTemplates.h"
+#include "attendance/Timesheet.h"
 #include "auth/AccountDeletion.h"
 #include "auth/SessionRecords.h"
 #include "auth/SignUpRecords.h"
@@ -23,9 +30,13 @@
 #include "orders/OrderSubmission.h"
 #include "orders/RemoteQr.h"
 #include "orders/StaffCalls.h"
+#include "payroll/BonusRules.h"
 #include "payroll/CustomerRating.h"
 #include "payroll/PayrollPeriod.h"
+#include "payroll/Payslips.h"
 #include "payroll/PerformanceSummary.h"
+#include "payroll/Reviews.h"
+#include "payroll/SalaryComponents.h"
 #include "reports/AnalyticsRecords.h"
 #include "reports/DashboardSummary.h"
 #include "reports/DishRatingFeed.h"
@@ -181,6 +192,23 @@ const QList<ValueReader> &recordReaders()
         reader(&EmployeeDocument::fromJson),           // GET /stores/{id}/hr/employees/{id}/documents
         reader(&EmploymentContract::fromJson),         // GET /stores/{id}/hr/employees/{id}/contracts
         reader(&EmployeeSalaryConfig::fromJson),       // GET /stores/{id}/hr/employees/{id}/salary-components
+        reader(&LeaveType::fromJson),                  // GET /stores/{id}/hr/leave-types
+        reader(&AttendanceRecord::fromJson),           // GET /stores/{id}/hr/attendance/history
+        reader(&ClockOutClaim::fromJson),              // GET /stores/{id}/hr/attendance/clockout-claims
+        reader(&TimesheetRow::fromJson),               // GET /stores/{id}/hr/timesheet
+        reader(&ShiftAssignment::fromJson),            // GET /stores/{id}/hr/assignments
+        reader(&rosterStatusOf),                       // GET /stores/{id}/hr/roster-status
+        reader(&ShiftTemplate::fromJson),              // GET /stores/{id}/hr/shifts
+        reader(&Payslip::fromJson),                    // GET /stores/{id}/hr/payroll/periods/{id}/payslips
+        reader(&PayslipLine::fromJson),
+        reader(&SalaryComponent::fromJson),            // GET /stores/{id}/hr/salary-components
+        reader(&BonusTier::fromJson),                  // GET /stores/{id}/hr/bonus-tiers
+        reader(&ViolationRule::fromJson),              // GET /stores/{id}/hr/violation-rules
+        reader(&ViolationCount::fromJson),             // GET /stores/{id}/hr/violation-counts
+        reader(&Review::fromJson),                     // GET /stores/{id}/hr/reviews
+        reader(&ReviewScore::fromJson),
+        reader(&ReviewCriterion::fromJson),            // GET /stores/{id}/hr/review-criteria
+        reader(&ReviewCycle::fromJson),                // GET /stores/{id}/hr/review-cycles
         reader(&StaffAccount::fromJson),               // GET /stores/{id}/staff
         reader(&StoreDeletionState::fromJson),         // GET /stores/{id}/deletion
         reader(&SupportContact::fromJson),             // GET /support/contact

@@ -29,6 +29,14 @@ const RailItem &railItem(const QString &path)
     qFatal("no rail item");
 }
 
+PayrollPeriod period(const char *id, const char *status)
+{
+    PayrollPeriod p;
+    p.id = QString::fromLatin1(id);
+    p.status = QString::fromLatin1(status);
+    return p;
+}
+
 QList<ProviderOverride> pendingEverywhere()
 {
     UnpaidOrdersSummary unpaid;
@@ -41,11 +49,12 @@ QList<ProviderOverride> pendingEverywhere()
     InventoryItem fine;
     fine.currentQuantity = 9;
     fine.minQuantity = 2;
-    const QList<PendingRow> two{PendingRow{QStringLiteral("a"), {}}, PendingRow{QStringLiteral("b"), {}}};
     LeaveRequest leaveA;
     leaveA.id = QStringLiteral("a");
     LeaveRequest leaveB;
     leaveB.id = QStringLiteral("b");
+    ClockOutClaim claim;
+    claim.id = QStringLiteral("a");
     FlaggedClockIn flaggedA;
     flaggedA.id = QStringLiteral("a");
     FlaggedClockIn flaggedB;
@@ -61,11 +70,10 @@ QList<ProviderOverride> pendingEverywhere()
         sourceWith(unpaidOrdersSummaryProvider, unpaid),
         sourceWith(inventoryItemsProvider, QList<InventoryItem>{out, underMin, fine}),
         keyedSourceWith(leaveRequestsProvider, QStringLiteral("PENDING"), QList<LeaveRequest>{leaveA, leaveB}),
-        keyedSourceWith(clockOutClaimsProvider, month, QList<PendingRow>{two.first()}),
+        keyedSourceWith(clockOutClaimsProvider, month, QList<ClockOutClaim>{claim}),
         keyedSourceWith(flaggedClockInsProvider, month, QList<FlaggedClockIn>{flaggedA, flaggedB}),
-        sourceWith(payrollPeriodsProvider, QList<PayrollPeriod>{{QStringLiteral("p1"), QStringLiteral("DRAFT")},
-                                                                {QStringLiteral("p2"), QStringLiteral("LOCKED")},
-                                                                {QStringLiteral("p3"), QStringLiteral("DRAFT")}}),
+        sourceWith(payrollPeriodsProvider, QList<PayrollPeriod>{period("p1", "DRAFT"), period("p2", "LOCKED"),
+                                                                period("p3", "DRAFT")}),
         sourceWith(supportSummaryProvider, supportSummaryWithUnread(2, 1)),
         sourceWith(expiringDocsCountProvider, 0),
     };

@@ -33,6 +33,8 @@ void installSampleAreas(SampleStore &store)
     installHrArea(store);
     installStaffActivityArea(store);
     installCustomerRatingsArea(store);
+    installRosterArea(store);
+    installPayrollArea(store);
 }
 
 }  // namespace quoven::standin

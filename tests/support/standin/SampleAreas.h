@@ -37,6 +37,8 @@ void installZnsArea(SampleStore &store);
 void installHrArea(SampleStore &store);
 void installStaffActivityArea(SampleStore &store);
 void installCustomerRatingsArea(SampleStore &store);
+void installRosterArea(SampleStore &store);
+void installPayrollArea(SampleStore &store);
 
 void installSampleAreas(SampleStore &store);
 

@@ -1,5 +1,7 @@
 #include "SampleAreas.h"
+#include "SampleStaff.h"
 #include "SampleStore.h"
+#include "SampleTimePay.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -19,7 +21,16 @@ namespace {
 // one tag code the app does not know; four employees' scores, one of them
 // with too little data to be trusted.
 
-const char16_t *const customerRatingsStaff[] = {u"Nguyễn Văn An", u"Trần Thu Hà", u"Lê Minh Khoa", u"Phạm Gia Bảo"};
+// The served-by names come from the shared staff: these four serve tables.
+const char *const customerRatingsStaff[] = {"NV003", "NV005", "NV006", "NV008"};
+
+QString customerRatingsNameOf(const char *code)
+{
+    for (const SampleStaffMember &m : sampleStaff())
+        if (m.code == QLatin1StringView(code))
+            return m.fullName;
+    return QString::fromLatin1(code);
+}
 const char *const customerRatingsGoodTags[] = {"FOOD_GOOD", "FAST_SERVICE", "FRIENDLY_STAFF", "GOOD_PACKAGING",
                                                "GOOD_VALUE"};
 const char *const customerRatingsBadTags[] = {"FOOD_COLD", "SLOW_SERVICE", "WRONG_ITEM", "MISSING_ITEM",
@@ -56,7 +67,7 @@ QJsonArray makeSampleCustomerRatings()
             row.insert(QStringLiteral("scope"), QStringLiteral("WHOLE"));
         // Every seventh rating was left without naming who served.
         if (i % 7 != 3)
-            row.insert(QStringLiteral("staff_name"), QString::fromUtf16(customerRatingsPick(random, customerRatingsStaff)));
+            row.insert(QStringLiteral("staff_name"), customerRatingsNameOf(customerRatingsPick(random, customerRatingsStaff)));
         QJsonArray tags;
         const bool good = score >= 4;
         const int tagCount = random.bounded(3);
@@ -94,8 +105,7 @@ QJsonObject customerRatingsMetric(const char *key, const char *group, double sco
                        {QStringLiteral("detail"), available ? detail : QString()}};
 }
 
-QJsonObject customerRatingsEmployee(const char *id, const char16_t *name, double overall, double coverage,
-                                    const QList<double> &scores)
+QJsonObject customerRatingsEmployee(const char *code, double overall, double coverage, const QList<double> &scores)
 {
     // Criteria without a score (negative) had too little data.
     static const char *const keys[] = {"PREP_TIME", "ACCURACY", "THROUGHPUT", "REVENUE", "CUSTOMER", "PUNCTUAL",
@@ -109,8 +119,12 @@ QJsonObject customerRatingsEmployee(const char *id, const char16_t *name, double
         metrics.append(customerRatingsMetric(keys[i], groups[i], scores.at(i) < 0 ? 0.0 : scores.at(i),
                                              scores.at(i) >= 0, QString::fromUtf16(details[i])));
     }
-    return QJsonObject{{QStringLiteral("employee_id"), QString::fromLatin1(id)},
-                       {QStringLiteral("employee_name"), QString::fromUtf16(name)},
+    QString employeeId;
+    for (const SampleStaffMember &m : sampleStaff())
+        if (m.code == QLatin1StringView(code))
+            employeeId = m.employeeId;
+    return QJsonObject{{QStringLiteral("employee_id"), employeeId},
+                       {QStringLiteral("employee_name"), customerRatingsNameOf(code)},
                        {QStringLiteral("overall"), overall},
                        {QStringLiteral("coverage"), coverage},
                        {QStringLiteral("metrics"), metrics}};
@@ -118,22 +132,10 @@ QJsonObject customerRatingsEmployee(const char *id, const char16_t *name, double
 
 QJsonArray sampleStaffPerformance()
 {
-    return {customerRatingsEmployee("emp-2", u"Trần Thu Hà", 3.62, 1.0, {3.4, 3.9, 3.5, 3.2, 4.1, 3.0, 4.2}),
-            customerRatingsEmployee("emp-1", u"Nguyễn Văn An", 4.38, 1.0, {4.5, 4.8, 4.1, 4.0, 4.6, 4.2, 4.6}),
-            customerRatingsEmployee("emp-4", u"Phạm Gia Bảo", 4.9, 0.29, {-1, -1, -1, 4.9, -1, 4.9, -1}),
-            customerRatingsEmployee("emp-3", u"Lê Minh Khoa", 2.71, 0.86, {2.6, 3.1, 2.4, -1, 2.5, 2.2, 3.4})};
-}
-
-// The owner may read them; anyone else needs "hr.read".
-std::optional<Reply> refuseCustomerRatingsAccess(const SampleStore &store, const RecordedRequest &request)
-{
-    const std::optional<SampleStore::Account> account = store.accountOf(request);
-    if (!account)
-        return SampleStore::unauthorized();
-    const bool allowed = account->role == u"OWNER" || account->permissions.contains(QStringLiteral("hr.read"));
-    if (request.param(QStringLiteral("id")) != account->storeId || !allowed)
-        return Reply::error(403, QStringLiteral("FORBIDDEN"), QStringLiteral("Not allowed"));
-    return std::nullopt;
+    return {customerRatingsEmployee("NV005", 3.62, 1.0, {3.4, 3.9, 3.5, 3.2, 4.1, 3.0, 4.2}),
+            customerRatingsEmployee("NV003", 4.38, 1.0, {4.5, 4.8, 4.1, 4.0, 4.6, 4.2, 4.6}),
+            customerRatingsEmployee("NV008", 4.9, 0.29, {-1, -1, -1, 4.9, -1, 4.9, -1}),
+            customerRatingsEmployee("NV006", 2.71, 0.86, {2.6, 3.1, 2.4, -1, 2.5, 2.2, 3.4})};
 }
 
 }  // namespace
@@ -144,12 +146,12 @@ void installCustomerRatingsArea(SampleStore &store)
     const QJsonArray ratings = makeSampleCustomerRatings();
     store.on(QStringLiteral("GET"), QStringLiteral("/stores/{id}/hr/performance/ratings"),
              [self, ratings](const RecordedRequest &request) {
-                 if (const std::optional<Reply> refused = refuseCustomerRatingsAccess(*self, request))
+                 if (const std::optional<Reply> refused = refuseHrAccess(*self, request, QStringLiteral("hr.read")))
                      return *refused;
                  return Reply::json(ratings);
              });
     store.on(QStringLiteral("GET"), QStringLiteral("/stores/{id}/hr/performance"), [self](const RecordedRequest &request) {
-        if (const std::optional<Reply> refused = refuseCustomerRatingsAccess(*self, request))
+        if (const std::optional<Reply> refused = refuseHrAccess(*self, request, QStringLiteral("hr.read")))
             return *refused;
         const QDate from = QDate::fromString(request.queryValue(QStringLiteral("from")), Qt::ISODate);
         const QDate to = QDate::fromString(request.queryValue(QStringLiteral("to")), Qt::ISODate);
