@@ -3,6 +3,7 @@
 #include "staff/Employee.h"
 #include "staff/HrRepository.h"
 
+#include "core/session/SignedInUser.h"
 #include "core/texts/AppTexts.h"
 
 #include <QCoro/QCoroTask>
@@ -16,7 +17,7 @@
 namespace quoven {
 
 class ProviderContainer;
-struct SignedInUser;
+
 
 // The four status codes in the order the list's select offers them.
 const QStringList &employeeStatusCodes();

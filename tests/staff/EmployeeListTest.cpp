@@ -3,6 +3,7 @@
 #include "core/state/AwaitProviderData.h"
 #include "core/session/SessionHolder.h"
 #include "staff/HrProviders.h"
+#include "reports/ui/EmployeeActivityTab.h"
 #include "staff/ui/EmployeeActionFlows.h"
 #include "staff/ui/EmployeeDetailDialog.h"
 #include "staff/ui/EmployeeList.h"
@@ -326,6 +327,38 @@ private Q_SLOTS:
             if (button->text() == u"Cấp lại mật khẩu")
                 click(button);
         QVERIFY(QTest::qWaitFor([] { return openDialogShows(QStringLiteral("Thất bại")); }));
+    }
+
+    void activityTabWithoutLoginAsksNothing()
+    {
+        signInSampleOwner(*f, *store);
+        Employee noLogin;
+        noLogin.id = QStringLiteral("emp-010");
+        EmployeeActivityTab tab(*f->container, noLogin);
+        QVERIFY(showWindow(tab));
+        QVERIFY(tab.findChild<QLabel *>(QStringLiteral("activity-no-login")));
+        QVERIFY(QTest::qWaitFor([&] { return tab.findChild<QLabel *>(QStringLiteral("milestone-title")) != nullptr; }));
+        QVERIFY(f->server.requestsTo(QStringLiteral("GET"), QStringLiteral("/stores/{s}/staff-activities")).isEmpty());
+    }
+
+    void activityTabShowsFiftyAtMost()
+    {
+        signInSampleOwner(*f, *store);
+        QJsonArray rows;
+        for (int n = 0; n < 80; ++n)
+            rows.append(QJsonObject{{QStringLiteral("action"), QStringLiteral("CANCEL_ORDER")},
+                                    {QStringLiteral("created_at"), QStringLiteral("2026-01-05T03:04:00Z")}});
+        f->server.on(QStringLiteral("GET"), QStringLiteral("/stores/{storeId}/staff-activities"), Reply::json(rows));
+        Employee withLogin;
+        withLogin.id = QStringLiteral("emp-003");
+        withLogin.staffId = QStringLiteral("acc-staff-1");
+        EmployeeActivityTab tab(*f->container, withLogin);
+        QVERIFY(showWindow(tab));
+        QVERIFY(QTest::qWaitFor([&] { return tab.findChildren<QWidget *>(QStringLiteral("activity-row")).size() == 50; }));
+        const QList<RecordedRequest> sent =
+            f->server.requestsTo(QStringLiteral("GET"), QStringLiteral("/stores/{s}/staff-activities"));
+        QCOMPARE(sent.size(), 1);
+        QVERIFY(sent.first().query.toString().contains(QStringLiteral("staff_id=acc-staff-1")));
     }
 };
 

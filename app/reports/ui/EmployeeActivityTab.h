@@ -1,6 +1,7 @@
 #pragma once
 
 #include "staff/Employee.h"
+#include "core/session/SignedInUser.h"
 
 #include <QString>
 #include <QStringList>
@@ -10,7 +11,7 @@
 namespace quoven {
 
 class ProviderContainer;
-struct SignedInUser;
+
 
 // "Đổi trạng thái" / "Status changed" for any code it does not know.
 QString milestoneTypeLabel(const QString &type, const QString &language);

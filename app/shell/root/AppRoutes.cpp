@@ -200,7 +200,7 @@ QCoro::Task<QList<PayPeriodFacts>> payPeriodFactsOf(ProviderContainer &container
     QList<PayPeriodFacts> facts;
     if (periods) {
         for (const PayrollPeriod &period : *periods)
-            facts.append(PayPeriodFacts{period.month, period.year, period.status});
+            facts.append(PayPeriodFacts{int(period.month), int(period.year), period.status});
     }
     co_return facts;
 }

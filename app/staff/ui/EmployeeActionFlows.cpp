@@ -164,8 +164,8 @@ QCoro::Task<> confirmEndEmployment(QWidget *context, ProviderContainer &containe
         co_return;
     const QStringList open = unlockedPayPeriodLabels(periods, t);
     const QString name = employee.fullName;
-    const QVariant chosen = co_await showAppDialog(
-        profile, [t, name, open](DialogRoute &route) { return endEmploymentCard(route, t, name, open); });
+    const DialogBuilder builder = [t, name, open](DialogRoute &route) { return endEmploymentCard(route, t, name, open); };
+    const QVariant chosen = co_await showAppDialog(profile, builder);
     if (chosen.toBool() != true || alive.expired())
         co_return;
     std::exception_ptr failure;

@@ -39,7 +39,7 @@ QString detailPick(const AppLocalizations &t, const char *vi, const char *en)
     return pickText(t, QString::fromUtf8(vi), QString::fromUtf8(en));
 }
 
-bool narrowWindow(const QWidget *widget)
+bool profileNarrowWindow(const QWidget *widget)
 {
     return screenWidthOf(widget) < 600;
 }
@@ -220,7 +220,7 @@ QWidget *EmployeeDetailView::actionsFor(const Employee &employee, QWidget *close
     const EmployeeProfileActions rules = employeeProfileActions(viewer, employee);
     ProviderContainer *c = &m_container;
     const QPointer<EmployeeDetailView> self(this);
-    const bool narrow = narrowWindow(this);
+    const bool narrow = profileNarrowWindow(this);
 
     auto *actions = new QWidget;
     actions->setObjectName(QStringLiteral("employee-profile-actions"));
@@ -286,7 +286,7 @@ QCoro::Task<> showEmployeeDetailDialog(QWidget *context, ProviderContainer &cont
                                        EmployeeProfileHooks hooks)
 {
     ProviderContainer *c = &container;
-    co_await showAppDialog(context, [c, employeeId, hooks](DialogRoute &route) -> QWidget * {
+    const DialogBuilder builder = [c, employeeId, hooks](DialogRoute &route) -> QWidget * {
         QPointer<DialogRoute> closing(&route);
         auto *view = new EmployeeDetailView(*c, employeeId, hooks, [closing] {
             if (closing)
@@ -298,7 +298,8 @@ QCoro::Task<> showEmployeeDetailDialog(QWidget *context, ProviderContainer &cont
         auto *card = new AppDialog(settings);
         card->setObjectName(QStringLiteral("employeeDetailDialog"));
         return card;
-    });
+    };
+    co_await showAppDialog(context, builder);
 }
 
 }  // namespace quoven

@@ -29,6 +29,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QScrollArea>
 #include <QPainter>
 #include <QPainterPath>
 #include <QVBoxLayout>

@@ -20,6 +20,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QScrollArea>
 #include <QPointer>
 #include <QVBoxLayout>
 
@@ -56,7 +57,7 @@ QWidget *profileWidgetRow(const QString &label, QWidget *value)
     return row;
 }
 
-QWidget *scrolled(QWidget *self, QWidget *content, const QString &name)
+QWidget *profileScrolled(QWidget *self, QWidget *content, const QString &name)
 {
     QScrollArea *scroll = plainVerticalScroll(content, name);
     fillWithChild(self, scroll);
@@ -121,7 +122,7 @@ EmployeeProfileTab::EmployeeProfileTab(ProviderContainer &container, const Emplo
     if (!e.note.isEmpty())
         row(tabPick(t, "Ghi chú", "Note"), e.note);
     column->addStretch(1);
-    scrolled(this, content, QStringLiteral("employee-profile-scroll"));
+    profileScrolled(this, content, QStringLiteral("employee-profile-scroll"));
 }
 
 EmployeeAccountCard::EmployeeAccountCard(ProviderContainer &container, const Employee &employee, QWidget *parent)
@@ -215,7 +216,7 @@ EmployeeAccessTab::EmployeeAccessTab(ProviderContainer &container, const Employe
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(new EmployeeAccountCard(container, employee));
     column->addStretch(1);
-    scrolled(this, content, QStringLiteral("employee-access-scroll"));
+    profileScrolled(this, content, QStringLiteral("employee-access-scroll"));
 }
 
 }  // namespace quoven
