@@ -234,7 +234,8 @@ private Q_SLOTS:
         auto view = profileOf(QStringLiteral("emp-003"));
         QVERIFY(waitFor(*view, QStringLiteral("employee-end-employment")));
         const qsizetype before = listRequests().size();
-        f->server.failNext(1, Reply::error(500, QStringLiteral("INTERNAL")), hr(QStringLiteral("/employees/emp-003")));
+        // A refusal the client does not send again.
+        f->server.failNext(1, Reply::error(400, QStringLiteral("VALIDATION_ERROR")), hr(QStringLiteral("/employees/emp-003")));
         click(view->findChild<QWidget *>(QStringLiteral("employee-end-employment")));
         QVERIFY(QTest::qWaitFor([] { return inOpenDialogs(QStringLiteral("end-employment-confirm")) != nullptr; }));
         click(inOpenDialogs(QStringLiteral("end-employment-confirm")));
@@ -348,7 +349,8 @@ private Q_SLOTS:
         for (int n = 0; n < 80; ++n)
             rows.append(QJsonObject{{QStringLiteral("action"), QStringLiteral("CANCEL_ORDER")},
                                     {QStringLiteral("created_at"), QStringLiteral("2026-01-05T03:04:00Z")}});
-        f->server.on(QStringLiteral("GET"), QStringLiteral("/stores/{storeId}/staff-activities"), Reply::json(rows));
+        f->server.on(QStringLiteral("GET"), QStringLiteral("/stores/{storeId}/staff-activities"),
+                     Reply::json(QJsonObject{{QStringLiteral("activities"), rows}, {QStringLiteral("truncated"), false}}));
         Employee withLogin;
         withLogin.id = QStringLiteral("emp-003");
         withLogin.staffId = QStringLiteral("acc-staff-1");

@@ -231,14 +231,15 @@ void EmployeeList::resizeEvent(QResizeEvent *event)
     QWidget::resizeEvent(event);
     const bool narrow = narrowNow();
     const Band band = bandNow();
-    if (narrow != m_narrow) {
-        m_narrow = narrow;
-        rebuildBar();
-    }
+    // The selects share a row from a width of 600 and wrap below it.
+    const bool barChanged = narrow != m_narrow || (band == Band::cards) != (m_band == Band::cards);
+    m_narrow = narrow;
     if (band != m_band) {
         m_band = band;
         m_shownKey.clear();
     }
+    if (barChanged)
+        rebuildBar();
     rekey();
 }
 
