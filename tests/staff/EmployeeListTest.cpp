@@ -240,7 +240,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitFor([] { return inOpenDialogs(QStringLiteral("end-employment-confirm")) != nullptr; }));
         click(inOpenDialogs(QStringLiteral("end-employment-confirm")));
         QVERIFY(QTest::qWaitFor([] { return openDialogShows(QStringLiteral("Thất bại")); }));
-        QVERIFY(listRequests().size() > before);
+        QVERIFY(QTest::qWaitFor([&] { return listRequests().size() > before; }));
         QCOMPARE(view->shown()->status, QStringLiteral("ACTIVE"));
     }
 
