@@ -1,8 +1,8 @@
 #pragma once
 
 #include "shell/home/ShellRecords.h"
-#include "attendance/AttendanceNetworks.h"
 #include "attendance/ClockOutClaims.h"
+#include "store/AttendanceNetworks.h"
 #include "attendance/FlaggedClockIns.h"
 #include "attendance/LeaveRequests.h"
 #include "menu/InventoryProviders.h"

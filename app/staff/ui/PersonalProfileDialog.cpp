@@ -2,6 +2,7 @@
 
 #include "core/errors/FriendlyError.h"
 #include "core/texts/AppTexts.h"
+#include "ui/FriendlyAsyncSettings.h"
 #include "ui/AppDialog.h"
 #include "ui/AsyncValueView.h"
 #include "ui/Buttons.h"
@@ -41,9 +42,7 @@ QCoro::Task<> showPersonalProfileDialog(QWidget *context, ProviderContainer &con
                     }
                     return buildForm(*c, *record);
                 },
-                pickText(t, QStringLiteral("Thử lại"), QStringLiteral("Retry")),
-                pickText(t, QStringLiteral("Mất kết nối. Đang thử lại…"), QStringLiteral("Connection lost. Retrying…")),
-                std::move(view));
+                loadViewSettings(t, std::move(view)));
             body->setObjectName(QStringLiteral("personal-profile-body"));
             bindAsyncValue(body, *c, ownEmployeeProvider);
             QPointer<DialogRoute> closing(&route);

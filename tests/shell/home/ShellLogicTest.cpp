@@ -284,6 +284,7 @@ private Q_SLOTS:
                             sourceWith(supportSummaryProvider, SupportSummary{}),
                             keyedSourceWith(leaveRequestsProvider, QStringLiteral("PENDING"), QList<LeaveRequest>{}),
                             keyedSourceWith(flaggedClockInsProvider, month, QList<FlaggedClockIn>{}),
+                            keyedSourceWith(clockOutClaimsProvider, month, QList<ClockOutClaim>{}),
                             sourceWith(expiringDocsCountProvider, 0),
                             sourceWith(payrollPeriodsProvider, QList<PayrollPeriod>{})});
         quiet.signIn(QStringLiteral("OWNER"), {});
