@@ -176,7 +176,7 @@ QString activityLineText(const StaffActivity &activity, const QString &language,
     for (const auto &[key, value] : activity.metadata) {
         if (leftOut.contains(key))
             continue;
-        const QString text = activityValueAsText(value).trimmed();
+        const QString text = activityValueAsText(value, language).trimmed();
         const bool repeatsName = !resource.isEmpty() && !text.isEmpty() && !value.isBool()
             && (text == resource || QStringLiteral("#") + text == resource
                 || ((key == QLatin1StringView("table_number") || key == QLatin1StringView("order_number"))
