@@ -127,11 +127,19 @@ QCoro::Task<> HrRepository::patch(QString storeId, QStringList segments, Request
     co_await client->patch(path, body);
 }
 
-QCoro::Task<> HrRepository::del(QString storeId, QStringList segments)
+QCoro::Task<> HrRepository::del(QString storeId, QStringList segments, RequestBody body)
 {
     const std::shared_ptr<ApiClient> client = m_client;
     const QString path = hrPath(storeId, segments);
-    co_await client->del(path);
+    co_await client->del(path, body);
+}
+
+QCoro::Task<QJsonObject> HrRepository::postReading(QString storeId, QStringList segments, RequestBody body)
+{
+    const std::shared_ptr<ApiClient> client = m_client;
+    const QString path = hrPath(storeId, segments);
+    const ApiReply reply = co_await client->post(path, body);
+    co_return reply.json.isObject() ? reply.object() : QJsonObject();
 }
 
 QCoro::Task<QList<Position>> HrRepository::fetchPositions(QString storeId)

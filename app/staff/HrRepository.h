@@ -37,12 +37,15 @@ public:
     // GET base + segments; the reply object (a null or empty body reads as
     // an empty one; another kind fails with RecordParseFailure).
     QCoro::Task<QJsonObject> getObject(QString storeId, QStringList segments, QueryItems query = {});
-    // POST, PUT and PATCH base + segments with a body; DELETE without one.
-    // The answers are not read.
+    // POST, PUT, PATCH and DELETE base + segments with a body (DELETE
+    // without one unless given). The answers are not read.
     QCoro::Task<> post(QString storeId, QStringList segments, RequestBody body);
     QCoro::Task<> put(QString storeId, QStringList segments, RequestBody body);
     QCoro::Task<> patch(QString storeId, QStringList segments, RequestBody body);
-    QCoro::Task<> del(QString storeId, QStringList segments);
+    QCoro::Task<> del(QString storeId, QStringList segments, RequestBody body = {});
+    // POST whose answer is read: the reply object, empty when the reply is
+    // no object.
+    QCoro::Task<QJsonObject> postReading(QString storeId, QStringList segments, RequestBody body);
 
     QCoro::Task<QList<Position>> fetchPositions(QString storeId);
     QCoro::Task<QList<Department>> fetchDepartments(QString storeId);

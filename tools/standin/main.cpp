@@ -18,6 +18,7 @@
 #include "standin/StandInServer.h"
 #include "standin/FailNextSwitch.h"
 #include "standin/SampleZnsArea.h"
+#include "standin/SampleEmployeesArea.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -268,6 +269,7 @@ int main(int argc, char **argv)
                });
     quoven::standin::installFailNextSwitch(control, server);
     quoven::standin::installZnsControlSwitches(control, store);
+    quoven::standin::installEmployeeControlSwitches(control, store);
     control.on(QStringLiteral("POST"), QStringLiteral("/control/desk-toast"), [&store](const RecordedRequest &request) {
         QJsonObject frame = quoven::standin::sampleDeskFrame();
         if (request.json.isObject() && !request.json.toObject().isEmpty())

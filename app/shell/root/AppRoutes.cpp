@@ -24,8 +24,14 @@
 #include "orders/ui/TablesScreen.h"
 #include "orders/ui/WifiQrDialog.h"
 #include "reports/ui/SalesReportScreen.h"
+#include "reports/ui/EmployeeActivityTab.h"
 #include "reports/ui/StaffActivityPage.h"
+#include "payroll/PayrollPeriod.h"
+#include "core/state/AwaitProviderData.h"
+#include "ui/HrSectionScaffold.h"
+#include <QVBoxLayout>
 #include "shell/home/PageHeader.h"
+#include "staff/ui/EmployeeList.h"
 #include "staff/ui/OwnerProfileReminder.h"
 #include "staff/ui/PersonalProfileDialog.h"
 #include "staff/ui/PositionPermissionsDialog.h"
@@ -202,6 +208,40 @@ StoreSettingsHooks storeSettingsHooks(ProviderContainer &container, QPointer<App
     return hooks;
 }
 
+// What ending a job needs to know of the pay periods.
+QCoro::Task<QList<PayPeriodFacts>> payPeriodFactsOf(ProviderContainer &container)
+{
+    const std::optional<QList<PayrollPeriod>> periods = co_await awaitProviderData(container, payrollPeriodsProvider);
+    QList<PayPeriodFacts> facts;
+    if (periods) {
+        for (const PayrollPeriod &period : *periods)
+            facts.append(PayPeriodFacts{int(period.month), int(period.year), period.status});
+    }
+    co_return facts;
+}
+
+// The employees page: the HR section bar over the list.
+QWidget *employeesPage(ProviderContainer &container, QPointer<AppRouter> router)
+{
+    auto *page = new QWidget;
+    page->setObjectName(QStringLiteral("hr-employees-page"));
+    auto *column = new QVBoxLayout(page);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+    column->addWidget(new HrSectionScaffold(container, HrSection::profile, [router](const QString &location) {
+        if (router)
+            router->replace(location);
+    }));
+    EmployeeList::Settings list;
+    list.searchText = &sharedSearchTextProvider;
+    list.profile.activityTab = [](ProviderContainer &inner, const Employee &employee) -> QWidget * {
+        return new EmployeeActivityTab(inner, employee);
+    };
+    list.profile.payPeriods = &payPeriodFactsOf;
+    column->addWidget(new EmployeeList(container, std::move(list)), 1);
+    return page;
+}
+
 // The screens that exist, by location; every other location of the table
 // shows its coming-soon page.
 QHash<QString, PageBuilder> routeScreens(ProviderContainer &container, AppRouter &router)
@@ -219,6 +259,7 @@ QHash<QString, PageBuilder> routeScreens(ProviderContainer &container, AppRouter
         };
         return new OrdersScreen(*c, std::move(orders));
     });
+    screens.insert(QStringLiteral("/hr/employees"), [c, r](const RouteMatch &) { return employeesPage(*c, r); });
     screens.insert(QStringLiteral("/orders/new"), [c, r](const RouteMatch &) {
         CreateOrderScreen::Settings counter;
         counter.goToOrders = [r] {

@@ -1,4 +1,6 @@
+#include "SampleEmployeesArea.h"
 #include "SampleAreas.h"
+#include "StandInServer.h"
 #include "SamplePositions.h"
 #include "SampleStaff.h"
 #include "SampleStaffDetails.h"
@@ -7,6 +9,7 @@
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <variant>
 
 namespace quoven::standin {
 
@@ -322,15 +325,109 @@ void installOwnEmployee(SampleStore &store)
     });
 }
 
+// The employee a write names, or the reply that refuses it: no "hr.write",
+// an unknown id, or the owner's own record, which nobody ends or locks from
+// the HR screens.
+std::variant<HeldEmployee *, Reply> writableEmployee(SampleStore &store, const RecordedRequest &request,
+                                                     bool ownerRefused)
+{
+    if (const std::optional<Reply> refused = refuseEmployeesAccess(store, request, true))
+        return *refused;
+    HeldEmployee *employee = employeesOf(store).find(request.param(QStringLiteral("employeeId")));
+    if (!employee)
+        return noSuchEmployee();
+    if (ownerRefused && employee->details.loginRole == u"OWNER")
+        return employeesForbidden();
+    return employee;
+}
+
+Reply noLogin()
+{
+    return Reply::error(409, QStringLiteral("NO_ACCOUNT"), QStringLiteral("This employee has no login"));
+}
+
+void installEmployeeWrites(SampleStore &store)
+{
+    SampleStore *self = &store;
+    const QString base = QStringLiteral("/stores/{id}/hr/employees/{employeeId}");
+    // Ending a job: terminated today, the login locked; the file's history
+    // gains the termination from the status.
+    store.on(QStringLiteral("DELETE"), base, [self](const RecordedRequest &request) {
+        auto found = writableEmployee(*self, request, true);
+        if (Reply *refused = std::get_if<Reply>(&found))
+            return *refused;
+        HeldEmployee *employee = std::get<HeldEmployee *>(found);
+        employee->member.status = QStringLiteral("TERMINATED");
+        employee->member.leftOn = QDate::currentDate();
+        employee->details.loginActive = false;
+        return Reply::json(QJsonObject{{QStringLiteral("ok"), true}});
+    });
+    store.on(QStringLiteral("POST"), base + QStringLiteral("/disable-account"), [self](const RecordedRequest &request) {
+        auto found = writableEmployee(*self, request, true);
+        if (Reply *refused = std::get_if<Reply>(&found))
+            return *refused;
+        HeldEmployee *employee = std::get<HeldEmployee *>(found);
+        if (employee->member.accountId.isEmpty())
+            return noLogin();
+        employee->details.loginActive = false;
+        if (employee->details.loginState.isEmpty())
+            employee->details.loginState = QStringLiteral("DISABLED");
+        return Reply::json(QJsonObject{{QStringLiteral("ok"), true}});
+    });
+    store.on(QStringLiteral("POST"), base + QStringLiteral("/reactivate-account"),
+             [self](const RecordedRequest &request) {
+                 auto found = writableEmployee(*self, request, true);
+                 if (Reply *refused = std::get_if<Reply>(&found))
+                     return *refused;
+                 HeldEmployee *employee = std::get<HeldEmployee *>(found);
+                 if (employee->member.accountId.isEmpty())
+                     return noLogin();
+                 if (employee->details.loginState == u"ERASED")
+                     return Reply::error(409, QStringLiteral("ACCOUNT_ERASED"),
+                                         QStringLiteral("The person deleted their account"));
+                 employee->details.loginActive = true;
+                 employee->details.loginState.clear();
+                 return Reply::json(QJsonObject{{QStringLiteral("ok"), true}});
+             });
+    // The server mails a link; the password never travels.
+    store.on(QStringLiteral("POST"), base + QStringLiteral("/reset-password"), [self](const RecordedRequest &request) {
+        auto found = writableEmployee(*self, request, false);
+        if (Reply *refused = std::get_if<Reply>(&found))
+            return *refused;
+        const HeldEmployee *employee = std::get<HeldEmployee *>(found);
+        if (employee->member.accountId.isEmpty() || employee->details.loginState == u"ERASED")
+            return noLogin();
+        return Reply::json(QJsonObject{{QStringLiteral("reset_email_sent_to"), employee->details.loginEmail}});
+    });
+}
+
 }  // namespace
 
 // The store's employees, departments, each employee's file and pay set-up,
-// and the signed-in person's own record.
+// the writes that end a job, lock a login or send a reset, and the
+// signed-in person's own record.
 void installEmployeesArea(SampleStore &store)
 {
     installEmployeeReads(store);
+    installEmployeeWrites(store);
     installPaySetUps(store);
     installOwnEmployee(store);
+}
+
+void installEmployeeControlSwitches(StandInServer &control, SampleStore &store)
+{
+    SampleStore *self = &store;
+    // The person deletes their own account of the service: a later
+    // reactivation meets ACCOUNT_ERASED.
+    control.on(QStringLiteral("POST"), QStringLiteral("/control/erase-login/{employeeId}"),
+               [self](const RecordedRequest &request) {
+                   HeldEmployee *employee = employeesOf(*self).find(request.param(QStringLiteral("employeeId")));
+                   if (!employee || employee->member.accountId.isEmpty())
+                       return Reply::error(404, QStringLiteral("NOT_FOUND"), QStringLiteral("No such login"));
+                   employee->details.loginState = QStringLiteral("ERASED");
+                   employee->details.loginActive = false;
+                   return Reply::json(QJsonObject{{QStringLiteral("account_state"), QStringLiteral("ERASED")}});
+               });
 }
 
 }  // namespace quoven::standin

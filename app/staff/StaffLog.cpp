@@ -1,0 +1,3 @@
+#include "staff/StaffLog.h"
+
+Q_LOGGING_CATEGORY(lcStaff, "quoven.staff")

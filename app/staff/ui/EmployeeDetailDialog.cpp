@@ -1,0 +1,305 @@
+#include "staff/ui/EmployeeDetailDialog.h"
+
+#include "staff/HrProviders.h"
+#include "staff/ui/EmployeeActionFlows.h"
+#include "staff/ui/EmployeeProfileTabs.h"
+#include "staff/ui/EmployeeStatusChip.h"
+
+#include "core/refresh/DetachedTask.h"
+#include "core/session/SessionHolder.h"
+#include "core/state/ProviderContainer.h"
+#include "core/state/Watch.h"
+#include "core/texts/AppTexts.h"
+#include "ui/AppDialog.h"
+#include "ui/Buttons.h"
+#include "ui/ChipBar.h"
+#include "ui/ChoicePill.h"
+#include "ui/ComingSoonPage.h"
+#include "ui/DialogRoute.h"
+#include "ui/Dialogs.h"
+#include "ui/FieldFrame.h"
+#include "ui/InitialsAvatar.h"
+#include "ui/Layout.h"
+#include "ui/ProgressRing.h"
+#include "ui/StatusChip.h"
+#include "ui/WrapLayout.h"
+#include "ui/theme/Palette.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace quoven {
+
+namespace {
+
+QString detailPick(const AppLocalizations &t, const char *vi, const char *en)
+{
+    return pickText(t, QString::fromUtf8(vi), QString::fromUtf8(en));
+}
+
+bool profileNarrowWindow(const QWidget *widget)
+{
+    return screenWidthOf(widget) < 600;
+}
+
+}  // namespace
+
+QWidget *employeeProfileHeader(const Employee &e, const AppLocalizations &t)
+{
+    auto *header = new QWidget;
+    header->setObjectName(QStringLiteral("employee-profile-header"));
+    auto *row = new QHBoxLayout(header);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(12);
+    row->addWidget(new InitialsAvatar(e.fullName, e.photoUrl, 52));
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    QLabel *name = plainLabel(e.fullName, 18, 700, palette::ink);
+    name->setObjectName(QStringLiteral("employee-profile-name"));
+    name->setMinimumWidth(40);
+    texts->addWidget(name);
+    QStringList facts;
+    if (!e.employeeCode.isEmpty())
+        facts << e.employeeCode;
+    if (!e.positionName.isEmpty())
+        facts << e.positionName;
+    const QString joined = formatHireMonth(e.hireDate);
+    if (joined != u"—")
+        facts << detailPick(t, "vào làm ", "joined ") + joined;
+    if (!facts.isEmpty()) {
+        QLabel *line = plainLabel(facts.join(QStringLiteral(" · ")), 12, 400, palette::muted);
+        line->setObjectName(QStringLiteral("employee-profile-facts"));
+        line->setWordWrap(true);
+        texts->addWidget(line);
+    }
+    row->addLayout(texts, 1);
+    row->addWidget(employeeStatusChip(e.status, t, false), 0, Qt::AlignTop);
+    return header;
+}
+
+EmployeeDetailView::EmployeeDetailView(ProviderContainer &container, QString employeeId, EmployeeProfileHooks hooks,
+                                       std::function<void()> close, QWidget *parent)
+    : QWidget(parent)
+    , m_container(container)
+    , m_id(std::move(employeeId))
+    , m_hooks(std::move(hooks))
+    , m_close(std::move(close))
+    , m_column(new QVBoxLayout(this))
+{
+    setObjectName(QStringLiteral("employee-detail-view"));
+    m_column->setContentsMargins(0, 0, 0, 0);
+    m_column->setSpacing(0);
+    const QPointer<EmployeeDetailView> self(this);
+    const QString id = m_id;
+    watch(this, container, employeesProvider(employeesKey(QString())),
+          [self, id](const AsyncValue<QList<Employee>> &value) {
+              if (!self)
+                  return;
+              std::optional<Employee> found;
+              if (value.value) {
+                  for (const Employee &employee : *value.value) {
+                      if (employee.id == id)
+                          found = employee;
+                  }
+              }
+              self->show(found);
+          });
+    // The action rules follow the viewer.
+    listenWhileAlive(this, container, signedInUserProvider, [self](const auto &) {
+        if (self)
+            self->rebuild();
+    });
+    listenWhileAlive(this, container, permissionSetProvider, [self](const auto &) {
+        if (self)
+            self->rebuild();
+    });
+}
+
+void EmployeeDetailView::show(const std::optional<Employee> &employee)
+{
+    if (m_built && employee == m_shown)
+        return;
+    m_shown = employee;
+    rebuild();
+}
+
+void EmployeeDetailView::selectTab(int index)
+{
+    m_tab = index;
+    if (m_stack)
+        m_stack->setCurrentIndex(index);
+    for (int i = 0; i < m_pills.size(); ++i)
+        if (m_pills.at(i))
+            m_pills.at(i)->setSelected(i == index);
+}
+
+void EmployeeDetailView::rebuild()
+{
+    m_built = true;
+    clearLayoutWidgets(m_column);
+    while (QLayoutItem *item = m_column->takeAt(0))
+        delete item;
+    m_pills.clear();
+    const AppLocalizations t = appTextsOf(m_container);
+    const std::function<void()> close = m_close;
+    auto *closeButton = new AccentButton(detailPick(t, "Đóng", "Close"), [close] {
+        if (close)
+            close();
+    });
+    closeButton->setObjectName(QStringLiteral("employee-profile-close"));
+    if (!m_shown) {
+        QLabel *title = plainLabel(detailPick(t, "Hồ sơ", "Profile"), 18, 700, palette::ink);
+        title->setObjectName(QStringLiteral("employee-profile-loading-title"));
+        m_column->addWidget(title);
+        auto *area = new QWidget;
+        area->setObjectName(QStringLiteral("employee-profile-loading"));
+        area->setFixedHeight(120);
+        auto *centre = new QHBoxLayout(area);
+        auto *ring = new ProgressRing(32, 3, palette::brandTeal);
+        centre->addWidget(ring, 0, Qt::AlignCenter);
+        m_column->addWidget(area);
+        auto *row = new QHBoxLayout;
+        row->addStretch(1);
+        row->addWidget(closeButton);
+        m_column->addLayout(row);
+        return;
+    }
+    const Employee employee = *m_shown;
+    m_column->addWidget(employeeProfileHeader(employee, t));
+    m_column->addSpacing(16);
+
+    const QStringList labels{detailPick(t, "Hồ sơ", "Profile"), detailPick(t, "Tài khoản & quyền", "Account & access"),
+                             detailPick(t, "Hợp đồng", "Contracts"), detailPick(t, "Giấy tờ", "Papers"),
+                             detailPick(t, "Hoạt động", "Activity")};
+    auto *pills = new QWidget;
+    auto *pillRow = new QHBoxLayout(pills);
+    pillRow->setContentsMargins(0, 0, 0, 0);
+    pillRow->setSpacing(8);
+    const QPointer<EmployeeDetailView> self(this);
+    for (int i = 0; i < labels.size(); ++i) {
+        auto *pill = new ChoicePill(labels.at(i), i == m_tab, [self, i] {
+            if (self)
+                self->selectTab(i);
+        });
+        pill->setObjectName(QStringLiteral("employee-tab-%1").arg(i));
+        pillRow->addWidget(pill);
+        m_pills.append(pill);
+    }
+    pillRow->addStretch(1);
+    m_column->addWidget(new ChipBar(pills, palette::white));
+    m_column->addSpacing(12);
+
+    auto *stack = new QStackedWidget;
+    stack->setObjectName(QStringLiteral("employee-tab-stack"));
+    stack->addWidget(new EmployeeProfileTab(m_container, employee));
+    stack->addWidget(new EmployeeAccessTab(m_container, employee));
+    stack->addWidget(new ComingSoonPage(m_container, QStringLiteral("description"), QStringLiteral("Hợp đồng"),
+                                        QStringLiteral("Contracts")));
+    stack->addWidget(new ComingSoonPage(m_container, QStringLiteral("folder"), QStringLiteral("Giấy tờ"),
+                                        QStringLiteral("Papers")));
+    if (m_hooks.activityTab)
+        stack->addWidget(m_hooks.activityTab(m_container, employee));
+    else
+        stack->addWidget(new ComingSoonPage(m_container, QStringLiteral("history"), QStringLiteral("Hoạt động"),
+                                            QStringLiteral("Activity")));
+    stack->setFixedHeight(420);
+    stack->setCurrentIndex(m_tab);
+    m_stack = stack;
+    m_column->addWidget(stack);
+    m_column->addSpacing(16);
+    m_column->addWidget(actionsFor(employee, closeButton));
+}
+
+QWidget *EmployeeDetailView::actionsFor(const Employee &employee, QWidget *closeButton)
+{
+    const AppLocalizations t = appTextsOf(m_container);
+    const EmployeeViewer viewer = EmployeeViewer::of(m_container.read(signedInUserProvider).user,
+                                                     m_container.read(permissionSetProvider));
+    const EmployeeProfileActions rules = employeeProfileActions(viewer, employee);
+    ProviderContainer *c = &m_container;
+    const QPointer<EmployeeDetailView> self(this);
+    const bool narrow = profileNarrowWindow(this);
+
+    auto *actions = new QWidget;
+    actions->setObjectName(QStringLiteral("employee-profile-actions"));
+    auto *main = new QWidget;
+    main->setObjectName(QStringLiteral("employee-profile-main-actions"));
+    if (narrow) {
+        auto *column = new QVBoxLayout(main);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(8);
+    } else {
+        new WrapLayout(8, main);
+    }
+    // Individual permissions and Edit come with the forms that own them.
+    if (rules.resetPassword) {
+        const QString id = employee.id;
+        const QString name = employee.fullName;
+        auto *reset = new SecondaryButton(detailPick(t, "Cấp lại mật khẩu", "Reset password"), [self, c, id, name] {
+            if (!self || isEmployeeActionRunning(id))
+                return;
+            QWidget *context = self;
+            runDetached([context, c, id, name]() { return confirmStaffPasswordReset(context, *c, id, name); },
+                        QStringLiteral("[staff] cấp lại mật khẩu"));
+        });
+        reset->setObjectName(QStringLiteral("employee-reset-password"));
+        main->layout()->addWidget(reset);
+    }
+    main->layout()->addWidget(closeButton);
+    SecondaryButton *end = nullptr;
+    if (rules.endEmployment) {
+        const PayPeriodsReader periods = m_hooks.payPeriods;
+        end = new SecondaryButton(detailPick(t, "Cho nghỉ việc", "End employment"), [self, c, employee, periods] {
+            if (!self || isEmployeeActionRunning(employee.id))
+                return;
+            QWidget *context = self;
+            runDetached([context, c, employee, periods]() { return confirmEndEmployment(context, *c, employee, periods); },
+                        QStringLiteral("[staff] cho nghỉ việc"));
+        });
+        end->setObjectName(QStringLiteral("employee-end-employment"));
+        end->setTextColour(palette::errorText);
+    }
+    if (narrow) {
+        auto *column = new QVBoxLayout(actions);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(0);
+        column->addWidget(main);
+        if (end) {
+            column->addSpacing(20);
+            column->addWidget(end);
+        }
+    } else {
+        auto *row = new QHBoxLayout(actions);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(8);
+        if (end)
+            row->addWidget(end, 0, Qt::AlignTop);
+        row->addStretch(1);
+        row->addWidget(main, 0, Qt::AlignTop | Qt::AlignRight);
+    }
+    return actions;
+}
+
+QCoro::Task<> showEmployeeDetailDialog(QWidget *context, ProviderContainer &container, QString employeeId,
+                                       EmployeeProfileHooks hooks)
+{
+    ProviderContainer *c = &container;
+    const DialogBuilder builder = [c, employeeId, hooks](DialogRoute &route) -> QWidget * {
+        QPointer<DialogRoute> closing(&route);
+        auto *view = new EmployeeDetailView(*c, employeeId, hooks, [closing] {
+            if (closing)
+                closing->dismiss();
+        });
+        AppDialog::Settings settings;
+        settings.content = view;
+        settings.maxWidth = 560;
+        auto *card = new AppDialog(settings);
+        card->setObjectName(QStringLiteral("employeeDetailDialog"));
+        return card;
+    };
+    co_await showAppDialog(context, builder);
+}
+
+}  // namespace quoven
