@@ -2,6 +2,7 @@
 #include "staff/requests/ui/DeletionRequestsPage.h"
 #include "core/net/HttpFailure.h"
 #include "core/net/NetTestKit.h"
+#include "core/texts/AppTexts.h"
 #include "support/SampleOwner.h"
 #include "support/TestRegistry.h"
 #include "support/WidgetTestKit.h"
@@ -132,12 +133,10 @@ private Q_SLOTS:
     {
         signInSampleAccount(*f, *store, SampleStore::managerEmail());
         const auto repository = f->container->read(staffRequestRepositoryProvider);
-        try {
-            settle(repository->fetchDeletionRequests(SampleStore::storeId(), QStringLiteral("PENDING")));
-            QFAIL("a manager read the deletion requests");
-        } catch (const HttpFailure &failure) {
-            QCOMPARE(failure.status, 403);
-        }
+        Pending<QList<AccountDeletionRequest>> read(
+            repository->fetchDeletionRequests(SampleStore::storeId(), QStringLiteral("PENDING")));
+        QVERIFY(read.waitDone());
+        QCOMPARE(read.failure().status, 403);
     }
 
     void filterRequestsChipsAndRows()
@@ -230,7 +229,9 @@ private Q_SLOTS:
         QTRY_VERIFY(rowButton(QStringLiteral("adr-2"), "deletionApprove"));
         QVERIFY(!rowButton(QStringLiteral("adr-2"), "deletionApprove")->isEnabled());
         QVERIFY(!rowButton(QStringLiteral("adr-1"), "deletionReject")->isEnabled());
-        page->decide(AccountDeletionRequest{QStringLiteral("adr-2")}, true);
+        AccountDeletionRequest second;
+        second.id = QStringLiteral("adr-2");
+        page->decide(second, true);
         QCoreApplication::processEvents();
         QVERIFY(!inOpenDialogs<AppTextField>(QStringLiteral("decideNote")));
         QTRY_VERIFY(openDialogShows(QStringLiteral("Approved. The account of ") + standin::sampleStaff().at(4).fullName

@@ -6,6 +6,7 @@
 #include "support/TestRegistry.h"
 #include "support/WidgetTestKit.h"
 #include "support/standin/SampleStore.h"
+#include "ui/Buttons.h"
 #include "ui/DialogRoute.h"
 
 #include <QJsonObject>
@@ -82,8 +83,16 @@ private Q_SLOTS:
     {
         f->server.failNext(10, Reply::error(500, QStringLiteral("INTERNAL")), QStringLiteral("/me/employee"));
         openDialog();
-        QTRY_VERIFY(openDialogShows(QString::fromUtf8("Đã có lỗi xảy ra")));
-        QVERIFY(openDialogShows(QString::fromUtf8("Thử lại")));
+        // A failing GET is retried after pauses on the app's clock.
+        QVERIFY(QTest::qWaitFor([&] {
+            f->clock.advance(std::chrono::milliseconds(1000));
+            return openDialogShows(QString::fromUtf8("Đã có lỗi xảy ra"));
+        }));
+        bool retry = false;
+        for (QWidget *card : openDialogCards())
+            for (ContentButton *button : card->findChildren<ContentButton *>())
+                retry = retry || button->text() == QString::fromUtf8("Thử lại");
+        QVERIFY(retry);
     }
 
     void aTapOutsideKeepsIt()

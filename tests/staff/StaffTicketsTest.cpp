@@ -149,8 +149,9 @@ private Q_SLOTS:
         LocalZone zone("Asia/Ho_Chi_Minh");
         const QDateTime now(QDate(2026, 3, 10), QTime(8, 0), Qt::UTC);
         QCOMPARE(ticketSentTime(QDateTime(QDate(2026, 3, 2), QTime(2, 5), Qt::UTC), now), QStringLiteral("02/03 · 09:05"));
+        // The year is the PC's: late on 31 December in UTC is already this year here.
         QCOMPARE(ticketSentTime(QDateTime(QDate(2025, 12, 31), QTime(18, 30), Qt::UTC), now),
-                 QStringLiteral("01/01/2026 · 01:30"));
+                 QStringLiteral("01/01 · 01:30"));
         QCOMPARE(ticketSentTime(QDateTime(QDate(2025, 12, 12), QTime(2, 30), Qt::UTC), now),
                  QStringLiteral("12/12/2025 · 09:30"));
     }
@@ -203,7 +204,9 @@ private Q_SLOTS:
         QCOMPARE(pending.size(), 3);
         QCOMPARE(getStatuses(), QStringList{QStringLiteral("PENDING")});
         f->server.failNext(1, Reply::json(QJsonObject{{QStringLiteral("tickets"), QJsonArray{}}}), ticketsPath());
-        QVERIFY_THROWS_EXCEPTION(RecordParseFailure, settle(repository->fetchTickets(SampleStore::storeId(), {})));
+        Pending<QList<StaffTicket>> wrongShape(repository->fetchTickets(SampleStore::storeId(), {}));
+        QVERIFY(wrongShape.waitDone());
+        QVERIFY_THROWS_EXCEPTION(RecordParseFailure, std::rethrow_exception(wrongShape.error()));
         f->server.failNext(1, Reply::json(QJsonValue::Null), ticketsPath());
         QVERIFY(settle(repository->fetchTickets(SampleStore::storeId(), {})).isEmpty());
     }
@@ -236,10 +239,14 @@ private Q_SLOTS:
                  (QSet<QString>{QStringLiteral("PENDING"), QStringLiteral("-")}));
 
         f->server.clearRequests();
-        f->server.failNext(3, Reply::error(500, QStringLiteral("BOOM")), ticketsPath());
+        // A failed reload over data keeps the list under the reconnect note.
+        f->server.failNext(50, Reply::error(500, QStringLiteral("BOOM")), ticketsPath());
         f->container->invalidate(staffTicketsProvider(QString()));
-        f->container->invalidate(staffTicketsProvider(QStringLiteral("PENDING")));
-        QTRY_VERIFY(page->findChild<QLabel *>(QStringLiteral("ticketsReconnecting")));
+        QVERIFY(QTest::qWaitFor([&] {
+            f->clock.advance(std::chrono::milliseconds(1000));
+            return page->findChild<QLabel *>(QStringLiteral("ticketsReconnecting")) != nullptr;
+        }));
+        QCOMPARE(page->findChildren<TicketListItem *>().size(), 13);
     }
 
     void narrowGridWithOwnTicketForTheManager()

@@ -12,6 +12,7 @@
 namespace quoven {
 
 class ApiClient;
+class ProviderContainer;
 
 // The requests staff send to the store's management: internal tickets and
 // requests to delete a job at the store. Store paths, not under the HR
