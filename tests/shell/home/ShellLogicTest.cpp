@@ -70,6 +70,8 @@ QList<ProviderOverride> pendingEverywhere()
         sourceWith(unpaidOrdersSummaryProvider, unpaid),
         sourceWith(inventoryItemsProvider, QList<InventoryItem>{out, underMin, fine}),
         keyedSourceWith(leaveRequestsProvider, QStringLiteral("PENDING"), QList<LeaveRequest>{leaveA, leaveB}),
+        keyedSourceWith(staffTicketsProvider, QStringLiteral("PENDING"), QList<StaffTicket>{}),
+        keyedSourceWith(deletionRequestsProvider, QStringLiteral("PENDING"), QList<AccountDeletionRequest>{}),
         keyedSourceWith(clockOutClaimsProvider, month, QList<ClockOutClaim>{claim}),
         keyedSourceWith(flaggedClockInsProvider, month, QList<FlaggedClockIn>{flaggedA, flaggedB}),
         sourceWith(payrollPeriodsProvider, QList<PayrollPeriod>{period("p1", "DRAFT"), period("p2", "LOCKED"),
@@ -283,6 +285,9 @@ private Q_SLOTS:
                             sourceWith(inventoryItemsProvider, QList<InventoryItem>{}),
                             sourceWith(supportSummaryProvider, SupportSummary{}),
                             keyedSourceWith(leaveRequestsProvider, QStringLiteral("PENDING"), QList<LeaveRequest>{}),
+                            keyedSourceWith(staffTicketsProvider, QStringLiteral("PENDING"), QList<StaffTicket>{}),
+                            keyedSourceWith(deletionRequestsProvider, QStringLiteral("PENDING"),
+                                            QList<AccountDeletionRequest>{}),
                             keyedSourceWith(flaggedClockInsProvider, month, QList<FlaggedClockIn>{}),
                             sourceWith(expiringDocsCountProvider, 0),
                             sourceWith(payrollPeriodsProvider, QList<PayrollPeriod>{})});
