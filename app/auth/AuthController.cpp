@@ -438,9 +438,11 @@ QCoro::Task<> AuthController::signOutForServerReason()
     auto &reason = c.notifier(lastSignOutReasonProvider);
     if (reason.state() != std::optional<QString>(accountDeletedReason)) {
         // A token refused while the person is signing out (the session had
-        // already ended on the server) is not a forced sign-out: telling
-        // them to change their password would be a false alarm.
-        if (m_signingOut)
+        // already ended on the server), or while a session is still being
+        // restored (or its restore has given up), is not a forced sign-out
+        // of someone signed in: telling them to change their password would
+        // be a false alarm.
+        if (m_signingOut || c.read(authStatusProvider) != AuthStatus::authenticated)
             reason.set(std::nullopt);
         else if (code && serverSignOutReasons.contains(*code))
             reason.set(code);

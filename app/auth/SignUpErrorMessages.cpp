@@ -156,7 +156,7 @@ FinishSignUpFailureView finishSignUpFailureView(const std::exception_ptr &failur
     if (code == u"OAUTH_TICKET_INVALID") {
         view.close = true;
         view.closeMessage = pickText(texts, QStringLiteral("Phiên đăng ký đã hết hạn. Hãy bấm lại nút Google hoặc Apple."),
-                                     QStringLiteral("The sign-up session expired. Tap the Google or Apple button again."));
+                                     QStringLiteral("The sign-up session expired. Click the Google or Apple button again."));
     } else if (code == u"OAUTH_ACCOUNT_EXISTS") {
         view.close = true;
         view.closeMessage = pickText(texts, QStringLiteral("Email này đã có tài khoản Quoven — hãy đăng nhập."),
@@ -166,7 +166,7 @@ FinishSignUpFailureView finishSignUpFailureView(const std::exception_ptr &failur
         view.close = true;
         view.closeMessage =
             pickText(texts, QStringLiteral("Không đổi được email cho cách đăng ký này. Hãy bấm lại nút Google hoặc Apple."),
-                     QStringLiteral("The email cannot be changed for this sign-up. Tap the Google or Apple button "
+                     QStringLiteral("The email cannot be changed for this sign-up. Click the Google or Apple button "
                                     "again."));
     } else if (code == u"TERMS_NOT_ACCEPTED") {
         view.consent = consentRequiredText(texts);

@@ -4,7 +4,15 @@
 #include "menu/OptionGroupTexts.h"
 #include "ui/Format.h"
 
+#include <atomic>
+
 namespace quoven {
+
+quint64 newConsumptionLineKey()
+{
+    static std::atomic<quint64> next{0};
+    return ++next;
+}
 
 QJsonValue consumptionLineQuantity(const ConsumptionLineDraft &line)
 {
@@ -23,19 +31,18 @@ bool isConsumptionLineSendable(const ConsumptionLineDraft &line)
 }
 
 QCoro::Task<> sendConsumptionLines(std::shared_ptr<MenuRepository> repo, QString optionId,
-                                   QList<ConsumptionLineDraft> lines, std::shared_ptr<int> next)
+                                   QList<ConsumptionLineDraft> lines, std::shared_ptr<QSet<quint64>> sent)
 {
-    for (int i = std::max(0, *next); i < lines.size(); ++i) {
-        const ConsumptionLineDraft line = lines[i];
-        if (isConsumptionLineSendable(line)) {
-            const QJsonValue quantity = consumptionLineQuantity(line);
-            QCoro::Task<> sending = line.mode == consumeModePercent
-                                        ? repo->addOptionRecipeLine(optionId, consumeModePercent, quantity)
-                                        : repo->addOptionRecipeLine(optionId, consumeModeAbsolute, quantity,
-                                                                    line.inventoryItemId.value_or(QString()));
-            co_await std::move(sending);
-        }
-        *next = i + 1;
+    for (const ConsumptionLineDraft &line : std::as_const(lines)) {
+        if (sent->contains(line.key) || !isConsumptionLineSendable(line))
+            continue;
+        const QJsonValue quantity = consumptionLineQuantity(line);
+        QCoro::Task<> sending = line.mode == consumeModePercent
+                                    ? repo->addOptionRecipeLine(optionId, consumeModePercent, quantity)
+                                    : repo->addOptionRecipeLine(optionId, consumeModeAbsolute, quantity,
+                                                                line.inventoryItemId.value_or(QString()));
+        co_await std::move(sending);
+        sent->insert(line.key);
     }
 }
 
@@ -44,7 +51,7 @@ QCoro::Task<> saveOptionConsumption(std::shared_ptr<MenuRepository> repo, QStrin
 {
     QCoro::Task<QString> creating = repo->createMenuOption(groupId, name, priceDelta);
     const QString optionId = co_await std::move(creating);
-    QCoro::Task<> sending = sendConsumptionLines(repo, optionId, lines, std::make_shared<int>(0));
+    QCoro::Task<> sending = sendConsumptionLines(repo, optionId, lines, std::make_shared<QSet<quint64>>());
     co_await std::move(sending);
 }
 
@@ -72,8 +79,8 @@ QCoro::Task<> saveNewOptionGroup(std::shared_ptr<MenuRepository> repo, std::shar
         // Held apart from the row: the row list may grow while this awaits.
         const QString optionId = *draft->rows[r].optionId;
         const QList<ConsumptionLineDraft> lines = draft->rows[r].lines;
-        std::shared_ptr<int> next = draft->rows[r].nextLine;
-        QCoro::Task<> sending = sendConsumptionLines(repo, optionId, lines, next);
+        std::shared_ptr<QSet<quint64>> sent = draft->rows[r].sentLines;
+        QCoro::Task<> sending = sendConsumptionLines(repo, optionId, lines, sent);
         co_await std::move(sending);
         draft->rows[r].saved = true;
     }

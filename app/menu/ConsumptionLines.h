@@ -5,6 +5,7 @@
 #include <QCoro/QCoroTask>
 #include <QJsonValue>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <memory>
 #include <optional>
@@ -13,6 +14,9 @@ namespace quoven {
 
 class MenuRepository;
 
+// A key no other consumption line draft of this run has.
+quint64 newConsumptionLineKey();
+
 // One consumption line being typed: a fixed quantity of one ingredient, or
 // a percentage more of every ingredient of the dish's recipe.
 struct ConsumptionLineDraft
@@ -20,6 +24,8 @@ struct ConsumptionLineDraft
     QString mode = consumeModeAbsolute;
     std::optional<QString> inventoryItemId;  // always none for a percentage
     QString quantityText = QStringLiteral("1");
+    // Who the line is, whatever its place: a copy is the same line.
+    quint64 key = newConsumptionLineKey();
 };
 
 // The quantity as sent ("," counts as the decimal point; 0 when unreadable).
@@ -29,11 +35,11 @@ bool isConsumptionLineComplete(const ConsumptionLineDraft &line);
 // Whether the save sends the line (the others are skipped).
 bool isConsumptionLineSendable(const ConsumptionLineDraft &line);
 
-// Sends `lines` to the option from `*next` on, one at a time, moving `*next`
-// past each line once it is sent (or skipped), so a failed save can resume
-// at the first line not sent.
+// Sends each line of `lines` not yet in `*sent` to the option, one at a
+// time, adding its key to `*sent` once it went, so a failed save resumes
+// with the lines not sent, wherever the owner moved or removed others.
 QCoro::Task<> sendConsumptionLines(std::shared_ptr<MenuRepository> repo, QString optionId,
-                                   QList<ConsumptionLineDraft> lines, std::shared_ptr<int> next);
+                                   QList<ConsumptionLineDraft> lines, std::shared_ptr<QSet<quint64>> sent);
 
 // "Add option": the option, then its lines in order.
 QCoro::Task<> saveOptionConsumption(std::shared_ptr<MenuRepository> repo, QString groupId, QString name,
@@ -46,10 +52,10 @@ struct NewOptionRow
     QString priceText;
     QList<ConsumptionLineDraft> lines;
     bool expanded = false;
-    // What a failed save already made: the option's id and how many of its
-    // lines are through, so the next Save goes on from there.
+    // What a failed save already made: the option's id and which of its
+    // lines went, so the next Save goes on from there.
     std::optional<QString> optionId;
-    std::shared_ptr<int> nextLine = std::make_shared<int>(0);
+    std::shared_ptr<QSet<quint64>> sentLines = std::make_shared<QSet<quint64>>();
     bool saved = false;
 };
 

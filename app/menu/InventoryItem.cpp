@@ -28,7 +28,7 @@ InventoryItem parseInventoryItem(const QJsonObject &json)
     item.currentQuantity = recordfields::optionalReal(json, "current_quantity"_L1).value_or(0);
     item.minQuantity = recordfields::optionalReal(json, "min_quantity"_L1).value_or(0);
     item.level = recordfields::optionalText(json, "level"_L1);
-    item.daysLeft = recordfields::optionalReal(json, "days_left"_L1);
+    item.daysLeft = stockDaysLeftOf(json);
     // Read for their types only: a reply that breaks them is not trusted.
     recordfields::optionalText(json, "status"_L1);
     recordfields::optionalReal(json, "daily_rate"_L1);
@@ -51,16 +51,29 @@ std::optional<double> daysLeftFraction(const InventoryItem &item)
     return std::clamp(*item.daysLeft / 60.0, 0.04, 1.0);
 }
 
+std::optional<double> stockDaysLeftOf(const QJsonObject &json)
+{
+    const std::optional<double> days = recordfields::optionalReal(json, "days_left"_L1);
+    if (!days)
+        return std::nullopt;
+    return std::max(0.0, *days);
+}
+
+std::optional<QString> stockDaysLeftText(const AppLocalizations &texts, std::optional<double> days, bool out)
+{
+    if (out)
+        return pickText(texts, QStringLiteral("Đã hết"), QStringLiteral("Out of stock"));
+    if (!days)
+        return std::nullopt;
+    if (*days < 1)
+        return pickText(texts, QStringLiteral("còn dưới 1 ngày"), QStringLiteral("under a day left"));
+    const QString n = texts.formatDecimal(*days);
+    return pickText(texts, QStringLiteral("còn ~") + n + QStringLiteral(" ngày"), u'~' + n + QStringLiteral(" days left"));
+}
+
 std::optional<QString> daysLeftLabel(const InventoryItem &item, const AppLocalizations &texts)
 {
-    if (levelIs(item, "OUT"_L1))
-        return pickText(texts, QStringLiteral("Đã hết"), QStringLiteral("Out of stock"));
-    if (!item.daysLeft)
-        return std::nullopt;
-    if (*item.daysLeft < 1)
-        return pickText(texts, QStringLiteral("còn dưới 1 ngày"), QStringLiteral("under a day left"));
-    const QString n = texts.formatDecimal(*item.daysLeft);
-    return pickText(texts, QStringLiteral("còn ~") + n + QStringLiteral(" ngày"), u'~' + n + QStringLiteral(" days left"));
+    return stockDaysLeftText(texts, item.daysLeft, levelIs(item, "OUT"_L1));
 }
 
 double stockFillFraction(const InventoryItem &item)

@@ -42,8 +42,17 @@ bool isLowStock(const InventoryItem &item);
 // days ÷ 60 held to 0.04..1 (a sliver shows while any time is left).
 std::optional<double> daysLeftFraction(const InventoryItem &item);
 
-// "Đã hết" / "Out of stock", "còn dưới 1 ngày" / "under a day left" or
-// "còn ~N ngày" / "~N days left"; none without days left.
+// Days of stock left as every page reads them (the inventory, the low-stock
+// card, the stock forecast): none when the server cannot tell, else never
+// below 0 (a runway below 0 means the stock is already gone).
+std::optional<double> stockDaysLeftOf(const QJsonObject &json);
+
+// The one text of days left on every page: "Đã hết" / "Out of stock" when
+// out, "còn dưới 1 ngày" / "under a day left", "còn ~N ngày" / "~N days
+// left"; none without days left.
+std::optional<QString> stockDaysLeftText(const AppLocalizations &texts, std::optional<double> days, bool out);
+
+// stockDaysLeftText for an item.
 std::optional<QString> daysLeftLabel(const InventoryItem &item, const AppLocalizations &texts);
 
 // The stock bar's fill, 0..1: the runway when known, else the stock against

@@ -8,8 +8,7 @@
 #include "core/session/SessionHolder.h"
 #include "core/session/SignedInUser.h"
 #include "menu/MenuLog.h"
-#include "menu/StaysLoading.h"
-#include "orders/OfflineOrder.h"
+#include "core/state/StaysLoading.h"
 #include "core/net/RecordFields.h"
 #include "reports/ReportListsRepository.h"
 

@@ -5,7 +5,7 @@
 #include "core/session/SessionHolder.h"
 #include "menu/MenuProviders.h"
 #include "menu/MenuRepository.h"
-#include "orders/OfflineMenuCache.h"
+#include "menu/OfflineMenuCache.h"
 
 namespace quoven {
 
@@ -59,7 +59,10 @@ QCoro::Task<> MenuCategoriesNotifier::reloadAfterWrite(MenuCategoriesNotifier *s
     if (containerAlive.expired())
         co_return;
     try {
-        co_await menuListWhenLoaded(*container, menuCategoriesNotifierProvider);
+        // Kept in a named local: GCC 12 destroys a discarded awaited
+        // temporary twice.
+        const QList<MenuCategory> loaded = co_await menuListWhenLoaded(*container, menuCategoriesNotifierProvider);
+        Q_UNUSED(loaded);
     } catch (...) {
         // Its failure is the list's state, not the write's.
     }

@@ -57,12 +57,18 @@ QCoro::Task<> saveNewMenuItem(ProviderContainer &container, std::shared_ptr<NewM
     const std::weak_ptr<bool> alive = container.aliveToken();
     const MenuItemFields &f = draft.fields;
     bool followUp = false;
+    if (progress->createdWithoutId)
+        throw MenuItemCreatedWithoutId();
     if (progress->createdId.isEmpty()) {
         const QString id = co_await c->notifier(menuItemsNotifierProvider)
                                .addMenuItem(f.categoryId, f.description, f.imageUrl, f.name, f.price);
         if (id.isEmpty()) {
-            if (!draft.groupIds.isEmpty() || !draft.selling)
-                throw std::runtime_error("missing created item id");
+            if (!draft.groupIds.isEmpty() || !draft.selling) {
+                // The item exists (the list reloaded with it); which one it
+                // is cannot be told, so nothing more goes.
+                progress->createdWithoutId = true;
+                throw MenuItemCreatedWithoutId();
+            }
             co_return;
         }
         progress->createdId = id;

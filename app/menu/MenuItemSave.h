@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 
 namespace quoven {
 
@@ -52,13 +53,24 @@ struct NewMenuItemProgress
     MenuItemFields sentFields;  // what the create (or a later update) sent
     QStringList attachedGroupIds;  // attached to the created item, in order
     QString serverStatus = menuStatusActive;
+    // The create went through but named no item: its groups and status
+    // cannot follow, and another Save must not make a second item.
+    bool createdWithoutId = false;
+};
+
+// A new item was created but its create answer named no id, while groups
+// or the Selling switch still had to be sent.
+struct MenuItemCreatedWithoutId : std::runtime_error
+{
+    MenuItemCreatedWithoutId() : std::runtime_error("missing created item id") {}
 };
 
 // Save of a new item: the create (or, once created, the update when a field
 // changed), each chip's group attach in order, the status when Selling is
 // off, then one more reload of the list when anything followed the create.
 // Fails with the first failing request; a create answered without an id
-// fails when groups or a status still had to be sent.
+// fails with MenuItemCreatedWithoutId when groups or a status still had to
+// be sent, and so does every later Save of the same progress (nothing sent).
 QCoro::Task<> saveNewMenuItem(ProviderContainer &container, std::shared_ptr<NewMenuItemProgress> progress,
                               MenuItemDraft draft);
 

@@ -5,7 +5,7 @@
 #include "core/session/SessionHolder.h"
 #include "menu/MenuRepository.h"
 
-#include "orders/OfflineMenuCache.h"
+#include "menu/OfflineMenuCache.h"
 
 namespace quoven {
 

@@ -6,8 +6,8 @@
 #include "menu/MenuCategoriesNotifier.h"
 #include "menu/MenuItemsNotifier.h"
 #include "menu/MenuRepository.h"
-#include "menu/StaysLoading.h"
-#include "orders/OfflineMenuCache.h"
+#include "core/state/StaysLoading.h"
+#include "menu/OfflineMenuCache.h"
 
 namespace quoven {
 

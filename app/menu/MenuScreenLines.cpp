@@ -93,4 +93,15 @@ bool menuPageSearchActive(MenuTab tab, bool recipeItemSelected)
     return tab != MenuTab::signature && !recipeItemSelected;
 }
 
+QString categoryCountLine(const AppLocalizations &texts, const MenuCategory &category, int sellingCount)
+{
+    if (!category.isActive()) {
+        if (texts.isVietnamese())
+            return QStringLiteral("Đã ẩn · ") + QString::number(sellingCount) + QStringLiteral(" món");
+        return QStringLiteral("Hidden · ") + QString::number(sellingCount)
+            + (sellingCount == 1 ? QStringLiteral(" item") : QStringLiteral(" items"));
+    }
+    return QString::number(sellingCount) + pickText(texts, QStringLiteral(" món đang bán"), QStringLiteral(" items selling"));
+}
+
 }  // namespace quoven

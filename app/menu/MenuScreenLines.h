@@ -40,6 +40,10 @@ struct MenuHeaderInputs
 // lists it counts are loaded.
 MenuHeaderLines menuHeaderLines(const AppLocalizations &texts, MenuTab tab, int width, const MenuHeaderInputs &in);
 
+// The count line of a category: "8 món đang bán"; a hidden category sells
+// nothing whatever its dishes say, so it reads "Đã ẩn · 8 món".
+QString categoryCountLine(const AppLocalizations &texts, const MenuCategory &category, int sellingCount);
+
 // Whether the shell's search applies: not on the signature tab, nor while a
 // dish's recipe is open.
 bool menuPageSearchActive(MenuTab tab, bool recipeItemSelected);

@@ -4,6 +4,7 @@
 
 #include "core/net/ApiClient.h"
 #include "core/net/ApiPath.h"
+#include "core/net/OrderedJson.h"
 #include "core/session/SignedInUser.h"
 
 #include <QJsonArray>
@@ -127,13 +128,17 @@ QCoro::Task<> MenuRepository::reorderMenuOptions(QString groupId, QStringList op
 QCoro::Task<> MenuRepository::addOptionRecipeLine(QString optionId, QString mode, QJsonValue quantity,
                                                   QString inventoryItemId) const
 {
-    QJsonObject body;
+    // An ordered body: the item first, as the server documents the line.
+    QList<QPair<QString, QJsonValue>> members;
     if (mode != consumeModePercent)
-        body.insert(QStringLiteral("inventory_item_id"), inventoryItemId);
-    body.insert(QStringLiteral("quantity_required"), quantity);
-    body.insert(QStringLiteral("consume_mode"), mode);
-    return optionGroupsSend(m_client, apiPath({u"menu", u"options", optionId, u"recipes"}), body,
-                            OptionWriteVerb::post);
+        members.append({QStringLiteral("inventory_item_id"), inventoryItemId});
+    members.append({QStringLiteral("quantity_required"), quantity});
+    members.append({QStringLiteral("consume_mode"), mode});
+    std::shared_ptr<ApiClient> client = m_client;
+    const QString path = apiPath({u"menu", u"options", optionId, u"recipes"});
+    const RequestBody body = RequestBody::bytes(orderedJsonObjectText(members), QByteArrayLiteral("application/json"));
+    const ApiReply reply = co_await client->post(path, body);
+    Q_UNUSED(reply);
 }
 
 QCoro::Task<> MenuRepository::removeOptionRecipeLine(QString optionId, QString recipeId) const

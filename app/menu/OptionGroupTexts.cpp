@@ -96,7 +96,7 @@ QString recipeIngredientsText(const AppLocalizations &texts, const RecipeOvervie
         return pickText(texts, QStringLiteral("— chưa có định lượng"), QStringLiteral("— no portioning yet"));
     QStringList pieces;
     for (const RecipeIngredientLine &line : item.ingredients)
-        pieces.append(shortQuantityText(line.quantityRequired) + line.unit + QStringLiteral(" ") + line.name);
+        pieces.append(quantityWithUnit(shortQuantityText(line.quantityRequired), line.unit) + u' ' + line.name);
     return pieces.join(QStringLiteral(" · "));
 }
 

@@ -3,7 +3,7 @@
 #include "core/refresh/AppResetList.h"
 #include "core/refresh/CacheRegistry.h"
 #include "core/session/SessionHolder.h"
-#include "menu/StaysLoading.h"
+#include "core/state/StaysLoading.h"
 #include "reports/ReportListsRepository.h"
 #include "reports/ReportPaths.h"
 #include "support/MarketingRepository.h"

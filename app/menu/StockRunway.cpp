@@ -4,6 +4,7 @@
 #include "core/refresh/CacheRegistry.h"
 #include "core/session/SessionHolder.h"
 #include "core/net/RecordFields.h"
+#include "menu/InventoryItem.h"
 #include "reports/ReportJson.h"
 #include "reports/ReportListsRepository.h"
 #include "reports/ReportPaths.h"
@@ -32,7 +33,8 @@ StockRunwayRow parseStockRunwayRow(const QJsonObject &json)
     r.dailyRate = jsonDouble(runwayField(json, "daily_rate"));
     jsonDouble(runwayField(json, "sales_out_28d"));  // checked, not kept
     r.otherOut28d = jsonDouble(runwayField(json, "other_out_28d"));
-    r.daysLeft = jsonDoubleOrNull(runwayField(json, "days_left"));
+    jsonDoubleOrNull(runwayField(json, "days_left"));  // its type checked like the other figures
+    r.daysLeft = stockDaysLeftOf(json);
     r.status = jsonText(runwayField(json, "status"));
     r.reorderSuggestion = jsonDouble(runwayField(json, "reorder_suggestion"));
     return r;
@@ -139,15 +141,7 @@ namespace quoven {
 
 QString stockDaysLeftText(const AppLocalizations &texts, const StockRunwayRow &row)
 {
-    if (row.status == u"OUT")
-        return pickText(texts, QStringLiteral("Đã hết"), QStringLiteral("Out of stock"));
-    if (!row.daysLeft)
-        return QStringLiteral("—");
-    if (*row.daysLeft < 1)
-        return pickText(texts, QStringLiteral("còn dưới 1 ngày"), QStringLiteral("under a day left"));
-    const QString days = texts.formatDecimal(*row.daysLeft);
-    return pickText(texts, QStringLiteral("còn ~") + days + QStringLiteral(" ngày"),
-                    QStringLiteral("~") + days + QStringLiteral(" days left"));
+    return stockDaysLeftText(texts, row.daysLeft, row.status == u"OUT").value_or(QStringLiteral("—"));
 }
 
 QString leadTimeLabel(const AppLocalizations &texts, int leadDays)

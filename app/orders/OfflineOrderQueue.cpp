@@ -1,6 +1,6 @@
 #include "orders/OfflineOrderQueue.h"
 
-#include "orders/OfflineMenuCache.h"
+#include "menu/OfflineMenuCache.h"
 
 #include "core/errors/ErrorTypeName.h"
 #include "core/net/ApiClientProvider.h"

@@ -6,9 +6,9 @@
 #include "core/time/Clock.h"
 #include "menu/MenuProviders.h"
 #include "menu/MenuRepository.h"
-#include "orders/OfflineMenuCache.h"
+#include "menu/OfflineMenuCache.h"
 #include "orders/OfflineOrderQueue.h"
-#include "orders/OfflineMenuLog.h"
+#include "menu/OfflineMenuLog.h"
 
 #include <algorithm>
 

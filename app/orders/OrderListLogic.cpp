@@ -9,11 +9,6 @@
 
 namespace quoven {
 
-QString todayIsoDate()
-{
-    return formatQueryDate(deviceToday());
-}
-
 QString ordersKeyOf(const QString &from, const QString &to, const QString &status)
 {
     return from + u'|' + to + u'|' + status;

@@ -3,6 +3,7 @@
 #include "orders/OrderRecords.h"
 #include "core/state/AsyncValue.h"
 #include "core/texts/AppTexts.h"
+#include "ui/dates/StoreTime.h"
 
 #include <QDate>
 #include <QList>
@@ -12,8 +13,6 @@
 
 namespace quoven {
 
-// Today's date on the PC's clock, "yyyy-MM-dd".
-QString todayIsoDate();
 
 // The list keys of the orders screen.
 QString ordersKeyOf(const QString &from, const QString &to, const QString &status);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QDateTime>
 #include <QJsonObject>
 #include <QList>
@@ -102,6 +103,9 @@ struct OrderDetail
 
 // Reads the `orders` list of a list reply (missing or null: empty); one bad
 // element fails the whole list.
-QList<OrderSummary> orderSummariesFromReply(const QJsonObject &reply);
+// With the reply's bytes, the plain fields (text without escapes, whole
+// numbers, true and false) are read straight from them in one pass, and only
+// the rest is looked up in the parsed object; the orders are the same.
+QList<OrderSummary> orderSummariesFromReply(const QJsonObject &reply, QByteArrayView body = {});
 
 }  // namespace quoven

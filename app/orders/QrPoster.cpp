@@ -457,6 +457,14 @@ QString savedImageMessage(const AppLocalizations &texts, const QString &savedPat
         .arg(folder);
 }
 
+QString printedPostersMessage(const AppLocalizations &texts, qsizetype posters)
+{
+    if (texts.isVietnamese())
+        return QStringLiteral("Đã gửi %1 mã QR tới máy in.").arg(posters);
+    return posters == 1 ? QStringLiteral("Sent 1 QR code to the printer.")
+                        : QStringLiteral("Sent %1 QR codes to the printer.").arg(posters);
+}
+
 QCoro::Task<std::optional<QString>> savePngAndShare(SaveImageService *saver, QByteArray imageBytes, QString fileName)
 {
     QByteArray png;

@@ -83,6 +83,9 @@ QCoro::Task<std::optional<QString>> savePngAndShare(SaveImageService *saver, QBy
 
 // The success line after a save: it names the folder the image went to.
 QString savedImageMessage(const AppLocalizations &texts, const QString &savedPath);
+// The success line once the print dialog took the posters (a cancelled
+// dialog shows nothing).
+QString printedPostersMessage(const AppLocalizations &texts, qsizetype posters);
 
 // The app logo on its 96-unit square, scaled into `rect`.
 void paintQuovenPosterLogo(QPainter &painter, const QRectF &rect);

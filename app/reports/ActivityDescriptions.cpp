@@ -242,7 +242,30 @@ QString moneyText(double amount)
 
 }  // namespace
 
-QString activityValueAsText(const QJsonValue &value)
+namespace {
+
+// The value with every secret-named key inside it, at any depth, replaced
+// by the masked text.
+QJsonValue withSecretsMasked(const QJsonValue &value, const QString &masked)
+{
+    if (value.isObject()) {
+        QJsonObject object = value.toObject();
+        for (auto it = object.begin(); it != object.end(); ++it)
+            it.value() = isSecretActivityKey(it.key()) ? QJsonValue(masked) : withSecretsMasked(it.value(), masked);
+        return object;
+    }
+    if (value.isArray()) {
+        QJsonArray array = value.toArray();
+        for (qsizetype i = 0; i < array.size(); ++i)
+            array[i] = withSecretsMasked(array.at(i), masked);
+        return array;
+    }
+    return value;
+}
+
+}  // namespace
+
+QString activityValueAsText(const QJsonValue &value, const QString &language)
 {
     switch (value.type()) {
     case QJsonValue::String:
@@ -255,10 +278,14 @@ QString activityValueAsText(const QJsonValue &value)
             return QString::number(qint64(number));
         return QString::number(number, 'g', 15);
     }
-    case QJsonValue::Object:
-        return QString::fromUtf8(QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact));
-    case QJsonValue::Array:
-        return QString::fromUtf8(QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact));
+    case QJsonValue::Object: {
+        const QJsonObject masked = withSecretsMasked(value, maskedSecretText(language)).toObject();
+        return QString::fromUtf8(QJsonDocument(masked).toJson(QJsonDocument::Compact));
+    }
+    case QJsonValue::Array: {
+        const QJsonArray masked = withSecretsMasked(value, maskedSecretText(language)).toArray();
+        return QString::fromUtf8(QJsonDocument(masked).toJson(QJsonDocument::Compact));
+    }
     default:
         return {};
     }
@@ -342,7 +369,7 @@ QString settingValueText(const QString &field, const QJsonValue &value, const QS
 {
     if (isSecretActivityKey(field))
         return maskedSecretText(language);
-    const QString text = activityValueAsText(value);
+    const QString text = activityValueAsText(value, language);
     if (text == QString::fromUtf8("(chưa đặt)"))
         return language == QLatin1StringView("en") ? QStringLiteral("(not set)") : text;
     if (field == QLatin1StringView("accepting_orders") || field == QLatin1StringView("shipping_enabled"))
@@ -373,7 +400,8 @@ QString metadataValueText(const QString &key, const QJsonValue &value, const QSt
         return valueText(language, "(bỏ gán)", "(unassigned)");
     if ((key == QLatin1StringView("price") || key == QLatin1StringView("amount") || key == QLatin1StringView("collected")) && value.isDouble())
         return moneyText(value.toDouble());
-    if (key == QLatin1StringView("has_note") && value.isBool())
+    // Any flag ("has_note", "returned" …) reads as a word, never "true".
+    if (value.isBool())
         return value.toBool() ? valueText(language, "Có", "Yes") : valueText(language, "Không", "No");
     if (value.isString()) {
         const QString text = value.toString();
@@ -386,7 +414,7 @@ QString metadataValueText(const QString &key, const QJsonValue &value, const QSt
         if (key == QLatin1StringView("status") || key == QLatin1StringView("old_status") || key == QLatin1StringView("new_status") || key == QLatin1StringView("payment_status"))
             return tableValueOr(statusTable(), text.toUpper(), text, language);
     }
-    return activityValueAsText(value);
+    return activityValueAsText(value, language);
 }
 
 QString metadataEntryText(const QString &key, const QJsonValue &value, const QString &language, const QString &unit)
@@ -403,6 +431,12 @@ QString metadataEntryText(const QString &key, const QJsonValue &value, const QSt
 
 QString describeActivityMetadata(const ActivityMetadata &metadata, const QString &language)
 {
+    return describeActivityMetadata(metadata, language, {});
+}
+
+QString describeActivityMetadata(const ActivityMetadata &metadata, const QString &language,
+                                 const QStringList &leftOut)
+{
     if (metadata.isEmpty())
         return {};
     const auto find = [&](const QString &key) -> const QJsonValue * {
@@ -416,7 +450,7 @@ QString describeActivityMetadata(const ActivityMetadata &metadata, const QString
     const QJsonValue *from = find(QStringLiteral("from"));
     const QJsonValue *to = find(QStringLiteral("to"));
     if (field && from && to) {
-        const QString name = activityValueAsText(*field);
+        const QString name = activityValueAsText(*field, language);
         return settingFieldLabel(name, language) + QStringLiteral(": ") + settingValueText(name, *from, language)
             + QString::fromUtf8(" → ") + settingValueText(name, *to, language);
     }
@@ -429,7 +463,7 @@ QString describeActivityMetadata(const ActivityMetadata &metadata, const QString
     for (const auto &[key, value] : metadata) {
         if (key == QLatin1StringView("to_staff_id") || key == QLatin1StringView("order_id") || key == QLatin1StringView("delivery_staff_id"))
             continue;
-        if (unitMode && key == QLatin1StringView("unit"))
+        if ((unitMode && key == QLatin1StringView("unit")) || leftOut.contains(key))
             continue;
         if (key != QLatin1StringView("to_name") && isBlankActivityValue(value))
             continue;

@@ -4,6 +4,7 @@
 
 #include <QJsonValue>
 #include <QString>
+#include <QStringList>
 
 namespace quoven {
 
@@ -34,6 +35,9 @@ QString metadataEntryText(const QString &key, const QJsonValue &value, const QSt
 // The one-line description of an activity's details, in their own order;
 // "" when there is nothing to show.
 QString describeActivityMetadata(const ActivityMetadata &metadata, const QString &language);
+// The same without the entries of `leftOut` (keys a row already says).
+QString describeActivityMetadata(const ActivityMetadata &metadata, const QString &language,
+                                 const QStringList &leftOut);
 
 // Whether a key or a setting field names a secret (a password, token, api
 // key, secret or checksum). Its values are never shown: they read
@@ -43,7 +47,8 @@ bool isSecretActivityKey(const QString &key);
 QString maskedSecretText(const QString &language);
 
 // A JSON value written as text: a whole number without decimals, true/false,
-// "" for null, objects and lists as compact JSON.
-QString activityValueAsText(const QJsonValue &value);
+// "" for null, objects and lists as compact JSON with every secret-named key
+// inside them masked in `language`.
+QString activityValueAsText(const QJsonValue &value, const QString &language);
 
 }  // namespace quoven

@@ -44,6 +44,9 @@ ActCat activityKindOf(const StaffActivity &activity)
     if (action.startsWith(u"CLOCK") || action.contains(u"SHIFT") || action.contains(u"LEAVE")
         || action.contains(u"PAYROLL"))
         return ActCat::staff;
+    // A task ("Lau bàn khu ngoài") is staff work, not an order.
+    if (type == QLatin1StringView("TASK") || action.startsWith(u"TASK_"))
+        return ActCat::staff;
     return ActCat::order;
 }
 
@@ -152,6 +155,37 @@ QString activityLineText(const StaffActivity &activity, const QString &language,
     if (!staff.isEmpty() && action.size() >= 2 && !action.at(1).isUpper())
         action = action.left(1).toLower() + action.mid(1);
     QString resource = activity.resourceName;
+    // The details a row's sentence already says are left out of its
+    // summary (the detail dialog keeps them all): a task's title or a
+    // table's name stands in for a missing resource name ("hoàn thành việc
+    // Lau bàn", not "hoàn thành việc · Việc: Lau bàn"), a value that repeats
+    // the name ("#1042" and "Số đơn: 1042", "Bàn 2" and "Bàn: 2"), and a
+    // flag the action already names ("Trả lại đơn giao" and "Trả lại: Có").
+    QStringList leftOut;
+    if (resource.isEmpty()) {
+        for (const auto &[key, value] : activity.metadata) {
+            if ((key == QLatin1StringView("title") || key == QLatin1StringView("table_name")) && value.isString()
+                && !value.toString().trimmed().isEmpty()) {
+                resource = value.toString().trimmed();
+                leftOut.append(key);
+                break;
+            }
+        }
+    }
+    const QString loweredAction = action.toLower();
+    for (const auto &[key, value] : activity.metadata) {
+        if (leftOut.contains(key))
+            continue;
+        const QString text = activityValueAsText(value).trimmed();
+        const bool repeatsName = !resource.isEmpty() && !text.isEmpty() && !value.isBool()
+            && (text == resource || QStringLiteral("#") + text == resource
+                || ((key == QLatin1StringView("table_number") || key == QLatin1StringView("order_number"))
+                    && resource.endsWith(u' ' + text)));
+        const bool flagSaid = value.isBool() && value.toBool()
+            && loweredAction.contains(metadataKeyLabel(key, language).toLower());
+        if (repeatsName || flagSaid)
+            leftOut.append(key);
+    }
     if (resource.isEmpty()) {
         const QString typeLabel = resourceTypeLabel(activity.resourceType, language);
         if (!typeLabel.isEmpty() && typeLabel != activity.resourceType
@@ -160,7 +194,7 @@ QString activityLineText(const StaffActivity &activity, const QString &language,
     }
     // Joined by hand: the time always reads (a dash at worst), then the
     // sentence's parts and the details that are there.
-    const QString details = describeActivityMetadata(activity.metadata, language);
+    const QString details = describeActivityMetadata(activity.metadata, language, leftOut);
     const QStringView separator = u" · ";
     QString line;
     line.reserve(time.size() + staff.size() + action.size() + resource.size() + details.size() + 8);

@@ -1,5 +1,6 @@
 #include "reports/ReportFormat.h"
 
+#include "reports/OrderLabels.h"
 #include "reports/SalesReport.h"
 
 #include <cmath>
@@ -48,18 +49,7 @@ std::pair<QString, bool> weekdayDayLabel(const AppLocalizations &texts, const QS
 
 QString paymentMethodLabel(const QString &method, const AppLocalizations &texts)
 {
-    const QString code = method.toUpper();
-    if (code == u"CASH")
-        return pickText(texts, QStringLiteral("Tiền mặt"), QStringLiteral("Cash"));
-    if (code == u"ZALOPAY")
-        return QStringLiteral("ZaloPay");
-    if (code == u"CARD")
-        return pickText(texts, QStringLiteral("Thẻ"), QStringLiteral("Card"));
-    if (code == u"BANK" || code == u"TRANSFER")
-        return pickText(texts, QStringLiteral("Chuyển khoản"), QStringLiteral("Bank transfer"));
-    if (code == u"UNKNOWN")
-        return pickText(texts, QStringLiteral("Không rõ"), QStringLiteral("Unknown"));
-    return code;
+    return knownPaymentMethodLabel(texts, method).value_or(method.toUpper());
 }
 
 double paymentShare(double revenue, double totalRevenue)

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "orders/OrderRecords.h"
 #include "reports/UnpaidOrders.h"
 #include "core/net/UrlTools.h"
 #include "core/state/Providers.h"
@@ -14,13 +13,7 @@ namespace quoven {
 
 class ApiClient;
 
-// "/stores/" + id + "/orders".
-QString ordersStorePath(const QString &storeId);
-// "/orders/" + id, without the store prefix.
-QString orderPath(const QString &orderId);
-
-// The list requests of the reports area, over the app's HTTP client; the
-// order list and detail requests live here too, beside the other lists.
+// The list requests of the reports area, over the app's HTTP client.
 // Every failure propagates: HttpFailure from the client, RecordParseFailure
 // for a reply of the wrong shape.
 class ReportListsRepository
@@ -28,10 +21,6 @@ class ReportListsRepository
 public:
     explicit ReportListsRepository(std::shared_ptr<ApiClient> client);
 
-    // GET the store's orders with `from`, `to` and `status`, each only when
-    // not empty. No paging: the reply holds the whole list of the filter.
-    QCoro::Task<QList<OrderSummary>> fetchOrders(QString storeId, QString from, QString to, QString status);
-    QCoro::Task<OrderDetail> fetchOrderDetail(QString orderId);
     // GET "/stores/{id}/reports/unpaid-orders".
     QCoro::Task<UnpaidOrdersSummary> fetchUnpaidOrders(QString storeId);
     // GET a report path with its query; the reply must be a JSON object

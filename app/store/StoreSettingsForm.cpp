@@ -1,5 +1,7 @@
 #include "store/StoreSettingsForm.h"
 
+#include "core/errors/ApiErrorBody.h"
+#include "ui/ClampedWhole.h"
 #include "ui/Format.h"
 #include "ui/Validators.h"
 
@@ -23,7 +25,7 @@ bool arrivedAsDecimal(const StoreProfile &profile, QLatin1StringView key)
 
 QString amountText(double amount)
 {
-    return groupThousands(qint64(amount));
+    return groupThousands(clampedWhole(amount));
 }
 
 // "12", "-3": digits only, with an optional minus.
@@ -191,6 +193,43 @@ std::optional<QString> storeSettingsTooLong(const AppLocalizations &texts, const
                                      {values.phone, kPhoneLimit},
                                      {values.wifiName, kWifiLimit},
                                      {values.wifiPassword, kWifiLimit}});
+}
+
+std::optional<StoreNumberRefusal> storeSettingsServerRefusal(const AppLocalizations &texts, const QJsonValue &body)
+{
+    // The server names the key first ("service_fee_percent must be a number").
+    const std::optional<QString> message = apiErrorMessageFromBody(body);
+    if (!message)
+        return std::nullopt;
+    const QString key = message->section(u' ', 0, 0);
+    static const QList<QPair<QString, StoreNumberField>> keys{
+        {QStringLiteral("service_fee_percent"), StoreNumberField::serviceFee},
+        {QStringLiteral("tax_percent"), StoreNumberField::tax},
+        {QStringLiteral("attendance_radius_m"), StoreNumberField::attendanceRadius},
+        {QStringLiteral("store_lat"), StoreNumberField::latitude},
+        {QStringLiteral("store_lng"), StoreNumberField::longitude},
+        {QStringLiteral("shipping_free_radius_km"), StoreNumberField::freeRadius},
+        {QStringLiteral("shipping_max_distance_km"), StoreNumberField::maxDistance},
+    };
+    for (const auto &[name, field] : keys) {
+        if (name != key)
+            continue;
+        switch (field) {
+        case StoreNumberField::attendanceRadius:
+        case StoreNumberField::latitude:
+        case StoreNumberField::longitude:
+            return StoreNumberRefusal{field, refusalText(texts, field)};
+        case StoreNumberField::serviceFee:
+        case StoreNumberField::tax:
+        case StoreNumberField::freeRadius:
+        case StoreNumberField::maxDistance:
+            break;
+        }
+        // A number that reads but is refused: below 0.
+        return StoreNumberRefusal{field, pickText(texts, QStringLiteral("Nhập một số từ 0 trở lên, ví dụ 7.5."),
+                                                  QStringLiteral("Enter a number of 0 or more, e.g. 7.5."))};
+    }
+    return std::nullopt;
 }
 
 StoreSettingsBuild buildStoreSettingsBody(const AppLocalizations &texts, const StoreSettingsValues &values,

@@ -96,4 +96,9 @@ struct StoreSettingsBuild
 StoreSettingsBuild buildStoreSettingsBody(const AppLocalizations &texts, const StoreSettingsValues &values,
                                           const StoreProfile &loaded);
 
+// The number field a refused save's reply (HTTP 400) names, with the
+// sentence shown under it in the screen's language (never the server's own
+// field text); none when the reply names no number field.
+std::optional<StoreNumberRefusal> storeSettingsServerRefusal(const AppLocalizations &texts, const QJsonValue &body);
+
 }  // namespace quoven

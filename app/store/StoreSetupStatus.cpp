@@ -1,6 +1,6 @@
 #include "store/StoreSetupStatus.h"
 
-#include "attendance/AttendanceNetworks.h"
+#include "store/AttendanceNetworks.h"
 #include "core/session/SessionHolder.h"
 #include "store/StoreProfileProvider.h"
 

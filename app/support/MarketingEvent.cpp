@@ -75,9 +75,12 @@ MarketingEvent marketingEventFromJson(const QJsonObject &json)
     else if (!rules.isUndefined() && !rules.isNull())
         throw marketingReadFailure(QStringLiteral("marketing event: \"rules\" is not an object"));
     const QJsonValue usage = json.value(QLatin1StringView("usage_count"));
-    if (usage.isDouble())
-        event.usageCount = qint64(std::trunc(usage.toDouble()));
-    else if (!usage.isUndefined() && !usage.isNull())
+    if (usage.isDouble()) {
+        const double count = std::trunc(usage.toDouble());
+        if (!std::isfinite(count) || std::fabs(count) > 9.0e15)
+            throw marketingReadFailure(QStringLiteral("marketing event: \"usage_count\" is out of range"));
+        event.usageCount = qint64(count);
+    } else if (!usage.isUndefined() && !usage.isNull())
         throw marketingReadFailure(QStringLiteral("marketing event: \"usage_count\" is not a number"));
     marketingEventText(json, "created_at", {});
     return event;

@@ -1,5 +1,6 @@
 #include "support/MarketingEventTexts.h"
 
+#include "ui/ClampedWhole.h"
 #include "ui/Folding.h"
 
 #include <QJsonValue>
@@ -112,7 +113,7 @@ std::optional<qint64> eventUsageLimit(const MarketingEvent &event)
     const QJsonValue value = event.rules.value(QLatin1StringView("usage_limit"));
     std::optional<qint64> limit;
     if (value.isDouble()) {
-        limit = qint64(std::trunc(value.toDouble()));
+        limit = clampedWhole(value.toDouble());
     } else if (value.isString()) {
         bool ok = false;
         const qint64 read = value.toString().trimmed().toLongLong(&ok);

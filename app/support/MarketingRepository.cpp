@@ -7,7 +7,7 @@
 #include "core/refresh/CacheRegistry.h"
 #include "core/session/SessionHolder.h"
 #include "core/session/SignedInUser.h"
-#include "menu/StaysLoading.h"
+#include "core/state/StaysLoading.h"
 
 #include <QJsonArray>
 

@@ -1,5 +1,6 @@
 #include "support/PromotionForm.h"
 
+#include "ui/ClampedWhole.h"
 #include "ui/Format.h"
 #include "ui/Validators.h"
 
@@ -84,7 +85,7 @@ QString ruleFieldText(const QString &key, const QJsonValue &value)
         return {};
     if (value.isDouble()) {
         if (isMoneyRuleKey(key))
-            return groupThousands(qint64(std::trunc(value.toDouble())));
+            return groupThousands(clampedWhole(value.toDouble()));
         return QJsonValue(value).toVariant().toString();
     }
     if (value.isString())
@@ -107,8 +108,10 @@ PromotionForm promotionFormFor(const std::optional<MarketingEvent> &event, const
     form.bannerUrl = event->bannerImageUrl;
     form.type = event->type;
     form.status = event->status;
-    form.startDate = promotionDate(event->startDate, localToday);
-    form.endDate = promotionDate(event->endDate, localToday.addDays(7));
+    // An open end (or start) stays open: only a new promotion gets today
+    // and a week ahead, never an edit the owner did not date.
+    form.startDate = event->startDate.trimmed().isEmpty() ? QDate() : promotionDate(event->startDate, localToday);
+    form.endDate = event->endDate.trimmed().isEmpty() ? QDate() : promotionDate(event->endDate, localToday.addDays(7));
     form.startTime = parsePromotionTime(event->startTime);
     form.endTime = parsePromotionTime(event->endTime);
     form.targetType = event->targetType;
@@ -179,7 +182,7 @@ std::optional<QString> promotionFormError(const AppLocalizations &texts, const P
 {
     if (form.name.trimmed().isEmpty())
         return promotionPick(texts, "Vui lòng nhập tên", "Name is required");
-    if (form.endDate < form.startDate)
+    if (form.startDate.isValid() && form.endDate.isValid() && form.endDate < form.startDate)
         return promotionPick(texts, "Ngày kết thúc phải bằng hoặc sau ngày bắt đầu",
                              "End date must be on or after the start date");
     QList<QPair<QString, int>> lengths{{form.name, 255}, {form.description, 2000}};

@@ -30,6 +30,7 @@ struct PromotionForm
     QString bannerUrl;
     QString type = QStringLiteral("VOUCHER");
     QString status = QStringLiteral("DRAFT");
+    // A null date is open at that end and goes out as "".
     QDate startDate;
     QDate endDate;
     std::optional<PromotionTime> startTime;

@@ -2,8 +2,10 @@
 
 #include "core/errors/ErrorTypeName.h"
 #include "core/errors/ImageFailures.h"
+#include "core/net/RunWithRequestId.h"
 #include "core/platform/FileSelector.h"
 #include "core/platform/PlatformServices.h"
+#include "core/platform/WindowManager.h"
 #include "core/realtime/RealtimeSocketClient.h"
 #include "core/session/ServiceProviders.h"
 #include "core/session/SessionHolder.h"
@@ -14,7 +16,7 @@
 #include "core/upload/ImageReencode.h"
 #include "core/upload/UploadErrorText.h"
 #include "core/upload/UploadRepositoryProvider.h"
-#include "core/net/RunWithRequestId.h"
+#include "store/ForegroundReturn.h"
 #include "support/SupportChatSocket.h"
 #include "support/SupportLog.h"
 #include "support/SupportRepository.h"
@@ -23,6 +25,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QGuiApplication>
+#include <QMainWindow>
 #include <QSet>
 #include <coroutine>
 
@@ -86,11 +89,18 @@ SupportChatController::SupportChatController(ProviderContainer &container, QObje
             m_container.invalidate(supportSummaryProvider);
     });
 
+    // The store socket's rule: the tray, a restored window or a wake from
+    // sleep is a return; a click back into the window is not.
+    QWidget *window = nullptr;
+    if (PlatformServices *services = container.read(platformServicesProvider);
+        services && services->isRegistered(PlatformServices::windowManagerName)) {
+        window = services->windowManager().mainWindow();
+    }
+    m_foreground = new ForegroundReturn(window, this);
+    connect(m_foreground, &ForegroundReturn::returned, this, &SupportChatController::onReturnToForeground);
     if (auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
-        connect(app, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
-            if (state == Qt::ApplicationActive)
-                onApplicationResumed();
-        });
+        connect(app, &QGuiApplication::applicationStateChanged, this,
+                [this](Qt::ApplicationState state) { onApplicationStateChanged(state); });
     }
 
     m_mustChangePassword = container.read(mustChangePasswordProvider);
@@ -270,14 +280,16 @@ QCoro::Task<> SupportChatController::poll()
     QPointer<SupportChatController> self(this);
     if (m_state.loading || m_state.loadingOlder || m_state.sending)
         co_return;
+    const int view = m_viewGeneration;
     try {
         const std::shared_ptr<SupportRepository> repository = m_container.read(supportRepositoryProvider);
         const QList<SupportMessage> fetched =
             co_await repository->fetchSupportMessages(currentStoreId(), m_state.viewedSessionId.value_or(QString()));
         if (!self)
             co_return;
-        // A full load started meanwhile replaces the list anyway.
-        if (m_state.loading)
+        // A full load started meanwhile replaces the list anyway; a page of
+        // the session left meanwhile belongs to no list shown now.
+        if (m_state.loading || view != m_viewGeneration)
             co_return;
         apply(fetched);
     } catch (...) {
@@ -325,11 +337,12 @@ QCoro::Task<> SupportChatController::loadOlder()
         co_return;
     m_state.loadingOlder = true;
     Q_EMIT changed();
+    const int view = m_viewGeneration;
     try {
         const std::shared_ptr<SupportRepository> repository = m_container.read(supportRepositoryProvider);
         const QList<SupportMessage> fetched = co_await repository->fetchSupportMessages(
             currentStoreId(), m_state.viewedSessionId.value_or(QString()), m_state.messages.last().id);
-        if (!self)
+        if (!self || view != m_viewGeneration)
             co_return;
         QSet<QString> shown;
         shown.reserve(m_state.messages.size());
@@ -343,7 +356,7 @@ QCoro::Task<> SupportChatController::loadOlder()
         m_state.loadingOlder = false;
         Q_EMIT changed();
     } catch (...) {
-        if (!self)
+        if (!self || view != m_viewGeneration)
             co_return;
         m_state.loadingOlder = false;
         Q_EMIT changed();
@@ -357,6 +370,7 @@ void SupportChatController::selectSession(const QString &sessionId)
         chosen.reset();
     if (chosen == m_state.viewedSessionId)
         return;
+    beginView();
     m_state.viewedSessionId = chosen;
     m_state.messages.clear();
     m_state.hasMore = false;
@@ -368,11 +382,19 @@ void SupportChatController::selectSession(const QString &sessionId)
 void SupportChatController::startNewSession()
 {
     const std::optional<SupportSession> record = viewedSession();
+    beginView();
     m_state.startingNewSession = true;
     m_state.leftSessionId = record ? std::optional<QString>(record->id) : std::nullopt;
     m_state.messages.clear();
     m_state.hasMore = false;
     Q_EMIT changed();
+}
+
+void SupportChatController::beginView()
+{
+    ++m_viewGeneration;
+    // An older page still out is dropped when it lands; its spinner goes now.
+    m_state.loadingOlder = false;
 }
 
 void SupportChatController::removeImage()
@@ -391,6 +413,7 @@ QCoro::Task<> SupportChatController::send(QString text)
         co_return;
     m_state.sending = true;
     Q_EMIT changed();
+    const int view = m_viewGeneration;
     try {
         const std::shared_ptr<SupportRepository> repository = m_container.read(supportRepositoryProvider);
         const QString storeId = currentStoreId();
@@ -403,23 +426,28 @@ QCoro::Task<> SupportChatController::send(QString text)
         const SupportMessage stored = co_await runWithRequestId(step, m_requestId);
         if (!self)
             co_return;
-        const bool newSession = !m_state.messages.isEmpty() && !stored.sessionId.isEmpty()
+        // Shown only in the list it was written under.
+        const bool sameView = view == m_viewGeneration;
+        const bool newSession = sameView && !m_state.messages.isEmpty() && !stored.sessionId.isEmpty()
                                 && stored.sessionId != m_state.messages.first().sessionId;
         if (newSession) {
             m_state.messages = {stored};
             m_state.hasMore = false;
-        } else {
+        } else if (sameView) {
             const bool shown = !stored.id.isEmpty()
                                && std::any_of(m_state.messages.cbegin(), m_state.messages.cend(),
                                               [&stored](const SupportMessage &m) { return m.id == stored.id; });
             if (!shown)
                 m_state.messages.prepend(stored);
         }
-        m_state.pendingImageUrl.clear();
+        // Only what went: a picture attached while this ran waits for the
+        // next send.
+        if (m_state.pendingImageUrl == imageUrl)
+            m_state.pendingImageUrl.clear();
         m_state.sending = false;
         m_state.startingNewSession = false;
         m_state.leftSessionId.reset();
-        Q_EMIT sent();
+        Q_EMIT sent(text);
         Q_EMIT changed();
         m_container.invalidate(supportSummaryProvider);
         if (newSession)
@@ -490,9 +518,16 @@ QCoro::Task<> SupportChatController::attachImage()
     }
 }
 
-void SupportChatController::onApplicationResumed()
+void SupportChatController::onApplicationStateChanged(Qt::ApplicationState state)
 {
-    m_socket->reconnectSupportSocketNow();
+    m_foreground->onApplicationStateChanged(state);
+}
+
+void SupportChatController::onReturnToForeground()
+{
+    // A healthy socket is kept: dropping it would open a gap of its own.
+    if (!m_socket->isOpen())
+        m_socket->reconnectSupportSocketNow();
     poll();
 }
 

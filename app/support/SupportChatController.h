@@ -12,6 +12,7 @@
 namespace quoven {
 
 class ClockTimer;
+class ForegroundReturn;
 class ProviderContainer;
 class SupportChatSocket;
 
@@ -66,7 +67,10 @@ public:
     void selectSession(const QString &sessionId);
     void startNewSession();
     void removeImage();
-    void onApplicationResumed();
+    // The application state changed; only a return from a hidden or
+    // suspended state (not a click back into the window) acts.
+    void onApplicationStateChanged(Qt::ApplicationState state);
+    ForegroundReturn *foregroundReturn() const { return m_foreground; }
 
     // What a merge of a fetched newest page into the shown list gives.
     struct Merge
@@ -80,12 +84,17 @@ public:
 
 Q_SIGNALS:
     void changed();
-    // A send went through: the composer empties its text.
-    void sent();
+    // A send of `text` went through: the composer empties itself when it
+    // still holds what was sent (words typed meanwhile stay).
+    void sent(const QString &text);
     void sendFailed();
     void uploadFailed(const QString &message);
 
 private:
+    void onReturnToForeground();
+    // A new view (another session, a new session started): what was asked
+    // for the old one is dropped when it lands.
+    void beginView();
     void apply(const QList<SupportMessage> &fetched);
     void markRead();
     QCoro::Task<> runMarkRead();
@@ -99,8 +108,10 @@ private:
     std::shared_ptr<ClientRequestId> m_requestId = std::make_shared<ClientRequestId>();
     SupportChatSocket *m_socket = nullptr;
     ClockTimer *m_pollTimer = nullptr;
+    ForegroundReturn *m_foreground = nullptr;
     bool m_mustChangePassword = false;
     int m_loadGeneration = 0;
+    int m_viewGeneration = 0;
 };
 
 }  // namespace quoven

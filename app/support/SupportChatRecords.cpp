@@ -5,6 +5,8 @@
 #include "core/net/RecordFields.h"
 
 #include <QJsonArray>
+#include <limits>
+#include <string>
 
 namespace quoven {
 
@@ -12,9 +14,13 @@ namespace rf = recordfields;
 
 namespace {
 
+// A count or sequence number; past an int's range it is no count at all.
 int wholeNumber(const QJsonObject &json, QLatin1StringView key)
 {
-    return int(rf::integer(json, key));
+    const qint64 number = rf::integer(json, key);
+    if (number < std::numeric_limits<int>::min() || number > std::numeric_limits<int>::max())
+        throw RecordParseFailure("field " + std::string(key.data(), size_t(key.size())) + " is out of range");
+    return int(number);
 }
 
 // "side" and "kind" are texts; only their exact value counts.

@@ -39,8 +39,11 @@ DialogBodyLayout::DialogBodyLayout(AppDialogFit fit, QWidget *body, QWidget *par
     setWidgetResizable(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(fit == AppDialogFit::fill ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
-    // Transparent, so the card shows through around the body.
-    setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    // Transparent, so the card shows through around the body. The selector
+    // names this scroll area alone: a scroll area inside the body keeps its
+    // own look.
+    setObjectName(QStringLiteral("dialogBody"));
+    setStyleSheet(QStringLiteral("QScrollArea#dialogBody { background: transparent; }"));
     viewport()->setAutoFillBackground(false);
     if (body) {
         // setWidget turns the body's fill back on, so clear it afterwards.

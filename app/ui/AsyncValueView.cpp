@@ -6,6 +6,7 @@
 #include "ui/MotionController.h"
 #include "ui/MotionEffect.h"
 #include "ui/ProgressRing.h"
+#include "ui/ReorderableList.h"
 #include "ui/StatusMessagePanel.h"
 
 #include <QHBoxLayout>
@@ -36,6 +37,9 @@ AsyncFaceView::~AsyncFaceView() = default;
 void AsyncFaceView::present(AsyncPhase phase, const std::exception_ptr &error, bool dataChanged,
                             const std::function<QWidget *()> &makeData)
 {
+    if (deferWhileDragging(phase, error, dataChanged, makeData))
+        return;
+    m_deferred.reset();
     const bool wasLoading = m_hasFace && m_phase == AsyncPhase::loading;
     const bool placeholderShown = wasLoading && bool(m_settings.loadingPlaceholder);
     if (m_hasFace && phase == m_phase && phase == AsyncPhase::data && !dataChanged)
@@ -61,6 +65,31 @@ void AsyncFaceView::present(AsyncPhase phase, const std::exception_ptr &error, b
         return;
     }
     setFace(next);
+}
+
+bool AsyncFaceView::deferWhileDragging(AsyncPhase phase, const std::exception_ptr &error, bool dataChanged,
+                                       const std::function<QWidget *()> &makeData)
+{
+    // A row dragged out of the face is carried by QDrag::exec's nested event
+    // loop: replacing the face there would delete the list under the drag.
+    ReorderableList *dragging = ReorderableList::runningDrag();
+    if (!dragging || !m_face || (m_face != dragging && !m_face->isAncestorOf(dragging)))
+        return false;
+    const bool hooked = m_deferred.has_value();
+    m_deferred = Deferred{phase, error, dataChanged || (hooked && m_deferred->dataChanged), makeData};
+    if (!hooked) {
+        connect(
+            dragging, &ReorderableList::dragFinished, this,
+            [this] {
+                if (!m_deferred)
+                    return;
+                const Deferred next = std::move(*m_deferred);
+                m_deferred.reset();
+                present(next.phase, next.error, next.dataChanged, next.makeData);
+            },
+            static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
+    }
+    return true;
 }
 
 QWidget *AsyncFaceView::makeFace(AsyncPhase phase, const std::exception_ptr &error)

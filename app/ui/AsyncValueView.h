@@ -74,6 +74,18 @@ private:
     void setFace(QWidget *face);
     void startFade(QWidget *placeholder);
     void clearFade();
+    bool deferWhileDragging(AsyncPhase phase, const std::exception_ptr &error, bool dataChanged,
+                            const std::function<QWidget *()> &makeData);
+
+    // What arrived while a drag ran inside the face, shown once it ends.
+    struct Deferred
+    {
+        AsyncPhase phase;
+        std::exception_ptr error;
+        bool dataChanged;
+        std::function<QWidget *()> makeData;
+    };
+    std::optional<Deferred> m_deferred;
 
     AsyncViewSettings m_settings;
     AsyncPhase m_phase = AsyncPhase::loading;
@@ -121,8 +133,18 @@ private:
     bool m_shownFailed = false;
 };
 
-// The view of an async value with its four faces. Callers pass "Thử lại" /
-// "Retry" and "Mất kết nối. Đang thử lại…" / "Connection lost. Retrying…".
+// The view of an async value with its four faces; `settings` carries the
+// retry and reconnecting texts (loadViewSettings).
+template<class T>
+AsyncValueView<T> *asyncValueView(const AsyncValue<T> &value, typename AsyncValueView<T>::DataBuilder builder,
+                                  AsyncViewSettings settings, QWidget *parent = nullptr)
+{
+    auto *view = new AsyncValueView<T>(std::move(builder), std::move(settings), parent);
+    view->setValue(value);
+    return view;
+}
+
+// The same with the two texts given one by one.
 template<class T>
 AsyncValueView<T> *asyncValueView(const AsyncValue<T> &value, typename AsyncValueView<T>::DataBuilder builder,
                                   QString retryLabel, QString reconnectingText, AsyncViewSettings settings = {},
@@ -130,9 +152,7 @@ AsyncValueView<T> *asyncValueView(const AsyncValue<T> &value, typename AsyncValu
 {
     settings.retryLabel = std::move(retryLabel);
     settings.reconnectingText = std::move(reconnectingText);
-    auto *view = new AsyncValueView<T>(std::move(builder), std::move(settings), parent);
-    view->setValue(value);
-    return view;
+    return asyncValueView(value, std::move(builder), std::move(settings), parent);
 }
 
 // Keeps `view` showing `provider` until the view goes.

@@ -32,7 +32,8 @@ void ButtonContent::paint(QPainter &painter, const QRectF &rect, const QColor &c
     painter.save();
     if (icon) {
         const QRectF iconRect(x, rect.center().y() - iconSize / 2, iconSize, iconSize);
-        paintAppIcon(painter, *icon, iconRect, colour);
+        if (!iconHidden)
+            paintAppIcon(painter, *icon, iconRect, colour);
         x += iconPart;
     }
     if (!shown.isEmpty()) {

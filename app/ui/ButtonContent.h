@@ -16,6 +16,9 @@ struct ButtonContent
 {
     QString text;
     std::optional<AppIcon> icon;
+    // The icon's room is kept but nothing is painted there (a progress ring
+    // stands in it while the button works): the button keeps its width.
+    bool iconHidden = false;
     double iconSize = 16;
     double gap = 6;
     QFont font;

@@ -52,6 +52,12 @@ void ContentButton::setIcon(std::optional<AppIcon> icon)
     update();
 }
 
+void ContentButton::setIconHidden(bool hidden)
+{
+    m_content.iconHidden = hidden;
+    update();
+}
+
 void ContentButton::setBodyHeight(int height)
 {
     m_bodyHeight = height;

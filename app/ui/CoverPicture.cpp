@@ -1,5 +1,6 @@
 #include "ui/CoverPicture.h"
 
+#include "ui/PaintedControls.h"
 #include "ui/DishMonogram.h"
 #include "ui/ImageLoader.h"
 #include "ui/NamedIcons.h"
@@ -27,6 +28,26 @@ struct CoverPictureLoad
             picture->arrived(generation, image);
     }
 };
+
+QPixmap coverPixmap(const QImage &image, QSize wanted, qreal ratio)
+{
+    const QImage scaled = image.scaled(wanted, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+    const QRect crop((scaled.width() - wanted.width()) / 2, (scaled.height() - wanted.height()) / 2, wanted.width(),
+                     wanted.height());
+    QPixmap shown = QPixmap::fromImage(scaled.copy(crop));
+    shown.setDevicePixelRatio(ratio);
+    return shown;
+}
+
+void paintMissingPicture(QPainter &p, const QRectF &box, double radius)
+{
+    QPainterPath shape;
+    shape.addRoundedRect(box, radius, radius);
+    p.fillPath(shape, palette::hoverFill);
+    const double side = std::min(28.0, std::min(box.width(), box.height()) * 0.45);
+    paintNamedIcon(p, QStringLiteral("broken_image"),
+                   QRectF(box.center().x() - side / 2, box.center().y() - side / 2, side, side), palette::muted);
+}
 
 CoverPicture::CoverPicture(QString address, QString name, double radius, double letterSize, QWidget *parent)
     : QWidget(parent)
@@ -82,24 +103,17 @@ void CoverPicture::paintEvent(QPaintEvent *)
         paintDishMonogram(p, box, m_name, m_radius, m_letterSize);
         return;
     }
-    QPainterPath shape;
-    shape.addRoundedRect(box, m_radius, m_radius);
     if (m_image.isNull()) {
-        p.fillPath(shape, palette::hoverFill);
-        const double side = std::min(28.0, std::min(box.width(), box.height()) * 0.45);
-        paintNamedIcon(p, QStringLiteral("broken_image"),
-                       QRectF(box.center().x() - side / 2, box.center().y() - side / 2, side, side), palette::muted);
+        paintMissingPicture(p, box, m_radius);
         return;
     }
+    QPainterPath shape;
+    shape.addRoundedRect(box, m_radius, m_radius);
     // Cover: scaled to fill and cropped around the centre, once per size.
     const qreal ratio = devicePixelRatioF();
     const QSize wanted = (box.size() * ratio).toSize();
     if (m_shownSize != wanted || m_shown.isNull()) {
-        const QImage scaled = m_image.scaled(wanted, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
-        const QRect crop((scaled.width() - wanted.width()) / 2, (scaled.height() - wanted.height()) / 2,
-                         wanted.width(), wanted.height());
-        m_shown = QPixmap::fromImage(scaled.copy(crop));
-        m_shown.setDevicePixelRatio(ratio);
+        m_shown = coverPixmap(m_image, wanted, ratio);
         m_shownSize = wanted;
     }
     p.setClipPath(shape);

@@ -4,6 +4,7 @@
 #include "ui/theme/Motion.h"
 #include "ui/MotionEffect.h"
 #include "ui/theme/Palette.h"
+#include "core/time/Clock.h"
 
 #include <QKeyEvent>
 #include <QPaintEvent>
@@ -19,6 +20,10 @@ constexpr int reducedMs = 100;
 // Room the card leaves to the window's edges.
 constexpr int insetX = 40;
 constexpr int insetY = 24;
+// The picture follows the window's own repaints, at most this often: a
+// window that repaints continuously (a spinner) is not grabbed every frame.
+constexpr std::chrono::milliseconds backdropFollowDelay{40};
+const char *const backdropQueuedProperty = "quovenBackdropQueued";
 
 }  // namespace
 
@@ -170,6 +175,7 @@ void DialogRoute::followContext()
 
 void DialogRoute::takeBackdrop()
 {
+    setProperty(backdropQueuedProperty, false);
     // The window renders itself into the picture; what covers it on screen
     // (this dialog included) is not in it.
     m_backdrop = m_contextWindow && m_contextWindow->isVisible() ? m_contextWindow->grab() : QPixmap();
@@ -269,6 +275,18 @@ bool DialogRoute::eventFilter(QObject *watched, QEvent *event)
         followContext();
         if (event->type() == QEvent::Resize && isVisible())
             takeBackdrop();
+    }
+    // The window is about to repaint what changed under the dialog (a list
+    // that loaded, a page transition that ended, a badge that appeared):
+    // the picture is taken again once it has, so the barrier shows the
+    // window as it is, not as it was when the dialog opened.
+    if (watched == m_contextWindow && event->type() == QEvent::UpdateRequest && isVisible()
+        && !property(backdropQueuedProperty).toBool()) {
+        setProperty(backdropQueuedProperty, true);
+        appClock().singleShot(backdropFollowDelay, this, [this] {
+            if (isVisible() && property(backdropQueuedProperty).toBool())
+                takeBackdrop();
+        });
     }
     // The card's content changed its size: data arrived, an error line
     // appeared. The card is placed by hand, so it is measured again.

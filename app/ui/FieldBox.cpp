@@ -3,6 +3,7 @@
 #include "ui/theme/Palette.h"
 
 #include <QEvent>
+#include <QMouseEvent>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPainter>
@@ -122,6 +123,17 @@ void FieldBox::leaveEvent(QEvent *event)
     QWidget::leaveEvent(event);
     m_hovered = false;
     update();
+}
+
+void FieldBox::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && m_focusSource && m_focusSource->isEnabled()
+        && m_focusSource->focusPolicy() != Qt::NoFocus) {
+        m_focusSource->setFocus(Qt::MouseFocusReason);
+        event->accept();
+        return;
+    }
+    QWidget::mousePressEvent(event);
 }
 
 bool FieldBox::eventFilter(QObject *watched, QEvent *event)

@@ -46,6 +46,9 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void enterEvent(QEnterEvent *event) override;
     void leaveEvent(QEvent *event) override;
+    // A press on the box outside its editor (its padding, the label inside
+    // a boxed field) puts the caret in the editor, as a click on a label does.
+    void mousePressEvent(QMouseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

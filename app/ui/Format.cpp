@@ -3,7 +3,9 @@
 #include <QDateTime>
 #include <QLocale>
 #include <QTextBoundaryFinder>
+#include <algorithm>
 #include <cmath>
+#include <numeric>
 #include <limits>
 
 namespace quoven {
@@ -144,6 +146,43 @@ QString formatDateOrDash(const QString &dateText)
         date = dt.timeSpec() == Qt::LocalTime ? dt.date() : dt.toUTC().date();
     }
     return date.toString(QStringLiteral("dd/MM/yyyy"));
+}
+
+}  // namespace quoven
+
+namespace quoven {
+
+QString quantityWithUnit(const QString &number, const QString &unit)
+{
+    const QString trimmed = unit.trimmed();
+    return trimmed.isEmpty() ? number : number + u' ' + trimmed;
+}
+
+QList<int> wholePercents(const QList<double> &parts, double total)
+{
+    QList<int> percents(parts.size(), 0);
+    if (!(total > 0) || !std::isfinite(total))
+        return percents;
+    QList<double> exact(parts.size(), 0.0);
+    double exactSum = 0;
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        const double part = std::isfinite(parts.at(i)) ? std::max(0.0, parts.at(i)) : 0.0;
+        exact[i] = std::min(part / total, 1.0) * 100.0;
+        exactSum += exact.at(i);
+        percents[i] = int(std::floor(exact.at(i)));
+    }
+    // A tiny margin: shares that add to 100 in exact arithmetic may add to
+    // 99.999… in doubles.
+    const int target = int(std::lround(std::min(exactSum, 100.0) + 1e-9));
+    int left = target - std::accumulate(percents.cbegin(), percents.cend(), 0);
+    QList<qsizetype> order(parts.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
+        return exact.at(a) - percents.at(a) > exact.at(b) - percents.at(b);
+    });
+    for (qsizetype i = 0; i < order.size() && left > 0; ++i, --left)
+        ++percents[order.at(i)];
+    return percents;
 }
 
 }  // namespace quoven

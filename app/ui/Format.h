@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringView>
 #include <concepts>
@@ -39,5 +40,16 @@ QString firstCharacters(QStringView text, int count);
 
 // "—" for an empty text or one that is not a date; else "dd/MM/yyyy".
 QString formatDateOrDash(const QString &dateText);
+
+// A quantity and its unit with a space between ("30 quả", "0,5 kg"); the
+// number alone when there is no unit.
+QString quantityWithUnit(const QString &number, const QString &unit);
+
+// Whole percents of `total` for each part that add up to the rounded sum of
+// their exact shares (100 when the parts make the total): each share is
+// rounded down and the points left go to the largest remainders, so a list
+// never reads 101 % or 99 %. Negative parts count as 0; all 0 when the total
+// is 0 or less.
+QList<int> wholePercents(const QList<double> &parts, double total);
 
 }  // namespace quoven

@@ -4,12 +4,17 @@
 
 namespace quoven {
 
-AsyncViewSettings friendlyAsyncSettings(const AppLocalizations &texts, std::function<void()> onRetry)
+AsyncViewSettings loadViewSettings(const AppLocalizations &texts, AsyncViewSettings settings)
 {
-    AsyncViewSettings settings;
     settings.retryLabel = pickText(texts, QStringLiteral("Thử lại"), QStringLiteral("Retry"));
     settings.reconnectingText =
         pickText(texts, QStringLiteral("Mất kết nối. Đang thử lại…"), QStringLiteral("Connection lost. Retrying…"));
+    return settings;
+}
+
+AsyncViewSettings friendlyAsyncSettings(const AppLocalizations &texts, std::function<void()> onRetry)
+{
+    AsyncViewSettings settings = loadViewSettings(texts);
     settings.errorText = [texts](const std::exception_ptr &error) -> std::optional<QString> {
         return friendlyError(error, texts);
     };

@@ -7,6 +7,11 @@
 
 namespace quoven {
 
+// A load view's own texts set on `settings`: "Thử lại" / "Retry" on its
+// button, and "Mất kết nối. Đang thử lại…" / "Connection lost. Retrying…"
+// while it loads again after a failure.
+AsyncViewSettings loadViewSettings(const AppLocalizations &texts, AsyncViewSettings settings = {});
+
 // The faces of a list that says why it failed: the friendlyError sentence,
 // "Thử lại" / "Retry" running `onRetry`, and "Mất kết nối. Đang thử lại…" /
 // "Connection lost. Retrying…" while it loads again after a failure.

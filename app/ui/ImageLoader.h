@@ -1,6 +1,10 @@
 #pragma once
 
+#include "core/net/SharedResult.h"
+
+#include <QByteArray>
 #include <QCache>
+#include <QHash>
 #include <QCoro/QCoroTask>
 #include <QImage>
 #include <QObject>
@@ -36,11 +40,22 @@ public:
     virtual ~ImageLoader() = default;
     // The decoded picture; throws ImageLoadFailure.
     virtual QCoro::Task<QImage> load(QUrl url) = 0;
+    // The picture decoded no larger than it takes to cover `atLeast` pixels
+    // (its shape kept), for a box that shows it that small; a loader that
+    // cannot decode smaller gives the full picture.
+    virtual QCoro::Task<QImage> loadToCover(QUrl url, QSize atLeast)
+    {
+        Q_UNUSED(atLeast);
+        return load(std::move(url));
+    }
 };
 
 // Fetches over the app's network manager, without the API's credentials
-// (the addresses may point anywhere), at most `maxBytes` per picture, and
-// keeps recently shown pictures in memory.
+// (the addresses may point anywhere), at most `maxBytes` per picture. An
+// address is fetched once however many pictures ask for it at the same
+// time; recently shown pictures stay in memory decoded, and the files as
+// they came (far smaller) for longer, so a list that rebuilds its tiles (a
+// menu of sixty dishes) decodes again rather than fetching again.
 class NetworkImageLoader final : public QObject, public ImageLoader
 {
     Q_OBJECT
@@ -51,13 +66,20 @@ public:
                                 QObject *parent = nullptr);
 
     QCoro::Task<QImage> load(QUrl url) override;
+    QCoro::Task<QImage> loadToCover(QUrl url, QSize atLeast) override;
     void setTimeout(std::chrono::milliseconds timeout) { m_timeout = timeout; }
+    // The budget of decoded pictures kept, in kB (tests make it small).
+    void setDecodedCacheKb(int kb) { m_cache.setMaxCost(kb); }
 
 private:
+    QCoro::Task<QImage> fetch(QUrl url, QString key, QSize atLeast);
+
     QNetworkAccessManager &m_manager;
     qint64 m_maxBytes;
     std::chrono::milliseconds m_timeout{15000};
     QCache<QString, QImage> m_cache;
+    QCache<QString, QByteArray> m_files;
+    QHash<QString, SharedResult<QImage>> m_inFlight;
 };
 
 // The loader the kit's pictures use: the network one over the app's manager

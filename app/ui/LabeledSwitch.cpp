@@ -1,5 +1,6 @@
 #include "ui/LabeledSwitch.h"
 
+#include "ui/PaintedControls.h"
 #include "ui/SpringCurve.h"
 #include "ui/theme/AppTheme.h"
 #include "ui/theme/Motion.h"
@@ -61,11 +62,31 @@ void LabeledSwitch::moveKnob()
     animation->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
+QColor switchTrackColour(bool on, InteractionStates states)
+{
+    if (!on)
+        return states.testFlag(InteractionState::hovered) ? QColor(0xD3, 0xDD, 0xDA) : palette::border;
+    return toggleTrackDecoration(states).fill;
+}
+
+void paintSwitch(QPainter &p, const QRectF &box, double knob, const QColor &fill)
+{
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF track = box.adjusted(1, 3, -1, -3);
+    p.setPen(Qt::NoPen);
+    p.setBrush(fill);
+    p.drawRoundedRect(track, track.height() / 2, track.height() / 2);
+    const double d = track.height() - 4;
+    const double x = track.left() + 2 + knob * (track.width() - 4 - d);
+    p.setBrush(Qt::white);
+    p.drawEllipse(QRectF(x, track.top() + 2, d, d));
+    p.restore();
+}
+
 QColor LabeledSwitch::trackColour() const
 {
-    if (!m_value)
-        return states().testFlag(InteractionState::hovered) ? QColor(0xD3, 0xDD, 0xDA) : palette::border;
-    return toggleTrackDecoration(states()).fill;
+    return switchTrackColour(m_value, states());
 }
 
 int LabeledSwitch::accessibleRole() const
@@ -76,18 +97,10 @@ int LabeledSwitch::accessibleRole() const
 void LabeledSwitch::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QRectF track(1, 3, width() - 2, height() - 6);
     QColor fill = trackColour();
     if (!isPressEnabled())
         fill.setAlphaF(0.5);
-    p.setPen(Qt::NoPen);
-    p.setBrush(fill);
-    p.drawRoundedRect(track, track.height() / 2, track.height() / 2);
-    const double d = track.height() - 4;
-    const double x = track.left() + 2 + m_knob * (track.width() - 4 - d);
-    p.setBrush(Qt::white);
-    p.drawEllipse(QRectF(x, track.top() + 2, d, d));
+    paintSwitch(p, QRectF(rect()), m_knob, fill);
 }
 
 }  // namespace quoven

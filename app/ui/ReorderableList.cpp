@@ -22,6 +22,12 @@ ReorderableList::DragRunner &dragRunner()
     return runner;
 }
 
+QPointer<ReorderableList> &draggingList()
+{
+    static QPointer<ReorderableList> list;
+    return list;
+}
+
 }  // namespace
 
 QString ReorderableList::mimeType()
@@ -32,6 +38,11 @@ QString ReorderableList::mimeType()
 void ReorderableList::setDragRunner(DragRunner runner)
 {
     dragRunner() = std::move(runner);
+}
+
+ReorderableList *ReorderableList::runningDrag()
+{
+    return draggingList();
 }
 
 ReorderableList::ReorderableList(Settings settings, QWidget *parent)
@@ -143,12 +154,22 @@ void ReorderableList::startDrag(int index)
     drag->setPixmap(shot.scaled(grown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
     drag->setHotSpot(row->mapFromGlobal(QCursor::pos()));
     Q_EMIT dragStarted(index);
-    if (dragRunner()) {
+    // Both may go inside the drag's nested event loop (a deferred delete of
+    // the list runs there): only their guards are read after it.
+    const QPointer<ReorderableList> self(this);
+    const QPointer<QDrag> carried(drag);
+    draggingList() = this;
+    if (dragRunner())
         dragRunner()(drag);
+    else
+        drag->exec(Qt::MoveAction);
+    if (carried)
+        carried->deleteLater();
+    if (!self)
         return;
-    }
-    drag->exec(Qt::MoveAction);
-    drag->deleteLater();
+    if (draggingList() == self)
+        draggingList().clear();
+    Q_EMIT self->dragFinished();
 }
 
 int ReorderableList::sourceIndexOf(const QMimeData *data) const

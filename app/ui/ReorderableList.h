@@ -62,9 +62,15 @@ public:
     using DragRunner = std::function<void(QDrag *drag)>;
     static void setDragRunner(DragRunner runner);
 
+    // The list whose drag is running now, if any: QDrag::exec runs a nested
+    // event loop, in which a reload must not delete the list under it.
+    static ReorderableList *runningDrag();
+
 Q_SIGNALS:
     // A drag of the row at `index` has started.
     void dragStarted(int index);
+    // The drag started by this list has ended (dropped or abandoned).
+    void dragFinished();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

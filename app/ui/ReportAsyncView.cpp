@@ -28,6 +28,11 @@ bool isReportRefusal(const std::exception_ptr &error)
     return status == 400 || status == 403;
 }
 
+bool isAccessRefusal(const std::exception_ptr &error)
+{
+    return refusedStatus(error) == 403;
+}
+
 QString reportErrorMessage(const std::exception_ptr &error, const AppLocalizations &texts)
 {
     if (refusedStatus(error) == 400)

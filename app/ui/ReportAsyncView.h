@@ -10,6 +10,8 @@ namespace quoven {
 QString reportErrorMessage(const std::exception_ptr &error, const AppLocalizations &texts);
 // A report request the server refused (HTTP 400 or 403): retrying is useless.
 bool isReportRefusal(const std::exception_ptr &error);
+// The server refused the account this (HTTP 403).
+bool isAccessRefusal(const std::exception_ptr &error);
 
 // The report screens' async view: a refused first load shows its sentence
 // without a button (panel "bao-cao-tu-choi"); anything else is asyncValueView

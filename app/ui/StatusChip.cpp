@@ -1,5 +1,6 @@
 #include "ui/StatusChip.h"
 
+#include "ui/PaintedControls.h"
 #include "ui/theme/TypeRamp.h"
 
 #include <QFontMetricsF>
@@ -9,6 +10,52 @@ namespace quoven {
 
 namespace {
 constexpr double padX = 8;
+
+QFont chipFont(bool dense)
+{
+    return appFont(dense ? 11 : 12, 600);
+}
+
+double chipIconSize(bool dense)
+{
+    return dense ? 12 : 14;
+}
+
+QString chipShownText(const QString &text, double room, bool dense)
+{
+    return QFontMetricsF(chipFont(dense)).elidedText(text, Qt::ElideRight, std::max(0.0, room));
+}
+}  // namespace
+
+QSize statusChipSize(const QString &text, bool dense, bool withIcon)
+{
+    const QFontMetricsF fm(chipFont(dense));
+    const double lead = withIcon ? chipIconSize(dense) + 4 : 0;
+    const double w = 2 * padX + lead + fm.horizontalAdvance(text);
+    const double h = fm.height() + 2 * (dense ? 2 : 3);
+    return {int(std::ceil(w)), int(std::ceil(h))};
+}
+
+void paintStatusChip(QPainter &p, const QRectF &box, const QString &text, ChipTone tone, std::optional<AppIcon> icon,
+                     bool dense)
+{
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(chipToneTint(tone));
+    p.drawRoundedRect(box, box.height() / 2, box.height() / 2);
+    const QColor colour = chipToneText(tone);
+    double x = box.left() + padX;
+    const double side = chipIconSize(dense);
+    if (icon) {
+        paintAppIcon(p, *icon, QRectF(x, box.top() + (box.height() - side) / 2, side, side), colour);
+        x += side + 4;
+    }
+    p.setFont(chipFont(dense));
+    p.setPen(colour);
+    const QRectF textBox(x, box.top(), box.right() - x - padX, box.height());
+    p.drawText(textBox, Qt::AlignVCenter | Qt::AlignLeft, chipShownText(text, textBox.width(), dense));
+    p.restore();
 }
 
 StatusChip::StatusChip(QString text, ChipTone tone, std::optional<AppIcon> icon, bool dense, QWidget *parent)
@@ -24,7 +71,7 @@ StatusChip::StatusChip(QString text, ChipTone tone, std::optional<AppIcon> icon,
 
 QFont StatusChip::font() const
 {
-    return appFont(m_dense ? 11 : 12, 600);
+    return chipFont(m_dense);
 }
 
 double StatusChip::leadWidth() const
@@ -34,10 +81,7 @@ double StatusChip::leadWidth() const
 
 QSize StatusChip::sizeHint() const
 {
-    const QFontMetricsF fm(font());
-    const double w = 2 * padX + leadWidth() + fm.horizontalAdvance(m_text);
-    const double h = fm.height() + 2 * (m_dense ? 2 : 3);
-    return {int(std::ceil(w)), int(std::ceil(h))};
+    return statusChipSize(m_text, m_dense, bool(m_icon));
 }
 
 QSize StatusChip::minimumSizeHint() const
@@ -47,27 +91,13 @@ QSize StatusChip::minimumSizeHint() const
 
 QString StatusChip::shownText() const
 {
-    const double room = width() - 2 * padX - leadWidth();
-    return QFontMetricsF(font()).elidedText(m_text, Qt::ElideRight, std::max(0.0, room));
+    return chipShownText(m_text, width() - 2 * padX - leadWidth(), m_dense);
 }
 
 void StatusChip::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(chipToneTint(m_tone));
-    const QRectF box(rect());
-    p.drawRoundedRect(box, box.height() / 2, box.height() / 2);
-    const QColor colour = chipToneText(m_tone);
-    double x = padX;
-    if (m_icon) {
-        paintAppIcon(p, *m_icon, QRectF(x, (height() - iconSize()) / 2, iconSize(), iconSize()), colour);
-        x += iconSize() + 4;
-    }
-    p.setFont(font());
-    p.setPen(colour);
-    p.drawText(QRectF(x, 0, width() - x - padX, height()), Qt::AlignVCenter | Qt::AlignLeft, shownText());
+    paintStatusChip(p, QRectF(rect()), m_text, m_tone, m_icon, m_dense);
 }
 
 }  // namespace quoven

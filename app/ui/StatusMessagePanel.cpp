@@ -20,6 +20,9 @@ StatusMessagePanel::StatusMessagePanel(Settings settings, QWidget *parent)
         outer->addWidget(settings.leading);
         return;
     }
+    // The sentence and its action stay together, centred in whatever height
+    // the panel is given, instead of the room opening between them.
+    outer->addStretch(1);
     auto *row = new QHBoxLayout;
     row->setSpacing(0);
     row->addStretch(1);
@@ -40,6 +43,7 @@ StatusMessagePanel::StatusMessagePanel(Settings settings, QWidget *parent)
         outer->addWidget(button, 0, Qt::AlignHCenter);
         m_action = button;
     }
+    outer->addStretch(1);
 }
 
 }  // namespace quoven

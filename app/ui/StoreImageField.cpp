@@ -327,6 +327,13 @@ StoreImageField::StoreImageField(ProviderContainer &container, Settings settings
     showUrl();
 }
 
+void StoreImageField::setTexts(std::optional<QString> label, std::optional<QString> hint)
+{
+    m_settings.label = std::move(label);
+    m_settings.hint = std::move(hint);
+    retranslate();
+}
+
 void StoreImageField::retranslate()
 {
     m_title->setText(m_settings.label.value_or(pickText(m_texts, QStringLiteral("Hình ảnh"), QStringLiteral("Image"))));

@@ -100,6 +100,9 @@ public:
     QString currentUrl() const { return m_url.trimmed(); }
     bool isBusy() const { return m_busy; }
     const std::optional<QString> &errorText() const { return m_error; }
+    // The owner's label and hint in another language; the field's own texts
+    // follow the language by themselves.
+    void setTexts(std::optional<QString> label, std::optional<QString> hint);
 
     SecondaryButton *chooseButton() const { return m_choose; }
     SecondaryButton *removeButton() const { return m_remove; }

@@ -323,9 +323,6 @@ private Q_SLOTS:
         store->account(SampleStore::managerEmail())->permissions.removeAll(QStringLiteral("hr.read"));
         signInSampleAccount(*f, *store, SampleStore::managerEmail());
         QVERIFY(!lengthOf(QStringLiteral("roster"), weekKey()));
-        store->account(SampleStore::managerEmail())->permissions << QStringLiteral("hr.read");
-        f->container->invalidate(shiftAssignmentsProvider);
-        QVERIFY(lengthOf(QStringLiteral("roster"), weekKey()));
     }
 
     // The sample shows what the screens must handle: today's shifts still

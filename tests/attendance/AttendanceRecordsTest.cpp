@@ -210,24 +210,24 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("written");
         QTest::addColumn<QByteArray>("expected");
         const LeaveType annual = LeaveType::fromJson(
-            objectOf(R"({"id": "lt-1", "name": "Phép năm", "annual_quota_days": 12, "carry_over": true})"));
+            objectOf("{\"id\": \"lt-1\", \"name\": \"Phép năm\", \"annual_quota_days\": 12, \"carry_over\": true}"));
         QTest::newRow("leave type, whole quota keeps its point")
             << annual.toJsonText()
-            << QByteArray(R"({"name":"Phép năm","is_paid":true,"annual_quota_days":12.0,"carry_over":true,)"
-                          R"("is_active":true})");
+            << QByteArray("{\"name\":\"Phép năm\",\"is_paid\":true,\"annual_quota_days\":12.0,\"carry_over\":true,"
+                          "\"is_active\":true}");
         const ShiftTemplate night = ShiftTemplate::fromJson(objectOf(
-            R"({"id": "sh-1", "name": "Ca đêm", "start_time": "22:00", "end_time": "06:00", "break_minutes": 45,)"
-            R"( "color": "#9333EA", "is_active": false})"));
+            "{\"id\": \"sh-1\", \"name\": \"Ca đêm\", \"start_time\": \"22:00\", \"end_time\": \"06:00\", \"break_minutes\": 45,"
+            " \"color\": \"#9333EA\", \"is_active\": false}"));
         QTest::newRow("template without grace")
             << night.toJsonText()
-            << QByteArray(R"({"name":"Ca đêm","start_time":"22:00","end_time":"06:00","break_minutes":45,)"
-                          R"("color":"#9333EA","is_active":false,"late_grace_minutes":null})");
+            << QByteArray("{\"name\":\"Ca đêm\",\"start_time\":\"22:00\",\"end_time\":\"06:00\",\"break_minutes\":45,"
+                          "\"color\":\"#9333EA\",\"is_active\":false,\"late_grace_minutes\":null}");
         ShiftTemplate graced = night;
         graced.lateGraceMinutes = 10;
         QTest::newRow("template with grace")
             << graced.toJsonText()
-            << QByteArray(R"({"name":"Ca đêm","start_time":"22:00","end_time":"06:00","break_minutes":45,)"
-                          R"("color":"#9333EA","is_active":false,"late_grace_minutes":10})");
+            << QByteArray("{\"name\":\"Ca đêm\",\"start_time\":\"22:00\",\"end_time\":\"06:00\",\"break_minutes\":45,"
+                          "\"color\":\"#9333EA\",\"is_active\":false,\"late_grace_minutes\":10}");
     }
     void bodiesKeepTheirOrder()
     {

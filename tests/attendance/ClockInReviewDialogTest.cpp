@@ -106,15 +106,15 @@ private Q_SLOTS:
             << QString::fromUtf8("Quán chưa đặt vị trí nên không tính được khoảng cách — vào Cài đặt cửa hàng để đặt toạ độ")
             << QString::fromUtf8("Quán chưa đặt vị trí nên không tính được khoảng cách — vào Cài đặt cửa hàng để đặt toạ độ");
         QTest::newRow("distance, no radius") << with(closed, {{"distance_m", 40}, {"radius_m", 0}}) << true
-                                             << QStringLiteral("40m from the shop") << QStringLiteral("40m from the shop");
+                                             << QStringLiteral("40 m from the shop") << QStringLiteral("40 m from the shop");
         QTest::newRow("distance over the radius, vi")
             << with(closed, {{"distance_m", 320}, {"radius_m", 150}}) << false
-            << QString::fromUtf8("Cách quán 320m (cho phép 150m)") << QString::fromUtf8("Cách quán 320m (cho phép 150m)");
+            << QString::fromUtf8("Cách quán 320 m (cho phép 150 m)") << QString::fromUtf8("Cách quán 320 m (cho phép 150 m)");
         QTest::newRow("distance, network and open shift")
             << QJsonObject{{QStringLiteral("distance_m"), 320}, {QStringLiteral("radius_m"), 150},
                            {QStringLiteral("clock_in_ip"), QStringLiteral("198.51.100.7")}}
             << true
-            << QString::fromUtf8("320m from the shop (limit 150m) · Clocked in from a network not confirmed as the "
+            << QString::fromUtf8("320 m from the shop (limit 150 m) · Clocked in from a network not confirmed as the "
                                  "shop's · Still on shift")
             << QStringLiteral("Network address recorded: 198.51.100.7");
     }
@@ -128,6 +128,28 @@ private Q_SLOTS:
         const AppLocalizations texts = english ? AppLocalizations(AppLocalizationsEn()) : AppLocalizations(AppLocalizationsVi());
         QCOMPARE(flaggedClockInEvidence(f, texts), evidence);
         QCOMPARE(flaggedClockInEvidenceTip(f, texts), tip);
+    }
+
+    void dateLine_data()
+    {
+        QTest::addColumn<QJsonObject>("record");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("a closed shift")
+            << QJsonObject{{QStringLiteral("work_date"), QStringLiteral("2026-03-02")},
+                           {QStringLiteral("clock_in_at"), QStringLiteral("2026-03-02T01:02:00Z")},
+                           {QStringLiteral("clock_out_at"), QStringLiteral("2026-03-02T10:05:00Z")}}
+            << QString::fromUtf8("02/03/2026  08:02–17:05");
+        QTest::newRow("still on shift")
+            << QJsonObject{{QStringLiteral("work_date"), QStringLiteral("2026-12-31")},
+                           {QStringLiteral("clock_in_at"), QStringLiteral("2026-12-31T15:30:00Z")}}
+            << QString::fromUtf8("31/12/2026  22:30");
+    }
+    // Tests pin the zone to UTC+7, the store's.
+    void dateLine()
+    {
+        QFETCH(QJsonObject, record);
+        QFETCH(QString, line);
+        QCOMPARE(flaggedClockInDateLine(FlaggedClockIn::fromJson(record)), line);
     }
 
     void cardButtonsGoUnderTheTextBelow420()

@@ -1,4 +1,4 @@
-#include "attendance/AttendanceNetworks.h"
+#include "store/AttendanceNetworks.h"
 #include "attendance/ui/ShopNetworksScreen.h"
 #include "core/net/NetTestKit.h"
 #include "support/TestRegistry.h"

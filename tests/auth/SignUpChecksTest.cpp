@@ -256,11 +256,11 @@ private Q_SLOTS:
         QTest::addColumn<QString>("expected");
         QTest::addColumn<bool>("offerSignIn");
         QTest::newRow("ticket") << "OAUTH_TICKET_INVALID" << "close"
-                                << "The sign-up session expired. Tap the Google or Apple button again." << false;
+                                << "The sign-up session expired. Click the Google or Apple button again." << false;
         QTest::newRow("exists") << "OAUTH_ACCOUNT_EXISTS" << "close"
                                 << "This email already has a Quoven account — please sign in." << true;
         QTest::newRow("email fixed") << "OAUTH_EMAIL_NOT_ALLOWED" << "close"
-                                     << "The email cannot be changed for this sign-up. Tap the Google or Apple button again." << false;
+                                     << "The email cannot be changed for this sign-up. Click the Google or Apple button again." << false;
         QTest::newRow("terms") << "TERMS_NOT_ACCEPTED" << "consent" << "Tick both boxes to continue." << false;
         QTest::newRow("name") << "FULL_NAME_REQUIRED" << "owner" << "This field is required" << false;
         QTest::newRow("phone") << "REGISTER_PHONE_REQUIRED" << "phone" << "Please enter a phone number" << false;

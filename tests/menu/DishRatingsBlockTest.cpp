@@ -335,6 +335,28 @@ private Q_SLOTS:
         QCOMPARE(f->server().requestsTo(QStringLiteral("GET"), ratingsFeedRoute).size(), 2);
         QVERIFY(openDialogRoutes().isEmpty());
     }
+
+    // Ratings of a dish since removed, under the name of one on the menu.
+    void aRemovedDishsFeedSaysWhoseItIs_data()
+    {
+        QTest::addColumn<bool>("removed");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("on the menu") << false << QStringLiteral("Gỏi cuốn");
+        QTest::newRow("removed") << true << QStringLiteral("Gỏi cuốn · Đã xoá khỏi thực đơn");
+    }
+    void aRemovedDishsFeedSaysWhoseItIs()
+    {
+        QFETCH(bool, removed);
+        QFETCH(QString, title);
+        f->server().on(QStringLiteral("GET"), ratingsFeedRoute, Reply::json(QJsonObject{{QStringLiteral("ratings"), QJsonArray{}}}));
+        QWidget window;
+        QVERIFY(showWindow(window, {800, 600}));
+        const DishRatingRow row = boardRow(removed ? std::nullopt : std::optional<QString>(QStringLiteral("mon-02")),
+                                           QStringLiteral("Gỏi cuốn"), 4);
+        openDishRatingFeed(&window, f->container(), row, QString(), QString());
+        QVERIFY(QTest::qWaitFor([&] { return openDialogShows(title); }));
+        openDialogRoutes().first()->dismiss();
+    }
 };
 
 QUOVEN_TEST(DishRatingsBlockTest)

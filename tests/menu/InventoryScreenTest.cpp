@@ -369,6 +369,12 @@ private slots:
         click(apply);
         QTRY_COMPARE(posts(path).size(), 2);
         QTRY_VERIFY(!inOpenDialogs<AccentButton>(QStringLiteral("stock-apply")));
+        // The repeated request was answered as the first: the move was
+        // recorded, and the owner is told so.
+        const QString recorded = QStringLiteral("The stock move was recorded. The stock moved once.");
+        QTRY_VERIFY(openDialogShows(recorded));
+        net->clock.advance(std::chrono::seconds(2));
+        QTRY_VERIFY(openDialogRoutes().isEmpty());
         const QJsonObject first = posts(path).at(0).json.toObject();
         const QJsonObject second = posts(path).at(1).json.toObject();
         QCOMPARE(first.value(QStringLiteral("type")).toString(), stockMovementExport);
@@ -382,6 +388,10 @@ private slots:
         QTRY_COMPARE(posts(path).size(), 3);
         QVERIFY(posts(path).at(2).json.toObject().value(QStringLiteral("client_request_id"))
                 != first.value(QStringLiteral("client_request_id")));
+        // A first answer is no repeat: the dialog just closes.
+        QTRY_VERIFY(!inOpenDialogs<AccentButton>(QStringLiteral("stock-apply")));
+        QTest::qWait(50);
+        QVERIFY(!openDialogShows(recorded));
     }
 
     void restockWaitsAndSendsToTheChosenItem()

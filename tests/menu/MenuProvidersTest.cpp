@@ -251,6 +251,26 @@ private slots:
         QCOMPARE(categoryFetches(), 2);  // reloaded after the write
     }
 
+    // The app-wide reload after the write made a new list while the write
+    // ran: the write ends once that list has loaded.
+    void aWriteWaitsForTheListMadeMeanwhile()
+    {
+        f->server().on(QStringLiteral("GET"), menuCategoriesPath, Reply::json(categoriesReply({"c1", "c2"})));
+        f->server().on(QStringLiteral("POST"), menuCategoriesPath, Reply::json(QJsonObject{}).withDelay(200));
+        watchList(menuCategoriesNotifierProvider);
+        waitCategoriesLoaded();
+        const auto toBool = [](QCoro::Task<> t) -> QCoro::Task<bool> {
+            co_await std::move(t);
+            co_return true;
+        };
+        Pending<bool> add(toBool(categories().addMenuCategory(QStringLiteral("Trà"), 4)));
+        QTRY_COMPARE(f->server().requestsTo(QStringLiteral("POST"), menuCategoriesPath).size(), 1);
+        f->container().invalidate(menuCategoriesNotifierProvider);
+        QTRY_VERIFY(add.isDone());
+        QVERIFY2(!add.error(), qPrintable(add.describeError()));
+        QCOMPARE(shownCategoryIds(), (QStringList{QStringLiteral("c1"), QStringLiteral("c2")}));
+    }
+
     // A failed write is the caller's, and nothing reloads.
     void aFailedWriteFailsWithoutReload()
     {

@@ -2,15 +2,19 @@
 #include "menu/MenuCategoriesNotifier.h"
 #include "menu/MenuItemSave.h"
 #include "menu/MenuItemsNotifier.h"
+#include "menu/MenuProviders.h"
 #include "menu/MenuTestKit.h"
 #include "menu/ui/MenuCategoriesTab.h"
-#include "menu/ui/MenuItemCard.h"
 #include "menu/ui/MenuItemDialog.h"
 #include "menu/ui/MenuItemsTab.h"
+#include "menu/ui/MenuItemsView.h"
 #include "menu/ui/MenuScreen.h"
 #include "menu/ui/MenuWidgets.h"
+#include "core/upload/TestImages.h"
 #include "support/TestRegistry.h"
+#include "support/fakes/FakeFileSelector.h"
 #include "support/WidgetTestKit.h"
+#include "support/standin/SampleMenuArea.h"
 #include "support/standin/SampleStore.h"
 #include "ui/AppComboBox.h"
 #include "ui/AppTextField.h"
@@ -22,6 +26,7 @@
 #include "ui/LabeledSwitch.h"
 #include "ui/ReorderableList.h"
 #include "ui/StatusChip.h"
+#include "ui/StoreImageField.h"
 #include "ui/VirtualTileGrid.h"
 #include "ui/theme/Motion.h"
 
@@ -106,16 +111,44 @@ class MenuScreenTest : public QObject
     {
         return window->findChild<T *>(name);
     }
+    int openPickers()
+    {
+        int pickers = 0;
+        for (QWidget *card : openDialogCards())
+            pickers += card->objectName() == u"group-picker" ? 1 : 0;
+        return pickers;
+    }
+    // The name, price and category of a new dish typed into the open dialog.
+    void fillNewDish(const QString &name)
+    {
+        AppTextField *field = nullptr;
+        QTRY_VERIFY((field = inOpenDialogs<AppTextField>(QStringLiteral("menu-item-name-field"))));
+        field->setText(name);
+        auto *price = inOpenDialogs<AppTextField>(QStringLiteral("menu-item-price-field"));
+        price->lineEdit()->setFocus();
+        QTest::keyClicks(price->lineEdit(), QStringLiteral("35000"));
+        AppComboBox *category = nullptr;
+        QTRY_VERIFY((category = inOpenDialogs<AppComboBox>(QStringLiteral("menu-item-category"))));
+        category->comboBox()->setCurrentIndex(category->comboBox()->findText(QStringLiteral("Cà phê")));
+    }
     QStringList shownDishIds()
     {
         QStringList ids;
-        VirtualTileGrid *grid = screen->itemsTab()->grid();
+        MenuItemsView *grid = screen->itemsTab()->grid();
         if (!grid)
             return ids;
         for (int i = 0; i < grid->count(); ++i)
-            if (QWidget *tile = grid->tileAt(i))
-                ids.append(tile->objectName().section(u'-', -2));
+            ids.append(grid->itemAt(i).id);
         return ids;
+    }
+    int shownIndexOf(const QString &id) { return int(shownDishIds().indexOf(id)); }
+    // A real click on a dish's switch or Edit (a row's Edit is the row).
+    void clickDish(int index, MenuItemsView::Part part, QPoint offset = {})
+    {
+        MenuItemsView *grid = screen->itemsTab()->grid();
+        grid->scrollTo(index);
+        const QRect box = grid->partRect(index, part);
+        click(grid->viewport(), offset.isNull() ? box.center() : box.topLeft() + offset);
     }
 
 private slots:
@@ -144,14 +177,14 @@ private slots:
         QTest::addColumn<bool>("shellAdd");
         QTest::addColumn<bool>("searchOn");
         QTest::newRow("dishes wide") << 1 << 1280 << "" << "60 món · 8 danh mục · 8 nhóm tuỳ chọn"
-                                     << "+  Thêm món" << false << true;
-        QTest::newRow("dishes at 900") << 1 << 900 << "" << "60 món · 8 danh mục · 8 nhóm tuỳ chọn" << "+  Thêm món"
+                                     << "Thêm món" << false << true;
+        QTest::newRow("dishes at 900") << 1 << 900 << "" << "60 món · 8 danh mục · 8 nhóm tuỳ chọn" << "Thêm món"
                                        << false << true;
         QTest::newRow("dishes at 600") << 1 << 600 << "" << "60 món · 8 danh mục · 8 nhóm tuỳ chọn" << "circle"
                                        << false << true;
         QTest::newRow("dishes at 599") << 1 << 599 << "" << "" << "" << true << true;
         QTest::newRow("categories") << 0 << 1280 << "Thực đơn · Danh mục" << "8 danh mục · kéo thả để sắp thứ tự"
-                                    << "+  Thêm danh mục" << false << true;
+                                    << "Thêm danh mục" << false << true;
         QTest::newRow("categories narrow") << 0 << 500 << "Thực đơn · Danh mục" << "" << "" << true << true;
         QTest::newRow("groups") << 2 << 1280 << "Thực đơn · Nhóm tuỳ chọn" << "8 nhóm dùng chung · gắn vào món" << ""
                                 << false << true;
@@ -182,8 +215,14 @@ private slots:
             QVERIFY(!add);
         else if (button == u"circle")
             QVERIFY(add && add->toolTip() == u"Thêm món" && add->width() == 40);
-        else
+        else {
             QVERIFY(add && static_cast<PrimaryButton *>(add)->text() == button);
+            // The plus is the kit's icon beside the label, not a character
+            // of it: the button is wider than its label alone.
+            PrimaryButton labelOnly(button);
+            labelOnly.setBodyHeight(40);
+            QVERIFY(add->sizeHint().width() > labelOnly.sizeHint().width());
+        }
         QTRY_COMPARE(bool(f->container().read(menuTestAdd)), shellAdd);
         QTRY_COMPARE(f->container().read(menuTestSearchActive), searchOn);
     }
@@ -229,8 +268,7 @@ private slots:
         // Accents and case do not matter; blanks around the text neither.
         search(QStringLiteral("  TRA DAO "));
         QTRY_COMPARE(shownDishIds().size(), 1);
-        QCOMPARE(screen->itemsTab()->grid()->tileAt(0)->findChild<QLabel *>(QStringLiteral("menu-item-name"))->text(),
-                 QStringLiteral("Trà đào cam sả"));
+        QCOMPARE(screen->itemsTab()->grid()->faceAt(0).name, QStringLiteral("Trà đào cam sả"));
         // A category name matches too.
         click(screen->itemsTab()->railPills().first());
         search(QStringLiteral("banh ngot"));
@@ -239,6 +277,76 @@ private slots:
         QTRY_VERIFY(named(QStringLiteral("menu-items-no-results")));
         QVERIFY(named<EmptyState>(QStringLiteral("menu-items-no-results"))->messageLabel()->text()
                 == QStringLiteral("Không tìm thấy kết quả"));
+    }
+
+    // Narrowing by category and search hands the same view another list: it
+    // shows exactly the dishes of that category, in the menu's order, and
+    // the whole menu again, face for face, once the narrowing is undone.
+    void narrowingShowsTheSameDishesAsBefore()
+    {
+        show(1280);
+        loaded();
+        QTRY_VERIFY(screen->itemsTab()->grid() && screen->itemsTab()->grid()->count() == 60);
+        MenuItemsView *grid = screen->itemsTab()->grid();
+        const QStringList before = shownDishIds();
+        QList<QString> facesBefore;
+        for (int i = 0; i < grid->count(); ++i)
+            facesBefore.append(grid->faceAt(i).name + u'|' + grid->faceAt(i).category + u'|' + grid->faceAt(i).price);
+        const QList<MenuItem> all = f->container().read(menuItemsNotifierProvider).value.value_or(QList<MenuItem>{});
+        QStringList teas;
+        for (const MenuItem &item : all)
+            if (item.categoryId == u"cat-tra")
+                teas.append(item.id);
+        QCOMPARE(teas.size(), 8);
+        click(screen->itemsTab()->railPills().at(2));
+        QTRY_COMPARE(shownDishIds(), teas);
+        QCOMPARE(screen->itemsTab()->grid(), grid);  // filtered, not rebuilt
+        search(QStringLiteral("dao"));
+        QTRY_COMPARE(shownDishIds().size(), 1);
+        QCOMPARE(grid->faceAt(0).name, QStringLiteral("Trà đào cam sả"));
+        search(QString());
+        click(screen->itemsTab()->railPills().first());
+        QTRY_COMPARE(shownDishIds(), before);
+        for (int i = 0; i < grid->count(); ++i)
+            QCOMPARE(grid->faceAt(i).name + u'|' + grid->faceAt(i).category + u'|' + grid->faceAt(i).price,
+                     facesBefore.at(i));
+    }
+
+    // The painted dishes answer the keyboard: Tab reaches the first dish's
+    // switch, then its Edit; Space and Enter run them; the arrows move on.
+    void dishesAnswerTheKeyboard()
+    {
+        show(1280);
+        loaded();
+        QTRY_VERIFY(screen->itemsTab()->grid() && screen->itemsTab()->grid()->count() == 60);
+        MenuItemsView *grid = screen->itemsTab()->grid();
+        const MenuItem first = grid->itemAt(0);
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        grid->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(grid->hasFocus());
+        QCOMPARE(grid->focusIndex(), 0);
+        QCOMPARE(grid->focusPart(), MenuItemsView::Part::selling);
+        QTest::keyClick(grid, Qt::Key_Right);
+        QCOMPARE(grid->focusIndex(), 1);
+        QTest::keyClick(grid, Qt::Key_Left);
+        QTest::keyClick(grid, Qt::Key_Tab);
+        QCOMPARE(grid->focusIndex(), 0);
+        QCOMPARE(grid->focusPart(), MenuItemsView::Part::edit);
+        QTest::keyClick(grid, Qt::Key_Return);
+        QTRY_VERIFY(inOpenDialogs(QStringLiteral("menu-item-dialog")));
+        deleteDialogRoutes();
+        // Focus comes back to the dish it left.
+        grid->setFocus(Qt::OtherFocusReason);
+        QTRY_VERIFY(grid->hasFocus());
+        QCOMPARE(grid->focusIndex(), 0);
+        QTest::keyClick(grid, Qt::Key_Tab, Qt::ShiftModifier);
+        QCOMPARE(grid->focusPart(), MenuItemsView::Part::selling);
+        f->server().clearRequests();
+        QTest::keyClick(grid, Qt::Key_Space);
+        QTRY_COMPARE(f->server().requestsTo(QStringLiteral("PATCH"), QStringLiteral("/menu/items/{i}/status")).size(), 1);
+        QCOMPARE(f->server().requestsTo(QStringLiteral("PATCH"), QStringLiteral("/menu/items/{i}/status")).first().path,
+                 QStringLiteral("/menu/items/%1/status").arg(first.id));
     }
 
     void dishChipsAndSwitches_data()
@@ -262,18 +370,19 @@ private slots:
                        Reply::json(QJsonObject{{"items", QJsonArray{dishJson("d-1", "Trà", qPrintable(status), lowStock)}}}));
         show(1280);
         loaded();
-        MenuItemCard *card = nullptr;
-        QTRY_VERIFY((card = named<MenuItemCard>(QStringLiteral("menu-item-card-d-1"))));
-        QCOMPARE(card->chip() ? card->chip()->text() : QString(), chip);
-        if (card->chip())
-            QCOMPARE(card->chip()->tone(), lowStock && status == u"ACTIVE" ? ChipTone::warning : ChipTone::neutral);
-        QCOMPARE(card->sellingSwitch()->value(), switchOn);
+        QTRY_COMPARE(shownDishIds(), QStringList{QStringLiteral("d-1")});
+        MenuItemsView *grid = screen->itemsTab()->grid();
+        QCOMPARE(grid->faceAt(0).chip ? grid->faceAt(0).chip->text : QString(), chip);
+        if (grid->faceAt(0).chip)
+            QCOMPARE(grid->faceAt(0).chip->warning, lowStock && status == u"ACTIVE");
+        QCOMPARE(grid->faceAt(0).selling, switchOn);
         f->server().clearRequests();
-        click(card->sellingSwitch());
+        clickDish(0, MenuItemsView::Part::selling);
+        // The switch shows what it asked for at once.
+        QCOMPARE(grid->faceAt(0).selling, !switchOn);
         QTRY_COMPARE(f->server().requestsTo(QStringLiteral("PATCH"), QStringLiteral("/menu/items/{i}/status")).size(), 1);
         // The stand-in does not know this dish: the switch goes back.
-        QTRY_COMPARE(screen->itemsTab()->grid()->tileAt(0)->findChild<LabeledSwitch *>(QStringLiteral("menu-item-selling"))->value(),
-                     switchOn);
+        QTRY_COMPARE(screen->itemsTab()->grid()->faceAt(0).selling, switchOn);
         QCOMPARE(f->server()
                      .requestsTo(QStringLiteral("PATCH"), QStringLiteral("/menu/items/{i}/status"))
                      .first()
@@ -287,12 +396,14 @@ private slots:
     {
         show(560);
         loaded();
-        MenuItemRow *row = nullptr;
-        QTRY_VERIFY((row = named<MenuItemRow>(QStringLiteral("menu-item-row-mon-01"))));
+        QTRY_VERIFY(shownIndexOf(QStringLiteral("mon-01")) >= 0);
+        MenuItemsView *grid = screen->itemsTab()->grid();
+        QCOMPARE(grid->look(), MenuItemsView::Look::rows);
+        const int row = shownIndexOf(QStringLiteral("mon-01"));
         QVERIFY(screen->itemsTab()->railPills().isEmpty());
-        QVERIFY(row->subtitle().startsWith(QStringLiteral("Cà phê · ")));
-        QVERIFY(row->subtitle().endsWith(u'đ'));
-        click(row, QPoint(30, 30));
+        QVERIFY(grid->faceAt(row).subtitle.startsWith(QStringLiteral("Cà phê · ")));
+        QVERIFY(grid->faceAt(row).subtitle.endsWith(u'đ'));
+        clickDish(row, MenuItemsView::Part::edit, QPoint(30, 30));
         QTRY_VERIFY(inOpenDialogs(QStringLiteral("menu-item-dialog")));
     }
 
@@ -385,6 +496,22 @@ private slots:
         QCOMPARE(f->server().requestsTo(QStringLiteral("PATCH"), QStringLiteral("/menu/categories/{c}/status")).first()
                      .jsonObject().value(QStringLiteral("status")).toString(),
                  QStringLiteral("INACTIVE"));
+    }
+
+    // A hidden category sells none of its dishes, whatever their own switch.
+    void aHiddenCategoryDoesNotCountAsSelling()
+    {
+        show(1280);
+        loaded();
+        click(screen->tabPills().at(0));
+        QTRY_VERIFY(screen->categoriesTab()->list() && screen->categoriesTab()->list()->rowCount() == 8);
+        const auto countLine = [this] {
+            return screen->categoriesTab()->list()->row(1)->findChild<QLabel *>(QStringLiteral("category-count"))->text();
+        };
+        QVERIFY(countLine().endsWith(QStringLiteral(" món đang bán")));
+        const QString dishes = countLine().section(u' ', 0, 0);
+        click(screen->categoriesTab()->list()->row(1)->findChild<LabeledSwitch *>(QStringLiteral("category-switch")));
+        QTRY_COMPARE(countLine(), QStringLiteral("Đã ẩn · ") + dishes + QStringLiteral(" món"));
     }
 
     void aFilteredListCannotBeReordered()
@@ -508,6 +635,102 @@ private slots:
         const auto attaches = f->server().requestsTo(QStringLiteral("POST"), QStringLiteral("/menu/items/{i}/option-groups/{g}"));
         QCOMPARE(attaches.size(), 1);
         QCOMPARE(attaches.first().path, QStringLiteral("/menu/items/mon-41/option-groups/og-topping"));
+    }
+
+    // One press of "add group" holds the whole pick: a second press while
+    // the store's groups still load opens no second picker, and the group
+    // goes to the dish once.
+    void aSecondPressWhileGroupsLoadOpensNoSecondPicker()
+    {
+        show(1280);
+        loaded();
+        MenuItem item;
+        const QList<MenuItem> all = f->container().read(menuItemsNotifierProvider).value.value_or(QList<MenuItem>{});
+        for (const MenuItem &i : all)
+            if (i.id == u"mon-41")  // a cake: no groups
+                item = i;
+        f->server().on(QStringLiteral("GET"), QStringLiteral("/stores/{storeId}/option-groups"),
+                       Reply::json(QJsonObject{{"option_groups", QJsonArray{QJsonObject{{"id", "og-topping"}, {"name", "Topping"}}}}})
+                           .withDelay(400));
+        f->container().invalidate(optionGroupsProvider(SampleStore::storeId()));
+        openMenuItemDialog(screen, f->container(), item);
+        GroupChip *add = nullptr;
+        QTRY_VERIFY((add = inOpenDialogs<GroupChip>(QStringLiteral("menu-item-add-group"))));
+        click(add);
+        QCoreApplication::processEvents();
+        click(inOpenDialogs<GroupChip>(QStringLiteral("menu-item-add-group")));
+        PickerRow *row = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((row = inOpenDialogs<PickerRow>(QStringLiteral("group-picker-og-topping"))), 5000);
+        QTest::qWait(50);
+        QCOMPARE(openPickers(), 1);
+        f->server().clearRequests();
+        click(row);
+        QTRY_VERIFY(inOpenDialogs<GroupChip>(QStringLiteral("menu-item-group-og-topping")));
+        QTRY_VERIFY(inOpenDialogs<GroupChip>(QStringLiteral("menu-item-add-group"))->isPressEnabled());
+        QCOMPARE(openPickers(), 0);
+        QCOMPARE(f->server().requestsTo(QStringLiteral("POST"), QStringLiteral("/menu/items/{i}/option-groups/{g}")).size(), 1);
+    }
+
+    // A create answered without the dish's id, with a group still to send:
+    // the dish exists, so the dialog says so and closes instead of letting
+    // the next Save make a second dish.
+    void aCreateAnsweredWithoutAnIdIsNotMadeTwice()
+    {
+        show(1280);
+        loaded();
+        click(screen->addButton());
+        fillNewDish(QStringLiteral("Bạc xỉu đá"));
+        click(inOpenDialogs<GroupChip>(QStringLiteral("menu-item-add-group")));
+        PickerRow *row = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((row = inOpenDialogs<PickerRow>(QStringLiteral("group-picker-og-topping"))), 5000);
+        click(row);
+        QTRY_VERIFY(inOpenDialogs<GroupChip>(QStringLiteral("menu-item-group-og-topping")));
+        standin::answerNextDishCreatesWithoutId(*f->sample);
+        f->server().clearRequests();
+        auto *save = inOpenDialogs<PrimaryButton>(QStringLiteral("menu-item-save"));
+        click(save);
+        const QString creates = QStringLiteral("/stores/{s}/menu/items");
+        QTRY_COMPARE(f->server().requestsTo(QStringLiteral("POST"), creates).size(), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(openDialogShows(QStringLiteral("Đã tạo món, nhưng chưa gắn được nhóm tuỳ chọn và trạng thái bán. "
+                                                                "Hãy mở món trong danh sách để hoàn tất.")),
+                                 5000);
+        // A Save pressed again, had the dialog stayed, would create again.
+        if (auto *again = inOpenDialogs<PrimaryButton>(QStringLiteral("menu-item-save"))) {
+            QTRY_VERIFY(again->isPressEnabled());
+            click(again);
+            QTest::qWait(300);
+        }
+        QVERIFY(!inOpenDialogs(QStringLiteral("menu-item-dialog")));
+        QCOMPARE(f->server().requestsTo(QStringLiteral("POST"), creates).size(), 1);
+        // The list reloaded with the new dish.
+        QTRY_VERIFY([this] {
+            const QList<MenuItem> items = f->container().read(menuItemsNotifierProvider).value.value_or(QList<MenuItem>{});
+            return std::any_of(items.cbegin(), items.cend(), [](const MenuItem &i) { return i.name == u"Bạc xỉu đá"; });
+        }());
+    // Closing the dish dialog while its picture uploads: the upload still
+    // ends, and its answer finds no dialog to write into.
+    void closingTheDishDialogWhileItsPictureUploads()
+    {
+        show(1280);
+        loaded();
+        QTemporaryDir dir;
+        const QString path = savedTestPicture(dir, QStringLiteral("dish.png"));
+        QVERIFY(!path.isEmpty());
+        const QString uploads = QStringLiteral("/stores/{s}/uploads/menu");
+        f->server().failNext(1,
+                             Reply::json(QJsonObject{{QStringLiteral("image_url"), QStringLiteral("https://cdn.example/d.png")}})
+                                 .withDelay(300),
+                             uploads);
+        f->net.platform->fileSelector->openAnswer = path;
+        openMenuItemDialog(screen, f->container(), f->container().read(menuItemsNotifierProvider).value->first());
+        StoreImageField *image = nullptr;
+        QTRY_VERIFY((image = inOpenDialogs<StoreImageField>(QStringLiteral("menu-item-image"))));
+        click(image->chooseButton());
+        QTRY_VERIFY(image->isBusy());
+        deleteDialogRoutes();
+        QTRY_COMPARE(f->server().requestsTo(QStringLiteral("POST"), uploads).size(), 1);
+        QTest::qWait(600);
+        QCoreApplication::processEvents();
     }
 
     void thePickerSaysWhenEveryGroupIsAttached()

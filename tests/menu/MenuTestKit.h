@@ -5,8 +5,8 @@
 // virtual clock past the HTTP client's retries.
 
 #include "core/net/NetTestKit.h"
-#include "orders/OfflineMenuCache.h"
-#include "orders/OfflineMenuFiles.h"
+#include "menu/OfflineMenuCache.h"
+#include "menu/OfflineMenuFiles.h"
 #include "support/standin/Reply.h"
 #include "support/standin/SampleStore.h"
 

@@ -143,6 +143,51 @@ private slots:
         QCOMPARE(optionWritesOf(f->server()), retryWrites);
     }
 
+    // After a failed line the owner edits the row's lines; the next Save
+    // sends exactly the lines that did not go, wherever they now stand.
+    void resumedLinesByIdentity_data()
+    {
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<QStringList>("retryModes");  // consume_mode of each line the retry sends
+        QTest::newRow("the sent line removed") << "remove sent" << QStringList{"PERCENT", "ABSOLUTE"};
+        QTest::newRow("the sent line edited") << "edit sent" << QStringList{"PERCENT", "ABSOLUTE"};
+        QTest::newRow("a line added") << "append" << QStringList{"PERCENT", "ABSOLUTE", "PERCENT"};
+    }
+    void resumedLinesByIdentity()
+    {
+        QFETCH(QString, edit);
+        QFETCH(QStringList, retryModes);
+        const QString lineRoute = QStringLiteral("/menu/options/{optionId}/recipes");
+        auto calls = std::make_shared<int>(0);
+        f->server().removeRoute(QStringLiteral("POST"), lineRoute);
+        f->server().on(QStringLiteral("POST"), lineRoute, [calls](const standin::RecordedRequest &) {
+            if (++*calls == 2)
+                return Reply::error(400, QStringLiteral("VALIDATION_ERROR"));
+            return Reply::json(QJsonObject{{QStringLiteral("id"), QStringLiteral("l-%1").arg(*calls)}}, 201);
+        });
+        auto draft = std::make_shared<NewOptionGroupDraft>();
+        draft->storeId = store();
+        draft->name = QStringLiteral("Đá");
+        draft->rows = {namedRow("Ít đá", "", {absoluteLine("inv-duong", "5"), percentLine("10"), absoluteLine("inv-duong", "2")})};
+        const auto first = f->run(saveNewOptionGroup(repo(), draft));
+        QVERIFY(first.isDone() && first.error());
+        QList<ConsumptionLineDraft> &lines = draft->rows[0].lines;
+        if (edit == u"remove sent")
+            lines.removeAt(0);
+        else if (edit == u"edit sent")
+            lines[0].quantityText = QStringLiteral("7");
+        else
+            lines.append(percentLine("5"));
+        f->server().clearRequests();
+        const auto second = f->run(saveNewOptionGroup(repo(), draft));
+        QVERIFY2(second.isDone() && !second.error(), qPrintable(second.describeError()));
+        QStringList modes;
+        for (const standin::RecordedRequest &r : f->server().requestsTo(QStringLiteral("POST"), lineRoute))
+            modes << r.jsonObject().value(QStringLiteral("consume_mode")).toString();
+        QCOMPARE(modes, retryModes);
+        QVERIFY(f->server().requestsTo(QStringLiteral("POST"), QStringLiteral("/menu/option-groups/{groupId}/options")).isEmpty());
+    }
+
     void groupAndLineBodies()
     {
         auto draft = std::make_shared<NewOptionGroupDraft>();
@@ -166,6 +211,10 @@ private slots:
         QCOMPARE(lines[0].jsonObject(), (QJsonObject{{"quantity_required", 10}, {"consume_mode", "PERCENT"}}));
         QCOMPARE(lines[1].jsonObject(),
                  (QJsonObject{{"inventory_item_id", "inv-duong"}, {"quantity_required", 0.5}, {"consume_mode", "ABSOLUTE"}}));
+        // In the documented order, the item first.
+        QCOMPARE(lines[0].body, QByteArray(R"({"quantity_required":10,"consume_mode":"PERCENT"})"));
+        QCOMPARE(lines[1].body,
+                 QByteArray(R"({"inventory_item_id":"inv-duong","quantity_required":0.5,"consume_mode":"ABSOLUTE"})"));
     }
 
     // A create reply without an id is a failure, not an empty success.

@@ -201,7 +201,7 @@ private slots:
         QVERIFY(overviewRows.at(0).ingredients.at(0).quantityIsReal);
         QVERIFY(!overviewRows.at(1).ingredients.at(0).quantityIsReal);
         QCOMPARE(recipeIngredientsText(textsIn(QStringLiteral("en")), overviewRows.at(1)),
-                 QStringLiteral("5 y · ") + overview + QStringLiteral("g Coffee"));
+                 QStringLiteral("5 y · ") + overview + QStringLiteral(" g Coffee"));
     }
 
     // Text that does not walk leaves the marks the values give.
@@ -227,16 +227,16 @@ private slots:
         const QByteArray two = R"({"item_id":"m1","item_name":"Cà phê","ingredients":[
             {"name":"Coffee","unit":"g","quantity_required":18.0},{"name":"Sugar","unit":"kg","quantity_required":0.5}],
             "servings":12,"low_stock":false})";
-        QTest::newRow("en stable") << "en" << two << "18g Coffee · 0.5kg Sugar" << "≈ 12 servings" << "Stable"
+        QTest::newRow("en stable") << "en" << two << "18 g Coffee · 0.5 kg Sugar" << "≈ 12 servings" << "Stable"
                                    << int(ChipTone::success);
-        QTest::newRow("vi stable") << "vi" << two << "18g Coffee · 0.5kg Sugar" << "≈ 12 phần" << "Ổn định"
+        QTest::newRow("vi stable") << "vi" << two << "18 g Coffee · 0.5 kg Sugar" << "≈ 12 phần" << "Ổn định"
                                    << int(ChipTone::success);
         QTest::newRow("missing recipe beats low stock")
             << "en" << QByteArray(R"({"item_id":"m2","item_name":"Trà","ingredients":[],"servings":null,"low_stock":true})")
             << "— no portioning yet" << "no stock deduction" << "Missing recipe" << int(ChipTone::warning);
         QTest::newRow("vi low stock, none left")
             << "vi" << QByteArray(R"({"item_id":"m3","item_name":"Bánh","ingredients":[{"name":"Bột","unit":"g","quantity_required":100}],"servings":0,"low_stock":true})")
-            << "100g Bột" << "≈ 0 phần" << "Sắp hết NL" << int(ChipTone::destructive);
+            << "100 g Bột" << "≈ 0 phần" << "Sắp hết NL" << int(ChipTone::destructive);
         QTest::newRow("vi missing")
             << "vi" << QByteArray(R"({"item_id":"m4","item_name":"Nước","ingredients":[]})")
             << "— chưa có định lượng" << "không trừ kho" << "Thiếu công thức" << int(ChipTone::warning);

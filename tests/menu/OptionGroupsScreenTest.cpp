@@ -12,6 +12,7 @@
 #include "support/WidgetTestKit.h"
 #include "support/standin/SampleStore.h"
 #include "core/refresh/DetachedTask.h"
+#include "ui/AppCheckbox.h"
 #include "ui/AppTextField.h"
 #include "ui/TypeAheadSelect.h"
 #include <QCompleter>
@@ -229,6 +230,8 @@ private slots:
         QWidget *card = window->findChild<QWidget *>(QStringLiteral("option-group-card-og-topping"));
         click(card->findChild<TextLinkButton *>(QStringLiteral("group-edit")));
         QTRY_VERIFY(inOpenDialogs(QStringLiteral("edit-group-dialog")));
+        // The title names the group being edited.
+        QVERIFY(openDialogShows(QStringLiteral("Sửa nhóm · Topping")));
         auto *minField = inOpenDialogs<AppTextField>(QStringLiteral("group-min-field"));
         auto *maxField = inOpenDialogs<AppTextField>(QStringLiteral("group-max-field"));
         minField->setText(min);
@@ -351,6 +354,31 @@ private slots:
         QVERIFY(!inOpenDialogs(opened));
         click(retryButton());
         QTRY_VERIFY_WITH_TIMEOUT(inOpenDialogs(opened), 5000);
+    }
+
+    // A tick of the attach sheet waits for its answer with the box off: a
+    // second press meanwhile sends nothing more.
+    void anAttachTickWaitsForItsAnswer()
+    {
+        auto *host = new QWidget;
+        showBody(host);
+        f->server().on(QStringLiteral("POST"), QStringLiteral("/menu/items/{itemId}/option-groups/{groupId}"),
+                       standin::Reply::json(QJsonObject{{"ok", true}}).withDelay(400));
+        OptionGroup group;
+        group.id = QStringLiteral("og-size");
+        group.name = QStringLiteral("Size");
+        runDetached([c = &f->container(), host, group]() -> QCoro::Task<> { co_await showAttachToItemsSheet(host, *c, group); },
+                    QStringLiteral("test"));
+        AppCheckbox *box = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((box = inOpenDialogs<AppCheckbox>(QStringLiteral("attach-mon-41"))), 5000);
+        QVERIFY(!box->value());
+        f->server().clearRequests();
+        click(box);
+        QTRY_VERIFY(!box->isEnabled());
+        click(box);
+        QTRY_VERIFY_WITH_TIMEOUT(box->isEnabled(), 5000);
+        QVERIFY(box->value());
+        QCOMPARE(groupWritesOf(f->server()), QStringList{QStringLiteral("POST /menu/items/mon-41/option-groups/og-size")});
     }
 
     // "Thêm nhóm" while its save runs: both buttons off, a ring in place of

@@ -1,3 +1,4 @@
+#include "core/errors/FriendlyError.h"
 #include "core/session/SessionHolder.h"
 #include "core/texts/AppTexts.h"
 #include "menu/MenuCategoriesNotifier.h"
@@ -409,6 +410,14 @@ private slots:
             f->settleLoads(1);
         QVERIFY(resultCard());
         QVERIFY(!inOpenDialogs("signature-item-picker"));
+        // The failure's own sentence, with Retry.
+        const std::exception_ptr error = f->container().read(menuCategoriesNotifierProvider).error;
+        QVERIFY(error);
+        QVERIFY(openDialogShows(friendlyError(error, AppLocalizationsVi())));
+        bool retry = false;
+        for (ContentButton *button : resultCard()->findChildren<ContentButton *>())
+            retry = retry || button->text() == u"Thử lại";
+        QVERIFY(retry);
     }
 
     void customersSeePanel()
@@ -424,8 +433,10 @@ private slots:
         report = QJsonObject{
             {"window_days", 28},
             {"display_ids", QJsonArray{dishes[0], dishes[7], "deleted-1"}},
-            {"auto", QJsonArray{QJsonObject{{"menu_item_id", dishes[7]}, {"name", "Auto name"}, {"score", 71.5},
-                                            {"components", QJsonObject{{"penetration", 12}, {"days_sold", 3}, {"open_days", 4}}}}}},
+            {"auto", QJsonArray{QJsonObject{{"menu_item_id", dishes[9]}, {"name", "Lower"}, {"score", 64.0}},
+                                QJsonObject{{"menu_item_id", dishes[7]}, {"name", "Auto name"}, {"score", 71.5},
+                                            {"components", QJsonObject{{"penetration", 12}, {"days_sold", 3}, {"open_days", 4}}}},
+                                QJsonObject{{"menu_item_id", dishes[10]}, {"name", "Lowest"}, {"score", 60.5}}}},
             {"pins", QJsonArray{QJsonObject{{"menu_item_id", dishes[1]}, {"menu_active", true}},
                                 QJsonObject{{"menu_item_id", dishes[2]}, {"menu_active", false}, {"name", "Pin name"}}}},
             {"clear_stock", QJsonArray{QJsonObject{{"menu_item_id", dishes[8]}, {"name", "Clear"}, {"price", 30000},
@@ -438,6 +449,14 @@ private slots:
         QVERIFY(tab->findChild<StatusChip *>("ghim-khong-hien-" + dishes[1])->text().endsWith(QStringLiteral(" · Hết hạn")));
         QVERIFY(tab->findChild<StatusChip *>("ghim-khong-hien-" + dishes[2])->text().endsWith(QStringLiteral(" · Ngừng bán")));
         QCOMPARE(tab->findChild<QLabel *>("ly-do-" + dishes[7])->text(), QStringLiteral("Có trong 12% đơn · bán 3/4 ngày"));
+        // Suggestions read best first, whatever the report's order.
+        const auto rowY = [&](const QString &id) {
+            QWidget *row = tab->findChild<QWidget *>("tu-dong-" + id);
+            return row ? row->mapTo(tab, QPoint(0, 0)).y() : -1;
+        };
+        QVERIFY(rowY(dishes[7]) >= 0);
+        QVERIFY(rowY(dishes[7]) < rowY(dishes[9]));
+        QVERIFY(rowY(dishes[9]) < rowY(dishes[10]));
         auto *pin = tab->findChild<SecondaryButton *>("ghim-" + dishes[7]);
         QVERIFY(pin && !pin->isEnabled());
         QCOMPARE(tab->findChild<QLabel *>("dac-trung-da-du")->text(), QStringLiteral("Đã đủ 6 món — bỏ bớt một món ghim trước."));

@@ -1,6 +1,8 @@
 #include "core/refresh/AppResetList.h"
 #include "core/texts/AppTexts.h"
 #include "menu/MenuTestKit.h"
+#include "menu/InventoryItem.h"
+#include "menu/InventoryProviders.h"
 #include "menu/StockRunway.h"
 #include "menu/ui/StockForecastScreen.h"
 #include "menu/ui/StockRunwayTable.h"
@@ -219,6 +221,66 @@ private slots:
         QCOMPARE(stockDaysLeftText(t, row), text);
     }
 
+    // One reader and one text for days left on every page: a runway the
+    // server sends below 0 reads as 0, never as a negative count.
+    void daysLeftNeverBelowZeroOnEitherPage_data()
+    {
+        QTest::addColumn<QJsonValue>("daysLeft");
+        QTest::addColumn<QString>("en");
+        QTest::addColumn<QString>("vi");
+        QTest::newRow("below 0") << QJsonValue(-10.2) << "under a day left" << "còn dưới 1 ngày";
+        QTest::newRow("whole below 0") << QJsonValue(-2) << "under a day left" << "còn dưới 1 ngày";
+        QTest::newRow("ten days") << QJsonValue(10.22) << "~10.2 days left" << "còn ~10,2 ngày";
+        QTest::newRow("none") << QJsonValue(QJsonValue::Null) << "—" << "—";
+    }
+    void daysLeftNeverBelowZeroOnEitherPage()
+    {
+        QFETCH(QJsonValue, daysLeft);
+        QFETCH(QString, en);
+        QFETCH(QString, vi);
+        const QJsonObject runwayJson{{QStringLiteral("inventory_item_id"), QStringLiteral("inv-1")},
+                                     {QStringLiteral("status"), QStringLiteral("OK")},
+                                     {QStringLiteral("days_left"), daysLeft}};
+        const QJsonObject itemJson{{QStringLiteral("id"), QStringLiteral("inv-1")},
+                                   {QStringLiteral("level"), QStringLiteral("LOW")},
+                                   {QStringLiteral("days_left"), daysLeft}};
+        const StockRunwayRow row = parseStockRunwayRow(runwayJson);
+        const InventoryItem item = parseInventoryItem(itemJson);
+        QCOMPARE(row.daysLeft, item.daysLeft);
+        QVERIFY(row.daysLeft.value_or(0) >= 0);
+        const QString none = QStringLiteral("—");
+        QCOMPARE(stockDaysLeftText(AppLocalizationsEn(), row), en);
+        QCOMPARE(stockDaysLeftText(AppLocalizationsVi(), row), vi);
+        QCOMPARE(daysLeftLabel(item, AppLocalizationsEn()).value_or(none), en);
+        QCOMPARE(daysLeftLabel(item, AppLocalizationsVi()).value_or(none), vi);
+    }
+
+    // The sample store answers the same runway on the inventory list (the
+    // dashboard's low-stock card) and on the stock forecast, at or above 0.
+    void sampleStoreGivesBothPagesOneRunway()
+    {
+        const auto itemsLoad = f->run(futureOf(f->container(), inventoryItemsProvider));
+        QVERIFY2(itemsLoad.isDone() && !itemsLoad.error(), qPrintable(itemsLoad.describeError()));
+        const QList<InventoryItem> loaded = itemsLoad.value();
+        const std::optional<QList<InventoryItem>> items = loaded;
+        QVERIFY(!items->isEmpty());
+        const auto reportLoad =
+            f->run(futureOf(f->container(), stockRunwayProvider(runwayKey(defaultLeadDays, QString()))));
+        QVERIFY2(reportLoad.isDone() && !reportLoad.error(), qPrintable(reportLoad.describeError()));
+        const std::optional<StockRunwayReport> report = reportLoad.value();
+        QHash<QString, std::optional<double>> runway;
+        for (const StockRunwayRow &row : report->items)
+            runway.insert(row.inventoryItemId, row.daysLeft);
+        int compared = 0;
+        for (const InventoryItem &item : *items) {
+            QVERIFY2(runway.contains(item.id), qPrintable(item.id));
+            QCOMPARE(item.daysLeft, runway.value(item.id));
+            QVERIFY(item.daysLeft.value_or(0) >= 0);
+            compared += item.daysLeft ? 1 : 0;
+        }
+        QVERIFY(compared > 10);
+    }
+
     void leadLabelAndStatusLabels()
     {
         const AppLocalizationsEn en;
@@ -422,14 +484,18 @@ private slots:
         settle();
         QVERIFY(shownChild<QWidget>(screen, QStringLiteral("kho-a")));
 
-        // The refresh reloads every key, not only the one shown.
-        const int before = calls;
+        // The refresh reloads the key shown at once; another kept key goes
+        // stale and loads when it is shown.
         f->container().read(stockRunwayProvider(QStringLiteral("3|")));
         settle();
+        const int before = calls;
         Pending<bool> refresh = f->run(StockForecastScreen::refreshStockRunway(&f->container(), screen->currentKey()));
         QVERIFY(refresh.isDone());
         settle();
-        QVERIFY(calls >= before + 3);
+        QCOMPARE(calls, before + 1);
+        f->container().read(stockRunwayProvider(QStringLiteral("3|")));
+        settle();
+        QCOMPARE(calls, before + 2);
     }
 
 private:

@@ -1,7 +1,7 @@
 #include "core/net/NetTestKit.h"
 #include "menu/MenuCacheKeys.h"
 #include "menu/MenuItemsNotifier.h"
-#include "orders/OfflineMenuCache.h"
+#include "menu/OfflineMenuCache.h"
 #include "orders/OfflineOrderFile.h"
 #include "orders/OfflineOrderQueue.h"
 #include "orders/OrderCart.h"

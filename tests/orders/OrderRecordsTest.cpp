@@ -1,5 +1,5 @@
 #include "orders/DiningTable.h"
-#include "orders/OrderLabels.h"
+#include "reports/OrderLabels.h"
 #include "orders/OrderListLogic.h"
 #include "orders/OrderRecords.h"
 #include "orders/OrdersProviders.h"
@@ -92,6 +92,28 @@ private Q_SLOTS:
         QTest::newRow("element not an object") << QByteArray(R"({"orders":[{"id":"a"},"b"]})") << -1;
         QTest::newRow("kept-out key mistyped") << QByteArray(R"({"orders":[{"id":"a","delivery_staff_id":5}]})") << -1;
         QTest::newRow("orders not a list") << QByteArray(R"({"orders":{"id":"a"}})") << -1;
+        // Read from the bytes, these must come out as the parsed object has them.
+        QTest::newRow("every field") << QByteArray(R"({"orders":[{"id":"o-1","order_number":100001,"status":"READY",
+            "payment_status":"PAID","total_amount":-45000,"table_number":"7","is_remote":true,"customer_name":"Lê Hoàng Nam",
+            "created_at":"2026-12-16T09:05:00+07:00","cancel_reason_code":"X","cancel_reason":"y","source":"OFFLINE",
+            "price_mismatch":false,"stock_deducted":true,"delivery_staff_name":"Võ Thị Mai",
+            "delivered_at":"2026-12-16T09:35:00Z","offline_temp_code":"T-1","delivery_staff_id":"s",
+            "delivery_claimed_at":"2026-12-16T09:10:00Z"}]})") << 1;
+        // (Plain strings below: the escapes are the JSON text's own.)
+        QTest::newRow("escapes and nulls")
+            << QByteArray("{\"orders\":[{\"id\":\"a\\\"b\",\"customer_name\":\"An \\u00e1\",\"status\":null,"
+                          "\"table_number\":\"\\/7\",\"is_remote\":null,\"total_amount\":null}]}")
+            << 1;
+        QTest::newRow("escaped key")
+            << QByteArray("{\"orders\":[{\"i\\u0064\":\"a\",\"customer_n\\u0061me\":\"An\",\"order_number\":5}]}") << 1;
+        QTest::newRow("numbers written otherwise") << QByteArray(R"({"orders":[{"id":"a","order_number":1.2e3,
+            "total_amount":12000.0},{"id":"b","total_amount":1234567890123456}]})") << 2;
+        QTest::newRow("repeated field and list") << QByteArray(R"({"orders":[{"id":"x"}],"orders":[{"id":"a",
+            "status":"READY","status":"PAID","id":"b"}]})") << 1;
+        QTest::newRow("spaces and nesting") << QByteArray(" { \"meta\" : {\"orders\":[1]} , \"orders\" : [ { \"id\" : \"a\" ,"
+                                                          " \"items\" : [ {\"id\":\"z\"} ] , \"is_remote\" : true } ] } ") << 1;
+        QTest::newRow("flag as text") << QByteArray(R"({"orders":[{"id":"a","is_remote":"true"}]})") << -1;
+        QTest::newRow("number as text, read from bytes") << QByteArray(R"({"orders":[{"id":"a","total_amount":"1"}]})") << -1;
     }
     void listReply()
     {
@@ -100,9 +122,13 @@ private Q_SLOTS:
         const QJsonObject reply = QJsonDocument::fromJson(body).object();
         if (count < 0) {
             QVERIFY_THROWS_EXCEPTION(RecordParseFailure, orderSummariesFromReply(reply));
+            QVERIFY_THROWS_EXCEPTION(RecordParseFailure, orderSummariesFromReply(reply, body));
             return;
         }
-        QCOMPARE(orderSummariesFromReply(reply).size(), count);
+        const QList<OrderSummary> parsed = orderSummariesFromReply(reply);
+        QCOMPARE(parsed.size(), count);
+        // The reader of the reply's bytes gives the very same orders.
+        QCOMPARE(orderSummariesFromReply(reply, body), parsed);
     }
 
     void isoTimes_data()
@@ -217,7 +243,9 @@ private Q_SLOTS:
         QTest::newRow("place none") << orderPlaceLabel(vi, false, "") << "–";
         QTest::newRow("cash lower case") << paymentMethodLabel(vi, "cash") << "Tiền mặt";
         QTest::newRow("no method") << paymentMethodLabel(en, "") << "–";
-        QTest::newRow("other method") << paymentMethodLabel(en, "MOMO") << "MOMO";
+        QTest::newRow("bank transfer") << paymentMethodLabel(vi, "BANK_TRANSFER") << "Chuyển khoản";
+        QTest::newRow("vnpay") << paymentMethodLabel(en, "VNPAY") << "VNPay";
+        QTest::newRow("other method") << paymentMethodLabel(en, "ApplePay") << "ApplePay";
     }
     void labels()
     {

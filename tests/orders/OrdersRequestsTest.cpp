@@ -1,9 +1,11 @@
 #include "core/net/NetTestKit.h"
 #include "orders/DeliveryRepository.h"
+#include "orders/OrderListLogic.h"
 #include "orders/OrdersProviders.h"
 #include "orders/TablesRepository.h"
 #include "reports/UnpaidOrdersProvider.h"
 #include "staff/StaffRepository.h"
+#include "support/RunTask.h"
 #include "support/SampleOwner.h"
 #include "support/TestRegistry.h"
 #include "support/standin/SampleOrdersArea.h"
@@ -141,6 +143,18 @@ private Q_SLOTS:
         QVERIFY(!value.hasValue());
     }
 
+    // The dashboard's recent orders carry a number only: today's list gives the id.
+    void todaysOrderByNumber()
+    {
+        signInOwner();
+        const QString today = todayIsoDate();
+        const QList<OrderSummary> orders =
+            settled(futureOf(*f->container, ordersListProvider(ordersKeyAllStatusesOf(today, today))));
+        QVERIFY(!orders.isEmpty());
+        QCOMPARE(runTask(todaysOrderIdOfNumber(*f->container, orders.last().orderNumber)), std::optional(orders.last().id));
+        QCOMPARE(runTask(todaysOrderIdOfNumber(*f->container, -5)), std::optional<QString>());
+    }
+
     void detailUnpaidTablesAndStaff()
     {
         signInOwner();
@@ -162,6 +176,10 @@ private Q_SLOTS:
         const QList<DiningTable> tables = settled(futureOf(*f->container, diningTablesProvider));
         QCOMPARE(tables.size(), 12);
         QCOMPARE(tables.first().tableNumber, QStringLiteral("1"));
+        // A table out of service has no bill open; the sample keeps one.
+        QVERIFY(std::any_of(tables.begin(), tables.end(), [](const DiningTable &t) { return t.status == u"INACTIVE"; }));
+        for (const DiningTable &t : tables)
+            QVERIFY2(t.status == u"ACTIVE" || !t.hasActiveSession, qPrintable(t.tableNumber));
         const QList<StaffAccount> staff = settled(futureOf(*f->container, staffAccountsProvider));
         QVERIFY(std::any_of(staff.begin(), staff.end(), [](const StaffAccount &a) { return !a.isActive; }));
     }

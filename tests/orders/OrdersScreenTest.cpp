@@ -10,6 +10,7 @@
 #include "support/SampleOwner.h"
 #include "support/TestRegistry.h"
 #include "support/WidgetTestKit.h"
+#include "ui/dates/LocalZone.h"
 #include "support/standin/SampleOrdersArea.h"
 #include "support/standin/SampleStore.h"
 #include "ui/Buttons.h"
@@ -181,6 +182,41 @@ private Q_SLOTS:
             QCOMPARE(face->orders().at(i).tableNumber, QStringLiteral("5"));
             QVERIFY(!face->orders().at(i).isRemote);
         }
+    }
+
+    // The page asks for the store's day, which is the day the server counts
+    // its orders on, whatever the PC's zone and on both sides of the store's
+    // midnight; the header's "today" is that day too.
+    void asksForTheStoresDay_data()
+    {
+        QTest::addColumn<QByteArray>("zone");
+        QTest::addColumn<QDateTime>("nowUtc");
+        QTest::addColumn<QString>("day");
+        const QDateTime afterStoreMidnight(QDate(2026, 12, 16), QTime(17, 10), Qt::UTC);
+        const QDateTime beforeStoreMidnight(QDate(2026, 12, 16), QTime(16, 50), Qt::UTC);
+        QTest::newRow("PC on UTC, 00:10 in the store") << QByteArray("UTC") << afterStoreMidnight
+                                                      << QStringLiteral("2026-12-17");
+        QTest::newRow("PC on UTC, 23:50 in the store") << QByteArray("UTC") << beforeStoreMidnight
+                                                      << QStringLiteral("2026-12-16");
+        QTest::newRow("PC ahead, 23:50 in the store") << QByteArray("Pacific/Kiritimati") << beforeStoreMidnight
+                                                     << QStringLiteral("2026-12-16");
+        QTest::newRow("PC in the store's zone") << QByteArray("Asia/Ho_Chi_Minh") << afterStoreMidnight
+                                               << QStringLiteral("2026-12-17");
+    }
+    void asksForTheStoresDay()
+    {
+        QFETCH(QByteArray, zone);
+        QFETCH(QDateTime, nowUtc);
+        QFETCH(QString, day);
+        LocalZone local(zone.constData());
+        f->clock.setNow(nowUtc);
+        OrdersScreen *screen = showScreen(1100, 800);
+        QTRY_VERIFY(!f->server.requestsTo(QStringLiteral("GET"), QStringLiteral("/stores/{id}/orders")).isEmpty());
+        const standin::RecordedRequest first =
+            f->server.requestsTo(QStringLiteral("GET"), QStringLiteral("/stores/{id}/orders")).first();
+        QCOMPARE(first.queryValue(QStringLiteral("from")), day);
+        QCOMPARE(first.queryValue(QStringLiteral("to")), day);
+        QCOMPARE(screen->fromDate(), day);
     }
 
     // Between 600 and 900 px the table's columns keep their texts readable:
@@ -504,6 +540,11 @@ private Q_SLOTS:
         }
         // A dine-in order without discount or shipping shows the total alone.
         QCOMPARE(bool(detail->findChild<QWidget *>(QStringLiteral("order-subtotal"))), !shipping.isEmpty());
+        // Its Close button closes it.
+        QWidget *close = test::inOpenDialogs(QStringLiteral("order-detail-close"));
+        QVERIFY(close);
+        ordersClick(close);
+        QTRY_VERIFY(!test::inOpenDialogs(QStringLiteral("order-detail-dialog")));
     }
 
     void unpaidPickOpensTheDetail()

@@ -124,7 +124,7 @@ private Q_SLOTS:
         QTest::newRow("download saved") << "table-qr-download" << "done" << saved;
         QTest::newRow("download cancelled") << "table-qr-download" << "cancel" << "";
         QTest::newRow("download write error") << "table-qr-download" << "fail" << "Thất bại";
-        QTest::newRow("print printed") << "table-qr-print" << "done" << "";
+        QTest::newRow("print printed") << "table-qr-print" << "done" << QString::fromUtf8("Đã gửi 1 mã QR tới máy in.");
         QTest::newRow("print cancelled") << "table-qr-print" << "cancel" << "";
         QTest::newRow("print printer error") << "table-qr-print" << "fail" << "Thất bại";
     }

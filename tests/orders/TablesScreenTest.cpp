@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTimeZone>
 #include <QVBoxLayout>
 
@@ -303,6 +304,19 @@ private Q_SLOTS:
         else
             QVERIFY(!test::openDialogShows(QStringLiteral("Thất bại")));
         QCOMPARE(f->platform->print->jobs.size(), user == u"print" ? 1 : 0);
+        // A print that went out says so; a cancelled one says nothing.
+        const auto sentShown = [] {
+            const QRegularExpression sent(QString::fromUtf8("^Đã gửi \\d+ mã QR tới máy in\\.$"));
+            for (QWidget *card : test::openDialogCards())
+                for (const QLabel *label : card->findChildren<QLabel *>())
+                    if (sent.match(label->text()).hasMatch())
+                        return true;
+            return false;
+        };
+        if (user == u"print")
+            QTRY_VERIFY(sentShown());
+        else
+            QVERIFY(!sentShown());
     }
     void qrSwitchSendsOneWriteAndReloads()
     {

@@ -1,7 +1,10 @@
 #include "../ui/dates/LocalZone.h"
 #include "reports/ActivityLogRules.h"
+#include "reports/StaffActivity.h"
 #include "support/TestRegistry.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTest>
 
 using namespace quoven;
@@ -43,6 +46,8 @@ private Q_SLOTS:
         QTest::newRow("staff type prefix") << "UPDATE" << "SHIFT_SWAP" << ActCat::staff;
         QTest::newRow("clock action") << "CLOCK_IN" << "" << ActCat::staff;
         QTest::newRow("payroll action") << "APPROVE_PAYROLL" << "" << ActCat::staff;
+        QTest::newRow("a task is staff work") << "TASK_DONE" << "TASK" << ActCat::staff;
+        QTest::newRow("a task action") << "TASK_CANT_DO" << "" << ActCat::staff;
         QTest::newRow("everything else") << "CANCEL_ORDER" << "ORDER" << ActCat::order;
         QTest::newRow("empty") << "" << "" << ActCat::order;
     }
@@ -140,6 +145,60 @@ private Q_SLOTS:
         activity.metadata = {{QStringLiteral("quantity"), 2}, {QStringLiteral("unit"), QStringLiteral("kg")}};
         QCOMPARE(activityLineText(activity, QStringLiteral("en"), false),
                  QString::fromUtf8("08:00 · Thu imported stock Sữa đặc · Quantity: 2 kg"));
+    }
+
+    // The sample log's rows: what the sentence says is not said again.
+    void lineSaysNothingTwice_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("metadata");
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("task title is the resource")
+            << "TASK_DONE" << "TASK" << "" << QByteArray(R"({"title":"Lau bàn khu ngoài","has_note":false})") << "vi"
+            << QString::fromUtf8("08:00 · Thu hoàn thành việc Lau bàn khu ngoài · Có ghi chú: Không");
+        QTest::newRow("table name is the resource")
+            << "TABLE_UPDATED" << "TABLE" << "" << QByteArray(R"({"table_name":"Bàn 5","status":"AVAILABLE"})")
+            << "en" << QString::fromUtf8("08:00 · Thu updated table Bàn 5 · Status: AVAILABLE");
+        QTest::newRow("returned flag said by the action")
+            << "DELIVERY_RETURN" << "ORDER" << "#1042"
+            << QByteArray(R"({"reason":"Không liên lạc được khách","returned":true})") << "vi"
+            << QString::fromUtf8("08:00 · Thu trả lại đơn giao #1042 · Lý do: Không liên lạc được khách");
+        QTest::newRow("order number of the name")
+            << "CANCEL_ORDER" << "ORDER" << "#1042" << QByteArray(R"({"reason":"Khách đổi ý","order_number":1042})")
+            << "en" << QString::fromUtf8("08:00 · Thu cancelled order #1042 · Reason: Khách đổi ý");
+        QTest::newRow("table number of the name, other numbers kept")
+            << "CLOSE_SESSION" << "SESSION" << "Bàn 2" << QByteArray(R"({"table_number":2,"lines":2})") << "en"
+            << QString::fromUtf8("08:00 · Thu closed a table Bàn 2 · Line items: 2");
+        QTest::newRow("dish name not repeated, price kept")
+            << "UPDATE_MENU_ITEM" << "MENU_ITEM" << "Cà phê sữa đá"
+            << QByteArray(R"({"price":35000,"name":"Cà phê sữa đá"})") << "vi"
+            << QString::fromUtf8("08:00 · Thu cập nhật món Cà phê sữa đá · Giá: 35.000đ");
+        QTest::newRow("a rename keeps the new name")
+            << "UPDATE_MENU_CATEGORY" << "MENU_CATEGORY" << "Trà" << QByteArray(R"({"name":"Trà trái cây"})") << "vi"
+            << QString::fromUtf8("08:00 · Thu cập nhật danh mục Trà · Tên: Trà trái cây");
+    }
+    void lineSaysNothingTwice()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, type);
+        QFETCH(QString, name);
+        QFETCH(QByteArray, metadata);
+        QFETCH(QString, language);
+        QFETCH(QString, line);
+        const test::LocalZone zone("UTC");
+        // Read as the server writes it, so the details keep their order.
+        const QByteArray body = "{\"activities\":[{\"metadata\":" + metadata + "}]}";
+        StaffActivity activity =
+            staffActivityLogFromReply(QJsonDocument::fromJson(body).object(), body).activities.value(0);
+        activity.action = action;
+        activity.resourceType = type;
+        activity.resourceName = name;
+        activity.staffName = QStringLiteral("Thu");
+        activity.createdAt = QStringLiteral("2026-12-16T08:00:00Z");
+        QCOMPARE(activityLineText(activity, language, false), line);
     }
 
     void filters_data()

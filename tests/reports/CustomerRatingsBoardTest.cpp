@@ -207,8 +207,17 @@ private Q_SLOTS:
         QCOMPARE(board->findChild<QLabel *>(QStringLiteral("ratings-average"))->text(), QStringLiteral("3,3"));
         QCOMPARE(board->findChild<QLabel *>(QStringLiteral("ratings-count"))->text(), QStringLiteral("3 ratings"));
         QCOMPARE(board->findChildren<CustomerRatingCard *>().size(), 3);
-        auto *fives = board->findChild<QWidget *>(QStringLiteral("star-share-5"));
-        QCOMPARE(fives->findChild<QLabel *>(QStringLiteral("star-share-percent"))->text(), QStringLiteral("33%"));
+        // Three ratings of three scores: thirds, rounded together to 100.
+        QStringList percents;
+        for (int stars = 5; stars >= 1; --stars)
+            percents << board->findChild<QWidget *>(QStringLiteral("star-share-%1").arg(stars))
+                            ->findChild<QLabel *>(QStringLiteral("star-share-percent"))
+                            ->text();
+        int sum = 0;
+        for (const QString &p : std::as_const(percents))
+            sum += QStringView(p).chopped(1).toInt();
+        QCOMPARE(sum, 100);
+        QVERIFY(percents.count(QStringLiteral("33%")) == 2 && percents.contains(QStringLiteral("34%")));
     }
 };
 

@@ -12,6 +12,7 @@
 #include "support/RunTask.h"
 #include "support/TestRegistry.h"
 #include "support/WidgetTestKit.h"
+#include "ui/dates/LocalZone.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -105,8 +106,18 @@ private Q_SLOTS:
         QCoreApplication::processEvents();
     }
 
-    void opensOnTheCommentsForTheLast30LocalDays()
+    // 00:30 on 2 May in the store: the 30 days end on the store's day
+    // whatever the PC's zone (a PC on UTC is still on 1 May).
+    void opensOnTheCommentsForTheStoresLast30Days_data()
     {
+        QTest::addColumn<QByteArray>("zone");
+        QTest::newRow("PC in the store's zone") << QByteArray("Asia/Ho_Chi_Minh");
+        QTest::newRow("PC on UTC") << QByteArray("UTC");
+    }
+    void opensOnTheCommentsForTheStoresLast30Days()
+    {
+        QFETCH(QByteArray, zone);
+        LocalZone local(zone.constData());
         QWidget window;
         CustomerRatingsPage *page = makePage(window);
         page->resize(1200, 800);
@@ -246,7 +257,7 @@ private Q_SLOTS:
         QCOMPARE(page->commentsBody()->findChildren<CustomerRatingCard *>().size(), 3);
     }
 
-    void refreshReloadsBothListsOfEveryRange()
+    void refreshReloadsWhatIsShownAndLeavesTheRestStale()
     {
         QWidget window;
         CustomerRatingsPage *page = makePage(window);
@@ -259,17 +270,14 @@ private Q_SLOTS:
         page->pageRefresh()->refresh();
         settleLoads();
         QCOMPARE(ratingsSent().size(), 2);
-        // Both ranges asked so far are asked again, so that going back to the
-        // first shows fresh scores without another request.
-        QCOMPARE(performanceSent().size(), 4);
-        QStringList froms;
-        for (const RecordedRequest &request : performanceSent().mid(2))
-            froms << request.queryValue(QStringLiteral("from"));
-        froms.sort();
-        QCOMPARE(froms, (QStringList{QStringLiteral("2026-04-03"), QStringLiteral("2026-04-20")}));
+        // The range on show is asked again at once; the earlier one went
+        // stale and is asked when it is shown again.
+        QCOMPARE(performanceSent().size(), 3);
+        QCOMPARE(performanceSent().at(2).queryValue(QStringLiteral("from")), QStringLiteral("2026-04-20"));
         page->setRange(QStringLiteral("2026-04-03"), QStringLiteral("2026-05-02"));
         settleLoads();
         QCOMPARE(performanceSent().size(), 4);
+        QCOMPARE(performanceSent().at(3).queryValue(QStringLiteral("from")), QStringLiteral("2026-04-03"));
     }
 };
 

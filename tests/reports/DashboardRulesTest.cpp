@@ -3,9 +3,12 @@
 #include "reports/ReportProviders.h"
 #include "reports/ui/DashboardDeltas.h"
 #include "support/TestRegistry.h"
+#include "support/VirtualClock.h"
 #include "ui/dates/LocalZone.h"
+#include "ui/dates/StoreTime.h"
 
 #include <QTest>
+#include <QTimeZone>
 
 using namespace quoven;
 using namespace quoven::test;
@@ -51,34 +54,44 @@ private Q_SLOTS:
         QCOMPARE(delta.tone, tone);
     }
 
+    // The keys count the store's days (the server's), whatever the PC's
+    // zone: 23:30 in the store on 31 March is still 31 March on a PC on UTC
+    // as in the store, and 00:15 on 1 March in the store is 28 February on a
+    // PC on UTC.
     void seriesKeys_data()
     {
-        QTest::addColumn<QDateTime>("now");
+        QTest::addColumn<QByteArray>("zone");
+        QTest::addColumn<QDateTime>("storeNow");
         QTest::addColumn<bool>("sevenDays");
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("month");
-        // 23:30 local on 31 March is already 1 April in UTC: the local date counts.
-        const QDateTime lateOnMarch31 = QDateTime(QDate(2026, 3, 31), QTime(23, 30));
-        QTest::newRow("week at a month's end") << lateOnMarch31 << true << "2026-03-25|2026-03-31"
-                                               << "2026-03-01|2026-03-31";
-        QTest::newRow("month at a month's end") << lateOnMarch31 << false << "2026-03-02|2026-03-31"
-                                                << "2026-03-01|2026-03-31";
-        const QDateTime earlyOnMarch1 = QDateTime(QDate(2026, 3, 1), QTime(0, 15));
-        QTest::newRow("week into february") << earlyOnMarch1 << true << "2026-02-23|2026-03-01"
-                                            << "2026-03-01|2026-03-31";
-        QTest::newRow("month into january") << earlyOnMarch1 << false << "2026-01-31|2026-03-01"
-                                            << "2026-03-01|2026-03-31";
+        const QTimeZone store(7 * 3600);
+        const QDateTime lateOnMarch31(QDate(2026, 3, 31), QTime(23, 30), store);
+        const QDateTime earlyOnMarch1(QDate(2026, 3, 1), QTime(0, 15), store);
+        for (const QByteArray &zone : {QByteArray("Asia/Ho_Chi_Minh"), QByteArray("UTC")}) {
+            const QByteArray at = " (PC " + zone + ")";
+            QTest::newRow("week at a month's end" + at) << zone << lateOnMarch31 << true << "2026-03-25|2026-03-31"
+                                                       << "2026-03-01|2026-03-31";
+            QTest::newRow("month at a month's end" + at) << zone << lateOnMarch31 << false << "2026-03-02|2026-03-31"
+                                                        << "2026-03-01|2026-03-31";
+            QTest::newRow("week into february" + at) << zone << earlyOnMarch1 << true << "2026-02-23|2026-03-01"
+                                                    << "2026-03-01|2026-03-31";
+            QTest::newRow("month into january" + at) << zone << earlyOnMarch1 << false << "2026-01-31|2026-03-01"
+                                                    << "2026-03-01|2026-03-31";
+        }
     }
     void seriesKeys()
     {
-        const LocalZone zone("Asia/Ho_Chi_Minh");
-        QFETCH(QDateTime, now);
+        QFETCH(QByteArray, zone);
+        QFETCH(QDateTime, storeNow);
         QFETCH(bool, sevenDays);
         QFETCH(QString, key);
         QFETCH(QString, month);
-        const QDateTime localNow(now.date(), now.time(), Qt::LocalTime);
-        QCOMPARE(dashboardSeriesKey(localNow.toUTC(), sevenDays), key);
-        QCOMPARE(dashboardMonthKey(localNow.date()), month);
+        const LocalZone local(zone.constData());
+        VirtualClock clock(storeNow.toUTC());
+        clock.install();
+        QCOMPARE(dashboardSeriesKey(storeNow.toUTC(), sevenDays), key);
+        QCOMPARE(dashboardMonthKey(storeToday()), month);
     }
 
     void signOutResetsTheSeenFlagButNotTheRange()

@@ -27,6 +27,7 @@
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimeZone>
 
 using namespace quoven;
 using namespace quoven::test;
@@ -45,10 +46,13 @@ class DashboardScreenTest : public QObject
     QStringList visited;
     QStringList reviews;  // "{from}|{to}" of each clock-in review asked for
 
+    QList<qint64> openedOrders;
+
     void open(int width, bool withReview = false)
     {
         DashboardScreen::Settings settings;
         settings.navigate = [this](const QString &location) { visited << location; };
+        settings.openOrder = [this](QWidget *, qint64 number) { openedOrders << number; };
         if (withReview) {
             settings.openClockInReview = [this](QWidget *, const QDate &from, const QDate &to) {
                 reviews << from.toString(Qt::ISODate) + u'|' + to.toString(Qt::ISODate);
@@ -98,6 +102,7 @@ private Q_SLOTS:
         store->installAll();
         visited.clear();
         reviews.clear();
+        openedOrders.clear();
     }
     void cleanup()
     {
@@ -123,10 +128,81 @@ private Q_SLOTS:
         }));
         QVERIFY(!shows(QStringLiteral("Chưa có đơn nào")));
         QVERIFY(!loaded());
+        // The cards the summary feeds wait in no skeleton that never ends.
+        QVERIFY(!find(QStringLiteral("dashboardOnShift")));
+        QVERIFY(!find(QStringLiteral("dashboardRecentOrders")));
         f->server.clearFaults();
         click(find<ContentButton>(QStringLiteral("dashboardSummaryErrorRetry")));
         QVERIFY(QTest::qWaitFor([this] { return loaded(); }));
         QVERIFY(!find(QStringLiteral("dashboardSummaryError")));
+    }
+
+    // The manager is refused the stock list (403): the low-stock card says
+    // so without Retry, since asking again gets the same answer; a server
+    // failure keeps its Retry.
+    void lowStockRefusalHasNoRetry_data()
+    {
+        QTest::addColumn<bool>("manager");
+        QTest::addColumn<bool>("english");
+        QTest::addColumn<QString>("sentence");  // empty: any sentence, with Retry
+        QTest::newRow("manager, vi") << true << false << QStringLiteral("Bạn không có quyền xem kho.");
+        QTest::newRow("manager, en") << true << true << QStringLiteral("You don't have permission to view the stock.");
+        QTest::newRow("owner, server down") << false << false << QString();
+    }
+    void lowStockRefusalHasNoRetry()
+    {
+        QFETCH(bool, manager);
+        QFETCH(bool, english);
+        QFETCH(QString, sentence);
+        if (english) {
+            store.reset();
+            f.reset();  // one fixture at a time: the old one's end resets the shared client settings
+            f = std::make_unique<NetFixture>(QList<ProviderOverride>{overrideInitialLocale(AppLocale(u"en"))});
+            f->clock.setNow(QDateTime::currentDateTimeUtc());
+            store = std::make_unique<SampleStore>(f->server, QStringLiteral("pw"));
+            store->installAll();
+        }
+        if (manager) {
+            signInSampleAccount(*f, *store, SampleStore::managerEmail());
+        } else {
+            signInSampleOwner(*f, *store);
+            f->server.failNext(5, Reply::error(500, QStringLiteral("INTERNAL")),
+                               QStringLiteral("/stores/%1/inventory/items").arg(SampleStore::storeId()));
+        }
+        open(1200);
+        QVERIFY(QTest::qWaitFor([this] {
+            f->clock.advance(std::chrono::milliseconds(1000));
+            return find(QStringLiteral("dashboardInventoryError")) != nullptr;
+        }));
+        QWidget *face = find(QStringLiteral("dashboardInventoryError"));
+        const bool hasRetry = face->findChild<QWidget *>(QStringLiteral("dashboardInventoryErrorRetry")) != nullptr;
+        if (sentence.isEmpty()) {
+            QVERIFY(hasRetry);
+            return;
+        }
+        QVERIFY(!hasRetry);
+        QVERIFY(shows(sentence));
+    }
+
+    // A refresh that fails keeps the figures and says they were not renewed.
+    void aFailedRefreshSaysSo()
+    {
+        signInSampleOwner(*f, *store);
+        open(1200);
+        QVERIFY(QTest::qWaitFor([this] { return loaded(); }));
+        QVERIFY(!find(QStringLiteral("dashboardSummaryStale")));
+        f->server.failNext(5, Reply::error(500, QStringLiteral("INTERNAL")), summaryPath());
+        f->container->invalidate(dashboardSummaryProvider);
+        QVERIFY(QTest::qWaitFor([this] {
+            f->clock.advance(std::chrono::milliseconds(1000));
+            return find(QStringLiteral("dashboardSummaryStale")) != nullptr;
+        }));
+        QVERIFY(loaded());
+        QVERIFY(!find(QStringLiteral("dashboardSummaryError")));
+        f->server.clearFaults();
+        click(find<ContentButton>(QStringLiteral("dashboardSummaryStaleRetry")));
+        QVERIFY(QTest::qWaitFor([this] { return !find(QStringLiteral("dashboardSummaryStale")); }));
+        QVERIFY(loaded());
     }
 
     void layoutsByWidth_data()
@@ -190,13 +266,19 @@ private Q_SLOTS:
         }
         open(1200, true);
         QVERIFY(QTest::qWaitFor([this] { return find(QStringLiteral("dashboardHrCard")) != nullptr; }));
+        // The lists behind the rows load one by one: wait for the expected
+        // rows, not a fixed time (a wrong set shows in the comparison).
+        const auto shownRows = [this] {
+            QStringList shown;
+            for (const char *name : {"hrRowLeave", "hrRowClockIns", "hrRowExpiring", "hrRowPayroll"}) {
+                if (find(QLatin1String(name)))
+                    shown << QLatin1String(name);
+            }
+            return shown;
+        };
+        (void)QTest::qWaitFor([&] { return shownRows() == rows; }, 3000);
         QTest::qWait(100);
-        QStringList shown;
-        for (const char *name : {"hrRowLeave", "hrRowClockIns", "hrRowExpiring", "hrRowPayroll"}) {
-            if (find(QLatin1String(name)))
-                shown << QLatin1String(name);
-        }
-        QCOMPARE(shown, rows);
+        QCOMPARE(shownRows(), rows);
         // Each row carries its icon in its tone's colour.
         auto *leave = find<HrAttentionRow>(QStringLiteral("hrRowLeave"));
         QCOMPARE(leave->iconName(), QStringLiteral("calendar_month"));
@@ -388,6 +470,19 @@ private Q_SLOTS:
         QVERIFY(!find<SettleInRow>(QStringLiteral("recentOrder-11"))->hasPlayed());
     }
 
+    // A recent order's row opens that order.
+    void aRecentOrderOpensOnClick()
+    {
+        signInSampleOwner(*f, *store);
+        f->server.failNext(1, Reply::json(summaryWithOrders({12, 11})), summaryPath());
+        open(1200);
+        QVERIFY(QTest::qWaitFor([this] { return find(QStringLiteral("recentOrder-11")) != nullptr; }));
+        QWidget *row = find(QStringLiteral("recentOrder-11"))->findChild<QWidget *>(QStringLiteral("recentOrderRow"));
+        QVERIFY(row);
+        QTest::mouseClick(row, Qt::LeftButton, {}, row->rect().center());
+        QCOMPARE(openedOrders, QList<qint64>{11});
+    }
+
     void seenFlagOverVisits()
     {
         signInSampleOwner(*f, *store);
@@ -402,6 +497,31 @@ private Q_SLOTS:
         screen.reset();
         open(1200);
         QVERIFY(screen->shownAtOpen());
+    }
+
+    // A dashboard left open over midnight at a month's end: the next
+    // rebuild asks for the new day's window and the new month's clock-ins.
+    void theWindowAndMonthFollowTheClock()
+    {
+        f->clock.setNow(QDateTime(QDate(2026, 11, 30), QTime(23, 59), QTimeZone(7 * 3600)));
+        signInSampleOwner(*f, *store);
+        open(1200, true);
+        QVERIFY(QTest::qWaitFor([this] { return loaded(); }));
+        const QString series = QStringLiteral("/stores/%1/reports/sales-series").arg(SampleStore::storeId());
+        const QString flagged = QStringLiteral("/stores/%1/hr/attendance/flagged").arg(SampleStore::storeId());
+        const auto askedFor = [this](const QString &path, const QString &to) {
+            for (const auto &request : f->server.requestsTo(QStringLiteral("GET"), path))
+                if (request.queryValue(QStringLiteral("to")) == to)
+                    return true;
+            return false;
+        };
+        QVERIFY(QTest::qWaitFor([&] { return askedFor(series, QStringLiteral("2026-11-30")); }));
+        QVERIFY(askedFor(flagged, QStringLiteral("2026-11-30")));
+        f->clock.advance(std::chrono::minutes(2));
+        // What a live order does: the summary reloads and the page rebuilds.
+        f->container->invalidate(dashboardSummaryProvider);
+        QVERIFY(QTest::qWaitFor([&] { return askedFor(series, QStringLiteral("2026-12-01")); }));
+        QVERIFY(QTest::qWaitFor([&] { return askedFor(flagged, QStringLiteral("2026-12-31")); }));
     }
 
     void rangeChoiceSwitchesTheSeries()

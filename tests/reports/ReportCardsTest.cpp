@@ -21,6 +21,7 @@
 #include <QChartView>
 #include <QStackedBarSeries>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 using namespace quoven;
 
@@ -252,11 +253,11 @@ private Q_SLOTS:
         };
         LowStockCard card(items, en, false, 420.0);
         QVERIFY(test::showWindow(card, QSize(420, 420)));
-        QCOMPARE(card.findChild<QLabel *>(QStringLiteral("dash-stock-qty-milk"))->text(), QStringLiteral("2.5kg"));
+        QCOMPARE(card.findChild<QLabel *>(QStringLiteral("dash-stock-qty-milk"))->text(), QStringLiteral("2.5 kg"));
         QCOMPARE(card.findChild<QLabel *>(QStringLiteral("dash-stock-days-milk"))->text(), QStringLiteral("~2 days left"));
         // Without a days text the threshold follows, 0 included; the bar is
         // full while there is stock and no threshold.
-        QCOMPARE(card.findChild<QLabel *>(QStringLiteral("dash-stock-qty-ice"))->text(), QStringLiteral("3kg / 0kg"));
+        QCOMPARE(card.findChild<QLabel *>(QStringLiteral("dash-stock-qty-ice"))->text(), QStringLiteral("3 kg / 0 kg"));
         QVERIFY(!card.findChild<QLabel *>(QStringLiteral("dash-stock-days-ice")));
         QCOMPARE(card.findChild<PillBar *>(QStringLiteral("dash-stock-fill-ice"))->fraction(), 1.0);
         QCOMPARE(card.findChild<PillBar *>(QStringLiteral("dash-stock-fill-tea"))->fraction(), 0.0);
@@ -271,8 +272,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("windowWidth");
         QTest::addColumn<bool>("accentBorder");
         QTest::addColumn<QString>("line");
-        QTest::newRow("narrow window") << 480 << true << "3kg · threshold 10kg · +2 more";
-        QTest::newRow("from 600") << 700 << false << "3kg left · threshold 10kg · +2 more";
+        QTest::newRow("narrow window") << 480 << true << "3 kg · threshold 10 kg · +2 more";
+        QTest::newRow("from 600") << 700 << false << "3 kg left · threshold 10 kg · +2 more";
     }
     void lowStockCompactFace()
     {
@@ -313,6 +314,17 @@ private Q_SLOTS:
         for (const QLabel *l : panel.findChildren<QLabel *>(QStringLiteral("paymentShare")))
             shares.append(l->text());
         QCOMPARE(shares, (QStringList{QStringLiteral("67%"), QStringLiteral("33%")}));
+
+        // Rounded one by one, three equal methods read 99 %.
+        PaymentMix thirds{300, {{QStringLiteral("CASH"), 100}, {QStringLiteral("CARD"), 100},
+                                {QStringLiteral("BANK_TRANSFER"), 100}}};
+        PaymentMixPanel even(thirds, en);
+        QVERIFY(test::showWindow(even, QSize(360, 260)));
+        shares.clear();
+        for (const QLabel *l : even.findChildren<QLabel *>(QStringLiteral("paymentShare")))
+            shares.append(l->text());
+        QCOMPARE(shares, (QStringList{QStringLiteral("34%"), QStringLiteral("33%"), QStringLiteral("33%")}));
+        QVERIFY(labelTexts(even).contains(QStringLiteral("Bank transfer")));
 
         PaymentMixPanel nothing(PaymentMix{}, en);
         QVERIFY(nothing.findChild<QWidget *>(QStringLiteral("chartPlaceholder")));
@@ -401,6 +413,12 @@ private Q_SLOTS:
         QTRY_COMPARE(chart.tooltipText(), QStringLiteral("08h\n1.5tr"));
         chart.showTooltipAt(0);
         QCOMPARE(chart.tooltipText(), QStringLiteral("07h\n120k"));
+        // A wheel turn scrolls the page under a still pointer: the tooltip goes.
+        const QPoint at = view->mapFromScene(onBar);
+        QWheelEvent wheel(QPointF(at), QPointF(view->viewport()->mapToGlobal(at)), QPoint(), QPoint(0, -120),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(view->viewport(), &wheel);
+        QCOMPARE(chart.tooltipText(), QString());
     }
 
     void longSeriesPaintsEveryBar()

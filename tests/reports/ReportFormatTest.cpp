@@ -168,7 +168,9 @@ private Q_SLOTS:
         QTest::newRow("bank") << "BANK" << "Chuyển khoản" << "Bank transfer";
         QTest::newRow("transfer") << "TRANSFER" << "Chuyển khoản" << "Bank transfer";
         QTest::newRow("unknown") << "UNKNOWN" << "Không rõ" << "Unknown";
-        QTest::newRow("other upper-cased") << "momo" << "MOMO" << "MOMO";
+        QTest::newRow("bank transfer") << "BANK_TRANSFER" << "Chuyển khoản" << "Bank transfer";
+        QTest::newRow("momo lower case") << "momo" << "MoMo" << "MoMo";
+        QTest::newRow("other upper-cased") << "applepay" << "APPLEPAY" << "APPLEPAY";
     }
     void paymentMethodNames()
     {
@@ -368,10 +370,10 @@ private Q_SLOTS:
         QTest::addColumn<int>("count");
         QTest::addColumn<bool>("narrow");
         QTest::addColumn<QString>("line");
-        QTest::newRow("days text, alone") << true << 1 << false << "2.5kg · ~3 days left";
-        QTest::newRow("days text, with others") << true << 3 << true << "2.5kg · ~3 days left · +2 more";
-        QTest::newRow("threshold, narrow") << false << 1 << true << "2.5kg · threshold 5kg";
-        QTest::newRow("threshold, wide") << false << 2 << false << "2.5kg left · threshold 5kg · +1 more";
+        QTest::newRow("days text, alone") << true << 1 << false << "2.5 kg · ~3 days left";
+        QTest::newRow("days text, with others") << true << 3 << true << "2.5 kg · ~3 days left · +2 more";
+        QTest::newRow("threshold, narrow") << false << 1 << true << "2.5 kg · threshold 5 kg";
+        QTest::newRow("threshold, wide") << false << 2 << false << "2.5 kg left · threshold 5 kg · +1 more";
     }
     void lowStockCompactLines()
     {

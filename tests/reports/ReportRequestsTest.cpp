@@ -4,7 +4,7 @@
 #include "reports/ReportListsRepository.h"
 #include "reports/ReportPaths.h"
 #include "reports/ReportProviders.h"
-#include "store/StoreLiveRefresh.h"
+#include "shell/home/StoreLiveRefresh.h"
 #include "core/refresh/AppResetList.h"
 #include "support/SampleOwner.h"
 #include "support/TestRegistry.h"

@@ -6,6 +6,7 @@
 #include "ui/PageRefresh.h"
 #include "support/TestRegistry.h"
 #include "support/WidgetTestKit.h"
+#include "ui/dates/LocalZone.h"
 
 #include <QJsonArray>
 #include <QLabel>
@@ -51,7 +52,7 @@ QJsonObject salesReplyOf(const QString &report, const QString &granularity = QSt
 }  // namespace
 
 // The sales report page against the stand-in: its first requests on the
-// PC's local date, blocks that fail on their own, the forms by width, the
+// store's date, blocks that fail on their own, the forms by width, the
 // series title and the refresh.
 class SalesReportScreenTest : public QObject
 {
@@ -91,7 +92,7 @@ private Q_SLOTS:
     void init()
     {
         f = std::make_unique<NetFixture>();
-        // 00:30 on 2 May on this PC (UTC+7 in tests), still 1 May in UTC.
+        // 00:30 on 2 May in the store, still 1 May in UTC.
         f->clock.setNow(QDateTime(QDate(2026, 5, 1), QTime(17, 30), Qt::UTC));
         f->storeTokens(QStringLiteral("access-1"), QStringLiteral("refresh-1"));
         f->signIn(owner(QStringLiteral("u-1"), QStringLiteral("s-1")));
@@ -111,8 +112,18 @@ private Q_SLOTS:
         QCoreApplication::processEvents();
     }
 
-    void opensOnTheLocalTodayForEveryBlock()
+    // 00:30 on 2 May in the store: the page asks for the store's day whatever
+    // the PC's zone (a PC on UTC is still on 1 May).
+    void opensOnTheStoresTodayForEveryBlock_data()
     {
+        QTest::addColumn<QByteArray>("zone");
+        QTest::newRow("PC in the store's zone") << QByteArray("Asia/Ho_Chi_Minh");
+        QTest::newRow("PC on UTC") << QByteArray("UTC");
+    }
+    void opensOnTheStoresTodayForEveryBlock()
+    {
+        QFETCH(QByteArray, zone);
+        LocalZone local(zone.constData());
         QWidget window;
         SalesReportScreen *page = makePage(window);
         QVERIFY(showWindow(window, {1200, 900}));
@@ -234,7 +245,7 @@ private Q_SLOTS:
         QTRY_COMPARE(bool(charts->findChild<QWidget *>(QStringLiteral("sales-mix"))), wide);
     }
 
-    void theRefreshReloadsTheFourBlocksAndEveryDishRatingsKey()
+    void theRefreshReloadsTheFourBlocksAndTheDishRatingsOnShow()
     {
         QWidget window;
         SalesReportScreen *page = makePage(window);
@@ -250,12 +261,16 @@ private Q_SLOTS:
         settleLoads();
         for (const QString &report : salesReports.mid(0, 4))
             QCOMPARE(sentTo(report).size(), 2);
-        // Every member of the dish-ratings family, not only the sort on show.
-        const QList<standin::RecordedRequest> ratings = sentTo(QStringLiteral("dish-ratings"));
-        QCOMPARE(ratings.size(), 4);
-        QStringList sorts{ratings.at(2).queryValue(QStringLiteral("sort")), ratings.at(3).queryValue(QStringLiteral("sort"))};
-        sorts.sort();
-        QCOMPARE(sorts, (QStringList{QStringLiteral("count"), QStringLiteral("worst")}));
+        // The sort on show reloads at once; the other member of the
+        // dish-ratings family goes stale and loads when it is shown again.
+        QCOMPARE(sentTo(QStringLiteral("dish-ratings")).size(), 3);
+        QCOMPARE(sentTo(QStringLiteral("dish-ratings")).at(2).queryValue(QStringLiteral("sort")), QStringLiteral("count"));
+        auto *worstChip = page->findChild<ChoicePill *>(QStringLiteral("dish-sort-worst"));
+        QVERIFY(worstChip);
+        click(worstChip);
+        settleLoads();
+        QCOMPARE(sentTo(QStringLiteral("dish-ratings")).size(), 4);
+        QCOMPARE(sentTo(QStringLiteral("dish-ratings")).at(3).queryValue(QStringLiteral("sort")), QStringLiteral("worst"));
     }
 };
 

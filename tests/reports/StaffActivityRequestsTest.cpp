@@ -1,12 +1,14 @@
 #include "core/net/NetTestKit.h"
 #include "core/refresh/AppResetList.h"
 #include "reports/StaffActivityProviders.h"
-#include "store/StoreLiveRefresh.h"
+#include "shell/home/StoreLiveRefresh.h"
 #include "support/SampleOwner.h"
 #include "support/TestRegistry.h"
 #include "support/standin/SampleStore.h"
 
 #include <QJsonArray>
+#include <QRegularExpression>
+#include <QTest>
 #include <QTimeZone>
 
 using namespace quoven;
@@ -143,6 +145,8 @@ private Q_SLOTS:
     // order, one account's own, the cut at 300 and the refusal.
     void standInLog()
     {
+        // Its log is read while the busy store runs: one line per request.
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("QString::arg")));
         signInSampleOwner(*f, *store);
         const QString key = activityRangeKey(storeDate(6), storeDate(0));
         Pending<StaffActivityLog> week(futureOf(*f->container, staffActivityLogProvider(key)));

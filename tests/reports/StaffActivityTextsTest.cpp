@@ -148,10 +148,22 @@ private Q_SLOTS:
             << QByteArray("{\"old_status\":\"pending\",\"new_status\":\"SERVED\",\"has_note\":false,\"reason\":null,\"lines\":0}")
             << QString::fromUtf8("Trạng thái cũ: Chờ nhận • Trạng thái mới: SERVED • Có ghi chú: Không • Số dòng món: 0")
             << QStringLiteral("Old status: Pending • New status: SERVED • Has a note: No • Line items: 0");
-        QTest::newRow("unknown values written as text")
+        QTest::newRow("unknown values as text, flags as words")
             << QByteArray("{\"zone\":{\"a\":1},\"price\":\"free\",\"returned\":true}")
-            << QString::fromUtf8("Zone: {\"a\":1} • Giá: free • Trả lại: true")
-            << QStringLiteral("Zone: {\"a\":1} • Price: free • Returned: true");
+            << QString::fromUtf8("Zone: {\"a\":1} • Giá: free • Trả lại: Có")
+            << QStringLiteral("Zone: {\"a\":1} • Price: free • Returned: Yes");
+        QTest::newRow("secret nested in an object")
+            << QByteArray("{\"config\":{\"gateway\":{\"api_key\":\"k-1\",\"mode\":\"live\"}}}")
+            << QString::fromUtf8("Config: {\"gateway\":{\"api_key\":\"(đã đổi)\",\"mode\":\"live\"}}")
+            << QStringLiteral("Config: {\"gateway\":{\"api_key\":\"(changed)\",\"mode\":\"live\"}}");
+        QTest::newRow("secret inside a list, wifi password readable")
+            << QByteArray("{\"hooks\":[{\"secret\":\"s\"},{\"wifi_password\":\"w\"}]}")
+            << QString::fromUtf8("Hooks: [{\"secret\":\"(đã đổi)\"},{\"wifi_password\":\"w\"}]")
+            << QStringLiteral("Hooks: [{\"secret\":\"(changed)\"},{\"wifi_password\":\"w\"}]");
+        QTest::newRow("setting changed from one object to another")
+            << QByteArray("{\"field\":\"gateway\",\"from\":{\"token\":\"a\"},\"to\":{\"token\":\"b\"}}")
+            << QString::fromUtf8("gateway: {\"token\":\"(đã đổi)\"} → {\"token\":\"(đã đổi)\"}")
+            << QStringLiteral("gateway: {\"token\":\"(changed)\"} → {\"token\":\"(changed)\"}");
     }
     void describe()
     {

@@ -156,6 +156,29 @@ private slots:
         QCOMPARE(get(QStringLiteral("/stores/s/menu/items")), 503);
         QCOMPARE(get(QStringLiteral("/stores/s/menu/items")), 200);
     }
+
+    // The switch as typed by hand: `curl -d '{…}'` sends its body as a form.
+    void failNextSwitchTakesCurlsFormBody()
+    {
+        StandInServer server;
+        StandInServer control;
+        QVERIFY(server.listen());
+        QVERIFY(control.listen());
+        control.readBodiesAsJson(true);
+        installFailNextSwitch(control, server);
+        server.on(QStringLiteral("GET"), QStringLiteral("/stores/{id}/menu"), Reply::json(QJsonObject{}));
+
+        QNetworkRequest request(control.url(QStringLiteral("/control/fail-next")));
+        request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("application/x-www-form-urlencoded"));
+        const QByteArray readmeBody = R"({"path": "/stores/store-demo-1/menu", "status": 500, "count": 1})";
+        QCOMPARE(awaitAnswer(m_network.post(request, readmeBody)).status, 200);
+        const auto get = [&] {
+            return awaitAnswer(m_network.get(QNetworkRequest(server.url(QStringLiteral("/stores/store-demo-1/menu")))))
+                .status;
+        };
+        QCOMPARE(get(), 500);
+        QCOMPARE(get(), 200);
+    }
 };
 
 QUOVEN_TEST(StandInFaultsTest)

@@ -183,8 +183,13 @@ private Q_SLOTS:
         QVERIFY(!screen->deleteButton()->isEnabled());
         typeName(QStringLiteral("Quán Cà Phê"));
         QVERIFY(!screen->deleteButton()->isEnabled());
+        QVERIFY(!screen->nameField()->shownError());  // still being typed
+        typeName(QStringLiteral("Quán Cà Phê Mới"));
+        QVERIFY(!screen->deleteButton()->isEnabled());
+        QCOMPARE(screen->nameField()->shownError().value_or(QString()), QStringLiteral("Tên quán chưa khớp."));
         typeName(QStringLiteral("  quán cà phê MẪU "));
         QVERIFY(screen->deleteButton()->isEnabled());
+        QVERIFY(!screen->nameField()->shownError());
         click(screen->deleteButton());
         QCOMPARE(screen->deleteButton()->text(), QStringLiteral("Đang gửi…"));
         QVERIFY(!screen->cancelButton()->isEnabled());
@@ -204,7 +209,10 @@ private Q_SLOTS:
         QTRY_VERIFY(openDialogRoutes().isEmpty());
         QTRY_VERIFY(f->server.requestsTo(QStringLiteral("GET"), deletionPath()).size() > gets);
         QTRY_VERIFY(!screen->isBusy());
+        // Nothing typed is handed back after a restore.
         QVERIFY(screen->passwordField()->text().isEmpty());
+        QVERIFY(screen->nameField()->text().isEmpty());
+        QVERIFY(!screen->deleteButton()->isEnabled());
     }
 
     void refusalsBecomeOneSentence_data()

@@ -6,9 +6,10 @@
 #include "orders/OrdersProviders.h"
 #include "orders/StaffCalls.h"
 #include "orders/TablesRepository.h"
+#include "reports/ReportProviders.h"
 #include "desktop/LocalNotifier.h"
 #include "store/ForegroundReturn.h"
-#include "store/StoreLiveRefresh.h"
+#include "shell/home/StoreLiveRefresh.h"
 #include "support/SampleOwner.h"
 #include "support/TestRegistry.h"
 #include "support/fakes/FakeToaster.h"
@@ -139,6 +140,29 @@ private Q_SLOTS:
             const auto list = f->container->read(ordersListProvider(QStringLiteral("||")));
             return list.value && !list.isLoading && list.value->first().id == order.value(QStringLiteral("id")).toString();
         }));
+    }
+
+    // An order reloads the dashboard's summary on screen; a list the
+    // session keeps but no page shows is only marked stale, and loads when
+    // a page shows it again.
+    void newOrderReloadsTheSummaryAndLeavesUnshownListsStale()
+    {
+        signInOwner();
+        watch(dashboardSummaryProvider);
+        {
+            // The orders page was shown once: the session keeps its list.
+            const Subscription shown = f->container->listen(ordersListProvider(QStringLiteral("||")), [](const auto &) {});
+            QVERIFY(QTest::qWaitFor([&] { return gets(storePath("/orders")) == 1; }));
+            QVERIFY(QTest::qWaitFor([&] { return gets(storePath("/reports/dashboard")) == 1; }));
+            QTest::qWait(20);
+        }
+        startLive();
+        standin::addSampleLiveOrder(*store);
+        QVERIFY(QTest::qWaitFor([&] { return gets(storePath("/reports/dashboard")) == 2; }));
+        QTest::qWait(100);
+        QCOMPARE(gets(storePath("/orders")), 1);
+        watch(ordersListProvider(QStringLiteral("||")));
+        QVERIFY(QTest::qWaitFor([&] { return gets(storePath("/orders")) == 2; }));
     }
 
     // An event half a second after the first is reloaded when the second

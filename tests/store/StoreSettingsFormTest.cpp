@@ -84,6 +84,17 @@ private Q_SLOTS:
         QCOMPARE(empty.flatFee, QStringLiteral("0"));
     }
 
+    // Amounts past the 64-bit range show as its ends, never through an
+    // undefined cast.
+    void amountsPastTheRangeShowTheRangesEnds()
+    {
+        const StoreSettingsValues v = StoreSettingsValues::fromProfile(
+            profileOf(R"({"shipping_flat_fee":1e300,"shipping_base_fee":-1e300,"weather_surcharge_fee":9.3e18})"));
+        QCOMPARE(v.flatFee, QStringLiteral("9.223.372.036.854.775.807"));
+        QCOMPARE(v.baseFee, QStringLiteral("-9.223.372.036.854.775.808"));
+        QCOMPARE(v.surchargeFee, QStringLiteral("9.223.372.036.854.775.807"));
+    }
+
     void decimalKeysReadFromTheText()
     {
         const QByteArray text("{\"a\":5,\"b\":5.0,\"c\":{\"d\":1.5},\"e\":\"x\\\"f\\\":2.5\",\"g\":[1.5],\"h\":-1e3}");

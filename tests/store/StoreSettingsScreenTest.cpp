@@ -1,10 +1,13 @@
 #include "core/net/NetTestKit.h"
 #include "core/texts/AppTexts.h"
 #include "store/StoreProfileProvider.h"
+#include "store/ui/PaymentGatewayCard.h"
 #include "store/ui/StoreSettingsPage.h"
 #include "support/SampleOwner.h"
+#include "core/upload/TestImages.h"
 #include "support/TestRegistry.h"
 #include "support/WidgetTestKit.h"
+#include "support/fakes/FakeFileSelector.h"
 #include "support/fakes/FakeLocationService.h"
 #include "support/standin/SampleStore.h"
 #include "ui/AppComboBox.h"
@@ -12,13 +15,19 @@
 #include "ui/Buttons.h"
 #include "ui/ErrorInfoBar.h"
 #include "ui/LabeledSwitch.h"
+#include "ui/PasswordField.h"
+#include "ui/StoreImageField.h"
 #include "ui/Brand.h"
 #include "ui/StoreMonogram.h"
+#include "ui/StoreImageField.h"
+#include "support/fakes/FakeFileSelector.h"
 #include "store/ui/SettingsMenuRow.h"
 #include "core/platform/LocationService.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QJsonObject>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
@@ -41,6 +50,7 @@ class StoreSettingsScreenTest : public QObject
     std::unique_ptr<QWidget> window;
     QPointer<StoreSettingsPage> page;
     QStringList opened;  // what the hooks were asked to open
+    bool realGatewayCard = false;
 
     QString settingsPath() const { return QStringLiteral("/stores/%1/settings").arg(SampleStore::storeId()); }
 
@@ -59,6 +69,8 @@ class StoreSettingsScreenTest : public QObject
             card->setObjectName(QStringLiteral("paymentGatewayCard"));
             return card;
         };
+        if (realGatewayCard)
+            h.paymentGatewayCard = paymentGatewayCardFactory({});
         h.deleteStoreCard = [](ProviderContainer &, QWidget *parent) -> QWidget * {
             auto *card = new QLabel(QStringLiteral("delete"), parent);
             card->setObjectName(QStringLiteral("deleteStoreCard"));
@@ -135,6 +147,7 @@ private Q_SLOTS:
         store = std::make_unique<SampleStore>(f->server, QStringLiteral("pw"));
         store->installAll();
         opened.clear();
+        realGatewayCard = false;
     }
     void cleanup()
     {
@@ -208,6 +221,76 @@ private Q_SLOTS:
         QCOMPARE(screen()->layoutMode(), StoreSettingsLayout::wide);
     }
 
+    // Every card the wide page shows is reachable at every width: the store
+    // pages' strip (to the support chat) stays on top, and below 600 px the
+    // Zalo messages with the wallet and Delete store have rows of their own
+    // that open their section with the card in view.
+    void everyCardIsReachableAtEveryWidth_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("narrow") << 560;
+        QTest::newRow("medium") << 700;
+        QTest::newRow("wide") << 1000;
+    }
+    void everyCardIsReachableAtEveryWidth()
+    {
+        QFETCH(int, width);
+        signInSampleOwner(*f, *store);
+        StoreSettingsHooks h = hooks();
+        const auto tall = [](const char *name) {
+            return [name](ProviderContainer &, QWidget *parent) -> QWidget * {
+                auto *card = new QLabel(QString::fromLatin1(name), parent);
+                card->setObjectName(QString::fromLatin1(name));
+                card->setMinimumHeight(500);
+                return card;
+            };
+        };
+        h.pageHeader = [](ProviderContainer &, QWidget *parent) -> QWidget * {
+            auto *strip = new QLabel(QStringLiteral("strip"), parent);
+            strip->setObjectName(QStringLiteral("settingsPageHeader"));
+            return strip;
+        };
+        h.znsSettingsCard = tall("znsSettingsCard");
+        h.znsWalletCard = tall("znsWalletCard");
+        h.znsUsageCard = tall("znsUsageCard");
+        window = std::make_unique<QWidget>();
+        auto *layout = new QVBoxLayout(window.get());
+        layout->setContentsMargins(0, 0, 0, 0);
+        page = new StoreSettingsPage(*f->container, h, window.get());
+        layout->addWidget(page);
+        QVERIFY(showWindow(*window, QSize(width, 700)));
+        QVERIFY(QTest::qWaitFor([this] { return screen() != nullptr; }));
+        QVERIFY(named("settingsPageHeader")->isVisible());
+        const auto inView = [this](const char *name) {
+            QWidget *card = named(name);
+            if (!card || !card->isVisible())
+                return false;
+            QWidget *viewport = screen()->scrollArea()->viewport();
+            const QRect shown(card->mapTo(viewport, QPoint(0, 0)), card->size());
+            return shown.intersects(viewport->rect());
+        };
+        if (width >= 780) {
+            QVERIFY(named("znsSettingsCard")->isVisible());
+            QVERIFY(named("deleteStoreCard")->isVisible());
+            return;
+        }
+        if (width >= 600) {
+            click(named("tab-shipping"));
+            QVERIFY(named("znsSettingsCard")->isVisible() && named("znsWalletCard")->isVisible());
+            click(named("tab-store"));
+            QVERIFY(named("deleteStoreCard")->isVisible());
+            return;
+        }
+        click(named("menuRow-zns"));
+        QCOMPARE(screen()->openSection(), std::optional(StoreSettingsSection::shipping));
+        QTRY_VERIFY(inView("znsSettingsCard"));
+        QVERIFY(named("znsWalletCard")->isVisible());
+        click(named("sectionBack"));
+        click(named("menuRow-delete"));
+        QCOMPARE(screen()->openSection(), std::optional(StoreSettingsSection::store));
+        QTRY_VERIFY(inView("deleteStoreCard"));
+    }
+
     void editsKeepTheirTextsAcrossLayoutsAndLanguages()
     {
         open(1000);
@@ -219,6 +302,53 @@ private Q_SLOTS:
         QCoreApplication::processEvents();
         QCOMPARE(field("storeName")->text(), QStringLiteral("Quán Mới"));
         QCOMPARE(screen()->saveButton()->text(), QStringLiteral("Save changes"));
+        QVERIFY(saveEnabled());
+    }
+
+    // A language switch while keys are typed and a logo uploads: the cards
+    // take the new language where they stand, the typed key stays, the same
+    // logo field ends its upload into the form, and Save waits for it.
+    void aLanguageSwitchKeepsTypedKeysAndARunningUpload()
+    {
+        realGatewayCard = true;
+        open(1000);
+        auto *gateway = screen()->findChild<PaymentGatewayCard *>();
+        QVERIFY(gateway);
+        QVERIFY(QTest::qWaitFor([&] { return gateway->clientIdField() && gateway->clientIdField()->isVisible(); }));
+        QLineEdit *key = gateway->clientIdField()->lineEdit();
+        key->setFocus();
+        QTest::keyClicks(key, QStringLiteral("client-123"));
+
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("logo.png"));
+        QImage image(64, 64, QImage::Format_RGB32);
+        image.fill(Qt::darkCyan);
+        QVERIFY(image.save(file));
+        f->platform->fileSelector->openAnswer = file;
+        const QString uploaded = f->server.baseUrl() + QStringLiteral("/uploaded/logo-9.png");
+        f->server.failNext(1, Reply::json(QJsonObject{{QStringLiteral("image_url"), uploaded}}).withDelay(800),
+                           QStringLiteral("/stores/{s}/uploads/{k}"));
+        QPointer<StoreImageField> logo = named<StoreImageField>("storeLogo");
+        click(logo->chooseButton());
+        QVERIFY(QTest::qWaitFor([&] { return screen()->isLogoUploading(); }));
+
+        settle(setAppLocale(*f->container, AppLocale(u"en")));
+        QCoreApplication::processEvents();
+        QCOMPARE(screen()->saveButton()->text(), QStringLiteral("Save changes"));
+        QVERIFY(logo);
+        QCOMPARE(named<StoreImageField>("storeLogo"), logo.data());
+        QCOMPARE(logo->titleLabel()->text(), QStringLiteral("Store logo"));
+        QVERIFY(logo->isVisible());
+        QVERIFY(screen()->isLogoUploading());
+        QVERIFY(!saveEnabled());
+        QCOMPARE(screen()->findChild<PaymentGatewayCard *>(), gateway);
+        QCOMPARE(gateway->findChild<QLabel *>(QStringLiteral("pg-title"))->text(), QStringLiteral("Payment gateway"));
+        QCOMPARE(gateway->clientIdField()->text(), QStringLiteral("client-123"));
+        QVERIFY(gateway->clientIdField()->isVisible());
+
+        QVERIFY(QTest::qWaitFor([&] { return !screen()->isLogoUploading(); }, 10000));
+        QCOMPARE(screen()->values().logoUrl, uploaded);
+        QCOMPARE(logo->currentUrl(), uploaded);
         QVERIFY(saveEnabled());
     }
 
@@ -297,15 +427,46 @@ private Q_SLOTS:
         QVERIFY(patches().isEmpty());
     }
 
-    void explanationOf400AgainstNetworkFailure()
+    // A value the server refuses is marked on its field in the screen's
+    // language (the narrow page opens the field's section), never shown as
+    // the server's field text in a failure dialog.
+    void serverRefusalIsMarkedOnItsField_data()
     {
-        open();
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("english");
+        QTest::addColumn<QString>("sentence");
+        QTest::newRow("wide, vi") << 1000 << false << QStringLiteral("Nhập một số từ 0 trở lên, ví dụ 7.5.");
+        QTest::newRow("narrow, en") << 560 << true << QStringLiteral("Enter a number of 0 or more, e.g. 7.5.");
+    }
+    void serverRefusalIsMarkedOnItsField()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, english);
+        QFETCH(QString, sentence);
+        if (english) {
+            store.reset();
+            f.reset();  // one fixture at a time: the old one's end resets the shared client settings
+            f = std::make_unique<NetFixture>(QList<ProviderOverride>{overrideInitialLocale(AppLocale(u"en"))});
+            f->clock.setNow(QDateTime::currentDateTimeUtc());
+            store = std::make_unique<SampleStore>(f->server, QStringLiteral("pw"));
+            store->installAll();
+        }
+        open(width);
+        if (width < 600)
+            click(named("menuRow-payment"));
+        QTRY_VERIFY(field("serviceFee") && field("serviceFee")->isVisible());
         type("serviceFee", QStringLiteral("-5"));
         click(screen()->saveButton());
-        QVERIFY(QTest::qWaitFor([] { return openDialogShows(QStringLiteral("service_fee_percent must be a number")); }));
-        QCOMPARE(openDialogCards().first()->findChildren<ContentButton *>().size(), 1);
-        deleteDialogRoutes();
+        QVERIFY(QTest::qWaitFor([this] { return !patches().isEmpty() && !screen()->isSaving(); }));
+        QTRY_COMPARE(field("serviceFee")->shownError().value_or(QString()), sentence);
+        QTest::qWait(50);
+        QVERIFY(openDialogCards().isEmpty());
+        QVERIFY(field("serviceFee")->isVisible());
+    }
 
+    void networkFailureOffersRetry()
+    {
+        open();
         type("serviceFee", QStringLiteral("6"));
         f->server.failNext(1, Reply::failure(standin::Fault::refuse), settingsPath());
         click(screen()->saveButton());
@@ -317,7 +478,22 @@ private Q_SLOTS:
                 retry = b;
         QVERIFY(retry);
         click(retry);
-        QVERIFY(QTest::qWaitFor([this] { return patches().size() == 3; }));
+        QVERIFY(QTest::qWaitFor([this] { return patches().size() == 2; }));
+    }
+
+    // While it saves the button keeps its size (and so its whole text).
+    void saveKeepsItsWidthWhileSaving()
+    {
+        open();
+        type("storeName", QStringLiteral("Khác"));
+        const QSize before = screen()->saveButton()->size();
+        f->server.failNext(1, Reply::json(QJsonObject{}).withDelay(300), settingsPath());
+        click(screen()->saveButton());
+        QVERIFY(QTest::qWaitFor([this] { return screen()->isSaving(); }));
+        QCoreApplication::processEvents();
+        QCOMPARE(screen()->saveButton()->size(), before);
+        QCOMPARE(screen()->saveButton()->sizeHint().width(), before.width());
+        QVERIFY(QTest::qWaitFor([this] { return !screen()->isSaving(); }));
     }
 
     void noDialogAfterLeaving()
@@ -331,6 +507,29 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitFor([this] { return patches().size() == 1; }));
         QTest::qWait(500);
         QVERIFY(openDialogCards().isEmpty());
+    }
+
+    // Leaving while the logo uploads: the upload still ends, and its answer
+    // finds no screen to write into.
+    void leavingWhileTheLogoUploads()
+    {
+        open();
+        QTemporaryDir dir;
+        const QString path = savedTestPicture(dir, QStringLiteral("logo.png"));
+        QVERIFY(!path.isEmpty());
+        const QString uploads = QStringLiteral("/stores/%1/uploads/logo").arg(SampleStore::storeId());
+        f->server.failNext(1,
+                           Reply::json(QJsonObject{{QStringLiteral("image_url"), QStringLiteral("https://cdn.example/l.png")}})
+                               .withDelay(300),
+                           uploads);
+        f->platform->fileSelector->openAnswer = path;
+        auto *logo = named<StoreImageField>("storeLogo");
+        click(logo->chooseButton());
+        QVERIFY(QTest::qWaitFor([logo] { return logo->isBusy(); }));
+        delete page;
+        QVERIFY(QTest::qWaitFor([&] { return f->server.requestsTo(QStringLiteral("POST"), uploads).size() == 1; }));
+        QTest::qWait(600);
+        QCoreApplication::processEvents();
     }
 
     void deliveryFieldsBySwitchAndMode()
@@ -450,7 +649,7 @@ private Q_SLOTS:
         }));
         click(named("storePositionsList")->findChild<ContentButton *>());
         QVERIFY(QTest::qWaitFor([this] { return named("positionRow-pos-pha-che"); }));
-        QCOMPARE(named("storePositionsList")->findChildren<SettingsMenuRow *>().size(), 6);
+        QCOMPARE(named("storePositionsList")->findChildren<SettingsMenuRow *>().size(), 7);
         click(named("positionRow-pos-pha-che"));
         QCOMPARE(opened, QStringList{QString::fromUtf8("position:pos-pha-che|Pha chế")});
         QVERIFY(!named("storePositionsList")->isAncestorOf(screen()->saveButton()));

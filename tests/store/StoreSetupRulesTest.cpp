@@ -1,4 +1,4 @@
-#include "attendance/AttendanceNetworks.h"
+#include "store/AttendanceNetworks.h"
 #include "core/enums/EnumText.h"
 #include "core/session/SignedInUser.h"
 #include "store/StoreProfile.h"

@@ -223,6 +223,35 @@ private Q_SLOTS:
     // The date buttons offered 2024-01-01 to 2030-01-01 and moved a value
     // outside it to the nearer bound, so from 2030 the default dates moved
     // when the picker opened and an older event's dates changed silently.
+    // An edit of an undated promotion keeps it undated: Save sends the
+    // empty dates the owner left, and nothing ends a week from now.
+    void editingAnOpenEndedPromotionKeepsItOpen_data()
+    {
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("end");
+        QTest::newRow("no end") << "2026-12-01" << "";
+        QTest::newRow("no start, no end") << "" << "";
+    }
+    void editingAnOpenEndedPromotionKeepsItOpen()
+    {
+        QFETCH(QString, start);
+        QFETCH(QString, end);
+        QJsonObject event = editedEvent();
+        event.insert(QStringLiteral("start_date"), start);
+        event.insert(QStringLiteral("end_date"), end);
+        standin::sampleMarketingOf(*store)->events = {event};
+        MarketingEventDialog *dialog = open(marketingEventFromJson(event));
+        QVERIFY(dialog);
+        type(dialog->findChild<AppTextField *>(QStringLiteral("promotion-name")), QStringLiteral("Gio vang moi"));
+        click(dialog->submitButton());
+        const QString path = QStringLiteral("/stores/%1/events/hh").arg(SampleStore::storeId());
+        QTRY_COMPARE(f->server.requestsTo(QStringLiteral("PATCH"), path).size(), 1);
+        const QJsonObject body = f->server.requestsTo(QStringLiteral("PATCH"), path).first().jsonObject();
+        QCOMPARE(body.value(QStringLiteral("name")).toString(), QStringLiteral("Gio vang moi"));
+        QCOMPARE(body.value(QStringLiteral("start_date")).toString(), start);
+        QCOMPARE(body.value(QStringLiteral("end_date")).toString(), end);
+    }
+
     void datePickerNeverMovesAnUnpickedDate_data()
     {
         QTest::addColumn<QDateTime>("now");

@@ -77,6 +77,7 @@ private Q_SLOTS:
         QTest::newRow("id a number") << QByteArray(R"({"id":5})");
         QTest::newRow("name a number") << QByteArray(R"({"id":"a","name":5})");
         QTest::newRow("usage count a text") << QByteArray(R"({"id":"a","usage_count":"3"})");
+        QTest::newRow("usage count past the range") << QByteArray(R"({"id":"a","usage_count":1e300})");
         QTest::newRow("rules a list") << QByteArray(R"({"id":"a","rules":[]})");
         QTest::newRow("ids a text") << QByteArray(R"({"id":"a","target_category_ids":"c"})");
         QTest::newRow("created_at a number") << QByteArray(R"({"id":"a","created_at":1})");
@@ -219,6 +220,8 @@ private Q_SLOTS:
         QTest::newRow("a decimal") << QJsonValue(50.9) << "12/50 lượt" << "12/50 uses";
         QTest::newRow("a text") << QJsonValue(QStringLiteral("50")) << "12/50 lượt" << "12/50 uses";
         QTest::newRow("zero") << QJsonValue(0) << "12 đơn" << "12 orders";
+        QTest::newRow("past the range") << QJsonValue(1e300) << "12/9223372036854775807 lượt"
+                                        << "12/9223372036854775807 uses";
         QTest::newRow("unreadable text") << QJsonValue(QStringLiteral("nhiều")) << "12 đơn" << "12 orders";
         QTest::newRow("missing") << QJsonValue(QJsonValue::Undefined) << "12 đơn" << "12 orders";
     }

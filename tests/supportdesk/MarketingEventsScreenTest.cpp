@@ -182,8 +182,10 @@ private Q_SLOTS:
         setEvents(fourEvents());
         MarketingEventsScreen *screen = showScreen(1000);
         QTRY_COMPARE(rowIds(screen), (QStringList{"run", "up", "draft", "off"}));
-        QVERIFY(find<LabeledSwitch>(screen, QStringLiteral("marketing-event-switch-draft"))->value());
+        // A draft is not live: off like a disabled one.
+        QVERIFY(!find<LabeledSwitch>(screen, QStringLiteral("marketing-event-switch-draft"))->value());
         QVERIFY(!find<LabeledSwitch>(screen, QStringLiteral("marketing-event-switch-off"))->value());
+        QVERIFY(find<LabeledSwitch>(screen, QStringLiteral("marketing-event-switch-run"))->value());
         click(find(screen, QStringLiteral("marketing-filter-ONGOING")));
         QTRY_COMPARE(rowIds(screen), QStringList{"run"});
         click(find(screen, QStringLiteral("marketing-filter-UPCOMING")));
@@ -263,8 +265,9 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("id");
         QTest::addColumn<QString>("sent");
-        QTest::newRow("draft switched off") << "draft" << "DISABLED";
+        QTest::newRow("draft switched on") << "draft" << "ACTIVE";
         QTest::newRow("disabled switched on") << "off" << "ACTIVE";
+        QTest::newRow("running switched off") << "run" << "DISABLED";
     }
     void statusToggleSendsTheNewStatus()
     {

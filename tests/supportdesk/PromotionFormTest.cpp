@@ -59,6 +59,14 @@ private Q_SLOTS:
         QVERIFY(rules.value(QStringLiteral("fixed_amount")).isDouble());
     }
 
+    void moneyRulePastTheRangeShowsItsEnd()
+    {
+        QCOMPARE(ruleFieldText(QStringLiteral("max_discount"), QJsonValue(1e300)),
+                 QStringLiteral("9.223.372.036.854.775.807"));
+        QCOMPARE(ruleFieldText(QStringLiteral("min_order"), QJsonValue(-1e300)),
+                 QStringLiteral("-9.223.372.036.854.775.808"));
+    }
+
     void modeFromTheRules_data()
     {
         QTest::addColumn<QJsonObject>("rules");

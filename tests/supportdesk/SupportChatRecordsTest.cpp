@@ -93,6 +93,23 @@ private Q_SLOTS:
         QTest::newRow("decimal cut") << R"({"seq":3.9})" << 3 << false;
         QTest::newRow("missing") << R"({})" << 0 << false;
         QTest::newRow("text") << R"({"seq":"3"})" << 0 << true;
+        QTest::newRow("past an int") << R"({"seq":4294967297})" << 0 << true;
+        QTest::newRow("largest int") << R"({"seq":2147483647})" << 2147483647 << false;
+    }
+
+    // A count past an int is no count: it never narrows to a small or
+    // negative one that would hide the badge.
+    void unreadCountsPastAnIntFailTheRead_data()
+    {
+        QTest::addColumn<QString>("json");
+        QTest::newRow("chat wraps to 1") << R"({"unread_chat":4294967297})";
+        QTest::newRow("notice turns negative") << R"({"unread_notice":3e9})";
+        QTest::newRow("session seq") << R"({"latest_session":{"seq":1e300}})";
+    }
+    void unreadCountsPastAnIntFailTheRead()
+    {
+        QFETCH(QString, json);
+        QVERIFY_THROWS_EXCEPTION(RecordParseFailure, SupportSummary::fromJson(objectOf(json.toUtf8().constData())));
     }
     void sequenceNumbers()
     {

@@ -7,6 +7,7 @@
 #include "support/TestRegistry.h"
 #include "support/WidgetTestKit.h"
 #include "support/fakes/FakeFileSelector.h"
+#include "support/fakes/RecordingWindowManager.h"
 #include "support/standin/SampleStore.h"
 #include "support/standin/SampleSupportChatArea.h"
 #include "support/standin/WebSocketSession.h"
@@ -19,9 +20,13 @@
 #include "ui/DialogRoute.h"
 
 #include <QApplication>
+#include <QJsonArray>
 #include <QLabel>
 #include <QImage>
+#include <QMainWindow>
+#include <QPlainTextEdit>
 #include <QTemporaryDir>
+#include <QTest>
 
 using namespace quoven;
 using namespace quoven::test;
@@ -47,6 +52,18 @@ QList<SupportMessage> messages(const QStringList &ids, const QString &session = 
     return out;
 }
 
+// One message as the server writes it.
+QJsonObject messageJson(const QString &id, const QString &session, const QString &body = QStringLiteral("x"))
+{
+    return QJsonObject{{QStringLiteral("id"), id},
+                       {QStringLiteral("session_id"), session},
+                       {QStringLiteral("side"), QStringLiteral("STORE")},
+                       {QStringLiteral("kind"), QStringLiteral("CHAT")},
+                       {QStringLiteral("body"), body},
+                       {QStringLiteral("image_url"), QString()},
+                       {QStringLiteral("created_at"), QStringLiteral("2026-01-05T08:00:00Z")}};
+}
+
 QStringList idsOf(const QList<SupportMessage> &list)
 {
     QStringList ids;
@@ -66,6 +83,7 @@ class SupportChatScreenTest : public QObject
     std::unique_ptr<NetFixture> f;
     std::unique_ptr<SampleStore> store;
     std::unique_ptr<SupportChatScreen> screen;
+    std::unique_ptr<QMainWindow> mainWindow;
 
     QString base() const { return QStringLiteral("/stores/") + SampleStore::storeId() + QStringLiteral("/support"); }
     SupportChatController *controller() const { return screen->controller(); }
@@ -81,6 +99,15 @@ class SupportChatScreenTest : public QObject
         QVERIFY(QTest::qWaitFor([this] { return posts(base() + QStringLiteral("/read")).size() == 2; }));
     }
     void type(const QString &text) { screen->composer()->textField()->setText(text); }
+    // A small picture the fake file picker hands out.
+    QString pictureFile(QTemporaryDir &dir)
+    {
+        const QString file = dir.filePath(QStringLiteral("anh.png"));
+        QImage image(40, 30, QImage::Format_RGB32);
+        image.fill(Qt::blue);
+        image.save(file);
+        return file;
+    }
     void pressSend() { click(screen->composer()->sendButton()); }
 
 private Q_SLOTS:
@@ -96,6 +123,7 @@ private Q_SLOTS:
     {
         deleteDialogRoutes();
         screen.reset();
+        mainWindow.reset();
         store.reset();
         f.reset();
         QCoreApplication::processEvents();
@@ -145,6 +173,41 @@ private Q_SLOTS:
     }
 
     // A failed full load shows the failure face; its retry loads again.
+    // A page header that places the page's actions in its own row (as the
+    // settings pages' section strip does) keeps them there: its first tab
+    // stays clickable instead of lying under the actions.
+    void theHeadersFirstTabIsNotCoveredByTheActions()
+    {
+        signInSampleOwner(*f, *store);
+        int tapped = 0;
+        SupportChatScreen::Settings settings;
+        settings.pageHeader = [&tapped](QWidget *trailing, QWidget *parent) -> QWidget * {
+            auto *header = new QWidget(parent);
+            auto *row = new QHBoxLayout(header);
+            row->setContentsMargins(0, 0, 0, 0);
+            auto *tab = new SecondaryButton(QStringLiteral("Store information"), [&tapped] { ++tapped; }, header);
+            tab->setObjectName(QStringLiteral("first-tab"));
+            row->addWidget(tab);
+            auto *trailingRow = new QWidget(header);
+            auto *inner = new QHBoxLayout(trailingRow);
+            inner->setContentsMargins(0, 0, 0, 0);
+            inner->addStretch(1);
+            trailing->setParent(trailingRow);
+            inner->addWidget(trailing);
+            row->addWidget(trailingRow, 1);
+            return header;
+        };
+        screen = std::make_unique<SupportChatScreen>(*f->container, std::move(settings));
+        QVERIFY(showWindow(*screen, QSize(900, 700)));
+        QVERIFY(QTest::qWaitFor([this] { return !controller()->state().loading && controller()->summary(); }));
+        auto *tab = screen->findChild<SecondaryButton *>(QStringLiteral("first-tab"));
+        QVERIFY(tab);
+        QWidget *header = tab->parentWidget();
+        QCOMPARE(header->childAt(tab->geometry().center()), static_cast<QWidget *>(tab));
+        click(tab);
+        QTRY_COMPARE(tapped, 1);
+    }
+
     void aFailedLoadRetries()
     {
         // A refusal: GETs that fail with 5xx are retried by the client.
@@ -239,6 +302,29 @@ private Q_SLOTS:
         for (const SupportMessage &m : controller()->state().messages)
             copies += m.id == id ? 1 : 0;
         QCOMPARE(copies, 1);
+    }
+
+    // Enter sends; Shift+Enter is a new line of the same message.
+    void enterSendsShiftEnterBreaksTheLine()
+    {
+        open();
+        QPlainTextEdit *edit = screen->composer()->textField()->plainTextEdit();
+        QVERIFY(edit);
+        edit->setFocus();
+        QTest::keyClicks(edit, QStringLiteral("Máy in"));
+        QTest::keyClick(edit, Qt::Key_Return, Qt::ShiftModifier);
+        QTest::keyClicks(edit, QStringLiteral("lại lỗi"));
+        QCOMPARE(screen->composer()->text(), QStringLiteral("Máy in\nlại lỗi"));
+        QVERIFY(posts(base() + QStringLiteral("/messages")).isEmpty());
+        QTest::keyClick(edit, Qt::Key_Return);
+        QVERIFY(QTest::qWaitFor([this] { return posts(base() + QStringLiteral("/messages")).size() == 1; }));
+        QCOMPARE(posts(base() + QStringLiteral("/messages")).first().jsonObject().value(QStringLiteral("body")).toString(),
+                 QStringLiteral("Máy in\nlại lỗi"));
+        QVERIFY(QTest::qWaitFor([this] { return screen->composer()->text().isEmpty(); }));
+        // An empty box sends nothing.
+        QTest::keyClick(edit, Qt::Key_Enter);
+        QTest::qWait(50);
+        QCOMPARE(posts(base() + QStringLiteral("/messages")).size(), 1);
     }
 
     void sendFailuresKeepTheTextAndDecideTheId_data()
@@ -371,6 +457,137 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitFor([this] { return !controller()->state().pendingImageUrl.isEmpty(); }, 10000));
         QVERIFY(screen->composer()->thumbnail()->isVisible());
         QVERIFY(screen->composer()->sendButton()->isEnabled());
+    }
+
+    // Clicks from another program back into the window keep the socket and
+    // poll nothing; coming back from the minimised window polls once and
+    // reconnects only a socket that is down.
+    void onlyARealReturnPollsAndReconnects_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<bool>("socketDown");
+        QTest::addColumn<int>("polls");
+        QTest::addColumn<int>("sockets");
+        QTest::newRow("focus changes") << "focus" << false << 0 << 1;
+        QTest::newRow("restored") << "restore" << false << 1 << 1;
+        QTest::newRow("restored, socket down") << "restore" << true << 1 << 2;
+    }
+    void onlyARealReturnPollsAndReconnects()
+    {
+        QFETCH(QString, way);
+        QFETCH(bool, socketDown);
+        QFETCH(int, polls);
+        QFETCH(int, sockets);
+        mainWindow = std::make_unique<QMainWindow>();
+        mainWindow->resize(800, 600);
+        f->platform->windowManager->window = mainWindow.get();
+        mainWindow->show();
+        QVERIFY(QTest::qWaitForWindowExposed(mainWindow.get()));
+        open();
+        const QString socketPath = QStringLiteral("/ws/support/{id}");
+        QVERIFY(QTest::qWaitFor([&] {
+            const auto opened = f->server.webSocketsTo(socketPath);
+            return opened.size() == 1 && opened.last()->isOpen() && controller()->socket()->isOpen();
+        }));
+        if (socketDown) {
+            f->server.lastWebSocket()->close(1011);
+            QVERIFY(QTest::qWaitFor([&] { return controller()->socket()->hasPendingRetry(); }));
+        }
+        const qsizetype loads = gets(base() + QStringLiteral("/messages")).size();
+        if (way == u"focus") {
+            for (int i = 0; i < 3; ++i) {
+                Q_EMIT qGuiApp->applicationStateChanged(Qt::ApplicationInactive);
+                Q_EMIT qGuiApp->applicationStateChanged(Qt::ApplicationActive);
+            }
+        } else {
+            mainWindow->showMinimized();
+            mainWindow->showNormal();
+        }
+        if (polls > 0)
+            QVERIFY(QTest::qWaitFor([&] { return gets(base() + QStringLiteral("/messages")).size() == loads + polls; }));
+        if (sockets > 1)
+            QVERIFY(QTest::qWaitFor([&] { return f->server.webSocketsTo(socketPath).size() == sockets; }));
+        QTest::qWait(100);
+        QCOMPARE(gets(base() + QStringLiteral("/messages")).size(), loads + polls);
+        QCOMPARE(f->server.webSocketsTo(socketPath).size(), qsizetype(sockets));
+        QVERIFY(f->server.webSocketsTo(socketPath).last()->isOpen());
+    }
+
+    // A page asked for the current session that lands after the owner
+    // opened a past one belongs to no list on screen: it is dropped.
+    void aPageOfTheSessionLeftIsDropped_data()
+    {
+        QTest::addColumn<bool>("older");
+        QTest::newRow("poll") << false;
+        QTest::newRow("older page") << true;
+    }
+    void aPageOfTheSessionLeftIsDropped()
+    {
+        QFETCH(bool, older);
+        open();
+        const QString current = controller()->state().messages.first().sessionId;
+        const QString path = base() + QStringLiteral("/messages");
+        const qsizetype loads = gets(path).size();
+        constexpr int delayMs = 400;
+        f->server.failNext(1, Reply::json(QJsonArray{messageJson(QStringLiteral("late-1"), current)}).withDelay(delayMs),
+                           QStringLiteral("/stores/{s}/support/messages"));
+        if (older)
+            click(screen->olderButton());
+        else
+            f->clock.advance(std::chrono::seconds(60));
+        QVERIFY(QTest::qWaitFor([&] { return gets(path).size() == loads + 1; }));
+        controller()->selectSession(QStringLiteral("ses-2"));
+        QVERIFY(QTest::qWaitFor([this] { return !controller()->state().loading; }));
+        QVERIFY(!controller()->state().messages.isEmpty());
+        QCOMPARE(controller()->state().messages.first().sessionId, QStringLiteral("ses-2"));
+        // The slow answer arrives.
+        QTest::qWait(delayMs + 300);
+        QVERIFY(!idsOf(controller()->state().messages).contains(QStringLiteral("late-1")));
+        for (const SupportMessage &m : controller()->state().messages)
+            QCOMPARE(m.sessionId, QStringLiteral("ses-2"));
+        QVERIFY(controller()->viewingOld());
+        QVERIFY(!controller()->state().loadingOlder);
+    }
+
+    // A send's success empties only what it sent: words typed and a
+    // picture attached while it ran stay for the next one.
+    void aSendClearsOnlyWhatItSent_data()
+    {
+        QTest::addColumn<bool>("attachMeanwhile");
+        QTest::newRow("words typed meanwhile") << false;
+        QTest::newRow("picture attached meanwhile") << true;
+    }
+    void aSendClearsOnlyWhatItSent()
+    {
+        QFETCH(bool, attachMeanwhile);
+        open();
+        const QString current = controller()->state().messages.first().sessionId;
+        f->server.failNext(1,
+                           Reply::json(messageJson(QStringLiteral("m-sent"), current, QStringLiteral("Xin chào")), 201)
+                               .withDelay(2500),
+                           QStringLiteral("/stores/{s}/support/messages"));
+        type(QStringLiteral("Xin chào"));
+        pressSend();
+        QVERIFY(QTest::qWaitFor([this] { return posts(base() + QStringLiteral("/messages")).size() == 1; }));
+        QVERIFY(controller()->state().sending);
+        QTemporaryDir dir;
+        if (attachMeanwhile) {
+            f->platform->fileSelector->openAnswer = pictureFile(dir);
+            click(screen->composer()->attachButton());
+            QVERIFY(QTest::qWaitFor([this] { return !controller()->state().pendingImageUrl.isEmpty(); }));
+            QVERIFY2(controller()->state().sending, "the upload must end before the send");
+        } else {
+            type(QStringLiteral("Xin chào, máy in lỗi"));
+        }
+        QVERIFY(QTest::qWaitFor([this] { return !controller()->state().sending; }, 10000));
+        QCOMPARE(controller()->state().messages.first().id, QStringLiteral("m-sent"));
+        if (attachMeanwhile) {
+            QVERIFY(!controller()->state().pendingImageUrl.isEmpty());
+            QVERIFY(screen->composer()->thumbnail()->isVisible());
+            QCOMPARE(screen->composer()->text(), QString());
+        } else {
+            QCOMPARE(screen->composer()->text(), QStringLiteral("Xin chào, máy in lỗi"));
+        }
     }
 };
 

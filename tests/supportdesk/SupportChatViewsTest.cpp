@@ -2,11 +2,13 @@
 #include "support/TestRegistry.h"
 #include "support/WidgetTestKit.h"
 #include "support/ui/SupportChatViews.h"
+#include "support/ui/SupportMessageList.h"
 #include "ui/AppTextField.h"
 #include "ui/Buttons.h"
 #include "ui/IconTextButton.h"
 #include "ui/ProgressRing.h"
 
+#include <QPainter>
 #include <QPlainTextEdit>
 
 using namespace quoven;
@@ -105,6 +107,34 @@ private Q_SLOTS:
         const int line = edit->fontMetrics().lineSpacing();
         QVERIFY2(tall <= oneLine + line * (limit - 1) + 1, qPrintable(QString::number(tall)));
         QVERIFY(tall >= oneLine + line * (limit - 1) - 1);
+    }
+
+    // A tall screenshot in a message shows from its top to its bottom.
+    void aSentPictureIsShownWhole()
+    {
+        QImage tall(100, 600, QImage::Format_RGB32);
+        tall.fill(Qt::green);
+        for (int y = 0; y < 200; ++y)
+            for (int x = 0; x < 100; ++x) {
+                tall.setPixelColor(x, y, Qt::red);
+                tall.setPixelColor(x, 599 - y, Qt::blue);
+            }
+        SupportMessage message;
+        message.id = QStringLiteral("m1");
+        message.imageUrl = QStringLiteral("https://cdn.example/shot.png");
+        message.createdAt = QDateTime(QDate(2026, 12, 16), QTime(9, 0), Qt::UTC);
+        const AppLocalizationsVi texts;
+        const SupportMessageBubble::Geometry g = SupportMessageBubble::layout(message, 600, texts);
+        QVERIFY(!g.image.isEmpty());
+        QImage row(600, g.height, QImage::Format_ARGB32);
+        row.fill(Qt::white);
+        {
+            QPainter painter(&row);
+            SupportMessageBubble::paint(painter, row.rect(), message, &tall, false, texts);
+        }
+        const int x = g.image.center().x();
+        QCOMPARE(row.pixelColor(x, g.image.top() + 4), QColor(Qt::red));
+        QCOMPARE(row.pixelColor(x, g.image.bottom() - 4), QColor(Qt::blue));
     }
 };
 

@@ -214,7 +214,9 @@ private Q_SLOTS:
         const bool table = layout != ZnsLogLayout::the;
         QCOMPARE(body->findChildren<ZnsTableRow *>().size(), table ? 4 : 0);
         QCOMPARE(body->findChildren<ZnsMessageCard *>().size(), table ? 0 : 4);
-        QCOMPARE(visibleChild(body, QStringLiteral("zns-tao-luc")) != nullptr, layout != ZnsLogLayout::vua);
+        // Every form shows when each message was queued; the full table also when it went out.
+        QVERIFY(visibleChild(body, QStringLiteral("zns-tao-luc")));
+        QCOMPARE(visibleChild(body, QStringLiteral("zns-gui-luc")) != nullptr, layout == ZnsLogLayout::day);
         // The cells: the reason with its code, "—" without an order number.
         QWidget *second = table ? static_cast<QWidget *>(body->findChildren<ZnsTableRow *>().at(1))
                                 : body->findChildren<ZnsMessageCard *>().at(1);

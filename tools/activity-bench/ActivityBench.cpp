@@ -11,6 +11,8 @@
 #include "reports/ui/StaffActivityLogView.h"
 #include "ui/theme/Motion.h"
 
+#include "../BenchRow.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QJsonDocument>
@@ -179,5 +181,8 @@ int main(int argc, char **argv)
                 *std::max_element(keyMs.begin(), keyMs.end()));
     std::printf("kind change:      median %.2f ms, max %.2f ms (target under 16 ms)\n", activityBenchMedian(kindMs),
                 *std::max_element(kindMs.begin(), kindMs.end()));
+    bench::printRatioRow("activity", "2,000 activities, bytes to painted log", log, parse, "ms", 5.0, 100);
+    bench::printLimitRow("activity", "search keystroke, median", activityBenchMedian(keyMs), "ms", 16);
+    bench::printLimitRow("activity", "kind change, median", activityBenchMedian(kindMs), "ms", 16);
     return 0;
 }

@@ -11,6 +11,8 @@
 #include "reports/ui/WeekdayCard.h"
 #include "ui/theme/Motion.h"
 
+#include "../BenchRow.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QGridLayout>
@@ -202,5 +204,7 @@ int main(int argc, char **argv)
     std::printf("trend group switch: %.1f ms median (%d labels; %.1f ms for as many plain labels: %.2f x)\n", sw,
                 groupLabels, swRef, swRef > 0 ? sw / swRef : 0.0);
     std::printf("targets: at most 4 x, page under 150 ms, switch under 50 ms\n");
+    bench::printRatioRow("analytics", "page at 1280 px, bytes to first paint", page, pageRef, "ms", 4.0, 150);
+    bench::printRatioRow("analytics", "trend group switch", sw, swRef, "ms", 4.0, 50);
     return 0;
 }

@@ -25,6 +25,20 @@ Place placeOf(const QStringList &parts)
     return {3, top, parts.size() > 2 && parts.at(1) == QLatin1String("ui")};
 }
 
+// The areas, lowest first: an area may use the areas before it, never one
+// after it (the shell hands a higher area's piece down when a lower one
+// shows it). A new area takes its place here.
+const QStringList &areaOrder()
+{
+    static const QStringList order{
+        QStringLiteral("staff"),      QStringLiteral("support"), QStringLiteral("desktop"),
+        QStringLiteral("auth"),       QStringLiteral("store"),   QStringLiteral("attendance"),
+        QStringLiteral("payroll"),    QStringLiteral("reports"), QStringLiteral("menu"),
+        QStringLiteral("orders"),
+    };
+    return order;
+}
+
 const char *layerName(int rank)
 {
     static const char *names[] = {"core", "platform", "ui", "an area", "shell"};
@@ -45,6 +59,15 @@ Violation check(const QString &from, const QString &include, const QSet<QString>
     if (b.rank > a.rank)
         return {true, QStringLiteral("%1 may not include %2").arg(QLatin1String(layerName(a.rank)),
                                                                   QLatin1String(layerName(b.rank)))};
+    if (a.rank == 3 && b.rank == 3 && a.area != b.area) {
+        const qsizetype from = areaOrder().indexOf(a.area);
+        const qsizetype to = areaOrder().indexOf(b.area);
+        if (from < 0 || to < 0)
+            return {true, QStringLiteral("%1 has no place in the order of areas").arg(from < 0 ? a.area : b.area)};
+        if (to > from)
+            return {true, QStringLiteral("%1 is below %2 in the order of areas (%3): it may not include it")
+                              .arg(a.area, b.area, areaOrder().join(QStringLiteral(" → ")))};
+    }
     if (a.rank == 3 && b.rank == 3 && b.areaUi) {
         if (a.area != b.area)
             return {true, QStringLiteral("an area may not include another area's ui/")};

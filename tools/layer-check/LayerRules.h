@@ -13,9 +13,11 @@
 //             top, screens in <area>/ui/
 //   shell     app root, gates, home shell, routes, start-up: knows every area
 //
-// A file may include its own layer or a lower one. An area may use another
-// area's top folder, never its ui/; the top of an area holds no widgets, so
-// it does not include its own ui/ either.
+// A file may include its own layer or a lower one. The areas are in an order
+// too, lowest first (staff, support, desktop, auth, store, attendance,
+// payroll, reports, menu, orders): an area may use the top folder of an area
+// below it, never one above it and never another area's ui/; the top of an
+// area holds no widgets, so it does not include its own ui/ either.
 namespace layers {
 
 struct Violation {

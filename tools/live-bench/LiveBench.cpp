@@ -12,10 +12,12 @@
 #include "orders/OrdersProviders.h"
 #include "orders/TablesRepository.h"
 #include "reports/UnpaidOrdersProvider.h"
-#include "store/StoreLiveRefresh.h"
+#include "shell/home/StoreLiveRefresh.h"
 #include "support/fakes/FakePlatformServices.h"
 #include "support/standin/StandInServer.h"
 #include "support/standin/WebSocketSession.h"
+
+#include "../BenchRow.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -227,6 +229,8 @@ int main(int argc, char **argv)
     std::printf("longest UI stall (ms)  %21.1f   %10.1f   %5.3f\n", every.stallMs, throttled.stallMs,
                 ratio(throttled.stallMs, every.stallMs));
     std::printf("targets: at most one GET a second per list plus one trailing pass (about 3); stall under 50 ms\n");
+    bench::printLimitRow("live", "GETs of the orders list in the burst", throttled.orders, "", 4, true);
+    bench::printLimitRow("live", "longest UI stall", throttled.stallMs, "ms", 50);
     setApiBaseUrl(QString());
     return 0;
 }

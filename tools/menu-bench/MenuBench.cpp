@@ -12,6 +12,8 @@
 #include "ui/VirtualTileGrid.h"
 #include "ui/theme/Motion.h"
 
+#include "../BenchRow.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -224,6 +226,10 @@ int main(int argc, char **argv)
     };
     report("search keystroke", search);
     report("category change", rail);
+    bench::printRatioRow("menu", "1,000 dishes, bytes to painted dishes tab", fullMs, bareMs, "ms", 2.0, 150);
+    bench::printLimitRow("menu", "peak memory growth", growthMb, "MB", 40);
+    bench::printLimitRow("menu", "search keystroke, median", benchMedian(search), "ms", 16);
+    bench::printLimitRow("menu", "category change, median", benchMedian(rail), "ms", 16);
     setSharedImageLoader(nullptr);
     return 0;
 }

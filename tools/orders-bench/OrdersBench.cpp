@@ -9,6 +9,8 @@
 #include "core/state/ProviderContainer.h"
 #include "ui/theme/Motion.h"
 
+#include "../BenchRow.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -94,7 +96,7 @@ BenchPage benchPaintedPage(ProviderContainer &container, const QByteArray &bytes
 {
     BenchPage page;
     const QJsonDocument doc = QJsonDocument::fromJson(bytes);
-    page.inputs.list.value = orderSummariesFromReply(doc.object());
+    page.inputs.list.value = orderSummariesFromReply(doc.object(), bytes);
     page.inputs.list.isLoading = false;
     page.inputs.ordersKey = QStringLiteral("2026-12-01|2026-12-16|");
     page.window = std::make_unique<QWidget>();
@@ -147,7 +149,7 @@ int main(int argc, char **argv)
     std::vector<double> full;
     for (int run = 0; run < benchRuns; ++run) {
         records.push_back(benchTimed([&] {
-            const QList<OrderSummary> list = orderSummariesFromReply(QJsonDocument::fromJson(bytes).object());
+            const QList<OrderSummary> list = orderSummariesFromReply(QJsonDocument::fromJson(bytes).object(), bytes);
             if (list.size() != benchOrderCount)
                 std::abort();
         }));
@@ -218,5 +220,10 @@ int main(int argc, char **argv)
     report("search keystroke", search);
     report("page change", paging);
     report("status change (new list)", status);
+    bench::printRatioRow("orders", "10,000 orders, bytes to painted table", fullMs, bareMs, "ms", 2.0, 100);
+    bench::printLimitRow("orders", "peak memory growth", growthMb, "MB", 30);
+    bench::printLimitRow("orders", "search keystroke, median", benchMedian(search), "ms", 16);
+    bench::printLimitRow("orders", "page change, median", benchMedian(paging), "ms", 16);
+    bench::printLimitRow("orders", "status change, median", benchMedian(status), "ms", 16);
     return 0;
 }

@@ -8,6 +8,8 @@
 #include "reports/ui/RevenueBarChart.h"
 #include "ui/theme/Motion.h"
 
+#include "../BenchRow.h"
+
 #include <QApplication>
 #include <QChartView>
 #include <QElapsedTimer>
@@ -104,5 +106,7 @@ int main(int argc, char **argv)
                 smallMedian > 0 ? largeMedian / smallMedian : 0.0);
     std::printf("tooltip move on 730 points: median %.2f ms, max %.2f ms (target under 16 ms)\n",
                 reportsBenchMedian(moveMs), *std::max_element(moveMs.begin(), moveMs.end()));
+    bench::printRatioRow("reports", "730-point chart, bytes to paint", largeMedian, smallMedian, "ms", 12.0, 60);
+    bench::printLimitRow("reports", "tooltip move, median", reportsBenchMedian(moveMs), "ms", 16);
     return 0;
 }

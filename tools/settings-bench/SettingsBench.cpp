@@ -10,6 +10,8 @@
 #include "ui/AppTextField.h"
 #include "ui/theme/Motion.h"
 
+#include "../BenchRow.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
@@ -149,5 +151,6 @@ int main(int argc, char **argv)
     std::printf("settings page name keystroke    median %6.2f ms  max %6.2f ms\n", pageMs,
                 *std::max_element(pageTimes.begin(), pageTimes.end()));
     std::printf("ratio                           %6.2f x   (target: at most 3 x and under 16 ms)\n", pageMs / bareMs);
+    bench::printRatioRow("settings", "store name keystroke", pageMs, bareMs, "ms", 3.0, 16);
     return 0;
 }

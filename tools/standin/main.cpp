@@ -179,6 +179,7 @@ int main(int argc, char **argv)
     // The demo switches live on their own port, so they still answer while
     // the store's port refuses every connection.
     StandInServer control;
+    control.readBodiesAsJson(true);
     const auto controlState = [&server, &store] {
         return QJsonObject{{QStringLiteral("reachable"), server.isListening()},
                            {QStringLiteral("offline_orders"), quoven::standin::offlineOrdersAnswer(store)},

@@ -8,9 +8,12 @@
 // output ("QUOVEN_FIRST_PAINT peak_rss_kb=N"); the app does so when
 // QUOVEN_STARTUP_PROBE=1 is set.
 
+#include "../BenchRow.h"
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QHash>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -114,6 +117,50 @@ void printRow(const char *name, const Figures &f)
 
 }  // namespace
 
+// One run of the app with its memory probe: signed in, on the orders page
+// once it has settled, then after every page of the rail once and back on
+// orders. The app reports its resident set in two lines
+// ("QUOVEN_MEMORY orders rss_kb=N", "QUOVEN_MEMORY every_page rss_kb=N").
+int memoryRun(const QString &program, const QProcessEnvironment &env)
+{
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.start(program, {});
+    if (!process.waitForStarted(10000)) {
+        std::fprintf(stderr, "startup-bench: could not start %s\n", qPrintable(program));
+        return 1;
+    }
+    static const QRegularExpression line(QStringLiteral("QUOVEN_MEMORY (\\w+) rss_kb=(\\d+)"));
+    QByteArray output;
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 180000 && process.state() != QProcess::NotRunning)
+        if (process.waitForReadyRead(200))
+            output += process.readAllStandardOutput();
+    output += process.readAllStandardOutput();
+    if (process.state() != QProcess::NotRunning) {
+        process.kill();
+        process.waitForFinished(2000);
+    }
+    QHash<QString, double> mb;
+    for (auto it = line.globalMatch(QString::fromUtf8(output)); it.hasNext();) {
+        const auto match = it.next();
+        mb.insert(match.captured(1), match.captured(2).toDouble() / 1024.0);
+    }
+    if (!mb.contains(QStringLiteral("orders")) || !mb.contains(QStringLiteral("every_page"))) {
+        std::fprintf(stderr, "startup-bench: the memory walk did not finish; its errors:\n%s\n",
+                     qPrintable(QString::fromLocal8Bit(process.readAllStandardError().right(2000))));
+        return 1;
+    }
+    std::printf("resident memory, signed in on orders: %.1f MB; after every page once, back on orders: %.1f MB\n",
+                mb.value(QStringLiteral("orders")), mb.value(QStringLiteral("every_page")));
+    quoven::bench::printLimitRow("memory", "signed in on the orders page (RSS)", mb.value(QStringLiteral("orders")),
+                                 "MB", 60, true);
+    quoven::bench::printLimitRow("memory", "after every page once, on orders (RSS)",
+                                 mb.value(QStringLiteral("every_page")), "MB", 80, true);
+    return 0;
+}
+
 int main(int argc, char **argv)
 {
     QCoreApplication application(argc, argv);
@@ -128,10 +175,14 @@ int main(int argc, char **argv)
     const QCommandLineOption platformOption(QStringLiteral("platform"),
                                             QStringLiteral("Qt platform plugin of the measured programs (default offscreen)."),
                                             QStringLiteral("NAME"), QStringLiteral("offscreen"));
-    parser.addOptions({appOption, bareOption, standinOption, runsOption, platformOption});
+    const QCommandLineOption memoryOption(
+        QStringLiteral("memory"),
+        QStringLiteral("Instead: the app's resident memory signed in on the orders page, and after every page once."));
+    parser.addOptions({appOption, bareOption, standinOption, runsOption, platformOption, memoryOption});
     parser.process(application);
-    if (!parser.isSet(appOption) || !parser.isSet(bareOption) || !parser.isSet(standinOption)) {
-        std::fprintf(stderr, "startup-bench: --app, --bare and --standin are required\n");
+    const bool memoryWalk = parser.isSet(memoryOption);
+    if (!parser.isSet(appOption) || (!memoryWalk && !parser.isSet(bareOption)) || !parser.isSet(standinOption)) {
+        std::fprintf(stderr, "startup-bench: --app, --bare (unless --memory) and --standin are required\n");
         return 2;
     }
     const int runs = std::max(1, parser.value(runsOption).toInt());
@@ -175,8 +226,19 @@ int main(int argc, char **argv)
     env.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.filePath(QStringLiteral("runtime")));
     env.insert(QStringLiteral("QUOVEN_API_BASE_URL"), baseUrl);
-    env.insert(QStringLiteral("QUOVEN_STARTUP_PROBE"), QStringLiteral("1"));
     env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("*.debug=false;*.info=false"));
+    if (memoryWalk) {
+        static const QRegularExpression owner(QStringLiteral("demo owner: (\\S+)"));
+        env.insert(QStringLiteral("QUOVEN_MEMORY_PROBE"), QStringLiteral("1"));
+        env.insert(QStringLiteral("QUOVEN_MEMORY_PROBE_EMAIL"), owner.match(QString::fromUtf8(standinOut)).captured(1));
+        env.insert(QStringLiteral("QUOVEN_MEMORY_PROBE_PASSWORD"), QStringLiteral("bench-only-password"));
+        const int code = memoryRun(parser.value(appOption), env);
+        standin.terminate();
+        if (!standin.waitForFinished(3000))
+            standin.kill();
+        return code;
+    }
+    env.insert(QStringLiteral("QUOVEN_STARTUP_PROBE"), QStringLiteral("1"));
 
     QString error;
     const auto measured = measureBoth(parser.value(bareOption), parser.value(appOption), env, runs, &error);
@@ -202,5 +264,7 @@ int main(int argc, char **argv)
     const bool memoryOk = app->peakMb < 80.0;
     std::printf("targets: time <= 1.5 x bare: %s; peak < 80 MB: %s\n", timeOk ? "met" : "NOT met",
                 memoryOk ? "met" : "NOT met");
+    quoven::bench::printRatioRow("startup", "start-up to painted sign-in page", app->medianMs, bare->medianMs, "ms", 1.5);
+    quoven::bench::printLimitRow("startup", "peak resident memory at first frame", app->peakMb, "MB", 80);
     return 0;
 }

@@ -16,6 +16,8 @@
 #include "support/ui/SupportChatScreen.h"
 #include "ui/theme/Motion.h"
 
+#include "../BenchRow.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -254,6 +256,10 @@ int main(int argc, char **argv)
                 uiShares.empty() ? 0.0 : *std::max_element(uiShares.begin(), uiShares.end()));
     std::printf("changes without a repaint within 500 ms (counted to their data): %d\n", unpainted);
     std::printf("memory growth for the page with all messages: %.1f MB\n", (rssAfter - rssBefore) / 1024.0);
+    bench::printRatioRow("support", "older page to painted frame", pageMedian, bareMs, "ms", 3.0, 50);
+    bench::printLimitRow("support", "poll adding one message, median", benchMedian(polls), "ms", 16);
+    bench::printLimitRow("support", "changes not painted within 500 ms", unpainted, "", 0, true);
+    bench::printLimitRow("support", "memory growth, all messages shown", (rssAfter - rssBefore) / 1024.0, "MB", 30);
     delete screen;
     setApiBaseUrl(QString());
     return 0;

@@ -10,6 +10,7 @@
 #include "core/refresh/DetachedTask.h"
 #include "core/session/SessionHolder.h"
 #include "core/texts/AppTexts.h"
+#include "ui/FriendlyAsyncSettings.h"
 #include "ui/AppDialog.h"
 #include "ui/AppTextField.h"
 #include "ui/AsyncValueView.h"
@@ -299,11 +300,8 @@ DialogBuilder clockInReviewBuilder(QPointer<QWidget> opener, ProviderContainer *
             }
             return column;
         };
-        const QString retry = pickText(t, QStringLiteral("Thử lại"), QStringLiteral("Retry"));
-        const QString reconnecting =
-            pickText(t, QStringLiteral("Mất kết nối. Đang thử lại…"), QStringLiteral("Connection lost. Retrying…"));
-        auto *view = asyncValueView<QList<FlaggedClockIn>>(c->read(flaggedClockInsProvider(key)), builder, retry,
-                                                           reconnecting, settings);
+        auto *view = asyncValueView<QList<FlaggedClockIn>>(c->read(flaggedClockInsProvider(key)), builder,
+                                                           loadViewSettings(t, settings));
         view->setObjectName(QStringLiteral("clockInReviewView"));
         bindAsyncValue(view, *c, flaggedClockInsProvider(key));
         auto *close = new AccentButton(pickText(t, QStringLiteral("Đóng"), QStringLiteral("Close")),

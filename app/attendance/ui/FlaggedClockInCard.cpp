@@ -4,6 +4,7 @@
 #include "ui/Buttons.h"
 #include "ui/ChipTone.h"
 #include "ui/FieldFrame.h"
+#include "ui/Format.h"
 #include "ui/theme/Palette.h"
 #include "ui/theme/TypeRamp.h"
 
@@ -34,7 +35,8 @@ QLabel *flaggedEvidenceLabel(const QString &text, int lines)
 
 QString flaggedClockInDateLine(const FlaggedClockIn &record)
 {
-    QString line = record.workDate;
+    // The day as people read it ("03/12/2026"), not as the server sends it.
+    QString line = record.workDate.isEmpty() ? QString() : formatDateOrDash(record.workDate);
     if (record.clockInAt)
         line += QStringLiteral("  ") + record.clockInAt->toString(QStringLiteral("HH:mm"));
     if (record.clockOutAt)
@@ -58,12 +60,12 @@ QString flaggedClockInEvidence(const FlaggedClockIn &record, const AppLocalizati
         const QString distance = QString::number(*record.distanceM);
         const QString radius = QString::number(record.radiusM);
         parts << (record.radiusM < 1
-                      ? pickText(texts, QStringLiteral("Cách quán ") + distance + u'm',
-                                 distance + QStringLiteral("m from the shop"))
+                      ? pickText(texts, QStringLiteral("Cách quán ") + distance + QStringLiteral(" m"),
+                                 distance + QStringLiteral(" m from the shop"))
                       : pickText(texts,
-                                 QStringLiteral("Cách quán ") + distance + QStringLiteral("m (cho phép ") + radius
-                                     + QStringLiteral("m)"),
-                                 distance + QStringLiteral("m from the shop (limit ") + radius + QStringLiteral("m)")));
+                                 QStringLiteral("Cách quán ") + distance + QStringLiteral(" m (cho phép ") + radius
+                                     + QStringLiteral(" m)"),
+                                 distance + QStringLiteral(" m from the shop (limit ") + radius + QStringLiteral(" m)")));
     }
     if (!record.clockInIp.isEmpty()) {
         parts << pickText(texts, QStringLiteral("Vào ca từ mạng chưa được xác nhận là mạng quán"),

@@ -1,12 +1,13 @@
 #include "attendance/ui/ShopNetworksScreen.h"
 
-#include "attendance/AttendanceNetworks.h"
+#include "store/AttendanceNetworks.h"
 #include "core/errors/FriendlyError.h"
 #include "core/refresh/DetachedTask.h"
 #include "core/session/SessionHolder.h"
 #include "core/state/ProviderContainer.h"
 #include "core/state/Watch.h"
 #include "store/StoreRepository.h"
+#include "ui/FriendlyAsyncSettings.h"
 #include "ui/AppNoticeBanner.h"
 #include "ui/AsyncValueView.h"
 #include "ui/Buttons.h"
@@ -106,9 +107,7 @@ ShopNetworksScreen::ShopNetworksScreen(ProviderContainer &container, QWidget *pa
     m_view = asyncValueView<AttendanceNetworkStatus>(
         container.read(attendanceNetworksProvider),
         [this](const AttendanceNetworkStatus &status, bool) { return buildStatus(status); },
-        pickText(t, QStringLiteral("Thử lại"), QStringLiteral("Retry")),
-        pickText(t, QStringLiteral("Mất kết nối. Đang thử lại…"), QStringLiteral("Connection lost. Retrying…")),
-        settings, this);
+        loadViewSettings(t, settings), this);
     column->addWidget(m_view);
     column->addStretch(1);
     bindAsyncValue(m_view, container, attendanceNetworksProvider);
@@ -134,7 +133,7 @@ QWidget *ShopNetworksScreen::buildStatus(const AttendanceNetworkStatus &status)
     if (status.networks.isEmpty()) {
         column->addWidget(networksGreyLine(
             pickText(t, QStringLiteral("Chưa có mạng nào. Hãy mở trang này khi đang ở quán rồi bấm “Xác nhận mạng tôi đang dùng”."),
-                     QStringLiteral("No networks yet. Open this page while at the shop and tap “Confirm the network I'm on”.")),
+                     QStringLiteral("No networks yet. Open this page while at the shop and click “Confirm the network I'm on”.")),
             face));
     }
     for (const AttendanceNetwork &network : status.networks)

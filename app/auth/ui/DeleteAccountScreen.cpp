@@ -10,6 +10,7 @@
 #include "core/router/RouteGuards.h"
 #include "core/session/SessionHolder.h"
 #include "core/texts/AppTexts.h"
+#include "ui/FriendlyAsyncSettings.h"
 #include "ui/AppNoticeBanner.h"
 #include "ui/AsyncValueView.h"
 #include "ui/Buttons.h"
@@ -136,9 +137,7 @@ DeleteAccountScreen::DeleteAccountScreen(ProviderContainer &container, Settings 
     m_view = asyncValueView<AccountDeletionPrecheck>(
         container.read(accountDeletionPrecheckProvider),
         [this](const AccountDeletionPrecheck &precheck, bool stale) { return buildBody(precheck, stale); },
-        pickText(t, QStringLiteral("Thử lại"), QStringLiteral("Retry")),
-        pickText(t, QStringLiteral("Mất kết nối. Đang thử lại…"), QStringLiteral("Connection lost. Retrying…")),
-        std::move(view), holder);
+        loadViewSettings(t, std::move(view)), holder);
     m_view->setMaximumWidth(720);
     centre->addStretch(1);
     centre->addWidget(m_view, 100);
@@ -262,7 +261,7 @@ QWidget *DeleteAccountScreen::buildBody(const AccountDeletionPrecheck &precheck,
                      QStringLiteral("Quán của bạn đang trong thời gian chờ xoá. Xoá tài khoản xong, bạn không đăng nhập lại "
                                     "được nên cũng không bấm “Khôi phục quán” được nữa: quán sẽ bị xoá hẳn khi hết hạn."),
                      QStringLiteral("Your store is in its deletion waiting period. Once your account is deleted you "
-                                    "cannot sign in again, so you can no longer tap “Restore store”: the store will be "
+                                    "cannot sign in again, so you can no longer click “Restore store”: the store will be "
                                     "deleted for good when the period ends.")),
             pickText(t, QStringLiteral("Quán đang chờ xoá — bạn sẽ mất nút Khôi phục"),
                      QStringLiteral("Your store is awaiting deletion — you will lose the Restore button"))));

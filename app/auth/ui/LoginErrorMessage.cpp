@@ -41,7 +41,7 @@ QString unlinkedGoogle(const AppLocalizations &texts)
     return pickText(texts,
                     QStringLiteral("Chưa có tài khoản nào dùng email Google này. Nếu bạn mới dùng Quoven, hãy bấm Đăng ký "
                                    "để mở quán bằng tài khoản Google này."),
-                    QStringLiteral("No account uses this Google email. If you are new to Quoven, tap Sign up to open a "
+                    QStringLiteral("No account uses this Google email. If you are new to Quoven, click Sign up to open a "
                                    "store with this Google account."));
 }
 
@@ -50,7 +50,7 @@ QString unlinkedApple(const AppLocalizations &texts)
     return pickText(texts,
                     QStringLiteral("Chưa có tài khoản nào dùng email Apple này. Nếu bạn mới dùng Quoven, hãy bấm Đăng ký "
                                    "để mở quán bằng tài khoản Apple này."),
-                    QStringLiteral("No account uses this Apple email. If you are new to Quoven, tap Sign up to open a "
+                    QStringLiteral("No account uses this Apple email. If you are new to Quoven, click Sign up to open a "
                                    "store with this Apple account."));
 }
 
@@ -60,7 +60,7 @@ QString hiddenAppleEmail(const AppLocalizations &texts)
                     QStringLiteral("Tài khoản Apple này (đang ẩn email) chưa liên kết với Quoven. Nếu bạn mới dùng Quoven, "
                                    "hãy bấm Đăng ký để mở quán bằng Apple."),
                     QStringLiteral("This Apple account (with a hidden email) is not linked to Quoven yet. If you are new "
-                                   "to Quoven, tap Sign up to open a store with Apple."));
+                                   "to Quoven, click Sign up to open a store with Apple."));
 }
 
 }  // namespace
@@ -82,6 +82,12 @@ bool isUnlinkedIdentityMessage(const QString &text, const AppLocalizations &text
     return text == unlinkedGoogle(texts) || text == unlinkedApple(texts) || text == hiddenAppleEmail(texts);
 }
 
+QString loginNetworkErrorMessage(const AppLocalizations &texts)
+{
+    return pickText(texts, QStringLiteral("Lỗi kết nối. Kiểm tra mạng của bạn."),
+                    QStringLiteral("Network error. Check your connection."));
+}
+
 QString loginErrorMessage(const std::exception_ptr &failure, const AppLocalizations &texts)
 {
     const ApiFailureView view = viewOf(failure);
@@ -98,8 +104,7 @@ QString loginErrorMessage(const std::exception_ptr &failure, const AppLocalizati
             return wrongCredentialsMessage(texts);
         if (view.status == 0
             && (view.kind == HttpFailureKind::connectionError || view.kind == HttpFailureKind::connectionTimeout))
-            return pickText(texts, QStringLiteral("Lỗi kết nối. Kiểm tra mạng của bạn."),
-                            QStringLiteral("Network error. Check your connection."));
+            return loginNetworkErrorMessage(texts);
     }
     return pickText(texts, QStringLiteral("Đăng nhập thất bại. Vui lòng thử lại."),
                     QStringLiteral("Sign in failed. Please try again."));

@@ -20,6 +20,8 @@ QString socialLoginErrorMessage(const std::exception_ptr &failure, const AppLoca
 // contacts or the sign-up link.
 QString accountLockedMessage(const AppLocalizations &texts);
 QString wrongCredentialsMessage(const AppLocalizations &texts);
+// The line of a sign-in that never reached the server.
+QString loginNetworkErrorMessage(const AppLocalizations &texts);
 bool isUnlinkedIdentityMessage(const QString &text, const AppLocalizations &texts);
 
 }  // namespace quoven

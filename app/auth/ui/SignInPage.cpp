@@ -20,6 +20,7 @@
 #include "core/platform/WindowManager.h"
 #include "core/refresh/DetachedTask.h"
 #include "core/net/HttpFailure.h"
+#include "core/net/ServerReachability.h"
 #include "ui/router/PageRetext.h"
 #include "ui/router/PageTransition.h"
 #include "core/router/RouteGuards.h"
@@ -262,6 +263,11 @@ SignInPage::SignInPage(ProviderContainer &container, Navigate navigate, QWidget 
     // and the failure shown.
     markPageRetextsItself(this);
     listenWhileAlive(this, container, appLocalizationsProvider, [this](const AppLocalizations &) { rebuild(); });
+    // The failure line steps back while the unreachable notice says the same.
+    listenWhileAlive(this, container, serverReachabilityProvider, [this](ServerReachability) {
+        if (m_failureArea)
+            refreshFailureArea();
+    });
     new WindowFollow(this, [this] { checkArrangement(); });
 }
 
@@ -681,7 +687,11 @@ void SignInPage::refreshFailureArea()
     const AppLocalizations texts = appTextsOf(m_container);
     const bool idle = !m_busy;
     bool any = false;
-    if (m_errorText) {
+    // One notice at a time: a sign-in lost on the way while the server is
+    // unreachable is what the unreachable notice under it already says.
+    const bool saidByNotice = m_errorText && *m_errorText == loginNetworkErrorMessage(texts)
+                              && m_container.read(serverReachabilityProvider) == ServerReachability::unreachable;
+    if (m_errorText && !saidByNotice) {
         any = true;
         auto *box = new QWidget(m_failureArea);
         auto *boxLayout = new QVBoxLayout(box);

@@ -149,7 +149,7 @@ const SentenceTable &serviceTable()
          {QStringLiteral("Địa chỉ này là địa chỉ mạng nội bộ nên không dùng để nhận ra mạng của quán được. Hãy mở "
                          "trang này khi đang dùng mạng của quán rồi bấm “Xác nhận mạng tôi đang dùng”."),
           QStringLiteral("That address is a private network address, so it cannot identify your shop's network. "
-                         "Open this page while on the shop's network, then tap “Confirm the network I'm on”.")}},
+                         "Open this page while on the shop's network, then click “Confirm the network I'm on”.")}},
         {QStringLiteral("PAYMENT_GATEWAY_NOT_CONFIGURED"),
          {QStringLiteral("Quán chưa cấu hình cổng thanh toán. Hãy nhập đủ ba khoá và lưu trước khi bật."),
           QStringLiteral("This store has no payment gateway configured yet. Enter all three keys and save before "

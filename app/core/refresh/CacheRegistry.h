@@ -41,7 +41,9 @@ std::shared_ptr<CacheRegistry> cacheRegistryOf(ProviderContainer &container);
 // The first call of every store-scoped list provider's build. Once a user is
 // signed in, the list is registered in the cache registry (after the build,
 // on the next turn of the event loop) and keeps its value for the session;
-// a list built while nobody is signed in is not kept. Never fails.
+// a list built while nobody is signed in is not kept. A kept list that is
+// invalidated while no page watches it only goes stale: it loads again when
+// a page reads or watches it. Never fails.
 void storeScopedKeepAlive(Ref &ref);
 
 }  // namespace quoven

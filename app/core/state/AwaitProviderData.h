@@ -21,7 +21,10 @@ QCoro::Task<std::optional<T>> awaitProviderDataOf(std::weak_ptr<bool> containerA
             // A load under way that has not failed yet is waited for; a retry
             // after a failure is not: the caller asked for data, not a wait.
             if (value.isLoading && !value.error) {
-                co_await element->settled();
+                auto settling = element->settled();
+                const bool stillThere = co_await settling;
+                if (!stillThere)
+                    co_return std::nullopt;  // disposed while waiting
                 continue;  // re-read: a newer load may have started meanwhile
             }
             if (value.value && !value.error)

@@ -7,6 +7,16 @@ Q_LOGGING_CATEGORY(lcState, "quoven.state")
 
 namespace quoven {
 
+namespace {
+
+// Marks the id of a cache's keep-alive listener (keepSubscribed). Such a
+// listener keeps the value without showing it: an element held only by
+// those goes stale when invalidated and loads when it is next read or
+// watched, so the server sees the requests of what is on screen.
+constexpr quint64 keepAliveListenerMark = quint64(1) << 63;
+
+}  // namespace
+
 // ---- Subscription ---------------------------------------------------------
 
 Subscription::Subscription(ProviderContainer *container, ElementBase *element, quint64 id)
@@ -264,7 +274,10 @@ void ProviderContainer::removeListener(ElementBase *element, quint64 id)
 
 Subscription ProviderContainer::keepSubscribed(ElementBase *element)
 {
-    const quint64 id = addListener(element, [] {});
+    // Its id carries the keep-alive mark, so such listeners sort after
+    // every real one in the element's map.
+    const quint64 id = ++m_nextListenerId | keepAliveListenerMark;
+    element->m_listeners.emplace(id, [] {});
     return Subscription(this, element, id);
 }
 
@@ -322,8 +335,8 @@ void ProviderContainer::endBatch()
 }
 
 // Rebuilds what changed and is listened to, shallowest first, so that a
-// provider reached by two paths still rebuilds once. Unlistened providers stay
-// dirty and rebuild when next read.
+// provider reached by two paths still rebuilds once. Unlistened providers (and
+// those only a cache keeps) stay dirty and rebuild when next read.
 void ProviderContainer::flush()
 {
     m_flushing = true;
@@ -331,7 +344,10 @@ void ProviderContainer::flush()
         ElementBase *next = nullptr;
         for (auto it = m_pendingRebuild.begin(); it != m_pendingRebuild.end();) {
             ElementBase *element = *it;
-            if (!element->m_dirty || !element->hasListeners()) {
+            // Ordered ids: a real listener, when there is one, comes first.
+            const bool shown = !element->m_listeners.empty()
+                && (element->m_listeners.begin()->first & keepAliveListenerMark) == 0;
+            if (!element->m_dirty || !shown) {
                 it = m_pendingRebuild.erase(it);
                 continue;
             }

@@ -3,6 +3,7 @@
 #include "core/state/AsyncValue.h"
 #include "core/state/ProviderContainer.h"
 
+#include <QCoreApplication>
 #include <QCoro/QCoroTask>
 #include <QLoggingCategory>
 #include <concepts>
@@ -239,20 +240,26 @@ class AsyncElementBase : public ElementBase
 {
 public:
     using ElementBase::ElementBase;
+    ~AsyncElementBase() override
+    {
+        // A load that never settles (its container went first) still ends
+        // for those waiting on it: they see the element gone and fail with
+        // ProviderDisposed, instead of staying suspended, and lost, for ever.
+        resumeLater(std::exchange(m_waiters, {}));
+    }
     const AsyncValue<T> &value() const { return m_value; }
 
-    // Awaitable that resumes when the current load settles.
+    // Awaitable that resumes when the current load settles; it answers
+    // false when the element went meanwhile. Await it named, and throw in
+    // the body: GCC 12 destroys an awaiter temporary twice when its
+    // await_resume throws.
     struct Settled
     {
         AsyncElementBase *element;
         std::weak_ptr<bool> alive;
         bool await_ready() const noexcept { return alive.expired() || !element->m_value.isLoading; }
         void await_suspend(std::coroutine_handle<> handle) { element->m_waiters.push_back(handle); }
-        void await_resume() const
-        {
-            if (alive.expired())
-                throw ProviderDisposed();
-        }
+        bool await_resume() const noexcept { return !alive.expired(); }
     };
     Settled settled() { return Settled{this, aliveToken()}; }
 
@@ -306,11 +313,26 @@ private:
         const std::weak_ptr<bool> alive = aliveToken();
         auto waiters = std::exchange(m_waiters, {});
         valueChanged();
-        for (auto handle : waiters) {
-            if (alive.expired())
+        for (auto it = waiters.begin(); it != waiters.end(); ++it) {
+            if (alive.expired()) {
+                // The element went while a waiter ran: the others learn it
+                // on the next turn.
+                resumeLater({it, waiters.end()});
                 break;
-            handle.resume();
+            }
+            it->resume();
         }
+    }
+
+    // Resumes each handle on a later turn of the event loop, outside the
+    // destruction or the loop that hands them over.
+    static void resumeLater(std::vector<std::coroutine_handle<>> handles)
+    {
+        QCoreApplication *app = QCoreApplication::instance();
+        if (!app)
+            return;
+        for (std::coroutine_handle<> handle : handles)
+            QMetaObject::invokeMethod(app, [handle] { handle.resume(); }, Qt::QueuedConnection);
     }
 
     AsyncValue<T> m_value;
@@ -456,7 +478,10 @@ QCoro::Task<T> awaitData(std::weak_ptr<bool> containerAlive, ProviderContainer *
         auto *element = static_cast<AsyncElementBase<T> *>(ensure());
         KeepAliveLink hold = container->keepAlive(element);
         if (element->value().isLoading) {
-            co_await element->settled();
+            auto settling = element->settled();
+            const bool stillThere = co_await settling;
+            if (!stillThere)
+                throw ProviderDisposed();
             continue;  // re-read: a newer load may have started meanwhile
         }
         const AsyncValue<T> &value = element->value();

@@ -8,6 +8,7 @@
 #include "menu/MenuItemsFilter.h"
 #include "menu/MenuItemsNotifier.h"
 #include "menu/MenuLog.h"
+#include "menu/MenuScreenLines.h"
 #include "menu/ui/MenuWidgets.h"
 #include "ui/AppDialog.h"
 #include "ui/AppTextField.h"
@@ -228,8 +229,8 @@ private:
                 return a.isActive();
             return a.name.toLower() < b.name.toLower();
         });
-        QLabel *count = plainLabel(QString::number(sellingItemCount(dishes, m_category.id))
-                                       + pick(" món đang bán", " items selling"),
+        QLabel *count = plainLabel(categoryCountLine(m_texts, m_category,
+                                                     sellingItemCount(dishes, m_category.id)),
                                    13, 600, palette::ink);
         count->setObjectName(QStringLiteral("category-detail-count"));
         m_column->addWidget(count);

@@ -17,6 +17,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace quoven {
 
@@ -128,7 +129,12 @@ QWidget *CustomersSeePanel::autoSection(const SignatureReport &report)
             t, QStringLiteral("Chưa có món nào đủ dữ liệu (cần ít nhất 20 phần trong cửa sổ)."),
             QStringLiteral("No dish has enough data yet (needs at least 20 sold in the window)."))));
     }
-    for (const SignatureCandidate &c : report.autoPicks) {
+    // Best first, whatever order the report lists them in; equal scores
+    // keep the report's order.
+    QList<SignatureCandidate> byScore = report.autoPicks;
+    std::stable_sort(byScore.begin(), byScore.end(),
+                     [](const SignatureCandidate &a, const SignatureCandidate &b) { return a.score > b.score; });
+    for (const SignatureCandidate &c : std::as_const(byScore)) {
         auto *row = new QWidget;
         row->setObjectName(QStringLiteral("tu-dong-") + c.menuItemId);
         auto *line = new QHBoxLayout(row);

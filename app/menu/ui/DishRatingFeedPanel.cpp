@@ -222,7 +222,11 @@ DialogRoute *openDishRatingFeed(QWidget *context, ProviderContainer &container, 
                                               [routePtr] { routePtr->dismiss(); });
             close->setObjectName(QStringLiteral("dish-feed-dong"));
             AppDialog::Settings settings;
-            settings.title = row.itemName;
+            // A removed dish's ratings share their name with a dish on the
+            // menu now: the title says whose they are.
+            settings.title = row.menuItemId ? row.itemName
+                                            : row.itemName + pickText(texts, QStringLiteral(" · Đã xoá khỏi thực đơn"),
+                                                                      QStringLiteral(" · Removed from the menu"));
             settings.content = new DishRatingFeedPanel(*c, row, from, to);
             settings.actions = {close};
             settings.maxWidth = 560;

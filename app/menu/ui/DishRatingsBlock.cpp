@@ -6,6 +6,7 @@
 #include "reports/ReportProviders.h"
 #include "core/net/HttpFailure.h"
 #include "core/state/ProviderContainer.h"
+#include "ui/FriendlyAsyncSettings.h"
 #include "ui/AsyncValueView.h"
 #include "ui/ChoicePill.h"
 #include "ui/Shimmer.h"
@@ -125,10 +126,7 @@ DishRatingsBlock::DishRatingsBlock(ProviderContainer &container, QString from, Q
     column->addLayout(m_headerLayout);
     rebuildChips();
 
-    AsyncViewSettings settings;
-    settings.retryLabel = pickText(m_texts, QStringLiteral("Thử lại"), QStringLiteral("Retry"));
-    settings.reconnectingText =
-        pickText(m_texts, QStringLiteral("Mất kết nối. Đang thử lại…"), QStringLiteral("Connection lost. Retrying…"));
+    AsyncViewSettings settings = loadViewSettings(m_texts);
     const QString failure = pickText(m_texts, QStringLiteral("Đã có lỗi xảy ra"), QStringLiteral("Something went wrong"));
     settings.errorText = [failure](const std::exception_ptr &) -> std::optional<QString> { return failure; };
     settings.loadingPlaceholder = [] { return dishRatingsSkeleton(); };

@@ -6,6 +6,7 @@
 #include "menu/ui/InventoryItemsView.h"
 #include "menu/ui/InventoryTable.h"
 #include "menu/ui/InventoryTexts.h"
+#include "ui/FriendlyAsyncSettings.h"
 #include "ui/AsyncValueView.h"
 #include "ui/SearchField.h"
 #include "ui/Skeletons.h"
@@ -78,8 +79,7 @@ InventoryList::InventoryList(ProviderContainer &container, Settings settings, QW
         [this, texts, open](const QList<InventoryItem> &items, bool) -> QWidget * {
             return new InventoryItemsView(items, texts, m_query, open);
         },
-        inventoryText(texts, "Thử lại", "Retry"), inventoryText(texts, "Mất kết nối. Đang thử lại…", "Connection lost. Retrying…"),
-        std::move(faces));
+        loadViewSettings(texts, std::move(faces)));
     m_view->setObjectName(QStringLiteral("inventory-view"));
     column->addWidget(m_view, 1);
 

@@ -7,7 +7,9 @@
 #include "menu/MenuCategoriesNotifier.h"
 #include "menu/MenuItemsFilter.h"
 #include "menu/MenuItemsNotifier.h"
+#include "menu/MenuScreenLines.h"
 #include "menu/ui/CategoryDialogs.h"
+#include "ui/FriendlyAsyncSettings.h"
 #include "ui/AsyncValueView.h"
 #include "ui/Dialogs.h"
 #include "ui/DragHandle.h"
@@ -119,9 +121,7 @@ MenuCategoriesTab::MenuCategoriesTab(ProviderContainer &container, const StatePr
     };
     m_view = asyncValueView<QList<MenuCategory>>(
         m_categories, [this](const QList<MenuCategory> &list, bool) { return buildData(list); },
-        pickText(t, QStringLiteral("Thử lại"), QStringLiteral("Retry")),
-        pickText(t, QStringLiteral("Mất kết nối. Đang thử lại…"), QStringLiteral("Connection lost. Retrying…")),
-        std::move(view));
+        loadViewSettings(t, std::move(view)));
     column->addWidget(m_view, 1);
 
     if (searchText) {
@@ -204,8 +204,7 @@ QWidget *MenuCategoriesTab::buildRow(const MenuCategory &category)
     texts->addWidget(name);
     QString sub;
     if (m_items.hasValue())
-        sub = QString::number(sellingItemCount(*m_items.value, category.id))
-              + pickText(t, QStringLiteral(" món đang bán"), QStringLiteral(" items selling"));
+        sub = categoryCountLine(t, category, sellingItemCount(*m_items.value, category.id));
     else
         sub = category.isActive() ? pickText(t, QStringLiteral("Đang bán"), QStringLiteral("Active"))
                                   : pickText(t, QStringLiteral("Đã ẩn"), QStringLiteral("Hidden"));

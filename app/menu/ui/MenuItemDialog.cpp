@@ -29,6 +29,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QProgressBar>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 
 namespace quoven {
@@ -99,10 +100,17 @@ public:
         image.kind = StoreImageKind::menu;
         image.maxSide = 1600;
         image.previewSize = 148;
-        image.onChanged = [this](const QString &url) { m_imageUrl = url; };
-        image.onBusyChanged = [this](bool busy) {
-            m_imageBusy = busy;
-            refreshButtons();
+        // The field reports an upload's end even after the dialog has gone.
+        const QPointer<MenuItemDialogBody> self(this);
+        image.onChanged = [self](const QString &url) {
+            if (self)
+                self->m_imageUrl = url;
+        };
+        image.onBusyChanged = [self](bool busy) {
+            if (!self)
+                return;
+            self->m_imageBusy = busy;
+            self->refreshButtons();
         };
         m_image = new StoreImageField(container, image, this);
         m_image->setObjectName(QStringLiteral("menu-item-image"));
@@ -217,6 +225,9 @@ public:
     {
         if (m_groupBusy)
             return;
+        // Busy from the press to the end of the pick: a second press while
+        // the groups load would open a second picker.
+        setGroupBusy(true);
         runDetached([self = QPointer<MenuItemDialogBody>(this), c = m_container]() { return runPickGroup(self, c); },
                     QStringLiteral("[menu] thêm nhóm cho món"));
     }
@@ -257,11 +268,14 @@ private:
                                  AppLocalizations texts)
     {
         bool failed = false;
+        bool createdWithoutId = false;
         try {
             if (item)
                 co_await saveExistingMenuItem(*c, *item, draft);
             else
                 co_await saveNewMenuItem(*c, progress, draft);
+        } catch (const MenuItemCreatedWithoutId &) {
+            createdWithoutId = true;
         } catch (const std::exception &e) {
             qCWarning(lcMenu).noquote() << "[menu] không lưu được món:" << e.what();
             failed = true;
@@ -272,6 +286,23 @@ private:
             co_return;
         self->m_saving = false;
         self->refreshButtons();
+        if (createdWithoutId) {
+            // The dish is made and in the reloaded list; another Save here
+            // would make a second one. The owner finishes it from the list.
+            QPointer<DialogRoute> route(self->m_route);
+            QPointer<QWidget> under(route ? route->parentWidget() : nullptr);
+            if (route)
+                route->dismiss();
+            if (under)
+                openResultDialog(under, texts, false,
+                                 pickText(texts,
+                                          QStringLiteral("Đã tạo món, nhưng chưa gắn được nhóm tuỳ chọn và trạng thái bán. "
+                                                         "Hãy mở món trong danh sách để hoàn tất."),
+                                          QStringLiteral("The dish was created, but its option groups and selling status "
+                                                         "could not be set. Open it from the list to finish.")),
+                                 {}, false);
+            co_return;
+        }
         if (failed) {
             self->setError(pickText(texts, QStringLiteral("Đã có lỗi xảy ra"), QStringLiteral("Something went wrong")));
             co_return;
@@ -284,6 +315,10 @@ private:
 
     static QCoro::Task<> runPickGroup(QPointer<MenuItemDialogBody> self, ProviderContainer *c)
     {
+        const auto release = qScopeGuard([&self] {
+            if (self)
+                self->setGroupBusy(false);
+        });
         const QString storeId = c->read(currentStoreIdProvider);
         // Each await on its own line, its result in a named local: GCC 12
         // mishandles temporaries that live across an await.
@@ -304,19 +339,16 @@ private:
         DialogBuilder picker = [texts, offered](DialogRoute &route) { return groupPickerCard(route, texts, offered); };
         QWidget *context = self;
         const std::optional<QStringList> picked = co_await showAppDialogAs<QStringList>(context, picker, options);
-        if (!picked || picked->size() != 2 || !self || self->m_groupBusy)
+        if (!picked || picked->size() != 2 || !self || self->m_groupIds.contains(picked->at(0)))
             co_return;
         const QString groupId = picked->at(0);
         if (self->isEditing()) {
-            self->setGroupBusy(true);
             const QString itemId = self->m_item->id;
             const std::shared_ptr<MenuRepository> repository = c->read(menuRepositoryProvider);
             try {
                 co_await repository->attachOptionGroup(itemId, groupId);
                 co_await reloadMenuItemsIn(*c);
             } catch (...) {
-                if (self)
-                    self->setGroupBusy(false);
                 co_return;
             }
         }
@@ -324,7 +356,6 @@ private:
             co_return;
         self->m_groupIds.append(groupId);
         self->m_groupNames.append(picked->at(1));
-        self->setGroupBusy(false);
     }
 
     static QCoro::Task<> runDetach(QPointer<MenuItemDialogBody> self, ProviderContainer *c, QString itemId,
@@ -426,7 +457,8 @@ private:
     {
         auto *fresh = new WrapRow(8, 8);
         fresh->setObjectName(QStringLiteral("menu-item-groups"));
-        m_groups->parentWidget()->layout()->replaceWidget(m_groups, fresh);
+        // The layout hands back the old item, ours to delete.
+        delete m_groups->parentWidget()->layout()->replaceWidget(m_groups, fresh);
         m_groups->hide();
         m_groups->deleteLater();
         m_groups = fresh;

@@ -7,17 +7,16 @@
 #include "menu/MenuItemsFilter.h"
 #include "menu/MenuItemsNotifier.h"
 #include "menu/MenuLog.h"
-#include "menu/ui/MenuItemCard.h"
 #include "menu/ui/MenuItemDialog.h"
+#include "menu/ui/MenuItemsView.h"
+#include "ui/FriendlyAsyncSettings.h"
 #include "ui/AsyncValueView.h"
 #include "ui/ChipBar.h"
 #include "ui/ChoicePill.h"
 #include "ui/EmptyState.h"
 #include "ui/EntranceReveal.h"
 #include "ui/Folding.h"
-#include "ui/Layout.h"
 #include "ui/Skeletons.h"
-#include "ui/VirtualTileGrid.h"
 
 #include <QHBoxLayout>
 #include <QPointer>
@@ -56,9 +55,7 @@ MenuItemsTab::MenuItemsTab(ProviderContainer &container, const StateProvider<QSt
     view.loadingPlaceholder = [this] { return loadingFace(); };
     m_view = asyncValueView<QList<MenuItem>>(
         m_items, [this](const QList<MenuItem> &items, bool) { return buildData(items); },
-        pickText(t, QStringLiteral("Thử lại"), QStringLiteral("Retry")),
-        pickText(t, QStringLiteral("Mất kết nối. Đang thử lại…"), QStringLiteral("Connection lost. Retrying…")),
-        std::move(view));
+        loadViewSettings(t, std::move(view)));
     auto *box = new QVBoxLayout(this);
     box->setContentsMargins(0, 0, 0, 0);
     box->addWidget(new EntranceReveal(m_view));
@@ -200,62 +197,59 @@ QWidget *MenuItemsTab::buildRail(const QList<MenuItem> &items)
     return bar;
 }
 
-VirtualTileGrid::Factory MenuItemsTab::tileFactory(const QList<MenuItem> &shown, const QHash<QString, QString> &names,
-                                                  int b)
+QHash<QString, QString> MenuItemsTab::categoryNames() const
 {
-    const AppLocalizations t = appTextsOf(m_container);
-    ProviderContainer *c = &m_container;
-    QPointer<MenuItemsTab> self(this);
-    const bool compact = !isWide(b);
-    const bool rows = b == 0;
-    return [shown, names, t, c, self, compact, rows](int index) -> QWidget * {
-        const MenuItem &item = shown.at(index);
-        MenuItemTileActions actions;
-        actions.edit = [self, c, item] {
-            if (self)
-                openMenuItemEditor(self, *c, item);
-        };
-        actions.toggle = [self, c, item] {
-            // No message on failure: the tiles are made again from the list,
-            // so the switch shows the unchanged status.
-            runDetached([self, c, item]() -> QCoro::Task<> {
-                bool failed = false;
-                try {
-                    co_await c->notifier(menuItemsNotifierProvider).toggleMenuItemStatus(item);
-                } catch (const std::exception &e) {
-                    qCWarning(lcMenu).noquote() << "[menu] không đổi được trạng thái món:" << e.what();
-                    failed = true;
-                }
-                if (failed && self)
-                    self->render();
-            }, QStringLiteral("[menu] đổi trạng thái món"));
-        };
-        if (rows)
-            return new MenuItemRow(t, item, names.value(item.categoryId), actions);
-        return new MenuItemCard(t, item, names.value(item.categoryId, QStringLiteral("—")), compact, actions);
-    };
-}
-
-void MenuItemsTab::refilter()
-{
-    // A new query or category over the same lists: only the tiles and the
-    // rail's selection change, unless the face must change (no results, or
-    // results again).
-    if (m_rendering || !m_grid || !m_items.hasValue() || !m_gridFor.isSharedWith(*m_items.value) || band() != m_band) {
-        render();
-        return;
-    }
     QHash<QString, QString> names;
     if (m_categories.hasValue())
         for (const MenuCategory &category : *m_categories.value)
             names.insert(category.id, category.name);
+    return names;
+}
+
+MenuItemsView::Actions MenuItemsTab::viewActions()
+{
+    ProviderContainer *c = &m_container;
+    QPointer<MenuItemsTab> self(this);
+    MenuItemsView::Actions actions;
+    actions.edit = [self, c](const MenuItem &item) {
+        if (self)
+            openMenuItemEditor(self, *c, item);
+    };
+    actions.toggle = [self, c](const MenuItem &item) {
+        // No message on failure: the switch goes back to the dish's status,
+        // which did not change.
+        runDetached([self, c, item]() -> QCoro::Task<> {
+            bool failed = false;
+            try {
+                co_await c->notifier(menuItemsNotifierProvider).toggleMenuItemStatus(item);
+            } catch (const std::exception &e) {
+                qCWarning(lcMenu).noquote() << "[menu] không đổi được trạng thái món:" << e.what();
+                failed = true;
+            }
+            if (failed && self && self->m_grid)
+                self->m_grid->dropAskedStatus(item.id);
+        }, QStringLiteral("[menu] đổi trạng thái món"));
+    };
+    return actions;
+}
+
+void MenuItemsTab::refilter()
+{
+    // A new query or category over the same lists: only the view's list and
+    // the rail's selection change, unless the face must change (no results,
+    // or results again).
+    if (m_rendering || !m_grid || !m_items.hasValue() || !m_gridFor.isSharedWith(*m_items.value) || band() != m_band) {
+        render();
+        return;
+    }
+    const QHash<QString, QString> names = categoryNames();
     const QList<MenuItem> shown = filterMenuItems(*m_items.value, m_selected, m_query, names);
     if (shown.isEmpty()) {
         render();
         return;
     }
-    // A dish still in view keeps its tile: the list is the same one.
-    m_grid->setTiles(int(shown.size()), tileFactory(shown, names, m_band), [shown](int index) { return shown.at(index).id; });
+    // The view paints the new list; nothing is built.
+    m_grid->setItems(shown, names);
     QPointer<MenuItemsTab> self(this);
     for (ChoicePill *pill : std::as_const(m_pills)) {
         const QString id = pill->property("categoryId").toString();
@@ -284,10 +278,7 @@ QWidget *MenuItemsTab::buildData(const QList<MenuItem> &shownItems)
         empty->setObjectName(QStringLiteral("menu-items-empty"));
         return empty;
     }
-    QHash<QString, QString> names;
-    if (m_categories.hasValue())
-        for (const MenuCategory &category : *m_categories.value)
-            names.insert(category.id, category.name);
+    const QHash<QString, QString> names = categoryNames();
     const QList<MenuItem> shown = filterMenuItems(items, m_selected, m_query, names);
 
     auto *face = new QWidget;
@@ -316,21 +307,10 @@ QWidget *MenuItemsTab::buildData(const QList<MenuItem> &shownItems)
         return face;
     }
 
-    VirtualTileGrid::Settings grid;
-    if (b >= 1) {
-        grid.maxCellWidth = isWide(b) ? 287 : 238;
-        grid.cellHeight = int(textLinesHeight(menuItemCardFonts(!isWide(b)), isWide(b) ? 332 : 242));
-        grid.rowSpacing = isWide(b) ? 16 : 12;
-        grid.columnSpacing = isWide(b) ? 17 : 13;
-    } else {
-        grid.maxCellWidth = 0;
-        grid.cellHeight = 78;
-        grid.rowSpacing = 8;
-    }
-    grid.padding = QMargins(side, 16, side, 24);
-    m_grid = new VirtualTileGrid(grid);
-    m_grid->setObjectName(QStringLiteral("menu-items-grid"));
-    m_grid->setTiles(int(shown.size()), tileFactory(shown, names, b), [shown](int index) { return shown.at(index).id; });
+    const MenuItemsView::Look look =
+        isWide(b) ? MenuItemsView::Look::wide : (b == 1 ? MenuItemsView::Look::compact : MenuItemsView::Look::rows);
+    m_grid = new MenuItemsView(t, look, viewActions());
+    m_grid->setItems(shown, names);
     m_gridFor = items;
     column->addWidget(m_grid, 1);
     return face;

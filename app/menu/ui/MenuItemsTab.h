@@ -2,7 +2,7 @@
 
 #include "core/state/Providers.h"
 #include "menu/MenuRecords.h"
-#include "ui/VirtualTileGrid.h"
+#include "menu/ui/MenuItemsView.h"
 
 #include <QHash>
 #include <QList>
@@ -35,8 +35,9 @@ public:
 
     QString selectedCategoryId() const { return m_selected; }
     void selectCategory(const QString &categoryId);
-    // What is shown now (for tests and the benchmark).
-    VirtualTileGrid *grid() const { return m_grid; }
+    // What is shown now (for tests and the benchmark): the view painting the
+    // dishes, null while there are none to show.
+    MenuItemsView *grid() const { return m_grid; }
     QList<ChoicePill *> railPills() const { return m_pills; }
     QWidget *dataFace() const;
 
@@ -49,7 +50,8 @@ private:
     QWidget *loadingFace() const;
     void render();
     void refilter();
-    VirtualTileGrid::Factory tileFactory(const QList<MenuItem> &shown, const QHash<QString, QString> &names, int band);
+    QHash<QString, QString> categoryNames() const;
+    MenuItemsView::Actions viewActions();
     int band() const;
 
     ProviderContainer &m_container;
@@ -61,7 +63,7 @@ private:
     bool m_rendering = false;
     bool m_renderAgain = false;
     AsyncValueView<QList<MenuItem>> *m_view = nullptr;
-    QPointer<VirtualTileGrid> m_grid;
+    QPointer<MenuItemsView> m_grid;
     QList<ChoicePill *> m_pills;
     QList<MenuItem> m_gridFor;  // the list the grid was built from
 };

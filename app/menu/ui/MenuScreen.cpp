@@ -300,7 +300,8 @@ void MenuScreen::buildTopRow()
     const std::function<void()> action = tabAddAction(m_tab);
     if (label && action && m_band >= 1) {
         if (m_band == 2) {
-            auto *button = new PrimaryButton(QStringLiteral("+  ") + *label, action);
+            auto *button = new PrimaryButton(*label, action);
+            button->setIcon(AppIcon::plus);
             button->setBodyHeight(40);
             m_addButton = button;
         } else {

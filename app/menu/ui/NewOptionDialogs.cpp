@@ -219,7 +219,11 @@ public:
         const double price = double(parseDigits(m_price->text()));
         const QList<ConsumptionLineDraft> lines = m_drafts;
         DialogActionOptions options;
-        options.onFinally = [c, store] { c->invalidate(optionGroupsProvider(store)); };
+        // The container may be gone when a request still out ends (shut-down).
+        options.onFinally = [c, store, alive = c->aliveToken()] {
+            if (!alive.expired())
+                c->invalidate(optionGroupsProvider(store));
+        };
         QPointer<AddOptionBody> self(this);
         const AppLocalizations texts = m_texts;
         runDetached([self, texts, options, c, groupId, name, price, lines]() -> QCoro::Task<> {

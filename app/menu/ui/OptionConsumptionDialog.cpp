@@ -8,6 +8,7 @@
 #include "menu/MenuRepository.h"
 #include "menu/OptionGroupTexts.h"
 #include "menu/ui/NewOptionDialogs.h"
+#include "ui/FriendlyAsyncSettings.h"
 #include "ui/AppComboBox.h"
 #include "ui/AppDialog.h"
 #include "ui/AppTextField.h"
@@ -72,7 +73,11 @@ public:
         const QString mode = m_mode;
         const QString inventoryId = m_inventoryId.value_or(QString());
         DialogActionOptions options;
-        options.onFinally = [c, optionId] { c->invalidate(optionRecipesProvider(optionId)); };
+        // The container may be gone when a request still out ends (shut-down).
+        options.onFinally = [c, optionId, alive = c->aliveToken()] {
+            if (!alive.expired())
+                c->invalidate(optionRecipesProvider(optionId));
+        };
         QPointer<AddConsumptionLineBody> self(this);
         const AppLocalizations texts = m_texts;
         runDetached([self, texts, options, c, optionId, mode, inventoryId, quantity]() -> QCoro::Task<> {
@@ -243,9 +248,7 @@ public:
         view.fallbackErrorText = pickText(m_texts, QStringLiteral("Đã có lỗi xảy ra"), QStringLiteral("Something went wrong"));
         m_view = asyncValueView<QList<OptionRecipeLine>>(
             {}, [this](const QList<OptionRecipeLine> &lines, bool) { return buildLines(lines); },
-            pickText(m_texts, QStringLiteral("Thử lại"), QStringLiteral("Retry")),
-            pickText(m_texts, QStringLiteral("Mất kết nối. Đang thử lại…"), QStringLiteral("Connection lost. Retrying…")),
-            std::move(view));
+            loadViewSettings(m_texts, std::move(view)));
         m_view->setFixedHeight(220);
         column->addWidget(m_view);
         auto *add = new AccentButton(QStringLiteral("+ ") + pickText(m_texts, QStringLiteral("Thêm nguyên liệu"), QStringLiteral("Add ingredient")),
@@ -279,9 +282,8 @@ private:
         auto *scroll = new QScrollArea;
         scroll->setFrameShape(QFrame::NoFrame);
         scroll->setWidgetResizable(true);
-        // The card's dialog body is a transparent scroll area whose style
-        // reaches this one too; left transparent, the list is never painted
-        // on a real display. The card is white, so is this.
+        // A scroll area fills its list with the page's colour; the card is
+        // white, so is this list.
         scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: %1; }")
                                   .arg(palette::white.name()));
         auto *holder = new QWidget;

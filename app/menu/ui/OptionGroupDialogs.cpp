@@ -318,7 +318,11 @@ private:
     {
         ProviderContainer *c = m_container;
         DialogActionOptions options;
-        options.onFinally = [c, store] { c->invalidate(optionGroupsProvider(store)); };
+        // The container may be gone when a request still out ends (shut-down).
+        options.onFinally = [c, store, alive = c->aliveToken()] {
+            if (!alive.expired())
+                c->invalidate(optionGroupsProvider(store));
+        };
         QPointer<EditGroupBody> self(this);
         const AppLocalizations texts = m_texts;
         runDetached([self, texts, action, options]() -> QCoro::Task<> {
@@ -388,7 +392,11 @@ public:
         const QString optionId = m_option.id;
         const double price = optionPriceToSend(m_option, m_price->text());
         DialogActionOptions options;
-        options.onFinally = [c, store] { c->invalidate(optionGroupsProvider(store)); };
+        // The container may be gone when a request still out ends (shut-down).
+        options.onFinally = [c, store, alive = c->aliveToken()] {
+            if (!alive.expired())
+                c->invalidate(optionGroupsProvider(store));
+        };
         QPointer<EditOptionBody> self(this);
         const AppLocalizations texts = m_texts;
         runDetached([self, texts, options, c, optionId, name, price]() -> QCoro::Task<> {
@@ -450,7 +458,8 @@ QCoro::Task<> showEditOptionGroupDialog(QWidget *context, ProviderContainer &con
         auto *save = new PrimaryButton(pickText(t, QStringLiteral("Lưu"), QStringLiteral("Save")), [body] { body->save(); });
         save->setObjectName(QStringLiteral("group-save"));
         AppDialog::Settings settings;
-        settings.title = pickText(t, QStringLiteral("Sửa"), QStringLiteral("Edit"));
+        // The group's name in the title: "Sửa" alone does not say what is edited.
+        settings.title = pickText(t, QStringLiteral("Sửa nhóm · "), QStringLiteral("Edit group · ")) + group.name;
         settings.content = body;
         settings.actions = {remove, cancel, save};
         settings.maxWidth = 368;
@@ -473,7 +482,7 @@ QCoro::Task<> showEditOptionDialog(QWidget *context, ProviderContainer &containe
         auto *save = new PrimaryButton(pickText(t, QStringLiteral("Lưu"), QStringLiteral("Save")), [body] { body->save(); });
         save->setObjectName(QStringLiteral("option-save"));
         AppDialog::Settings settings;
-        settings.title = pickText(t, QStringLiteral("Sửa"), QStringLiteral("Edit"));
+        settings.title = pickText(t, QStringLiteral("Sửa tuỳ chọn · "), QStringLiteral("Edit option · ")) + option.name;
         settings.content = body;
         settings.actions = {cancel, save};
         settings.maxWidth = 368;
@@ -589,9 +598,8 @@ public:
         auto *scroll = new QScrollArea;
         scroll->setFrameShape(QFrame::NoFrame);
         scroll->setWidgetResizable(true);
-        // The card's dialog body is a transparent scroll area whose style
-        // reaches this one too; left transparent, the list is never painted
-        // on a real display. The card is white, so is this.
+        // A scroll area fills its list with the page's colour; the card is
+        // white, so is this list.
         scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: %1; }")
                                   .arg(palette::white.name()));
         auto *list = new QWidget;
@@ -605,9 +613,10 @@ public:
             const QString itemId = item.id;
             QPointer<AppCheckbox> guard(box);
             box->setOnChanged([this, itemId, guard](bool ticked) {
-                // The tick follows the server, not the press.
-                if (guard)
-                    guard->setValue(m_selected.contains(itemId));
+                // The tick follows the server, not the press; a second press
+                // while the first is out would send it again.
+                if (!guard || m_pending.contains(itemId))
+                    return;
                 toggleItemAttachment(itemId, ticked, guard);
             });
             rows->addWidget(box);
@@ -624,23 +633,33 @@ private:
         ProviderContainer *c = m_container;
         const QString groupId = m_group.id;
         QPointer<AttachSheetBody> self(this);
+        // The box waits for its answer, off.
+        m_pending.insert(itemId);
+        if (box)
+            box->setEnabled(false);
         runDetached([self, c, itemId, groupId, ticked, box]() -> QCoro::Task<> {
+            bool done = true;
             try {
                 std::shared_ptr<MenuRepository> repo = c->read(menuRepositoryProvider);
                 QCoro::Task<> sending = ticked ? repo->attachOptionGroup(itemId, groupId)
                                                : repo->detachOptionGroup(itemId, groupId);
                 co_await std::move(sending);
             } catch (...) {
-                co_return;  // the box keeps its former state
+                done = false;  // the box keeps its former state
             }
             if (!self)
                 co_return;
-            if (ticked)
-                self->m_selected.insert(itemId);
-            else
-                self->m_selected.remove(itemId);
-            if (box)
-                box->setValue(ticked);
+            self->m_pending.remove(itemId);
+            if (done) {
+                if (ticked)
+                    self->m_selected.insert(itemId);
+                else
+                    self->m_selected.remove(itemId);
+            }
+            if (box) {
+                box->setValue(self->m_selected.contains(itemId));
+                box->setEnabled(true);
+            }
         }, QStringLiteral("[menu] gán nhóm vào món"));
     }
 
@@ -648,6 +667,7 @@ private:
     OptionGroup m_group;
     AppLocalizations m_texts;
     QSet<QString> m_selected;
+    QSet<QString> m_pending;  // items whose attach or detach is out
 };
 
 }  // namespace

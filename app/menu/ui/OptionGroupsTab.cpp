@@ -11,6 +11,7 @@
 #include "menu/OptionGroupTexts.h"
 #include "menu/ui/NewOptionDialogs.h"
 #include "menu/ui/OptionGroupDialogs.h"
+#include "ui/FriendlyAsyncSettings.h"
 #include "ui/AsyncValueView.h"
 #include "ui/ChipTone.h"
 #include "ui/EmptyState.h"
@@ -181,9 +182,7 @@ OptionGroupsTab::OptionGroupsTab(ProviderContainer &container, QString storeId, 
     view.onRetry = [c, store] { c->invalidate(optionGroupsProvider(store)); };
     m_view = asyncValueView<QList<OptionGroup>>(
         m_groups, [this](const QList<OptionGroup> &groups, bool) { return buildData(groups); },
-        pickText(t, QStringLiteral("Thử lại"), QStringLiteral("Retry")),
-        pickText(t, QStringLiteral("Mất kết nối. Đang thử lại…"), QStringLiteral("Connection lost. Retrying…")),
-        std::move(view));
+        loadViewSettings(t, std::move(view)));
     column->addWidget(m_view, 1);
     if (searchText)
         watch(this, container, *searchText, [this](const QString &text) {

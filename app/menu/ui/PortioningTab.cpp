@@ -11,6 +11,7 @@
 #include "menu/MenuProviders.h"
 #include "menu/MenuRepository.h"
 #include "menu/OptionGroupTexts.h"
+#include "ui/FriendlyAsyncSettings.h"
 #include "ui/AppDialog.h"
 #include "ui/AppTextField.h"
 #include "ui/AsyncValueView.h"
@@ -143,9 +144,7 @@ RecipesOverviewTab::RecipesOverviewTab(ProviderContainer &container, const State
     view.onRetry = [c] { c->invalidate(recipesOverviewProvider); };
     m_view = asyncValueView<QList<RecipeOverviewItem>>(
         m_rows, [this](const QList<RecipeOverviewItem> &rows, bool) { return buildData(rows); },
-        pickText(t, QStringLiteral("Thử lại"), QStringLiteral("Retry")),
-        pickText(t, QStringLiteral("Mất kết nối. Đang thử lại…"), QStringLiteral("Connection lost. Retrying…")),
-        std::move(view));
+        loadViewSettings(t, std::move(view)));
     column->addWidget(m_view, 1);
     if (searchText)
         watch(this, container, *searchText, [this](const QString &text) {
@@ -303,9 +302,7 @@ ItemRecipeCard::ItemRecipeCard(ProviderContainer &container, QString itemId, QWi
     view.onRetry = [c, id] { c->invalidate(itemRecipesProvider(id)); };
     m_view = asyncValueView<QList<MenuItemRecipeLine>>(
         m_lines, [this](const QList<MenuItemRecipeLine> &lines, bool) { return buildData(lines); },
-        pickText(t, QStringLiteral("Thử lại"), QStringLiteral("Retry")),
-        pickText(t, QStringLiteral("Mất kết nối. Đang thử lại…"), QStringLiteral("Connection lost. Retrying…")),
-        std::move(view));
+        loadViewSettings(t, std::move(view)));
     column->addWidget(m_view, 1);
     watch(this, container, menuItemsNotifierProvider, [this](const AsyncValue<QList<MenuItem>> &v) {
         m_items = v;
@@ -544,7 +541,10 @@ public:
         const QString ingredientId = m_ingredientId;
         const QJsonValue sent = *quantity;
         DialogActionOptions options;
-        options.onFinally = [c, itemId] {
+        // The container may be gone when a request still out ends (shut-down).
+        options.onFinally = [c, itemId, alive = c->aliveToken()] {
+            if (alive.expired())
+                return;
             c->invalidate(itemRecipesProvider(itemId));
             c->invalidate(recipesOverviewProvider);
         };

@@ -1,5 +1,6 @@
 #include "menu/ui/SignatureDishesTab.h"
 
+#include "core/errors/FriendlyError.h"
 #include "core/refresh/DetachedTask.h"
 #include "core/session/SessionHolder.h"
 #include "core/state/Watch.h"
@@ -12,6 +13,7 @@
 #include "menu/ui/CustomersSeePanel.h"
 #include "menu/ui/SignatureDialogs.h"
 #include "support/MarketingRepository.h"
+#include "ui/FriendlyAsyncSettings.h"
 #include "ui/AppCard.h"
 #include "ui/AppComboBox.h"
 #include "ui/AsyncValueView.h"
@@ -153,18 +155,22 @@ struct SignatureTabActions
             co_return;
         QList<MenuItem> items;
         QList<MenuCategory> categories;
-        bool loaded = true;
+        std::exception_ptr failure;
         try {
+            // Each result lands in a named local first: GCC 12 destroys an
+            // awaited temporary assigned to an existing variable twice.
             QCoro::Task<QList<MenuItem>> itemsLoad = menuListWhenLoaded(*c, menuItemsNotifierProvider);
-            items = co_await itemsLoad;
+            QList<MenuItem> loadedItems = co_await itemsLoad;
+            items = std::move(loadedItems);
             QCoro::Task<QList<MenuCategory>> categoriesLoad = menuListWhenLoaded(*c, menuCategoriesNotifierProvider);
-            categories = co_await categoriesLoad;
+            QList<MenuCategory> loadedCategories = co_await categoriesLoad;
+            categories = std::move(loadedCategories);
         } catch (...) {
-            loaded = false;
+            failure = std::current_exception();
         }
         if (!tab)
             co_return;
-        if (!loaded) {
+        if (failure) {
             // Offering a picker over a list that could not be had would
             // pass it off as an empty menu.
             const std::function<void()> retry = [tab, c] {
@@ -179,7 +185,7 @@ struct SignatureTabActions
                         tab->addSignatureDish();
                 }, QStringLiteral("[menu] tải lại món cho món đặc trưng"));
             };
-            QCoro::Task<> shown = showResultDialog(tab, t, false, std::nullopt, retry);
+            QCoro::Task<> shown = showResultDialog(tab, t, false, friendlyError(failure, t), retry);
             co_await shown;
             co_return;
         }
@@ -261,9 +267,7 @@ SignatureDishesTab::SignatureDishesTab(ProviderContainer &container, QWidget *pa
     faces.onRetry = [c] { c->invalidate(signatureSettingsProvider); };
     m_settingsFaces = asyncValueView<QJsonObject>(
         m_settings, [](const QJsonObject &, bool) { return new QWidget; },
-        pickText(t, QStringLiteral("Thử lại"), QStringLiteral("Retry")),
-        pickText(t, QStringLiteral("Mất kết nối. Đang thử lại…"), QStringLiteral("Connection lost. Retrying…")),
-        faces);
+        loadViewSettings(t, faces));
     m_stack->addWidget(m_settingsFaces);
 
     m_ring = new QWidget;
@@ -287,9 +291,7 @@ SignatureDishesTab::SignatureDishesTab(ProviderContainer &container, QWidget *pa
     };
     m_itemsFaces = asyncValueView<QList<MenuItem>>(
         m_items, [](const QList<MenuItem> &, bool) { return new QWidget; },
-        pickText(t, QStringLiteral("Thử lại"), QStringLiteral("Retry")),
-        pickText(t, QStringLiteral("Mất kết nối. Đang thử lại…"), QStringLiteral("Connection lost. Retrying…")),
-        itemFaces);
+        loadViewSettings(t, itemFaces));
     m_pageColumn->addWidget(m_itemsFaces);
     m_closing = plainLabel(pickText(t,
                                     QStringLiteral("Khách sẽ thấy khung “Món đặc trưng” ngay đầu thực đơn khi quét QR."),

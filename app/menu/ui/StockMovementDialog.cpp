@@ -1,6 +1,7 @@
 #include "menu/ui/StockMovementDialog.h"
 
 #include "core/errors/FriendlyError.h"
+#include "core/net/HttpFailure.h"
 #include "core/refresh/DetachedTask.h"
 #include "core/state/AwaitProviderData.h"
 #include "core/state/ProviderContainer.h"
@@ -17,13 +18,58 @@
 #include "ui/AppTextField.h"
 #include "ui/Buttons.h"
 #include "ui/Dialogs.h"
+#include "ui/OutcomeHost.h"
 #include "ui/Validators.h"
 
+#include <QPointer>
 #include <QVBoxLayout>
 
 namespace quoven {
 
 namespace {
+
+// One movement with the dialog's request id. An attempt that got no answer
+// may have moved the stock already; when the same id is then answered, the
+// server answered the earlier move (applied once), and `recorded` says so.
+QCoro::Task<> adjustWithRequestId(std::shared_ptr<ReportListsRepository> repository, QString itemId, QString note,
+                                  double quantity, QString type, std::shared_ptr<ClientRequestId> holder,
+                                  std::shared_ptr<QString> unansweredId, std::shared_ptr<bool> recorded)
+{
+    const QString id = holder->current;
+    try {
+        QCoro::Task<> submit = runWithRequestId(
+            [repository, itemId, note, quantity, type](QString requestId) {
+                return adjustInventoryItem(repository, itemId, requestId, note, quantity, type);
+            },
+            holder);
+        co_await std::move(submit);
+    } catch (const HttpFailure &failure) {
+        if (!failure.hasResponse())
+            *unansweredId = id;
+        throw;
+    }
+    *recorded = !unansweredId->isEmpty() && *unansweredId == id;
+    unansweredId->clear();
+}
+
+// Runs the dialog's submit; a repeated request answered as the first says
+// that the move was recorded, on the window under the closed dialog.
+QCoro::Task<> applyMovement(QPointer<QWidget> context, AppLocalizations texts, std::function<QCoro::Task<>()> action,
+                            DialogActionOptions options, std::shared_ptr<bool> recorded)
+{
+    if (!context)
+        co_return;
+    const OutcomeHost host(context);
+    QCoro::Task<> run = runDialogAction(context, texts, std::move(action), std::move(options));
+    co_await std::move(run);
+    if (!*recorded)
+        co_return;
+    if (QWidget *window = host.widget())
+        openResultDialog(window, texts, true,
+                         inventoryText(texts, "Đã ghi nhận điều chỉnh kho. Kho chỉ thay đổi một lần.",
+                                       "The stock move was recorded. The stock moved once."),
+                         {}, true);
+}
 
 // The body of both movement dialogs, with the dialog's own state: the
 // movement type, the quantity and note as typed, the request id and the
@@ -142,16 +188,16 @@ private:
             if (self)
                 self->setBusy(busy);
         };
-        std::function<QCoro::Task<>()> action = [repository, itemId, note, quantity, type, holder]() {
-            return runWithRequestId(
-                [repository, itemId, note, quantity, type](QString requestId) {
-                    return adjustInventoryItem(repository, itemId, requestId, note, quantity, type);
-                },
-                holder);
+        const std::shared_ptr<QString> unanswered = m_unansweredId;
+        auto recorded = std::make_shared<bool>(false);
+        std::function<QCoro::Task<>()> action = [repository, itemId, note, quantity, type, holder, unanswered,
+                                                 recorded]() {
+            return adjustWithRequestId(repository, itemId, note, quantity, type, holder, unanswered, recorded);
         };
-        QWidget *context = m_apply.data();
-        runDetached([context, texts, action, options]() { return runDialogAction(context, texts, action, options); },
-            QStringLiteral("[menu] điều chỉnh kho"));
+        QPointer<QWidget> context = m_apply.data();
+        runDetached([context, texts, action, options, recorded]() {
+            return applyMovement(context, texts, action, options, recorded);
+        }, QStringLiteral("[menu] điều chỉnh kho"));
     }
 
     ProviderContainer *m_container;
@@ -160,6 +206,8 @@ private:
     QString m_itemId;
     QString m_type = stockMovementImport;
     std::shared_ptr<ClientRequestId> m_requestId;
+    // The request id of the last attempt that got no answer, if any.
+    std::shared_ptr<QString> m_unansweredId = std::make_shared<QString>();
     bool m_busy = false;
     AppComboBox *m_itemSelect = nullptr;
     AppComboBox *m_typeSelect = nullptr;

@@ -10,12 +10,13 @@
 #include "menu/MenuProviders.h"
 #include "menu/MenuRepository.h"
 #include "orders/CounterOrderLog.h"
-#include "orders/OfflineMenuCache.h"
+#include "menu/OfflineMenuCache.h"
 #include "orders/OptionSelection.h"
 #include "orders/OptionsWarmUp.h"
 #include "orders/ui/CounterOrderSubmit.h"
 #include "orders/ui/ItemOptionsDialog.h"
 #include "orders/ui/OfflineQueueBanner.h"
+#include "ui/FriendlyAsyncSettings.h"
 #include "ui/AsyncValueView.h"
 #include "ui/Buttons.h"
 #include "ui/ChipTone.h"
@@ -218,8 +219,7 @@ CreateOrderScreen::CreateOrderScreen(ProviderContainer &container, Settings sett
     m_itemsView = asyncValueView<QList<MenuItem>>(
         AsyncValue<QList<MenuItem>>{},
         [this](const QList<MenuItem> &items, bool) { return buildItemsFace(items); },
-        counterPick(container, "Thử lại", "Retry"),
-        counterPick(container, "Mất kết nối. Đang thử lại…", "Connection lost. Retrying…"), view);
+        loadViewSettings(appTextsOf(container), view));
     m_itemsView->setObjectName(QStringLiteral("menu-items-view"));
     menuColumn->addWidget(m_itemsView, 1);
     menuColumn->addWidget(buildBottomBar());

@@ -1,6 +1,6 @@
 #include "orders/ui/OrderChips.h"
 
-#include "orders/OrderLabels.h"
+#include "reports/OrderLabels.h"
 #include "ui/StatusChip.h"
 
 namespace quoven {

@@ -1,12 +1,14 @@
 #include "orders/ui/OrderDetailDialog.h"
 
-#include "orders/OrderLabels.h"
+#include "reports/OrderLabels.h"
 #include "orders/OrdersProviders.h"
 #include "orders/ui/OrderChips.h"
 #include "orders/ui/ReassignDeliveryButton.h"
 #include "core/texts/AppTexts.h"
+#include "ui/FriendlyAsyncSettings.h"
 #include "ui/AppDialog.h"
 #include "ui/AsyncValueView.h"
+#include "ui/Buttons.h"
 #include "ui/CopyChip.h"
 #include "ui/DialogRoute.h"
 #include "ui/Dialogs.h"
@@ -317,7 +319,7 @@ namespace {
 DialogBuilder orderDetailDialogBuilder(ProviderContainer &container, const QString &orderId)
 {
     ProviderContainer *c = &container;
-    return [c, orderId](DialogRoute &) -> QWidget * {
+    return [c, orderId](DialogRoute &route) -> QWidget * {
         const AppLocalizations t = appTextsOf(*c);
         AsyncViewSettings settings;
         settings.fallbackErrorText = pickText(t, QStringLiteral("Đã có lỗi xảy ra"), QStringLiteral("Something went wrong"));
@@ -325,12 +327,16 @@ DialogBuilder orderDetailDialogBuilder(ProviderContainer &container, const QStri
         auto *view = asyncValueView<OrderDetail>(
             c->read(orderDetailProvider(orderId)),
             [c, orderId](const OrderDetail &detail, bool) -> QWidget * { return new OrderDetailContent(*c, orderId, detail); },
-            pickText(t, QStringLiteral("Thử lại"), QStringLiteral("Retry")),
-            pickText(t, QStringLiteral("Mất kết nối. Đang thử lại…"), QStringLiteral("Connection lost. Retrying…")), settings);
+            loadViewSettings(t, settings));
         view->setObjectName(QStringLiteral("order-detail-view"));
         bindAsyncValue(view, *c, orderDetailProvider(orderId));
+        // A way out besides Escape and a click beside the card.
+        auto *close = new SecondaryButton(pickText(t, QStringLiteral("Đóng"), QStringLiteral("Close")),
+                                          dismissRouteAction(QPointer<DialogRoute>(&route)));
+        close->setObjectName(QStringLiteral("order-detail-close"));
         AppDialog::Settings s;
         s.content = view;
+        s.actions = {close};
         s.maxWidth = 760;
         s.fit = AppDialogFit::auto_;
         auto *dialog = new AppDialog(std::move(s));

@@ -1,8 +1,9 @@
 #include "orders/ui/OrdersListArea.h"
 
-#include "orders/OrderLabels.h"
+#include "reports/OrderLabels.h"
 #include "orders/ui/OrderChips.h"
 #include "core/time/Clock.h"
+#include "ui/FriendlyAsyncSettings.h"
 #include "ui/AsyncValueView.h"
 #include "ui/ChoicePill.h"
 #include "ui/EmptyState.h"
@@ -214,9 +215,7 @@ OrdersListArea::OrdersListArea(ProviderContainer &container, Settings settings, 
         m_face = face;
         return face;
     };
-    view.retryLabel = pickText(t, QStringLiteral("Thử lại"), QStringLiteral("Retry"));
-    view.reconnectingText =
-        pickText(t, QStringLiteral("Mất kết nối. Đang thử lại…"), QStringLiteral("Connection lost. Retrying…"));
+    view = loadViewSettings(t, std::move(view));
     m_view = new AsyncValueView<QList<OrderSummary>>(builder, view);
     auto *box = new QVBoxLayout(this);
     box->setContentsMargins(0, 0, 0, 0);

@@ -3,7 +3,7 @@
 #include "orders/ui/OfflineQueueBanner.h"
 
 #include "orders/OrderListLogic.h"
-#include "orders/OrderLabels.h"
+#include "reports/OrderLabels.h"
 #include "orders/OrdersProviders.h"
 #include "orders/TablesRepository.h"
 #include "orders/ui/OrderDetailDialog.h"

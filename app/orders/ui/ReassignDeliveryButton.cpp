@@ -7,6 +7,7 @@
 #include "core/refresh/DetachedTask.h"
 #include "core/session/SessionHolder.h"
 #include "core/texts/AppTexts.h"
+#include "ui/FriendlyAsyncSettings.h"
 #include "ui/AppDialog.h"
 #include "ui/AsyncValueView.h"
 #include "ui/DialogRoute.h"
@@ -86,9 +87,7 @@ DeliveryStaffChoice::DeliveryStaffChoice(ProviderContainer &container, QString c
         return list;
     };
     auto *staff = asyncValueView<QList<StaffAccount>>(
-        container.read(staffAccountsProvider), builder, pickText(texts, QStringLiteral("Thử lại"), QStringLiteral("Retry")),
-        pickText(texts, QStringLiteral("Mất kết nối. Đang thử lại…"), QStringLiteral("Connection lost. Retrying…")),
-        settings);
+        container.read(staffAccountsProvider), builder, loadViewSettings(texts, settings));
     staff->setObjectName(QStringLiteral("reassign-staff"));
     bindAsyncValue(staff, container, staffAccountsProvider);
     column->addWidget(staff);

@@ -3,6 +3,7 @@
 #include "orders/QrPoster.h"
 #include "orders/RemoteQr.h"
 #include "orders/ui/TableQrView.h"
+#include "core/platform/PrintService.h"
 #include "core/errors/FriendlyError.h"
 #include "core/net/ApiClientProvider.h"
 #include "core/net/HttpFailure.h"
@@ -12,6 +13,7 @@
 #include "core/session/SessionHolder.h"
 #include "core/state/ProviderContainer.h"
 #include "core/texts/AppTexts.h"
+#include "ui/FriendlyAsyncSettings.h"
 #include "ui/AppCheckbox.h"
 #include "ui/AppDialog.h"
 #include "ui/AsyncValueView.h"
@@ -81,13 +83,19 @@ QCoro::Task<> remoteQrPrintFlow(QPointer<RemoteQrCard> card, ProviderContainer *
     const AppLocalizations texts = appTextsOf(*container);
     PrintService *printer = &container->read(platformServicesProvider)->print();
     bool failed = false;
+    bool printed = false;
+    const QList<QrPosterCard> cards = remoteQrPosterCards(texts, qrUrl);
     try {
-        co_await printQrPosters(printer, remoteQrPosterCards(texts, qrUrl));
+        printed = co_await printQrPosters(printer, cards) == PrintOutcome::printed;
     } catch (...) {
         failed = true;
     }
-    if (failed && card)
+    if (!card)
+        co_return;
+    if (failed)
         co_await showResultDialog(card, texts, false);
+    else if (printed)
+        co_await showResultDialog(card, texts, true, printedPostersMessage(texts, cards.size()));
 }
 
 QCoro::Task<> remoteQrDownloadFlow(QPointer<RemoteQrCard> card, ProviderContainer *container, QString imageUrl)
@@ -150,9 +158,7 @@ RemoteQrCard::RemoteQrCard(ProviderContainer &container, QWidget *parent)
         [self](const std::optional<RemoteOrderingQr> &record, bool) -> QWidget * {
             return self ? self->buildData(record.has_value()) : new QWidget;
         },
-        pickText(texts, QStringLiteral("Thử lại"), QStringLiteral("Retry")),
-        pickText(texts, QStringLiteral("Mất kết nối. Đang thử lại…"), QStringLiteral("Connection lost. Retrying…")),
-        settings);
+        loadViewSettings(texts, settings));
     view->setObjectName(QStringLiteral("remote-qr-view"));
     bindAsyncValue(view, container, remoteOrderingQrProvider);
     column->addWidget(view);

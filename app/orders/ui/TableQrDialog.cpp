@@ -3,6 +3,7 @@
 #include "orders/QrPoster.h"
 #include "orders/TableTexts.h"
 #include "orders/TablesRepository.h"
+#include "core/platform/PrintService.h"
 #include "core/net/SharedResult.h"
 #include "core/platform/PlatformServices.h"
 #include "core/refresh/DetachedTask.h"
@@ -177,11 +178,12 @@ private:
         PrintService *printer = &self->m_container->read(platformServicesProvider)->print();
         const DiningTable table = self->m_table;
         bool failed = false;
+        bool printed = false;
         try {
             const QList<QrPosterCard> cards = tableQrPosterCards(
                 {{table.qrUrl, table.tableNumber}}, standardTableQrNote(texts), standardQrStepLines(texts),
                 pickText(texts, QStringLiteral("Số bàn"), QStringLiteral("Table number")));
-            co_await printQrPosters(printer, cards);
+            printed = co_await printQrPosters(printer, cards) == PrintOutcome::printed;
         } catch (...) {
             failed = true;
         }
@@ -190,6 +192,8 @@ private:
         self->setPrinting(false);
         if (failed)
             co_await showResultDialog(self, texts, false);
+        else if (printed)
+            co_await showResultDialog(self, texts, true, printedPostersMessage(texts, 1));
     }
 
     ProviderContainer *m_container;

@@ -280,7 +280,7 @@ void TableTile::buildCompact()
         bottom->addStretch(1);
         column->addWidget(m_paymentRow);
     } else if (!inactive) {
-        column->addWidget(tileLabel(pickText(texts, QStringLiteral("Chạm để mở bàn"), QStringLiteral("Tap to open table")),
+        column->addWidget(tileLabel(pickText(texts, QStringLiteral("Chạm để mở bàn"), QStringLiteral("Click to open table")),
                                     12.5, 600, palette::brandTeal, "table-open-hint"));
     }
 }

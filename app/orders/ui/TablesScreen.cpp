@@ -1,5 +1,6 @@
 #include "orders/ui/TablesScreen.h"
 
+#include "ui/FriendlyAsyncSettings.h"
 #include "ui/Layout.h"
 #include "orders/QrPoster.h"
 #include "orders/RemoteQr.h"
@@ -232,8 +233,7 @@ TablesScreen::TablesScreen(ProviderContainer &container, Settings settings, QWid
         [self](const QList<DiningTable> &tables, bool) -> QWidget * {
             return self ? self->buildContent(tables) : new QWidget;
         },
-        tablesPick(texts, "Thử lại", "Retry"), tablesPick(texts, "Mất kết nối. Đang thử lại…", "Connection lost. Retrying…"),
-        viewSettings);
+        loadViewSettings(texts, viewSettings));
     view->setObjectName(QStringLiteral("tables-view"));
     m_view = view;
     bindAsyncValue(view, container, diningTablesProvider);
@@ -510,7 +510,11 @@ void TablesScreen::openAddDialog()
             const std::shared_ptr<TablesRepository> repository = c->read(tablesRepositoryProvider);
             const QString storeId = c->read(currentStoreIdProvider);
             DialogActionOptions options;
-            options.onFinally = [c] { c->invalidate(diningTablesProvider); };
+            // The container may be gone when a request still out ends (shut-down).
+            options.onFinally = [c, alive = c->aliveToken()] {
+                if (!alive.expired())
+                    c->invalidate(diningTablesProvider);
+            };
             runDetached(
                 [addOne, texts, repository, storeId, text, options]() {
                     return runDialogAction(addOne, texts,
@@ -564,7 +568,11 @@ void TablesScreen::openAddDialog()
             const int first = *start;
             const int last = *end;
             DialogActionOptions options;
-            options.onFinally = [c] { c->invalidate(diningTablesProvider); };
+            // The container may be gone when a request still out ends (shut-down).
+            options.onFinally = [c, alive = c->aliveToken()] {
+                if (!alive.expired())
+                    c->invalidate(diningTablesProvider);
+            };
             runDetached(
                 [bulk, texts, repository, storeId, first, last, prefixText, options]() {
                     return runDialogAction(bulk, texts,
@@ -667,6 +675,8 @@ QCoro::Task<> TablesScreen::printFlow(QPointer<TablesScreen> self, QList<DiningT
     }
     if (failed)
         co_await showResultDialog(self, texts, false);
+    else if (printed)
+        co_await showResultDialog(self, texts, true, printedPostersMessage(texts, pairs.size()));
 }
 
 }  // namespace quoven

@@ -3,6 +3,7 @@
 #include "reports/UnpaidOrdersProvider.h"
 #include "core/errors/FriendlyError.h"
 #include "core/texts/AppTexts.h"
+#include "ui/FriendlyAsyncSettings.h"
 #include "ui/AppDialog.h"
 #include "ui/AsyncValueView.h"
 #include "ui/Buttons.h"
@@ -108,9 +109,7 @@ DialogBuilder unpaidDialogBuilder(ProviderContainer &container)
             return list;
         };
         auto *view = asyncValueView<UnpaidOrdersSummary>(
-            c->read(unpaidOrdersProvider), builder, pickText(t, QStringLiteral("Thử lại"), QStringLiteral("Retry")),
-            pickText(t, QStringLiteral("Mất kết nối. Đang thử lại…"), QStringLiteral("Connection lost. Retrying…")),
-            settings);
+            c->read(unpaidOrdersProvider), builder, loadViewSettings(t, settings));
         view->setObjectName(QStringLiteral("unpaid-view"));
         bindAsyncValue(view, *c, unpaidOrdersProvider);
         auto *back = new SecondaryButton(pickText(t, QStringLiteral("Quay lại"), QStringLiteral("Back")), [routeGuard] {

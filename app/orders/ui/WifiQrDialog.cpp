@@ -2,6 +2,7 @@
 
 #include "orders/QrPoster.h"
 #include "orders/WifiQr.h"
+#include "core/platform/PrintService.h"
 #include "core/net/SharedResult.h"
 #include "core/platform/PlatformServices.h"
 #include "core/refresh/DetachedTask.h"
@@ -161,8 +162,9 @@ private:
         QList<QrPosterCard> cards;
         cards.append(QrPosterCard{self->m_ssid, self->m_payload, QString(), QStringList()});
         bool failed = false;
+        bool printed = false;
         try {
-            co_await printQrPosters(printer, cards);
+            printed = co_await printQrPosters(printer, cards) == PrintOutcome::printed;
         } catch (...) {
             failed = true;
         }
@@ -171,6 +173,8 @@ private:
         self->setBusy(false);
         if (failed)
             co_await showResultDialog(self, texts, false);
+        else if (printed)
+            co_await showResultDialog(self, texts, true, printedPostersMessage(texts, cards.size()));
     }
 
     ProviderContainer *m_container;

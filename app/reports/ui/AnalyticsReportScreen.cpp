@@ -31,17 +31,7 @@ AnalyticsReportScreen::AnalyticsReportScreen(ProviderContainer &container, Setti
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(6);
-    QPointer<AnalyticsReportScreen> self(this);
-    DateRangeBar::Settings bar;
-    bar.from = m_from;
-    bar.to = m_to;
-    bar.maxSpanDays = 365;
-    bar.onChanged = [self](const DateRange &picked) {
-        if (self)
-            self->setRange(picked.from(), picked.to());
-    };
-    m_rangeBar = new DateRangeBar(container, bar);
-    m_rangeBar->setObjectName(QStringLiteral("analyticsRange"));
+    m_rangeBar = pageRangeBar(container, this, m_from, m_to, QStringLiteral("analyticsRange"), 365);
     outer->addWidget(new ReportsSectionBar(container, ReportSection::analytics, m_settings.replaceLocation, m_rangeBar, this));
 
     auto *scroll = new QScrollArea;

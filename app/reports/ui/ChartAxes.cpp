@@ -1,8 +1,12 @@
 #include "reports/ui/ChartAxes.h"
 
+#include "reports/ui/ChartTooltip.h"
+
 #include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
+#include <QEvent>
+#include <QGraphicsScene>
 #include <QSet>
 
 namespace quoven {
@@ -42,11 +46,47 @@ QChart *makeReportChart()
     return chart;
 }
 
+namespace {
+
+// A tooltip belongs to the point under the pointer: a wheel turn that
+// scrolls the page (the chart moves, the pointer does not), the pointer
+// leaving and the chart hiding all put it away.
+class ChartTooltipDismisser final : public QObject
+{
+public:
+    ChartTooltipDismisser(QChartView *view)
+        : QObject(view)
+        , m_view(view)
+    {
+        view->installEventFilter(this);
+        view->viewport()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        const QEvent::Type type = event->type();
+        if ((type == QEvent::Wheel || type == QEvent::Leave || type == QEvent::Hide) && m_view->scene()) {
+            for (QGraphicsItem *item : m_view->scene()->items()) {
+                if (dynamic_cast<ChartTooltip *>(item))
+                    item->hide();
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QChartView *m_view;
+};
+
+}  // namespace
+
 QChartView *makeReportChartView(QChart *chart, QWidget *parent)
 {
     auto *view = new QChartView(chart, parent);
     view->setFrameShape(QFrame::NoFrame);
     view->setStyleSheet(QStringLiteral("background: transparent;"));
+    new ChartTooltipDismisser(view);
     return view;
 }
 

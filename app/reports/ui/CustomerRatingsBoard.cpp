@@ -1,7 +1,10 @@
 #include "reports/ui/CustomerRatingsBoard.h"
 
+#include "ui/Format.h"
+
 #include "reports/ui/ReportWidgets.h"
 #include "reports/ui/WidthModeBody.h"
+#include "ui/Format.h"
 #include "ui/PlainScroll.h"
 #include "ui/RatingTagChip.h"
 #include "ui/ScoreStars.h"
@@ -35,7 +38,7 @@ ScoreStars *singleAmberStar(int size)
 
 }  // namespace
 
-StarShareRow::StarShareRow(int stars, double share, QWidget *parent)
+StarShareRow::StarShareRow(int stars, double share, int percentShown, QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("star-share-") + QString::number(stars));
@@ -48,8 +51,7 @@ StarShareRow::StarShareRow(int stars, double share, QWidget *parent)
     row->addWidget(singleAmberStar(12), 0, Qt::AlignVCenter);
     auto *bar = new PillBar(share, 8, ratingsAmber, ratingsTrack);
     row->addWidget(bar, 1, Qt::AlignVCenter);
-    const double clamped = std::clamp(share, 0.0, 1.0);
-    QLabel *percent = makeReportLabel(QString::number(qint64(std::llround(clamped * 100.0))) + u'%', 12, 400, palette::muted);
+    QLabel *percent = makeReportLabel(QString::number(percentShown) + u'%', 12, 400, palette::muted);
     percent->setObjectName(QStringLiteral("star-share-percent"));
     percent->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     percent->setFixedWidth(40);
@@ -78,8 +80,12 @@ RatingsSummaryPanel::RatingsSummaryPanel(const CustomerRatingsSummary &summary, 
     count->setObjectName(QStringLiteral("ratings-count"));
     column->addWidget(count);
     column->addSpacing(6);
+    QList<double> shares;
     for (int stars = 5; stars >= 1; --stars)
-        column->addWidget(new StarShareRow(stars, summary.shareOf(stars)));
+        shares.append(summary.shareOf(stars));
+    const QList<int> percents = wholePercents(shares, 1.0);
+    for (int stars = 5; stars >= 1; --stars)
+        column->addWidget(new StarShareRow(stars, summary.shareOf(stars), percents.at(5 - stars)));
 }
 
 CustomerRatingCard::CustomerRatingCard(const CustomerRating &rating, const AppLocalizations &texts, QWidget *parent)

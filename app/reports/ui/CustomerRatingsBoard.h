@@ -41,12 +41,13 @@ public:
     RatingsSummaryPanel(const CustomerRatingsSummary &summary, const AppLocalizations &texts, QWidget *parent = nullptr);
 };
 
-// "<stars>★", a bar of the share and "<p>%".
+// "<stars>★", a bar of the share and "<p>%" (the five rows' percents are
+// rounded together, so they add to 100).
 class StarShareRow final : public QWidget
 {
     Q_OBJECT
 public:
-    StarShareRow(int stars, double share, QWidget *parent = nullptr);
+    StarShareRow(int stars, double share, int percent, QWidget *parent = nullptr);
 };
 
 // One rating: stars and time, the comment, then the scope chip, who served

@@ -3,7 +3,6 @@
 #include "payroll/CustomerRating.h"
 #include "payroll/PerformanceSummary.h"
 #include "reports/ui/CustomerCommentsTab.h"
-#include "core/time/Clock.h"
 #include "ui/ChipBar.h"
 #include "ui/ChoicePill.h"
 #include "ui/Layout.h"
@@ -41,12 +40,12 @@ CustomerRatingsPage::CustomerRatingsPage(ProviderContainer &container, Settings 
     , m_texts(appTextsOf(container))
 {
     setObjectName(QStringLiteral("customer-ratings"));
-    // The last 30 days counting both ends, on the PC's calendar.
-    const QDateTime now = appClock().now();
-    m_from = formatQueryDate(now.addDays(-29).toLocalTime().date());
-    m_to = formatQueryDate(now.toLocalTime().date());
+    // The last 30 days counting both ends, on the store's calendar: the
+    // server counts its days there.
+    const QDate today = storeToday();
+    m_from = formatQueryDate(today.addDays(-29));
+    m_to = formatQueryDate(today);
     ProviderContainer *c = &container;
-    QPointer<CustomerRatingsPage> self(this);
 
     auto *page = new QWidget;
     auto *column = new QVBoxLayout(page);
@@ -69,15 +68,7 @@ CustomerRatingsPage::CustomerRatingsPage(ProviderContainer &container, Settings 
     auto *pillBar = new ChipBar(pillsHolder, palette::pageBackground);
     pillBar->setObjectName(QStringLiteral("ratings-tabs"));
     header->addWidget(pillBar, 1);
-    DateRangeBar::Settings bar;
-    bar.from = m_from;
-    bar.to = m_to;
-    bar.onChanged = [self](const DateRange &range) {
-        if (self)
-            self->setRange(range.from(), range.to());
-    };
-    m_rangeBar = new DateRangeBar(container, std::move(bar));
-    m_rangeBar->setObjectName(QStringLiteral("ratings-range"));
+    m_rangeBar = pageRangeBar(container, this, m_from, m_to, QStringLiteral("ratings-range"));
     m_rangeBar->setVisible(false);
     header->addWidget(m_rangeBar, 0, Qt::AlignVCenter);
     column->addWidget(new ResponsivePagePadding(m_header));

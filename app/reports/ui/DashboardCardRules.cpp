@@ -1,6 +1,6 @@
 #include "reports/ui/DashboardCardRules.h"
 
-#include "orders/OrderLabels.h"
+#include "reports/OrderLabels.h"
 
 namespace quoven {
 

@@ -1,5 +1,7 @@
 #include "reports/ui/DashboardDeltas.h"
 
+#include "ui/dates/StoreTime.h"
+
 #include <cmath>
 
 namespace quoven {
@@ -32,10 +34,9 @@ KpiDelta countDelta(qint64 today, qint64 yesterday, const QString &unit)
 
 QString dashboardSeriesKey(const QDateTime &now, bool sevenDays)
 {
-    const QDateTime local = now.toLocalTime();
-    const qint64 days = sevenDays ? 6 : 29;
-    const QDate start = local.addSecs(-days * 24 * 3600).date();
-    return start.toString(Qt::ISODate) + u'|' + local.date().toString(Qt::ISODate);
+    const QDate today = toStoreTime(now).date();
+    const QDate start = today.addDays(sevenDays ? -6 : -29);
+    return formatQueryDate(start) + u'|' + formatQueryDate(today);
 }
 
 QString dashboardMonthKey(const QDate &today)

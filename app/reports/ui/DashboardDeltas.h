@@ -14,9 +14,9 @@ KpiDelta percentDelta(double today, double yesterday);
 // The difference in units: "±0 đơn", "+2 đơn", "-2 đơn".
 KpiDelta countDelta(qint64 today, qint64 yesterday, const QString &unit);
 
-// The revenue chart's series key "{start}|{today}" in the PC's local
-// calendar: the start lies 6 (seven-day view) or 29 whole 24-hour days
-// before now.
+// The revenue chart's series key "{start}|{today}" on the store's calendar
+// (the server counts its days there): the start lies 6 (seven-day view) or
+// 29 days before the store's today.
 QString dashboardSeriesKey(const QDateTime &now, bool sevenDays);
 // "{first day}|{last day}" of the month holding `today`.
 QString dashboardMonthKey(const QDate &today);

@@ -3,8 +3,6 @@
 #include "attendance/FlaggedClockIns.h"
 #include "attendance/LeaveRequests.h"
 #include "auth/DashboardFlags.h"
-#include "menu/InventoryItem.h"
-#include "menu/InventoryProviders.h"
 #include "payroll/PayrollPeriod.h"
 #include "reports/ReportProviders.h"
 #include "reports/ui/DashboardDeltas.h"
@@ -19,11 +17,13 @@
 #include "staff/HrRepository.h"
 
 #include "core/time/Clock.h"
+#include "ui/dates/StoreTime.h"
 #include "core/errors/FriendlyError.h"
 #include "core/session/SessionHolder.h"
 #include "core/state/Watch.h"
 #include "core/texts/AppTexts.h"
 #include "ui/Buttons.h"
+#include "ui/ReportAsyncView.h"
 #include "ui/ChoicePill.h"
 #include "ui/EntranceReveal.h"
 #include "ui/ErrorViews.h"
@@ -103,21 +103,37 @@ QLabel *emptyCardNote(const QString &text)
     return note;
 }
 
-// A failed load's sentence with its Retry, in place of the card's claims.
-QWidget *dashboardFailure(const std::exception_ptr &error, const AppLocalizations &texts,
-                          std::function<void()> retry, const QString &objectName)
+// A sentence, with its Retry unless `withRetry` is off.
+QWidget *dashboardFailureLine(const QString &sentence, const AppLocalizations &texts, std::function<void()> retry,
+                              const QString &objectName, bool withRetry = true)
 {
-    auto *view = new InlineErrorMessage(friendlyError(error, texts));
+    auto *view = new InlineErrorMessage(sentence);
     auto *box = new QWidget;
     box->setObjectName(objectName);
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(view);
+    if (!withRetry)
+        return box;
     auto *again = new SecondaryButton(pickText(texts, QStringLiteral("Thử lại"), QStringLiteral("Retry")),
                                       std::move(retry));
     again->setObjectName(objectName + QStringLiteral("Retry"));
     column->addWidget(again, 0, Qt::AlignLeft);
     return box;
+}
+
+// A failed load's sentence with its Retry, in place of the card's claims. A
+// refusal (403) says so, without Retry: asking again gets the same answer.
+QWidget *dashboardFailure(const std::exception_ptr &error, const AppLocalizations &texts,
+                          std::function<void()> retry, const QString &objectName,
+                          const QString &refusal = QString())
+{
+    const bool refused = isAccessRefusal(error);
+    const QString sentence = !refused ? friendlyError(error, texts)
+        : !refusal.isEmpty()          ? refusal
+                                      : pickText(texts, QStringLiteral("Bạn không có quyền xem mục này."),
+                                                 QStringLiteral("You don't have permission to view this."));
+    return dashboardFailureLine(sentence, texts, std::move(retry), objectName, !refused);
 }
 
 QWidget *dashboardSkeleton(int height)
@@ -212,13 +228,11 @@ DashboardScreen::DashboardScreen(ProviderContainer &container, Settings settings
             self->scheduleRebuild();
     };
     listenWhileAlive(this, container, dashboardSummaryProvider, again);
-    listenWhileAlive(this, container, inventoryItemsProvider, again);
+    dashboardLowStockList().followIn(this, container, again, false);
     listenWhileAlive(this, container, permissionSetProvider, again);
     listenWhileAlive(this, container, leaveRequestsProvider(QStringLiteral("PENDING")), again);
     listenWhileAlive(this, container, expiringDocsCountProvider, again);
     listenWhileAlive(this, container, appLocalizationsProvider, again);
-    const QString month = dashboardMonthKey(appClock().now().toLocalTime().date());
-    listenWhileAlive(this, container, flaggedClockInsProvider(month), again);
     if (dashboardMaySeePayroll(container))
         listenWhileAlive(this, container, payrollPeriodsProvider, again);
     watch(this, container, dashboardRangeToggleProvider, [self](bool) {
@@ -238,6 +252,19 @@ void DashboardScreen::followSeriesKey()
     m_seriesKey = key;
     QPointer<DashboardScreen> self(this);
     m_seriesSubscription = m_container.listen(salesSeriesProvider(key), [self](const AsyncValue<SalesSeries> &) {
+        if (self)
+            self->scheduleRebuild();
+    });
+}
+
+void DashboardScreen::followFlaggedMonth()
+{
+    const QString month = dashboardMonthKey(storeToday());
+    if (month == m_flaggedMonth)
+        return;
+    m_flaggedMonth = month;
+    QPointer<DashboardScreen> self(this);
+    m_flaggedSubscription = m_container.listen(flaggedClockInsProvider(month), [self](const auto &) {
         if (self)
             self->scheduleRebuild();
     });
@@ -287,7 +314,9 @@ QWidget *DashboardScreen::buildKpiGrid(bool wide)
 {
     const AppLocalizations texts = appTextsOf(m_container);
     const AsyncValue<DashboardSummary> summary = m_container.read(dashboardSummaryProvider);
-    const QString inputs = QStringLiteral("%1|%2").arg(wide).arg(dashboardLanguageKey(texts));
+    // A reload that failed over figures already shown keeps them and says so.
+    const bool refreshFailed = summary.value && summary.error && !summary.isLoading;
+    const QString inputs = QStringLiteral("%1|%2|%3").arg(wide).arg(dashboardLanguageKey(texts)).arg(refreshFailed);
     if (summary.value && m_keptKpis.widget && m_keptKpis.inputs == inputs && m_keptKpisSummary == *summary.value)
         return dashboardTakeKept(m_keptKpis.widget, m_buildingPage);
     auto *grid = new QWidget;
@@ -357,6 +386,15 @@ QWidget *DashboardScreen::buildKpiGrid(bool wide)
         QWidget *cell = entrance ? new StaggeredEntrance(i, tiles.at(i)) : tiles.at(i);
         layout->addWidget(cell, i / columns, i % columns);
     }
+    if (refreshFailed) {
+        ProviderContainer *c = &m_container;
+        QWidget *stale = dashboardFailureLine(
+            pickText(texts, QStringLiteral("Chưa làm mới được số liệu, đang hiện lần tải trước. "),
+                     QStringLiteral("Could not refresh the figures; these are the last ones loaded. "))
+                + friendlyError(summary.error, texts),
+            texts, [c] { c->invalidate(dashboardSummaryProvider); }, QStringLiteral("dashboardSummaryStale"));
+        layout->addWidget(stale, layout->rowCount(), 0, 1, columns);
+    }
     QWidget *part = grid;
     if (entrance) {
         auto *reveal = new EntranceReveal(grid);
@@ -423,12 +461,12 @@ QWidget *DashboardScreen::buildRevenueCard(bool wide)
 QWidget *DashboardScreen::buildHrCard()
 {
     const AppLocalizations texts = appTextsOf(m_container);
-    const QDate today = appClock().now().toLocalTime().date();
+    const QDate today = storeToday();
     const QDate first(today.year(), today.month(), 1);
     const QDate last = first.addMonths(1).addDays(-1);
     const auto lengthOf = [](const auto &value) -> int { return value.value ? int(value.value->size()) : 0; };
     const int leave = lengthOf(m_container.read(leaveRequestsProvider(QStringLiteral("PENDING"))));
-    const int flagged = lengthOf(m_container.read(flaggedClockInsProvider(dashboardMonthKey(today))));
+    const int flagged = lengthOf(m_container.read(flaggedClockInsProvider(m_flaggedMonth)));
     const AsyncValue<int> expiringValue = m_container.read(expiringDocsCountProvider);
     const int expiring = expiringValue.value.value_or(0);
     int drafts = 0;
@@ -548,7 +586,16 @@ QWidget *DashboardScreen::buildRecentOrdersCard(int width)
             firstRow = false;
             const QString id = QString::number(order.number);
             ids << id;
-            auto *settle = new SettleInRow(id, new RecentOrderRow(order, texts, table), 8);
+            std::function<void()> open;
+            if (m_settings.openOrder) {
+                const QPointer<DashboardScreen> self(this);
+                const qint64 number = order.number;
+                open = [self, number] {
+                    if (self && self->m_settings.openOrder)
+                        self->m_settings.openOrder(self, number);
+                };
+            }
+            auto *settle = new SettleInRow(id, new RecentOrderRow(order, texts, table, std::move(open)), 8);
             settle->setObjectName(QStringLiteral("recentOrder-") + id);
             column->addWidget(settle);
         }
@@ -573,8 +620,10 @@ QWidget *DashboardScreen::buildRecentOrdersCard(int width)
 void DashboardScreen::rebuild()
 {
     m_rebuildPending = false;
-    if (m_seriesKey.isEmpty())
-        followSeriesKey();
+    // Worked out on each rebuild: a dashboard left open past midnight or a
+    // month's end follows the new day's window and month.
+    followSeriesKey();
+    followFlaggedMonth();
     const AppLocalizations texts = appTextsOf(m_container);
     const int width = this->width();
     m_builtWidth = width;
@@ -597,20 +646,25 @@ void DashboardScreen::rebuild()
 
     // Low stock: its sentence with Retry when the list failed; nothing is
     // claimed healthy before the list has loaded.
-    const AsyncValue<QList<InventoryItem>> inventory = m_container.read(inventoryItemsProvider);
+    const AsyncValue<QList<LowStockEntry>> inventory = dashboardLowStockList().readIn(m_container);
     const auto lowStock = [&](bool compact, std::optional<double> columnWidth) -> QWidget * {
         if (inventory.value)
-            return new LowStockCard(lowStockEntriesOf(*inventory.value, texts), texts, compact, columnWidth);
+            return new LowStockCard(*inventory.value, texts, compact, columnWidth);
         QWidget *face = nullptr;
         if (inventory.error && !inventory.isLoading) {
             ProviderContainer *c = &m_container;
-            face = dashboardFailure(inventory.error, texts, [c] { c->invalidate(inventoryItemsProvider); },
-                                    QStringLiteral("dashboardInventoryError"));
+            face = dashboardFailure(inventory.error, texts, [c] { dashboardLowStockList().reloadIn(*c); },
+                                    QStringLiteral("dashboardInventoryError"),
+                                    pickText(texts, QStringLiteral("Bạn không có quyền xem kho."),
+                                             QStringLiteral("You don't have permission to view the stock.")));
         } else {
             face = dashboardSkeleton(compact ? 60 : 160);
         }
         return dashboardCard(face, pickText(texts, QStringLiteral("Sắp hết hàng"), QStringLiteral("Running low")));
     };
+    // After a failed summary the cards it feeds are left out: its sentence
+    // with Retry stands under the tiles, and a skeleton would never end.
+    const bool summaryFailed = !summary.value && summary.error && !summary.isLoading;
     const auto onShift = [&](bool withNext) -> QWidget * {
         if (summary.value)
             return new OnShiftCard(summary.value->onShift, texts,
@@ -627,16 +681,19 @@ void DashboardScreen::rebuild()
         left->addWidget(buildRevenueCard(true));
         if (hrCard)
             left->addWidget(hrCard);
-        left->addWidget(buildRecentOrdersCard(width - 2 * side));
+        if (!summaryFailed)
+            left->addWidget(buildRecentOrdersCard(width - 2 * side));
         left->addStretch(1);
         auto *right = new QVBoxLayout;
         right->setSpacing(16);
         QWidget *stock = lowStock(false, double(width - 2 * side - 20) / 3);
         stock->setObjectName(QStringLiteral("dashboardLowStock"));
         right->addWidget(stock);
-        QWidget *shift = onShift(true);
-        shift->setObjectName(QStringLiteral("dashboardOnShift"));
-        right->addWidget(shift);
+        if (!summaryFailed) {
+            QWidget *shift = onShift(true);
+            shift->setObjectName(QStringLiteral("dashboardOnShift"));
+            right->addWidget(shift);
+        }
         right->addStretch(1);
         row->addLayout(left, 2);
         row->addLayout(right, 1);
@@ -647,10 +704,12 @@ void DashboardScreen::rebuild()
         QWidget *stock = lowStock(true, std::nullopt);
         stock->setObjectName(QStringLiteral("dashboardLowStock"));
         column->addWidget(stock);
-        column->addSpacing(16);
-        QWidget *shift = onShift(false);
-        shift->setObjectName(QStringLiteral("dashboardOnShift"));
-        column->addWidget(shift);
+        if (!summaryFailed) {
+            column->addSpacing(16);
+            QWidget *shift = onShift(false);
+            shift->setObjectName(QStringLiteral("dashboardOnShift"));
+            column->addWidget(shift);
+        }
         if (hrCard) {
             column->addSpacing(16);
             column->addWidget(hrCard);

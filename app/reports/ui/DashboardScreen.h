@@ -32,6 +32,9 @@ public:
         // The clock-in review of the attendance area for a date range; none
         // sends the user to the attendance page instead.
         std::function<void(QWidget *context, const QDate &from, const QDate &to)> openClockInReview;
+        // Opens one of the recent orders by its number (the orders area's
+        // detail); none leaves the rows without an action.
+        std::function<void(QWidget *context, qint64 orderNumber)> openOrder;
     };
 
     DashboardScreen(ProviderContainer &container, Settings settings, QWidget *parent = nullptr);
@@ -47,6 +50,7 @@ private:
     void scheduleRebuild();
     void rebuild();
     void followSeriesKey();
+    void followFlaggedMonth();
     void markSeenAfterFrame();
     QWidget *buildKpiGrid(bool wide);
     QWidget *buildRevenueCard(bool wide);
@@ -82,6 +86,8 @@ private:
     int m_builtWidth = -1;
     QString m_seriesKey;
     Subscription m_seriesSubscription;
+    QString m_flaggedMonth;
+    Subscription m_flaggedSubscription;
     QPointer<NewRowsTracker> m_recentTracker;
     QPointer<QWidget> m_buildingPage;
     QScrollArea *m_scroll = nullptr;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/state/HandedList.h"
 #include "reports/ui/LowStockRules.h"
 
 #include <QList>
@@ -38,5 +39,10 @@ QList<LowStockEntry> lowStockEntriesOf(const QList<Item> &items, const AppLocali
     }
     return entries;
 }
+
+// The low-stock card's entries, in the container's language, as the
+// inventory's area hands them over: that area sits above this one, so the
+// shell fills the list in.
+HandedList<LowStockEntry> &dashboardLowStockList();
 
 }  // namespace quoven

@@ -1,5 +1,7 @@
 #include "reports/ui/LowStockRules.h"
 
+#include "ui/Format.h"
+
 #include <algorithm>
 
 namespace quoven {
@@ -54,9 +56,9 @@ QList<LowStockEntry> sortedLowStock(const QList<LowStockEntry> &entries)
 
 QString lowStockQuantityText(const LowStockEntry &entry, bool withMinimum)
 {
-    QString text = stockNumber(entry.currentQuantity) + entry.unit;
+    QString text = quantityWithUnit(stockNumber(entry.currentQuantity), entry.unit);
     if (withMinimum)
-        text += QStringLiteral(" / ") + stockNumber(entry.minQuantity) + entry.unit;
+        text += QStringLiteral(" / ") + quantityWithUnit(stockNumber(entry.minQuantity), entry.unit);
     return text;
 }
 
@@ -65,8 +67,8 @@ QString lowStockCompactLine(const QList<LowStockEntry> &sorted, const AppLocaliz
     if (sorted.isEmpty())
         return {};
     const LowStockEntry &first = sorted.first();
-    const QString current = stockNumber(first.currentQuantity) + first.unit;
-    const QString minimum = stockNumber(first.minQuantity) + first.unit;
+    const QString current = quantityWithUnit(stockNumber(first.currentQuantity), first.unit);
+    const QString minimum = quantityWithUnit(stockNumber(first.minQuantity), first.unit);
     QString line;
     if (first.daysLeftLabel)
         line = current + QStringLiteral(" · ") + *first.daysLeftLabel;

@@ -2,6 +2,7 @@
 
 #include "reports/ReportFormat.h"
 #include "reports/ui/ReportWidgets.h"
+#include "ui/Format.h"
 #include "ui/theme/Palette.h"
 
 #include <QHBoxLayout>
@@ -20,7 +21,12 @@ PaymentMixPanel::PaymentMixPanel(const PaymentMix &mix, const AppLocalizations &
         layout->addWidget(new ChartPlaceholder(texts.isVietnamese(), this), 1);
         return;
     }
-    for (const PaymentMethodShare &method : mix.methods) {
+    QList<double> revenues;
+    for (const PaymentMethodShare &method : mix.methods)
+        revenues.append(method.revenue);
+    const QList<int> percents = wholePercents(revenues, mix.totalRevenue);
+    for (qsizetype i = 0; i < mix.methods.size(); ++i) {
+        const PaymentMethodShare &method = mix.methods.at(i);
         auto *entry = new QWidget(this);
         entry->setObjectName(QStringLiteral("paymentMethod-") + method.method.toUpper());
         auto *column = new QVBoxLayout(entry);
@@ -29,7 +35,7 @@ PaymentMixPanel::PaymentMixPanel(const PaymentMix &mix, const AppLocalizations &
         auto *top = new QHBoxLayout;
         top->addWidget(makeReportLabel(paymentMethodLabel(method.method, texts), 14, 600, palette::ink, 2, entry), 1);
         QLabel *percent = makeReportLabel(
-            QString::number(paymentSharePercent(method.revenue, mix.totalRevenue)) + u'%', 13, 700,
+            QString::number(percents.at(i)) + u'%', 13, 700,
             palette::brandTeal, 1, entry);
         percent->setObjectName(QStringLiteral("paymentShare"));
         top->addWidget(percent);

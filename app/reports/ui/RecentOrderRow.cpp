@@ -7,14 +7,21 @@
 #include "ui/theme/Palette.h"
 
 #include <QHBoxLayout>
+#include <QMouseEvent>
 #include <QVBoxLayout>
 
 namespace quoven {
 
-RecentOrderRow::RecentOrderRow(const RecentOrder &order, const AppLocalizations &texts, bool wide, QWidget *parent)
+RecentOrderRow::RecentOrderRow(const RecentOrder &order, const AppLocalizations &texts, bool wide,
+                               std::function<void()> onOpen, QWidget *parent)
     : QWidget(parent)
+    , m_onOpen(std::move(onOpen))
 {
     setObjectName(QStringLiteral("recentOrderRow"));
+    if (m_onOpen) {
+        setCursor(Qt::PointingHandCursor);
+        setToolTip(pickText(texts, QStringLiteral("Xem đơn"), QStringLiteral("View order")));
+    }
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 6, 0, 6);
     row->setSpacing(8);
@@ -59,6 +66,29 @@ RecentOrderRow::RecentOrderRow(const RecentOrder &order, const AppLocalizations 
     right->addWidget(total, 0, Qt::AlignRight);
     right->addWidget(chip, 0, Qt::AlignRight);
     row->addLayout(right);
+}
+
+void RecentOrderRow::mousePressEvent(QMouseEvent *event)
+{
+    m_pressed = m_onOpen && event->button() == Qt::LeftButton;
+    if (m_pressed)
+        event->accept();
+    else
+        QWidget::mousePressEvent(event);
+}
+
+void RecentOrderRow::mouseReleaseEvent(QMouseEvent *event)
+{
+    const bool tapped = m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+    m_pressed = false;
+    if (!tapped) {
+        QWidget::mouseReleaseEvent(event);
+        return;
+    }
+    event->accept();
+    // The action may rebuild the card, and this row with it.
+    const std::function<void()> open = m_onOpen;
+    open();
 }
 
 }  // namespace quoven

@@ -8,7 +8,7 @@
 #include "ui/theme/Motion.h"
 #include "ui/theme/Palette.h"
 #include "ui/theme/TypeRamp.h"
-#include "core/time/Clock.h"
+#include "ui/dates/StoreTime.h"
 
 #include <QAreaSeries>
 #include <QCategoryAxis>
@@ -39,7 +39,7 @@ RevenueWeekChart::RevenueWeekChart(const SalesSeries &series, bool sevenDays, bo
     const qsizetype n = points.size();
     const int step = chartLabelStep(n);
     m_top = lineChartTop(points, wide);
-    const QDate today = appClock().now().toLocalTime().date();
+    const QDate today = storeToday();
 
     QStringList axisLabels;
     for (qsizetype i = 0; i < n; ++i) {
@@ -102,6 +102,9 @@ RevenueWeekChart::RevenueWeekChart(const SalesSeries &series, bool sevenDays, bo
 
     m_chart = makeReportChart();
     m_chart->addSeries(area);
+    // The area series draws from its two edge lines but does not own them.
+    areaTop->setParent(area);
+    baseline->setParent(area);
     m_chart->addSeries(m_line);
     m_chart->addSeries(ringDots);
     m_chart->addSeries(lastDot);

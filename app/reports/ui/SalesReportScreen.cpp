@@ -1,6 +1,7 @@
 #include "reports/ui/SalesReportScreen.h"
 
-#include "orders/OrderListLogic.h"
+#include "ui/FriendlyAsyncSettings.h"
+#include "ui/dates/StoreTime.h"
 #include "reports/ReportPaths.h"
 #include "reports/ReportProviders.h"
 #include "reports/SalesReportRefresh.h"
@@ -185,10 +186,7 @@ SalesSummaryBlock::SalesSummaryBlock(AppLocalizations texts, std::function<void(
     setObjectName(QStringLiteral("sales-summary"));
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    AsyncViewSettings settings;
-    settings.retryLabel = pickText(texts, QStringLiteral("Thử lại"), QStringLiteral("Retry"));
-    settings.reconnectingText =
-        pickText(texts, QStringLiteral("Mất kết nối. Đang thử lại…"), QStringLiteral("Connection lost. Retrying…"));
+    AsyncViewSettings settings = loadViewSettings(texts);
     const QString failure = pickText(texts, QStringLiteral("Đã có lỗi xảy ra"), QStringLiteral("Something went wrong"));
     settings.errorText = [failure](const std::exception_ptr &) -> std::optional<QString> { return failure; };
     settings.onRetry = std::move(retry);
@@ -346,15 +344,7 @@ SalesReportScreen::SalesReportScreen(ProviderContainer &container, Settings sett
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
 
-    DateRangeBar::Settings bar;
-    bar.from = m_from;
-    bar.to = m_to;
-    bar.onChanged = [self](const DateRange &range) {
-        if (self)
-            self->setRange(range.from(), range.to());
-    };
-    m_rangeBar = new DateRangeBar(container, std::move(bar));
-    m_rangeBar->setObjectName(QStringLiteral("sales-range"));
+    m_rangeBar = pageRangeBar(container, this, m_from, m_to, QStringLiteral("sales-range"));
     auto *section = new ReportsSectionBar(container, ReportSection::overview, m_settings.replaceLocation, m_rangeBar);
     section->setObjectName(QStringLiteral("sales-section-bar"));
     column->addWidget(section);

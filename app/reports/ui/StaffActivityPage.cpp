@@ -1,6 +1,7 @@
 #include "reports/ui/StaffActivityPage.h"
 
-#include "orders/OrderListLogic.h"
+#include "ui/FriendlyAsyncSettings.h"
+#include "ui/dates/StoreTime.h"
 #include "reports/StaffActivityProviders.h"
 #include "core/state/Watch.h"
 #include "ui/PageSearchFlag.h"
@@ -33,23 +34,12 @@ StaffActivityPage::StaffActivityPage(ProviderContainer &container, Settings sett
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    DateRangeBar::Settings bar;
-    bar.from = m_from;
-    bar.to = m_to;
-    bar.onChanged = [self](const DateRange &range) {
-        if (self)
-            self->setRange(range.from(), range.to());
-    };
-    m_rangeBar = new DateRangeBar(container, std::move(bar));
-    m_rangeBar->setObjectName(QStringLiteral("activity-range"));
+    m_rangeBar = pageRangeBar(container, this, m_from, m_to, QStringLiteral("activity-range"));
     auto *section = new ReportsSectionBar(container, ReportSection::activity, m_settings.replaceLocation, m_rangeBar);
     section->setObjectName(QStringLiteral("activity-section-bar"));
     column->addWidget(section);
 
-    AsyncViewSettings faces;
-    faces.retryLabel = pickText(m_texts, QStringLiteral("Thử lại"), QStringLiteral("Retry"));
-    faces.reconnectingText =
-        pickText(m_texts, QStringLiteral("Mất kết nối. Đang thử lại…"), QStringLiteral("Connection lost. Retrying…"));
+    AsyncViewSettings faces = loadViewSettings(m_texts);
     const QString failure = pickText(m_texts, QStringLiteral("Đã có lỗi xảy ra"), QStringLiteral("Something went wrong"));
     faces.errorText = [failure](const std::exception_ptr &) -> std::optional<QString> { return failure; };
     faces.onRetry = [self, c] {

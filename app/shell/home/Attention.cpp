@@ -4,7 +4,7 @@
 #include "core/router/RouteGuards.h"
 #include "core/session/SessionHolder.h"
 #include "shell/home/ShellSources.h"
-#include "core/time/Clock.h"
+#include "ui/dates/StoreTime.h"
 
 namespace quoven {
 
@@ -96,7 +96,7 @@ std::pair<QList<AttentionItem>, NguonChuong> computeAttention(Ref &ref)
         if (const auto *list = source.read(staffTicketsProvider(pending)))
             add(AttentionKind::pendingTickets, list->size());
     }
-    const QString month = monthWindowKey(appClock().now().toLocalTime().date());
+    const QString month = monthWindowKey(storeToday());
     if (allowed(AttentionKind::pendingLeave)) {
         if (const auto *list = source.read(leaveRequestsProvider(pending)))
             add(AttentionKind::pendingLeave, list->size());

@@ -2,7 +2,7 @@
 
 #include "orders/OfflineOrderQueue.h"
 #include "orders/ui/StaffCallCards.h"
-#include "store/StoreLiveRefresh.h"
+#include "shell/home/StoreLiveRefresh.h"
 
 #include "shell/root/PageHeaderHolders.h"
 #include "core/session/SessionHolder.h"
@@ -24,7 +24,7 @@
 #include "core/state/Watch.h"
 #include "core/texts/AppTexts.h"
 #include "ui/theme/Palette.h"
-#include "core/time/Clock.h"
+#include "ui/dates/StoreTime.h"
 #include "ui/FieldFrame.h"
 #include "ui/Layout.h"
 #include "ui/PageInsets.h"
@@ -263,7 +263,7 @@ ShellValues HomeShell::computeValues()
     if (dashboard.value)
         overrides.currentShiftName = dashboard.value->currentShiftName;
     v.title = shellTitleFor(m_location, t, overrides);
-    v.subtitle = shellSubtitleFor(m_location, dateLineFor(appClock().now().toLocalTime().date(), t), t, overrides);
+    v.subtitle = shellSubtitleFor(m_location, dateLineFor(storeToday(), t), t, overrides);
     v.gateOn = isStoreOnboardingDue(m_container.read(storeOnboardingProvider)) && !isSupportRoute(m_location);
     v.width = shellWidthFor(screenWidthOf(this));
     v.onTables = m_location.startsWith(QLatin1String("/tables"));

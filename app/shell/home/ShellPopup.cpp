@@ -76,6 +76,14 @@ void ShellPopup::place()
     QSize hint = m_content->sizeHint().expandedTo(m_content->minimumSizeHint());
     if (m_content->minimumWidth() > 0)
         hint.setWidth(std::max(hint.width(), m_content->minimumWidth()));
+    // Wrapped text needs the height of the width it gets, which the plain
+    // size hint guesses from another width: the card would be cut under its
+    // buttons and scroll.
+    if (m_content->hasHeightForWidth()) {
+        const int shownWidth = std::min(hint.width(), std::max(0, width() - 2 * sideMargin));
+        if (const int needed = m_content->heightForWidth(shownWidth); needed > 0)
+            hint.setHeight(std::max(needed, m_content->minimumSizeHint().height()));
+    }
     const bool tooTall = hint.height() > height() - 24;
     if (tooTall)
         hint.setWidth(hint.width() + m_frame->verticalScrollBar()->sizeHint().width());

@@ -14,7 +14,9 @@
 #include "menu/ui/SignatureDishesTab.h"
 #include "menu/ui/StockForecastScreen.h"
 #include "reports/ui/DashboardScreen.h"
+#include "orders/OrdersProviders.h"
 #include "orders/ui/CreateOrderScreen.h"
+#include "orders/ui/OrderDetailDialog.h"
 #include "reports/ui/AnalyticsReportScreen.h"
 #include "reports/ui/CustomerRatingsPage.h"
 #include "payroll/ui/PerformanceView.h"
@@ -113,6 +115,19 @@ const FixedRoute fixedShellRoutes[] = {
 PageTransition transitionOfEntry(const QString &path)
 {
     return path == u"/dashboard" ? PageTransition::fade : PageTransition::directional;
+}
+
+// A recent order of the dashboard opens in the orders area's detail; one
+// that today's list does not hold (yet) sends the owner to the orders page.
+QCoro::Task<> openRecentOrder(ProviderContainer *c, QPointer<AppRouter> r, QPointer<QWidget> from, qint64 number)
+{
+    const std::optional<QString> id = co_await todaysOrderIdOfNumber(*c, number);
+    if (!from)
+        co_return;
+    if (id)
+        openOrderDetailDialog(from, *c, *id);
+    else if (r)
+        r->go(QStringLiteral("/orders"));
 }
 
 using PageBuilder = std::function<QWidget *(const RouteMatch &)>;
@@ -255,6 +270,11 @@ QHash<QString, PageBuilder> routeScreens(ProviderContainer &container, AppRouter
         };
         dashboard.openClockInReview = [c](QWidget *context, const QDate &from, const QDate &to) {
             openClockInReviewDialog(context, *c, formatQueryDate(from), formatQueryDate(to));
+        };
+        dashboard.openOrder = [c, r](QWidget *context, qint64 number) {
+            const QPointer<QWidget> from(context);
+            runDetached([c, r, from, number] { return openRecentOrder(c, r, from, number); },
+                        QStringLiteral("[dashboard] mở đơn gần đây"));
         };
         return new DashboardScreen(*c, std::move(dashboard));
     });

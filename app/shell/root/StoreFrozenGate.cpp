@@ -90,10 +90,15 @@ void StoreFrozenGate::evaluate()
         m_frozen->setObjectName(QStringLiteral("store-frozen-navigator"));
         m_frozen->addWidget(new StoreFrozenScreen(m_container, m_frozen, m_frozen));
         m_layout->addWidget(m_frozen);
+        m_layout->setCurrentWidget(m_frozen);
+        Q_EMIT frozenChanged(true);
     } else if (!frozen && m_frozen) {
         m_layout->removeWidget(m_frozen);
         m_frozen->deleteLater();
         m_frozen = nullptr;
+        if (m_child)
+            m_layout->setCurrentWidget(m_child);
+        Q_EMIT frozenChanged(false);
     }
     if (m_frozen)
         m_layout->setCurrentWidget(m_frozen);

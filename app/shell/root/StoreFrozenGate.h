@@ -30,6 +30,10 @@ public:
     bool isFrozen() const;
     QStackedWidget *frozenNavigator() const;
 
+Q_SIGNALS:
+    // The frozen screen took the child's place, or gave it back.
+    void frozenChanged(bool frozen);
+
 private:
     void ownerChanged();
     void evaluate();

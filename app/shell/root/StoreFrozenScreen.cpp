@@ -98,7 +98,7 @@ StoreFrozenScreen::StoreFrozenScreen(ProviderContainer &container, QStackedWidge
     auto *paused = centredLabel(column, 14, 500);
     paused->setText(pickText(texts,
                              QStringLiteral("Bảng điều khiển đã tạm ngưng. Bấm Khôi phục để dùng lại quán như trước."),
-                             QStringLiteral("The dashboard is paused. Tap Restore to use the store as before.")));
+                             QStringLiteral("The dashboard is paused. Click Restore to use the store as before.")));
     layout->addWidget(paused);
     m_purge = centredLabel(column, 14, 400);
     m_purge->setObjectName(QStringLiteral("store-frozen-purge"));

@@ -1,6 +1,7 @@
 #include "staff/ui/PersonalProfileDialog.h"
 
 #include "core/texts/AppTexts.h"
+#include "ui/FriendlyAsyncSettings.h"
 #include "ui/AppDialog.h"
 #include "ui/AsyncValueView.h"
 #include "ui/Buttons.h"
@@ -29,9 +30,7 @@ QCoro::Task<> showPersonalProfileDialog(QWidget *context, ProviderContainer &con
                     // A login without a record (404) fills in an empty form.
                     return buildForm(*c, record.value_or(Employee{}));
                 },
-                pickText(t, QStringLiteral("Thử lại"), QStringLiteral("Retry")),
-                pickText(t, QStringLiteral("Mất kết nối. Đang thử lại…"), QStringLiteral("Connection lost. Retrying…")),
-                std::move(view));
+                loadViewSettings(t, std::move(view)));
             body->setObjectName(QStringLiteral("personal-profile-body"));
             bindAsyncValue(body, *c, ownEmployeeProvider);
             QPointer<DialogRoute> closing(&route);

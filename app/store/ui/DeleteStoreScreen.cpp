@@ -14,6 +14,7 @@
 #include "store/StoreLog.h"
 #include "store/StoreProfileProvider.h"
 #include "store/ui/DeletionBulletCard.h"
+#include "ui/FriendlyAsyncSettings.h"
 #include "ui/AppTextField.h"
 #include "ui/AsyncValueView.h"
 #include "ui/Buttons.h"
@@ -205,9 +206,7 @@ DeleteStoreScreen::DeleteStoreScreen(ProviderContainer &container, Hooks hooks, 
     m_view = asyncValueView<StoreProfile>(
         container.read(storeProfileProvider),
         [this](const StoreProfile &profile, bool) { return buildBody(profile); },
-        pickText(t, QStringLiteral("Thử lại"), QStringLiteral("Retry")),
-        pickText(t, QStringLiteral("Mất kết nối. Đang thử lại…"), QStringLiteral("Connection lost. Retrying…")),
-        std::move(view), holder);
+        loadViewSettings(t, std::move(view)), holder);
     m_view->setMaximumWidth(560);
     centre->addStretch(1);
     centre->addWidget(m_view, 100, Qt::AlignTop);
@@ -361,7 +360,7 @@ void DeleteStoreScreen::fillBody()
                  QStringLiteral("Xoá quán KHÔNG xoá ngay. Quán ngừng hoạt động và được giữ đóng băng 60 ngày — trong khoảng "
                                 "đó bạn đăng nhập lại rồi bấm Khôi phục là quán trở lại như cũ."),
                  QStringLiteral("Deleting does NOT happen immediately. The store stops operating and stays frozen for 60 "
-                                "days — during that time you can sign back in, tap Restore, and the store returns as it "
+                                "days — during that time you can sign back in, click Restore, and the store returns as it "
                                 "was.")),
         14, 400, palette::ink, body));
     column->addWidget(new DeletionBulletCard(
@@ -576,6 +575,16 @@ void DeleteStoreScreen::refreshControls()
         }
         m_errorBox->setVisible(m_error.has_value());
     }
+    if (m_nameField && m_profile) {
+        // A name typed out to its length that still differs says so; the
+        // Delete button alone going grey explains nothing.
+        const QString typed = m_nameText.trimmed();
+        const bool wrong = typed.size() >= m_profile->storeName.trimmed().size()
+                           && !storeNameMatches(m_nameText, m_profile->storeName);
+        m_nameField->setErrorText(wrong ? std::optional<QString>(pickText(t, QStringLiteral("Tên quán chưa khớp."),
+                                                                          QStringLiteral("The store name does not match.")))
+                                        : std::nullopt);
+    }
     if (m_delete) {
         m_delete->setText(m_busy ? pickText(t, QStringLiteral("Đang gửi…"), QStringLiteral("Sending…"))
                                  : pickText(t, QStringLiteral("Xoá quán"), QStringLiteral("Delete store")));
@@ -740,8 +749,11 @@ void DeleteStoreScreen::submitStoreDeletion()
         // The page outlives the freeze; after a restore it must not hand
         // back the evidence that was used.
         if (scheduled) {
+            self->m_nameText.clear();
             self->m_passwordText.clear();
             self->m_codeText.clear();
+            if (self->m_nameField)
+                self->m_nameField->setText(QString());
             if (self->m_passwordField)
                 self->m_passwordField->setText(QString());
             if (self->m_codeField)

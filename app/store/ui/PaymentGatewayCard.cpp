@@ -12,6 +12,7 @@
 #include "store/StoreLog.h"
 #include "store/StoreOwner.h"
 #include "store/ui/PaymentWebhookCard.h"
+#include "ui/FriendlyAsyncSettings.h"
 #include "ui/AppNoticeBanner.h"
 #include "ui/AsyncValueView.h"
 #include "ui/Buttons.h"
@@ -22,6 +23,7 @@
 #include "ui/PasswordField.h"
 #include "ui/StatusChip.h"
 #include "ui/theme/Palette.h"
+#include "ui/router/PageRetext.h"
 #include "ui/theme/TypeRamp.h"
 
 #include <QFrame>
@@ -169,23 +171,53 @@ PaymentGatewayCard::PaymentGatewayCard(ProviderContainer &container, Hooks hooks
     , m_hooks(std::move(hooks))
 {
     setObjectName(QStringLiteral("payment-gateway-card"));
-    const AppLocalizations texts = appTextsOf(container);
     auto *column = qobject_cast<QVBoxLayout *>(layout());
     column->setSpacing(8);
-    auto *title = plainLabel(pickText(texts, QStringLiteral("Cổng thanh toán"), QStringLiteral("Payment gateway")), 17,
-                             700, palette::ink, this);
-    title->setObjectName(QStringLiteral("pg-title"));
-    column->addWidget(title);
-    column->addWidget(wrappedLabel(
-        pickText(texts,
-                 QStringLiteral("Tiền khách trả chạy thẳng vào tài khoản của quán. Nhập ba khoá từ trang quản trị PayOS "
-                                "của quán."),
-                 QStringLiteral("Customer payments go straight into this store's own account. Enter the three keys "
-                                "from the store's PayOS dashboard.")),
-        appFont(13), palette::muted, this));
+    m_title = plainLabel(QString(), 17, 700, palette::ink, this);
+    m_title->setObjectName(QStringLiteral("pg-title"));
+    column->addWidget(m_title);
+    m_lead = wrappedLabel(QString(), appFont(13), palette::muted, this);
+    column->addWidget(m_lead);
+    retextHeading();
 
     ensureKeepers();
+    buildView();
+    const QPointer<PaymentGatewayCard> self(this);
+    // The switch moves when pressed; a state read back equal to the last one
+    // draws no new body, so the switch is put back on it here.
+    watch(this, container, paymentGatewayStateProvider, [self](const AsyncValue<PaymentGatewayState> &) {
+        if (self)
+            self->resyncSwitch();
+    });
+    // A language switch re-texts the card where it stands: the typed keys
+    // and an action under way stay.
+    markPageRetextsItself(this);
+    listenWhileAlive(this, container, appLocalizationsProvider, [this](const AppLocalizations &) {
+        retextHeading();
+        parkKeepers();
+        // Later: this runs inside the language's own notification.
+        layout()->removeWidget(m_view);
+        m_view->hide();
+        m_view->deleteLater();
+        buildView();
+    });
+}
 
+void PaymentGatewayCard::retextHeading()
+{
+    const AppLocalizations texts = appTextsOf(m_container);
+    m_title->setText(pickText(texts, QStringLiteral("Cổng thanh toán"), QStringLiteral("Payment gateway")));
+    m_lead->setText(pickText(texts,
+                             QStringLiteral("Tiền khách trả chạy thẳng vào tài khoản của quán. Nhập ba khoá từ trang quản "
+                                            "trị PayOS của quán."),
+                             QStringLiteral("Customer payments go straight into this store's own account. Enter the "
+                                            "three keys from the store's PayOS dashboard.")));
+}
+
+void PaymentGatewayCard::buildView()
+{
+    ProviderContainer &container = m_container;
+    const AppLocalizations texts = appTextsOf(container);
     AsyncViewSettings settings;
     settings.padding = 8;
     settings.errorText = [texts](const std::exception_ptr &error) -> std::optional<QString> {
@@ -199,18 +231,10 @@ PaymentGatewayCard::PaymentGatewayCard(ProviderContainer &container, Hooks hooks
         [self](const PaymentGatewayState &state, bool) -> QWidget * {
             return self ? self->buildBody(state) : new QWidget;
         },
-        pickText(texts, QStringLiteral("Thử lại"), QStringLiteral("Retry")),
-        pickText(texts, QStringLiteral("Mất kết nối. Đang thử lại…"), QStringLiteral("Connection lost. Retrying…")),
-        settings, this);
+        loadViewSettings(texts, settings), this);
     m_view->setObjectName(QStringLiteral("pg-view"));
     bindAsyncValue(m_view, container, paymentGatewayStateProvider);
-    column->addWidget(m_view);
-    // The switch moves when pressed; a state read back equal to the last one
-    // draws no new body, so the switch is put back on it here.
-    watch(this, container, paymentGatewayStateProvider, [self](const AsyncValue<PaymentGatewayState> &) {
-        if (self)
-            self->resyncSwitch();
-    });
+    qobject_cast<QVBoxLayout *>(layout())->addWidget(m_view);
 }
 
 PasswordField *PaymentGatewayCard::clientIdField() const

@@ -55,6 +55,9 @@ protected:
 private:
     friend struct PaymentGatewaySteps;
 
+    void retextHeading();
+    // The state's view under the heading, drawn in the active language.
+    void buildView();
     QWidget *buildBody(const PaymentGatewayState &state);
     QWidget *buildKeyFields(const PaymentGatewayState &state, bool owner);
     void arrangeKeyFields();
@@ -74,6 +77,8 @@ private:
     bool m_wide = false;
     bool m_owner = false;
     AsyncValueView<PaymentGatewayState> *m_view = nullptr;
+    QLabel *m_title = nullptr;
+    QLabel *m_lead = nullptr;
     // Kept across the state's redraws: moved into every new body.
     std::array<QPointer<PasswordField>, 3> m_fields;
     QPointer<PaymentWebhookCard> m_webhook;

@@ -7,6 +7,7 @@
 #include "core/session/ServiceProviders.h"
 #include "core/session/SessionHolder.h"
 #include "core/state/ProviderContainer.h"
+#include "core/state/Watch.h"
 #include "core/texts/AppTexts.h"
 #include "store/PaymentGatewayMessages.h"
 #include "store/PaymentGatewayRepository.h"
@@ -78,6 +79,8 @@ PaymentWebhookCard::PaymentWebhookCard(ProviderContainer &container, const Payme
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     rebuild();
+    // Drawn again in the new language; a registration under way stays.
+    listenWhileAlive(this, container, appLocalizationsProvider, [this](const AppLocalizations &) { rebuild(); });
 }
 
 AppTextField *PaymentWebhookCard::addressField() const

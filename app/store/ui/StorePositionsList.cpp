@@ -5,6 +5,7 @@
 #include "core/texts/AppTexts.h"
 #include "staff/Positions.h"
 #include "store/ui/SettingsMenuRow.h"
+#include "ui/FriendlyAsyncSettings.h"
 #include "ui/AsyncValueView.h"
 #include "ui/EmptyState.h"
 #include "ui/FieldFrame.h"
@@ -55,9 +56,7 @@ StorePositionsList::StorePositionsList(ProviderContainer &container, OpenPermiss
             }
             return settingsMenuCard(rows);
         },
-        pickText(t, QStringLiteral("Thử lại"), QStringLiteral("Retry")),
-        pickText(t, QStringLiteral("Mất kết nối. Đang thử lại…"), QStringLiteral("Connection lost. Retrying…")),
-        settings, this);
+        loadViewSettings(t, settings), this);
     bindAsyncValue(view, container, positionsProvider);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

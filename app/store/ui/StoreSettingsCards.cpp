@@ -18,6 +18,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QVBoxLayout>
 
 namespace quoven {
@@ -145,7 +146,8 @@ void StoreSettingsScreen::buildCards()
 {
     const AppLocalizations t = appTextsOf(m_container);
     const auto factoryCard = [this](Card card, const StoreSettingsHooks::CardFactory &factory, const char *name) {
-        if (!factory)
+        // Kept from the last language: it re-texts itself.
+        if (!factory || m_cards.value(int(card)))
             return;
         if (QWidget *widget = factory(m_container, m_stash)) {
             if (widget->objectName().isEmpty())
@@ -174,7 +176,7 @@ void StoreSettingsScreen::buildCards()
     m_saveButton->setHorizontalPadding(22);
     m_saveRing = new ProgressRing(16, 2, palette::white, 1400, m_saveButton);
     m_saveRing->setObjectName(QStringLiteral("saveRing"));
-    m_saveRing->move(20, 14);
+    m_saveRing->move(22, 14);  // where the icon is
     m_saveRing->hide();
     setSaving(m_saving);
     refreshSaveButton(true);
@@ -183,14 +185,9 @@ void StoreSettingsScreen::buildCards()
     refreshWarning();
 }
 
-QWidget *StoreSettingsScreen::buildStoreInfoCard()
+void StoreSettingsScreen::buildLogoField(QWidget *card)
 {
     const AppLocalizations t = appTextsOf(m_container);
-    SectionCard section = sectionCard(QStringLiteral("storeInfoCard"),
-                                      pickText(t, QStringLiteral("Thông tin cửa hàng"), QStringLiteral("Store information")),
-                                      std::nullopt);
-    QWidget *card = section.card;
-
     auto *monogram = new StoreMonogramAvatar(m_values.storeName, 56);
     monogram->setObjectName(QStringLiteral("logoMonogram"));
     m_monogram = monogram;
@@ -206,16 +203,42 @@ QWidget *StoreSettingsScreen::buildStoreInfoCard()
     logo.circular = true;
     logo.maxSide = 512;
     logo.aspectRatio = 1.0;
-    logo.onChanged = [this](const QString &url) {
-        m_values.logoUrl = url;
-        refreshSaveButton();
+    // The field reports an upload's end even after the screen has gone.
+    const QPointer<StoreSettingsScreen> self(this);
+    logo.onChanged = [self](const QString &url) {
+        if (!self)
+            return;
+        self->m_values.logoUrl = url;
+        self->refreshSaveButton();
     };
-    logo.onBusyChanged = [this](bool busy) {
-        m_logoUploading = busy;
-        refreshSaveButton();
+    logo.onBusyChanged = [self](bool busy) {
+        if (!self)
+            return;
+        self->m_logoUploading = busy;
+        self->refreshSaveButton();
     };
     m_logo = new StoreImageField(m_container, logo, card);
     m_logo->setObjectName(QStringLiteral("storeLogo"));
+}
+
+QWidget *StoreSettingsScreen::buildStoreInfoCard()
+{
+    const AppLocalizations t = appTextsOf(m_container);
+    SectionCard section = sectionCard(QStringLiteral("storeInfoCard"),
+                                      pickText(t, QStringLiteral("Thông tin cửa hàng"), QStringLiteral("Store information")),
+                                      std::nullopt);
+    QWidget *card = section.card;
+
+    if (m_logo) {
+        // Kept across a language switch, with an upload it may be running.
+        m_logo->setParent(card);
+        m_logo->setTexts(pickText(t, QStringLiteral("Logo quán"), QStringLiteral("Store logo")),
+                         pickText(t, QStringLiteral("PNG/JPG vuông · tự cắt tròn"),
+                                  QStringLiteral("Square PNG/JPG · cropped to a circle automatically")));
+        m_logo->show();
+    } else {
+        buildLogoField(card);
+    }
     section.fields->addWidget(m_logo);
 
     m_name = textField(card, QStringLiteral("storeName"),
@@ -393,7 +416,7 @@ QWidget *StoreSettingsScreen::buildDeliveryCard()
         pickText(t,
                  QStringLiteral("Mẹo: đứng tại quán rồi bấm \"Dùng vị trí hiện tại\", hoặc dán toạ độ từ Google Maps "
                                 "(giữ lâu → chép lat, lng)."),
-                 QStringLiteral("Tip: stand at your store and tap \"Use current location\", or paste coordinates from "
+                 QStringLiteral("Tip: stand at your store and click \"Use current location\", or paste coordinates from "
                                 "Google Maps (long-press → copy lat, lng).")),
         m_advancedBox));
     m_freeRadius = textField(m_advancedBox, QStringLiteral("freeRadius"),

@@ -22,6 +22,7 @@
 #include "ui/FieldFrame.h"
 #include "ui/PageRefresh.h"
 #include "ui/ProgressRing.h"
+#include "ui/StoreImageField.h"
 #include "ui/router/PageRetext.h"
 #include "ui/theme/Palette.h"
 
@@ -151,6 +152,14 @@ QCoro::Task<> saveStoreSettingsFormFlow(QPointer<StoreSettingsScreen> screen, Pr
         std::rethrow_exception(failure);
     } catch (const HttpFailure &http) {
         qCDebug(lcStore).noquote() << "[store] lưu cài đặt lỗi:" << http.what();
+        // A value the server refuses is marked on its field, in the
+        // screen's language, instead of the server's field text.
+        if (http.status == 400) {
+            if (const std::optional<StoreNumberRefusal> refused = storeSettingsServerRefusal(texts, http.json)) {
+                screen->showRefusals({*refused});
+                co_return;
+            }
+        }
         if (http.status == 400)
             message = serviceErrorMessage(http.json, texts);
     } catch (const std::exception &e) {
@@ -371,15 +380,24 @@ void StoreSettingsScreen::dropCards()
     }
     if (m_saveButton)
         m_saveButton->setParent(m_stash);
+    // The logo field lives on into the new store card: an upload it runs
+    // ends there, and Save stays off until it does.
+    if (m_logo)
+        m_logo->setParent(m_stash);
     delete m_scaffold;
-    for (const QPointer<QWidget> &card : std::as_const(m_cards))
-        delete card.data();
-    m_cards.clear();
+    // A card that re-texts itself stays, with what was typed into it.
+    QHash<int, QPointer<QWidget>> kept;
+    for (auto it = m_cards.cbegin(); it != m_cards.cend(); ++it) {
+        if (it.value() && pageRetextsItself(it.value()))
+            kept.insert(it.key(), it.value());
+        else
+            delete it.value().data();
+    }
+    m_cards = kept;
     m_feet.clear();
     delete m_saveButton;
     m_saveButton = nullptr;
     m_saveRing = nullptr;
-    m_logoUploading = false;
 }
 
 void StoreSettingsScreen::putSaveButtonUnder(Card card)
@@ -510,6 +528,12 @@ void StoreSettingsScreen::arrangeMedium(QVBoxLayout *content)
 {
     QWidget *scaffold = content->parentWidget();
     const AppLocalizations t = appTextsOf(m_container);
+    // The store pages' strip (to the support chat) at every width.
+    if (QWidget *header = cardOf(Card::header)) {
+        content->addWidget(header);
+        header->show();
+        content->addSpacing(16);
+    }
     auto *row = new QWidget;
     auto *pills = new QHBoxLayout(row);
     pills->setContentsMargins(0, 0, 0, 0);
@@ -538,30 +562,62 @@ void StoreSettingsScreen::arrangeNarrow(QVBoxLayout *content)
     const AppLocalizations t = appTextsOf(m_container);
     const QPointer<StoreSettingsScreen> self(this);
     if (!m_openSection) {
+        // The store pages' strip (to the support chat) at every width.
+        if (QWidget *header = cardOf(Card::header)) {
+            content->addWidget(header);
+            header->show();
+            content->addSpacing(12);
+        }
         struct Entry
         {
             const char *icon;
             std::optional<StoreSettingsSection> section;
+            std::optional<Card> card;  // a card inside the section the row goes to
+            const char *key;
         };
+        // Every card of the wide page has a row of its own or lies in a
+        // section named by one: Zalo messages, the wallet and Delete store
+        // get rows that open their section at the card.
         const Entry entries[] = {
-            {"storefront", StoreSettingsSection::store},    {"payments", StoreSettingsSection::payment},
-            {"local_shipping", StoreSettingsSection::shipping}, {"schedule", StoreSettingsSection::attendance},
-            {"lock", StoreSettingsSection::positions},      {"person", std::nullopt},
+            {"storefront", StoreSettingsSection::store, std::nullopt, "store"},
+            {"payments", StoreSettingsSection::payment, std::nullopt, "payment"},
+            {"local_shipping", StoreSettingsSection::shipping, std::nullopt, "shipping"},
+            {"chat", StoreSettingsSection::shipping, Card::znsSettings, "zns"},
+            {"schedule", StoreSettingsSection::attendance, std::nullopt, "attendance"},
+            {"lock", StoreSettingsSection::positions, std::nullopt, "positions"},
+            {"person", std::nullopt, std::nullopt, "profile"},
+            {"delete_forever", StoreSettingsSection::store, Card::deleteStore, "delete"},
         };
         QList<QWidget *> rows;
         for (const Entry &entry : entries) {
             const std::optional<StoreSettingsSection> section = entry.section;
-            const QString title = section ? sectionTitle(*section, t)
-                                          : pickText(t, QStringLiteral("Hồ sơ chủ quán"), QStringLiteral("Owner profile"));
-            auto *row = new SettingsMenuRow(QString::fromLatin1(entry.icon), title, [self, section] {
+            const std::optional<Card> card = entry.card;
+            if (card && !cardOf(*card))
+                continue;
+            QString title;
+            if (card == Card::znsSettings)
+                title = pickText(t, QStringLiteral("Tin nhắn Zalo & ví"), QStringLiteral("Zalo messages & wallet"));
+            else if (card == Card::deleteStore)
+                title = pickText(t, QStringLiteral("Xoá cửa hàng"), QStringLiteral("Delete store"));
+            else if (section)
+                title = sectionTitle(*section, t);
+            else
+                title = pickText(t, QStringLiteral("Hồ sơ chủ quán"), QStringLiteral("Owner profile"));
+            auto *row = new SettingsMenuRow(QString::fromLatin1(entry.icon), title, [self, section, card] {
                 if (!self)
                     return;
-                if (section)
-                    self->setOpenSection(section);
-                else if (self->m_hooks.openPersonalProfile)
-                    self->m_hooks.openPersonalProfile(self);
+                if (!section) {
+                    if (self->m_hooks.openPersonalProfile)
+                        self->m_hooks.openPersonalProfile(self);
+                    return;
+                }
+                self->setOpenSection(section);
+                if (QWidget *target = card ? self->cardOf(*card) : nullptr) {
+                    self->m_body->layout()->activate();
+                    self->m_scroll->ensureWidgetVisible(target, 0, 16);
+                }
             });
-            row->setObjectName(QStringLiteral("menuRow-") + (section ? sectionKey(*section) : QStringLiteral("profile")));
+            row->setObjectName(QStringLiteral("menuRow-") + QString::fromLatin1(entry.key));
             rows << row;
         }
         QWidget *list = settingsMenuCard(rows, scaffold);
@@ -605,7 +661,10 @@ void StoreSettingsScreen::setSaving(bool saving)
 {
     m_saving = saving;
     if (m_saveButton) {
-        m_saveButton->setIcon(saving ? std::nullopt : std::optional<AppIcon>(AppIcon::check));
+        // The ring takes the icon's place: the button keeps its width, so
+        // "Lưu thay đổi" is not cut while it saves.
+        m_saveButton->setIcon(AppIcon::check);
+        m_saveButton->setIconHidden(saving);
         m_saveRing->setVisible(saving);
     }
     refreshSaveButton();

@@ -130,6 +130,9 @@ private:
     // Cards (storeinfo … attendance, and the factories' cards), built from
     // the form's values in the active language.
     void buildCards();
+    // The logo field, made once: a language switch moves it into the new
+    // store card.
+    void buildLogoField(QWidget *card);
     QWidget *buildStoreInfoCard();
     QWidget *buildWifiCard();
     QWidget *buildFeesCard();

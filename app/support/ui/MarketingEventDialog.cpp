@@ -1,8 +1,6 @@
 #include "support/ui/MarketingEventDialog.h"
 
 #include "ui/Layout.h"
-#include "menu/MenuItemsNotifier.h"
-#include "menu/MenuProviders.h"
 #include "support/MarketingEventTexts.h"
 #include "support/MarketingLog.h"
 #include "support/MarketingRepository.h"
@@ -168,27 +166,14 @@ public:
         m_body->layout()->setContentsMargins(0, 0, 0, 0);
         column->addWidget(m_body);
         const QPointer<EditorChipPicker> self(this);
-        if (items) {
-            watch(this, container, menuItemsNotifierProvider, [self](const AsyncValue<QList<MenuItem>> &value) {
-                if (!self)
-                    return;
-                Options options;
-                if (value.value)
-                    for (const MenuItem &item : *value.value)
-                        options.append({item.id, item.name});
-                self->show(value.value ? std::optional<Options>(options) : std::nullopt, value.hasError());
-            });
-        } else {
-            watch(this, container, menuCategoriesProvider, [self](const AsyncValue<QList<MenuCategory>> &value) {
-                if (!self)
-                    return;
-                Options options;
-                if (value.value)
-                    for (const MenuCategory &category : *value.value)
-                        options.append({category.id, category.name});
-                self->show(value.value ? std::optional<Options>(options) : std::nullopt, value.hasError());
-            });
-        }
+        const HandedList<MultiSelectOption> &options = items ? promotionItemOptions() : promotionCategoryOptions();
+        options.followIn(
+            this, container,
+            [self](const AsyncValue<QList<MultiSelectOption>> &value) {
+                if (self)
+                    self->show(value.value, value.hasError());
+            },
+            true);
     }
 
     QString label() const
@@ -214,10 +199,7 @@ private:
             auto *retry = new SecondaryButton(editorPick(m_texts, "Thử lại", "Retry"), [self] {
                 if (!self)
                     return;
-                if (self->m_items)
-                    self->m_container.invalidate(menuItemsNotifierProvider);
-                else
-                    self->m_container.invalidate(menuCategoriesProvider);
+                (self->m_items ? promotionItemOptions() : promotionCategoryOptions()).reloadIn(self->m_container);
             });
             retry->setObjectName(QStringLiteral("promotion-picker-retry"));
             auto *holder = new QWidget;
@@ -678,7 +660,9 @@ void MarketingEventDialog::pickDate(bool start)
 
 QCoro::Task<> MarketingEventDialog::pickDateFlow(QPointer<MarketingEventDialog> self, bool start)
 {
-    const QDate value = start ? self->m_form.startDate : self->m_form.endDate;
+    // An open date starts the picker on today.
+    const QDate held = start ? self->m_form.startDate : self->m_form.endDate;
+    const QDate value = held.isValid() ? held : editorLocalToday();
     // The span holds the value being edited, so opening the picker never
     // moves a date the owner did not pick.
     const auto [first, last] = dateSpanFor(value);
@@ -839,6 +823,18 @@ QWidget *MarketingEventDialog::buildCard(ProviderContainer &container, std::opti
     auto *dialog = new AppDialog(settings);
     dialog->setObjectName(QStringLiteral("promotion-dialog"));
     return dialog;
+}
+
+HandedList<MultiSelectOption> &promotionItemOptions()
+{
+    static HandedList<MultiSelectOption> list;
+    return list;
+}
+
+HandedList<MultiSelectOption> &promotionCategoryOptions()
+{
+    static HandedList<MultiSelectOption> list;
+    return list;
 }
 
 QCoro::Task<> showMarketingEventDialog(QWidget *context, ProviderContainer &container, std::optional<MarketingEvent> event)

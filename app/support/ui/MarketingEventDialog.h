@@ -2,8 +2,10 @@
 
 #include "core/texts/AppTexts.h"
 #include "core/net/ClientRequestId.h"
+#include "core/state/HandedList.h"
 #include "support/MarketingEvent.h"
 #include "support/PromotionForm.h"
+#include "ui/select/MultiSelectDialog.h"
 
 #include <QCoro/QCoroTask>
 #include <QPointer>
@@ -89,6 +91,11 @@ private:
     SecondaryButton *m_cancel = nullptr;
     QWidget *m_submitRing = nullptr;
 };
+
+// The menu's items and categories an event can be aimed at. The menu sits
+// above this area, so the shell hands the two lists in.
+HandedList<MultiSelectOption> &promotionItemOptions();
+HandedList<MultiSelectOption> &promotionCategoryOptions();
 
 // Opens the editor for the event, or for a new one, and completes when it
 // has closed. It reloads nothing itself: the editor does after a save.

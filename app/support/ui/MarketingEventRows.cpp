@@ -116,7 +116,9 @@ QWidget *programmeCell(const MarketingEvent &event, bool bold, int descriptionLi
 
 LabeledSwitch *statusToggle(const AppLocalizations &texts, const MarketingEvent &event, const EventRowActions &actions)
 {
-    const bool disabled = event.status == u"DISABLED";
+    // A draft is never live: its switch shows off, and switching it on
+    // puts it live.
+    const bool disabled = event.status == u"DISABLED" || event.status == u"DRAFT";
     const MarketingEvent held = event;
     auto *toggle = new LabeledSwitch(!disabled,
                                      [actions, held](bool on) {

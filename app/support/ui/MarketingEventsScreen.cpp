@@ -1,5 +1,6 @@
 #include "support/ui/MarketingEventsScreen.h"
 
+#include "ui/FriendlyAsyncSettings.h"
 #include "ui/PageSearchFlag.h"
 #include "ui/Layout.h"
 #include "support/MarketingEventTexts.h"
@@ -129,8 +130,7 @@ MarketingEventsScreen::MarketingEventsScreen(ProviderContainer &container, Setti
         [self](const QList<MarketingEvent> &events, bool) -> QWidget * {
             return self ? self->buildContent(events) : new QWidget;
         },
-        eventsPick(texts, "Thử lại", "Retry"), eventsPick(texts, "Mất kết nối. Đang thử lại…", "Connection lost. Retrying…"),
-        viewSettings);
+        loadViewSettings(texts, viewSettings));
     view->setObjectName(QStringLiteral("marketing-events-view"));
     bindAsyncValue(view, container, marketingEventsProvider);
     m_scroll->setWidget(view);

@@ -43,7 +43,10 @@ SupportChatScreen::SupportChatScreen(ProviderContainer &container, Settings sett
     m_actionsLayout->setContentsMargins(0, 0, 0, 0);
     m_actionsLayout->setSpacing(8);
     QWidget *header = m_settings.pageHeader ? m_settings.pageHeader(m_actions, this) : m_actions;
-    if (header != m_actions)
+    // A header that placed the actions in its own row keeps them there:
+    // taken out of that row they would sit over the header's first section
+    // tab and swallow its clicks.
+    if (header != m_actions && !header->isAncestorOf(m_actions))
         m_actions->setParent(header);
     page->addWidget(header);
 
@@ -85,7 +88,11 @@ SupportChatScreen::SupportChatScreen(ProviderContainer &container, Settings sett
 
     m_controller = new SupportChatController(container, this);
     connect(m_controller, &SupportChatController::changed, this, [this] { render(); });
-    connect(m_controller, &SupportChatController::sent, this, [this] {
+    connect(m_controller, &SupportChatController::sent, this, [this](const QString &text) {
+        // Words typed while the send ran were not sent: they stay.
+        const QString now = m_composer ? m_composer->text() : m_draft;
+        if (now != text)
+            return;
         m_draft.clear();
         if (m_composer)
             m_composer->setText(QString());

@@ -17,6 +17,7 @@
 #include <QPainterPath>
 #include <QVBoxLayout>
 #include <QAbstractTextDocumentLayout>
+#include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QTextDocument>
 #include <cmath>
@@ -338,6 +339,8 @@ SupportComposer::SupportComposer(ProviderContainer &container, bool narrow, Call
             m_callbacks.textChanged(text);
     };
     m_field = new AppTextField(settings, this);
+    if (QPlainTextEdit *edit = m_field->plainTextEdit())
+        edit->installEventFilter(this);
 
     m_send = new PrimaryButton(QString(), [this] {
         if (canSend() && m_callbacks.send)
@@ -353,6 +356,22 @@ SupportComposer::SupportComposer(ProviderContainer &container, bool narrow, Call
     row->addWidget(m_send, 0, Qt::AlignBottom);
     column->addLayout(row);
     refresh();
+}
+
+bool SupportComposer::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && watched == m_field->plainTextEdit()) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        // Shift+Enter is a new line; an input method composing a word keeps
+        // its Enter.
+        if (enter && !(key->modifiers() & Qt::ShiftModifier)) {
+            if (!key->isAutoRepeat() && canSend() && m_callbacks.send)
+                m_callbacks.send();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void SupportComposer::setInputs(const Inputs &inputs)

@@ -117,6 +117,10 @@ public:
     IconTextButton *removeImageButton() const { return m_remove; }
     QWidget *thumbnail() const { return m_thumbRow; }
 
+protected:
+    // Enter sends, as in every chat; Shift+Enter starts a new line.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void refresh();
     void fitTextHeight();

@@ -191,7 +191,10 @@ void SupportMessageBubble::paint(QPainter &painter, const QRect &row, const Supp
         painter.setClipPath(clip);
         const QColor iconColour = mine && !message.announcement ? palette::white : palette::muted;
         if (picture && !picture->isNull()) {
-            const QSizeF scaled = QSizeF(picture->size()).scaled(QSizeF(g.image.size()), Qt::KeepAspectRatioByExpanding);
+            // The whole picture, fitted in its box: a screenshot sent to
+            // support must not lose its top or bottom to a crop.
+            painter.fillRect(g.image, palette::withOpacity(iconColour, 0.12));
+            const QSizeF scaled = QSizeF(picture->size()).scaled(QSizeF(g.image.size()), Qt::KeepAspectRatio);
             const QRectF target(g.image.left() + (g.image.width() - scaled.width()) / 2,
                                 g.image.top() + (g.image.height() - scaled.height()) / 2, scaled.width(), scaled.height());
             painter.setRenderHint(QPainter::SmoothPixmapTransform);

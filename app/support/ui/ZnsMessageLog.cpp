@@ -93,10 +93,11 @@ ZnsTableHeader::ZnsTableHeader(ZnsLogLayout layout, const AppLocalizations &text
     line->addWidget(fixed(tableHeaderCell(pickText(texts, QStringLiteral("Trạng thái"), QStringLiteral("Status"))), 104));
     line->addWidget(tableHeaderCell(pickText(texts, QStringLiteral("Lý do"), QStringLiteral("Reason"))), 1);
     line->addWidget(fixed(tableHeaderCell(pickText(texts, QStringLiteral("Phí"), QStringLiteral("Fee")), true), 84));
-    if (full) {
-        line->addWidget(fixed(tableHeaderCell(pickText(texts, QStringLiteral("Tạo lúc"), QStringLiteral("Queued at")), true), 92));
+    // Every table has the time a message was queued; the full one also
+    // when it went out.
+    line->addWidget(fixed(tableHeaderCell(pickText(texts, QStringLiteral("Tạo lúc"), QStringLiteral("Queued at")), true), 92));
+    if (full)
         line->addWidget(fixed(tableHeaderCell(pickText(texts, QStringLiteral("Gửi lúc"), QStringLiteral("Sent at")), true), 92));
-    }
 }
 
 ZnsTableRow::ZnsTableRow(const ZnsMessageRecord &m, ZnsLogLayout layout, const AppLocalizations &texts, QWidget *parent)
@@ -128,10 +129,10 @@ ZnsTableRow::ZnsTableRow(const ZnsMessageRecord &m, ZnsLogLayout layout, const A
     auto *fee = new StyledLabel(formatMoney(m.fee), false, palette::ink, true);
     fee->setObjectName(QStringLiteral("zns-phi-tin"));
     line->addWidget(fixed(fee, 84));
+    auto *queued = new StyledLabel(znsTimeText(m.createdAt, false), false, palette::muted, true);
+    queued->setObjectName(QStringLiteral("zns-tao-luc"));
+    line->addWidget(fixed(queued, 92));
     if (full) {
-        auto *queued = new StyledLabel(znsTimeText(m.createdAt, false), false, palette::muted, true);
-        queued->setObjectName(QStringLiteral("zns-tao-luc"));
-        line->addWidget(fixed(queued, 92));
         auto *sent = new StyledLabel(znsTimeText(m.sentAt, false), false, palette::muted, true);
         sent->setObjectName(QStringLiteral("zns-gui-luc"));
         line->addWidget(fixed(sent, 92));

@@ -8,6 +8,7 @@
 #include "support/ZnsProviders.h"
 #include "support/ZnsRepository.h"
 #include "support/ui/ZnsTextViews.h"
+#include "ui/FriendlyAsyncSettings.h"
 #include "ui/AppNoticeBanner.h"
 #include "ui/Dialogs.h"
 #include "ui/FieldFrame.h"
@@ -57,9 +58,7 @@ ZnsSettingsCard::ZnsSettingsCard(ProviderContainer &container, QWidget *parent)
     auto *view = asyncValueView<ZnsSettings>(
         container.read(znsSettingsProvider),
         [self](const ZnsSettings &settings, bool) -> QWidget * { return self ? self->buildData(settings) : new QWidget; },
-        pickText(texts, QStringLiteral("Thử lại"), QStringLiteral("Retry")),
-        pickText(texts, QStringLiteral("Mất kết nối. Đang thử lại…"), QStringLiteral("Connection lost. Retrying…")),
-        znsAsyncSettings(texts, [] { return znsPlaceholderRows(2); }, [c] { c->invalidate(znsSettingsProvider); }));
+        loadViewSettings(texts, znsAsyncSettings(texts, [] { return znsPlaceholderRows(2); }, [c] { c->invalidate(znsSettingsProvider); })));
     view->setObjectName(QStringLiteral("zns-cai-dat-view"));
     bindAsyncValue(view, container, znsSettingsProvider);
     body()->addWidget(view);

@@ -5,6 +5,7 @@
 #include "support/ZnsUsage.h"
 #include "support/ui/ZnsFlowLayout.h"
 #include "support/ui/ZnsUsageBody.h"
+#include "ui/FriendlyAsyncSettings.h"
 #include "ui/FieldFrame.h"
 #include "ui/IconTextButton.h"
 #include "ui/theme/Palette.h"
@@ -73,9 +74,7 @@ void ZnsUsageCard::showMonth(QDate month)
     auto *view = asyncValueView<ZnsUsageMonth>(
         m_container->read(znsUsageProvider(key)),
         [texts](const ZnsUsageMonth &usage, bool) -> QWidget * { return new ZnsUsageBody(usage, texts); },
-        pickText(texts, QStringLiteral("Thử lại"), QStringLiteral("Retry")),
-        pickText(texts, QStringLiteral("Mất kết nối. Đang thử lại…"), QStringLiteral("Connection lost. Retrying…")),
-        znsAsyncSettings(texts, [] { return znsPlaceholderRows(4); }, [c, key] { c->invalidate(znsUsageProvider(key)); }));
+        loadViewSettings(texts, znsAsyncSettings(texts, [] { return znsPlaceholderRows(4); }, [c, key] { c->invalidate(znsUsageProvider(key)); })));
     view->setObjectName(QStringLiteral("zns-thong-ke-view"));
     bindAsyncValue(view, *m_container, znsUsageProvider(key));
     m_holder->layout()->addWidget(view);

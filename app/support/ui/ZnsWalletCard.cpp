@@ -11,6 +11,7 @@
 #include "support/ui/ZnsFlowLayout.h"
 #include "support/ui/ZnsTextViews.h"
 #include "support/ui/ZnsTopUpDialog.h"
+#include "ui/FriendlyAsyncSettings.h"
 #include "ui/AppNoticeBanner.h"
 #include "ui/Buttons.h"
 #include "ui/Dialogs.h"
@@ -88,9 +89,7 @@ ZnsWalletCard::ZnsWalletCard(ProviderContainer &container, QWidget *parent)
     auto *view = asyncValueView<ZnsWallet>(
         container.read(znsWalletProvider),
         [self](const ZnsWallet &wallet, bool) -> QWidget * { return self ? self->buildData(wallet) : new QWidget; },
-        pickText(texts, QStringLiteral("Thử lại"), QStringLiteral("Retry")),
-        pickText(texts, QStringLiteral("Mất kết nối. Đang thử lại…"), QStringLiteral("Connection lost. Retrying…")),
-        znsAsyncSettings(texts, [] { return znsPlaceholderBlock(); }, [c] { c->invalidate(znsWalletProvider); }));
+        loadViewSettings(texts, znsAsyncSettings(texts, [] { return znsPlaceholderBlock(); }, [c] { c->invalidate(znsWalletProvider); })));
     view->setObjectName(QStringLiteral("zns-vi-view"));
     bindAsyncValue(view, container, znsWalletProvider);
     body()->addWidget(view);

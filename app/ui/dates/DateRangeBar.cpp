@@ -93,7 +93,7 @@ void DateRangeBar::setActive(std::optional<bool> active)
 
 QString DateRangeBar::rangeLabel() const
 {
-    return dateRangeLabel(m_settings.from, m_settings.to, deviceToday(), m_texts);
+    return dateRangeLabel(m_settings.from, m_settings.to, storeToday(), m_texts);
 }
 
 bool DateRangeBar::isActive() const

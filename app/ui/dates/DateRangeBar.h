@@ -67,4 +67,25 @@ private:
     QPointer<DateRangePresetMenu> m_menu;
 };
 
+// The range bar of a page that shows one range: it starts at `from`–`to`,
+// is named `name`, and hands a picked range to `page->setRange(from, to)`
+// while the page lives.
+template<class Page>
+DateRangeBar *pageRangeBar(ProviderContainer &container, Page *page, const QString &from, const QString &to,
+                           const QString &name, std::optional<int> maxSpanDays = std::nullopt)
+{
+    DateRangeBar::Settings settings;
+    settings.from = from;
+    settings.to = to;
+    settings.maxSpanDays = maxSpanDays;
+    const QPointer<Page> self(page);
+    settings.onChanged = [self](const DateRange &range) {
+        if (self)
+            self->setRange(range.from(), range.to());
+    };
+    auto *bar = new DateRangeBar(container, std::move(settings));
+    bar->setObjectName(name);
+    return bar;
+}
+
 }  // namespace quoven

@@ -26,6 +26,13 @@ QString dateRangeLabel(const QString &from, const QString &to, const QDate &toda
                 + dayAndMonth(from);
         return dayAndMonth(from);
     }
+    // A range over the turn of a year (a one-year range always is) reads
+    // "17/12 – 16/12" without them: both ends get their year.
+    const QDate first = parseQueryDate(from);
+    const QDate last = parseQueryDate(to);
+    if (first.isValid() && last.isValid() && first.year() != last.year())
+        return first.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" – ")
+            + last.toString(QStringLiteral("dd/MM/yyyy"));
     return dayAndMonth(from) + QStringLiteral(" – ") + dayAndMonth(to);
 }
 

@@ -18,7 +18,7 @@ DateRangePresetMenu::DateRangePresetMenu(Settings settings, QWidget *parent)
     : QWidget(parent)
     , m_settings(std::move(settings))
 {
-    const QDate today = deviceToday();
+    const QDate today = storeToday();
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(12, 16, 12, 12);
     column->setSpacing(8);
@@ -52,7 +52,7 @@ DateRangePresetMenu::DateRangePresetMenu(Settings settings, QWidget *parent)
     calendar.texts = m_settings.texts;
     const std::optional<int> maxSpan = m_settings.maxSpanDays;
     calendar.onDone = [this, maxSpan](QDate start, QDate end) { report(clampDateSpan(start, end, maxSpan)); };
-    calendar.onReset = [this] { report(todayRange(deviceToday())); };
+    calendar.onReset = [this] { report(todayRange(storeToday())); };
     m_calendar = new DateRangePickerDialog(std::move(calendar), this);
     column->addWidget(m_calendar);
 }

@@ -18,7 +18,7 @@ class DateRangePickerDialog;
 // 1 year, those within the longest span) above the range calendar. A chip
 // reports its range at once; the calendar's Done reports its range, with the
 // start moved up when it spans more than `maxSpanDays`; Reset reports today.
-// "Today" is the PC's date.
+// "Today" is the store's date, the day the server counts.
 class DateRangePresetMenu : public QWidget
 {
     Q_OBJECT

@@ -45,4 +45,9 @@ QDate deviceToday()
     return appClock().now().toLocalTime().date();
 }
 
+QString todayIsoDate()
+{
+    return formatQueryDate(storeToday());
+}
+
 }  // namespace quoven

@@ -21,11 +21,15 @@ QDate parseQueryDate(const QString &text);
 QDateTime toStoreTime(const QDateTime &moment);
 
 // The store's calendar date now (from the app clock), whatever zone the PC
-// is set to.
+// is set to. Every day sent to the server (today, a week, a month, a range,
+// the shared date-range controls' presets) counts from it: the server counts
+// days in the store's zone.
 QDate storeToday();
 
-// The PC's local calendar date now (from the app clock). The shared
-// date-range controls count "today" from it, not from the store's date.
+// The PC's local calendar date now (from the app clock): for what is shown
+// on the PC's own calendar only, never for a day sent to the server.
 QDate deviceToday();
+// Today's date on the PC's clock, "yyyy-MM-dd".
+QString todayIsoDate();
 
 }  // namespace quoven

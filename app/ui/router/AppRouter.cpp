@@ -173,6 +173,36 @@ void AppRouter::refresh()
         show(target, {}, false, true);
 }
 
+void AppRouter::setSuspended(bool suspended)
+{
+    if (suspended == m_suspended)
+        return;
+    m_suspended = suspended;
+    if (suspended) {
+        takeDownPages();
+        return;
+    }
+    if (!m_fullLocation.isEmpty())
+        show(m_fullLocation, m_currentExtra, false, false);
+}
+
+void AppRouter::takeDownPages()
+{
+    if (m_shell) {
+        QWidget *shellWidget = m_shell->shellWidget();
+        m_stack->removeWidget(shellWidget);
+        shellWidget->hide();
+        shellWidget->deleteLater();
+        m_shell = nullptr;
+    }
+    while (QWidget *page = m_stack->widget(0)) {
+        m_stack->removeWidget(page);
+        page->hide();
+        page->deleteLater();
+    }
+    m_currentPage = nullptr;
+}
+
 void AppRouter::rebuildPage()
 {
     if (m_fullLocation.isEmpty() || !m_currentPage || pageRetextsItself(m_currentPage))
@@ -204,6 +234,13 @@ void AppRouter::show(const QString &requested, const QVariant &extra, bool rever
     const QString path = pathOf(requested);
     const QString target = resolveRedirects(path);
     const QString full = target == path ? requested : target;
+
+    if (m_suspended) {
+        // Nothing is built: the page at this location is, on resuming.
+        m_currentExtra = extra;
+        noteLocation(target, full, record);
+        return;
+    }
 
     RouteMatch routeMatch{target, target == path ? queryOf(requested) : QUrlQuery(), extra};
     const RouteDef *route = match(target);
@@ -254,7 +291,11 @@ void AppRouter::show(const QString &requested, const QVariant &extra, bool rever
     const QWindow *handle = m_stack->window()->windowHandle();
     if (handle && handle->isExposed())
         playPageTransition(page, m_lastTransition);
+    noteLocation(target, full, record);
+}
 
+void AppRouter::noteLocation(const QString &target, const QString &full, bool record)
+{
     const bool changed = target != m_location || full != m_fullLocation;
     m_location = target;
     m_fullLocation = full;

@@ -86,6 +86,13 @@ public:
     // signal: sign-in status, user or permission set changed).
     void refresh();
 
+    // While suspended nothing the router shows exists: the shell and the
+    // page are taken down (everything they watched ends with them), moves
+    // only note the location, and resuming builds the page at the location
+    // then current.
+    void setSuspended(bool suspended);
+    bool isSuspended() const { return m_suspended; }
+
 Q_SIGNALS:
     void locationChanged(const QString &location);
 
@@ -94,6 +101,10 @@ private:
     QString resolveRedirects(const QString &path) const;
     void show(const QString &requested, const QVariant &extra, bool reverse, bool record);
     void rebuildPage();
+    void takeDownPages();
+    // The location now shown (or, while suspended, to be shown), its
+    // history entry and the change signal.
+    void noteLocation(const QString &target, const QString &full, bool record);
 
     ProviderContainer &m_container;
     QPointer<QStackedWidget> m_stack;
@@ -109,6 +120,7 @@ private:
     PageTransitionSpec m_lastTransition;
     std::vector<Subscription> m_refreshSubscriptions;
     bool m_refreshing = false;
+    bool m_suspended = false;
 };
 
 }  // namespace quoven

@@ -197,6 +197,53 @@ private slots:
         QVERIFY(!f->secure().stored(TokenStore::accessTokenKey));
     }
 
+    // Only a forced sign-out of someone signed in shows the server's reason:
+    // a restore the server refuses (it lost the session while restarting,
+    // and first did not answer at all) ends on the sign-in page without the
+    // "change your password" notice.
+    void onlyASignedInSessionEndedByTheServerShowsItsReason_data()
+    {
+        QTest::addColumn<bool>("signedIn");
+        QTest::addColumn<bool>("serverDownFirst");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("restore, session lost") << false << false << QString();
+        QTest::newRow("restore, server restarting") << false << true << QString();
+        QTest::newRow("signed in, session ended") << true << false << QStringLiteral("SESSION_REVOKED");
+    }
+    void onlyASignedInSessionEndedByTheServerShowsItsReason()
+    {
+        QFETCH(bool, signedIn);
+        QFETCH(bool, serverDownFirst);
+        QFETCH(QString, expected);
+        f->storeTokens(QStringLiteral("a"), QStringLiteral("r"));
+        f->server.on(QStringLiteral("GET"), QStringLiteral("/auth/me"), Reply::error(401, QStringLiteral("UNAUTHORIZED")));
+        f->server.on(QStringLiteral("GET"), QStringLiteral("/stores/s-1/orders"),
+                     Reply::error(401, QStringLiteral("UNAUTHORIZED")));
+        f->server.on(QStringLiteral("POST"), QStringLiteral("/auth/refresh"),
+                     Reply::error(401, QStringLiteral("SESSION_REVOKED"), QStringLiteral("This session has ended")));
+        if (serverDownFirst)
+            f->server.failNext(1, Reply::failure(standin::Fault::refuse), QStringLiteral("/auth/me"));
+        controller();  // created at start-up, which plugs it into the hooks
+        if (signedIn) {
+            f->signIn();
+            Pending<ApiReply> get(f->client()->get(QStringLiteral("/stores/s-1/orders")));
+            QVERIFY(QTest::qWaitFor([&] {
+                f->clock.advance(1s);
+                return get.isDone();
+            }));
+        } else {
+            Pending<bool> restore(controller()->restoreSession());
+            QVERIFY(QTest::qWaitFor([&] {
+                f->clock.advance(1s);
+                return restore.isDone();
+            }));
+            QCOMPARE(restore.value(), false);
+        }
+        settleEvents();
+        QCOMPARE(status(), AuthStatus::unauthenticated);
+        QCOMPARE(f->container->read(lastSignOutReasonProvider).value_or(QString()), expected);
+    }
+
     // "Use another account" is a sign-out the person asked for: a refused
     // token on the way out (the session had already ended on the server) is
     // no forced sign-out, so no "change your password" notice.

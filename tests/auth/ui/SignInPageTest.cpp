@@ -15,6 +15,7 @@
 #include "ui/AppNoticeBanner.h"
 #include "ui/AppTextField.h"
 #include "ui/Buttons.h"
+#include "ui/FieldBox.h"
 #include "ui/PasswordField.h"
 
 #include <QCursor>
@@ -145,6 +146,18 @@ private Q_SLOTS:
         QCOMPARE(remembered->ten, user.fullName);
     }
 
+    // A click on the boxed field's label row puts the caret in the field.
+    void aClickOnTheLabelRowFocusesTheField()
+    {
+        openPage();
+        FieldBox *box = page->passwordField()->box();
+        QVERIFY(box);
+        const QPoint labelRow(24, 12);
+        QVERIFY(box->childAt(labelRow) != passwordEdit());
+        QTest::mouseClick(box, Qt::LeftButton, {}, labelRow);
+        QCOMPARE(page->focusWidget(), passwordEdit());
+    }
+
     // Unticking "Remember account" forgets whoever was remembered.
     // With the server down the page says so instead of just losing what the
     // server offers; it asks again on its own and the Google button comes
@@ -219,7 +232,13 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!page->isBusy(), 8000);
 
         QCOMPARE(page->errorText().value_or(QString()), expected);
-        QCOMPARE(find<AppNoticeBanner>(QStringLiteral("login-error"))->messageLabel()->text(), expected);
+        if (fault == u"unreachable") {
+            // One notice, not two: the unreachable one says it all.
+            QTRY_VERIFY(shown(QStringLiteral("login-server-unreachable-banner")));
+            QVERIFY(!shown(QStringLiteral("login-error")));
+        } else {
+            QCOMPARE(find<AppNoticeBanner>(QStringLiteral("login-error"))->messageLabel()->text(), expected);
+        }
         QCOMPARE(page->shakeCount(), shakes);
         if (fault == u"ACCOUNT_LOCKED")  // the contacts arrive on their own request
             QTRY_VERIFY(shown(QStringLiteral("support-contact-line")));

@@ -149,6 +149,35 @@ private slots:
         QVERIFY(container.exists(storeFamilyProvider(QStringLiteral("PENDING"))));
     }
 
+    // A kept list that no page shows is only marked stale when invalidated
+    // (its last value stays); it loads when a page shows it again, while a
+    // shown one reloads at once.
+    void aKeptListNoOneShowsLoadsWhenShown()
+    {
+        ProviderContainer container;
+        signIn(container);
+        {
+            const Subscription shown = container.listen(storeListProvider, [](const auto &) {});
+            m_clock->advance(10ms);
+            settle();
+        }
+        settle();
+        QCOMPARE(g_requests, 1);
+        container.invalidate(storeListProvider);
+        settle();
+        m_clock->advance(10ms);
+        settle();
+        QCOMPARE(g_requests, 1);
+        const Subscription shownAgain = container.listen(storeListProvider, [](const auto &) {});
+        QCOMPARE(g_requests, 2);
+        QCOMPARE(container.read(storeListProvider).value, QStringList({"s1:list:1"}));  // kept while it reloads
+        m_clock->advance(10ms);
+        settle();
+        QCOMPARE(container.read(storeListProvider).value, QStringList({"s1:list:2"}));
+        container.invalidate(storeListProvider);
+        QCOMPARE(g_requests, 3);
+    }
+
     void resumeReloadsWhenDue_data()
     {
         QTest::addColumn<int>("secondsSinceReload");  // -1: never reloaded

@@ -312,6 +312,35 @@ private Q_SLOTS:
         QCOMPARE(error, QStringLiteral("load failed"));
     }
 
+    // The container goes while a read waits for a load: the read ends on a
+    // later turn with ProviderDisposed instead of staying suspended (and its
+    // frames lost) for ever.
+    void aWaitingReadEndsWhenItsContainerGoes()
+    {
+        std::optional<int> got;
+        QString error;
+        bool ended = false;
+        auto run = [](ProviderContainer &c, std::optional<int> &got, QString &error, bool &ended) -> QCoro::Task<> {
+            try {
+                got = co_await futureOf(c, slowProvider);
+            } catch (const ProviderDisposed &) {
+                error = QStringLiteral("disposed");
+            } catch (...) {
+                error = QStringLiteral("other");
+            }
+            ended = true;
+        };
+        {
+            ProviderContainer c;
+            run(c, got, error, ended);
+            m_clock->advance(50ms);
+            QVERIFY(!ended);
+        }
+        QTRY_VERIFY(ended);
+        QVERIFY(!got);
+        QCOMPARE(error, QStringLiteral("disposed"));
+    }
+
     void containerDeathDuringLoadIsHarmless()
     {
         {

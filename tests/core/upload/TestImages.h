@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QImageWriter>
 #include <QRandomGenerator>
+#include <QTemporaryDir>
 
 namespace quoven::test {
 
@@ -39,6 +40,14 @@ inline QImage logoImage(int width, int height)
         }
     }
     return image;
+}
+
+// A small PNG saved as `name` in `dir`, for a file picker to hand over;
+// its path, or "" when it could not be written.
+inline QString savedTestPicture(const QTemporaryDir &dir, const QString &name)
+{
+    const QString path = dir.filePath(name);
+    return logoImage(32, 32).save(path, "PNG") ? path : QString();
 }
 
 inline QByteArray encoded(const QImage &image, const char *format, int quality = -1, int compression = -1)

@@ -5,7 +5,7 @@
 #include "FuzzTargets.h"
 
 #include "menu/MenuRecords.h"
-#include "orders/OfflineMenuFiles.h"
+#include "menu/OfflineMenuFiles.h"
 #include "orders/OfflineOrderFile.h"
 
 #include <QDir>

@@ -5,7 +5,6 @@
 #include "FuzzTargets.h"
 
 #include "attendance/AttendanceHistory.h"
-#include "attendance/AttendanceNetworks.h"
 #include "attendance/ClockOutClaims.h"
 #include "attendance/FlaggedClockIns.h"
 #include "attendance/LeaveRequests.h"
@@ -21,6 +20,7 @@
 #include "core/errors/ApiErrorBody.h"
 #include "core/net/JsonBody.h"
 #include "core/session/SignedInUser.h"
+#include "menu/InventoryItem.h"
 #include "menu/MenuRecords.h"
 #include "menu/MenuRepository.h"
 #include "menu/SignatureRecords.h"
@@ -52,12 +52,17 @@
 #include "staff/StaffAccount.h"
 #include "staff/requests/AccountDeletionRequest.h"
 #include "staff/requests/StaffTicket.h"
+#include "store/AttendanceNetworks.h"
+#include "store/PaymentGatewayState.h"
 #include "store/StoreDeletionState.h"
 #include "store/StoreProfile.h"
 #include "support/MarketingEvent.h"
 #include "support/SupportChatRecords.h"
 #include "support/SupportContact.h"
 #include "support/SystemNotices.h"
+#include "support/ZnsSettings.h"
+#include "support/ZnsUsage.h"
+#include "support/ZnsWallet.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -175,6 +180,16 @@ const QList<ValueReader> &recordReaders()
         reader(&parseClearanceItem),
         reader(&parseExcessIngredient),
         reader(&parseStockRunway),                     // GET /stores/{id}/reports/inventory-runway
+        reader(&parseInventoryItem),                   // GET /stores/{id}/inventory/items
+        reader(&storeProfileFromJson),                 // GET /stores/{id}/settings
+        reader(&PaymentGatewayState::fromJson),        // GET /stores/{id}/payment-gateway
+        reader(&PaymentGatewayTestResult::fromJson),   // POST /stores/{id}/payment-gateway/test
+        reader(&ZnsSettings::fromJson),                // GET /stores/{id}/zns
+        reader(&ZnsUsageMonth::fromJson),              // GET /stores/{id}/zns/usage
+        reader(&ZnsMessageRecord::fromJson),
+        reader(&ZnsWallet::fromJson),                  // GET /stores/{id}/zns/wallet
+        reader(&ZnsWalletEntry::fromJson),
+        reader(&ZnsTopUp::fromJson),                   // POST /stores/{id}/zns/wallet/topups
         reader(&Position::fromJson),                   // GET /stores/{id}/hr/positions
         reader(&PositionPermission::fromJson),
         reader(&marketingEventFromJson),               // GET /stores/{id}/marketing/events
@@ -256,6 +271,7 @@ void fuzzRecordReaders(QByteArrayView bytes)
     expectDocumentedResult([&] { (void)itemRecipeLinesFromReply(object, body); });     // GET /menu/items/{id}/recipes
     expectDocumentedResult([&] { (void)recipesOverviewFromReply(object, body); });     // GET /stores/{id}/menu/recipes-overview
     expectDocumentedResult([&] { (void)decimalNumberKeysOf(body); });                  // GET /stores/{id}/settings
+    expectDocumentedResult([&] { (void)orderSummariesFromReply(object, body); });      // GET /stores/{id}/orders
     // The cache of the system status kept between runs.
     const QDateTime now(QDate(2026, 12, 16), QTime(12, 0), QTimeZone::utc());
     expectDocumentedResult([&] { (void)parseSystemStatusCache(QString::fromUtf8(body), now); });

@@ -289,6 +289,7 @@ private Q_SLOTS:
                             keyedSourceWith(deletionRequestsProvider, QStringLiteral("PENDING"),
                                             QList<AccountDeletionRequest>{}),
                             keyedSourceWith(flaggedClockInsProvider, month, QList<FlaggedClockIn>{}),
+                            keyedSourceWith(clockOutClaimsProvider, month, QList<ClockOutClaim>{}),
                             sourceWith(expiringDocsCountProvider, 0),
                             sourceWith(payrollPeriodsProvider, QList<PayrollPeriod>{})});
         quiet.signIn(QStringLiteral("OWNER"), {});

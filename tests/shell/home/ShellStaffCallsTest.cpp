@@ -2,7 +2,7 @@
 #include "orders/ui/StaffCallCards.h"
 #include "shell/home/HomeShell.h"
 #include "shell/home/ShellAttentionArea.h"
-#include "store/StoreLiveRefresh.h"
+#include "shell/home/StoreLiveRefresh.h"
 #include "support/SampleOwner.h"
 #include "support/TestRegistry.h"
 #include "support/standin/SampleLiveArea.h"

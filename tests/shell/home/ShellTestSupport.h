@@ -1,6 +1,6 @@
 #pragma once
 
-#include "attendance/AttendanceNetworks.h"
+#include "store/AttendanceNetworks.h"
 #include "core/session/ServiceProviders.h"
 #include "core/session/SessionHolder.h"
 #include "core/state/Providers.h"

@@ -198,8 +198,10 @@ private slots:
         auto *choice = google->findChild<SecondaryButton *>(QStringLiteral("identity-delete-google-choice"));
         QVERIFY(choice && choice->isVisible());
         click(choice);
-        QVERIFY(google->isNoticeShown());
-        QVERIFY(!choice->isVisible());
+        // The press lands when the button's own release ends, later on a
+        // slower build: wait for what it does.
+        QTRY_VERIFY(google->isNoticeShown());
+        QTRY_VERIFY(!choice->isVisible());
     }
 
     // A wrong password is a refused proof, not an ended session: the person

@@ -8,6 +8,7 @@
 #include "orders/ui/OrderDetailDialog.h"
 #include "orders/ui/ReassignDeliveryButton.h"
 #include "shell/home/AccountMenu.h"
+#include "shell/home/ShellPopup.h"
 #include "staff/ui/PersonalProfileDialog.h"
 #include "support/RunTask.h"
 #include "support/TestRegistry.h"
@@ -228,8 +229,8 @@ private Q_SLOTS:
                     if (w->objectName().startsWith(u"reassign-to-"))
                         needed << w;
                 }
-                // The sample has four people who can carry it besides its carrier.
-                QCOMPARE(needed.size(), 4);
+                // The sample has five people who can carry it besides its carrier.
+                QCOMPARE(needed.size(), 5);
                 needed << route->findChild<QWidget *>(QStringLiteral("reassign-unassign"));
                 needed << route->findChild<QWidget *>(QStringLiteral("reassign-cancel"));
             }
@@ -324,6 +325,20 @@ private Q_SLOTS:
                 if (const QString cut = notInView(card->findChild<QWidget *>(QString::fromLatin1(name)), card->window());
                     !cut.isEmpty())
                     return cut;
+            }
+            // Nor cut by the popup's own frame: the whole card in view,
+            // without a scroll bar, wherever the window leaves room.
+            const QList<ShellPopup *> popups = ShellPopup::openOn(card->window());
+            if (popups.isEmpty())
+                return QStringLiteral("no popup");
+            QScrollArea *frame = popups.last()->frame();
+            if (frame->verticalScrollBar()->isVisible())
+                return QStringLiteral("the card scrolls");
+            for (const char *name : {"shellConfirmCancel", "shellConfirmOk"}) {
+                const QWidget *button = card->findChild<QWidget *>(QString::fromLatin1(name));
+                const QRect inViewport(button->mapTo(frame->viewport(), QPoint(0, 0)), button->size());
+                if (!frame->viewport()->rect().contains(inViewport))
+                    return QString::fromLatin1(name) + QStringLiteral(" cut by the popup's frame");
             }
             return {};
         };

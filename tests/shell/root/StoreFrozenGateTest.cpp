@@ -5,6 +5,7 @@
 #include "shell/root/StoreFrozenScreen.h"
 #include "store/ui/DeleteStoreScreen.h"
 #include "support/TestRegistry.h"
+#include "support/standin/WebSocketSession.h"
 #include "support/WidgetTestKit.h"
 #include "ui/AppTextField.h"
 #include "ui/Buttons.h"
@@ -19,6 +20,7 @@
 using namespace quoven;
 using namespace quoven::test;
 using standin::Reply;
+using standin::WebSocketSession;
 
 namespace {
 
@@ -118,6 +120,37 @@ private slots:
         QTRY_VERIFY(screen()->failureLabel()->isVisible());
         QVERIFY(gate()->isFrozen());
         QVERIFY(screen()->restoreButton()->isEnabled());
+    }
+
+    // Under the frozen screen the pages are gone, and the store's socket
+    // with them; restoring builds them again and the socket opens.
+    void freezingClosesTheStoreSocketAndRestoreOpensIt()
+    {
+        const auto openStoreSockets = [this] {
+            int open = 0;
+            for (WebSocketSession *session : f->net->server.webSocketsTo(QStringLiteral("/ws/{store}")))
+                open += session->isOpen() ? 1 : 0;
+            return open;
+        };
+        f->net->server.on(QStringLiteral("GET"), deletionPath, Reply::json(QJsonObject{{QStringLiteral("pending"), false}}));
+        f->net->storeTokens(tokenExpiringIn(f->net->clock, 3600, {{QStringLiteral("sub"), QStringLiteral("u-1")}}),
+                            QStringLiteral("refresh-1"));
+        f->net->signIn(owner());
+        QTRY_COMPARE_WITH_TIMEOUT(openStoreSockets(), 1, 10000);
+        f->net->server.on(QStringLiteral("GET"), deletionPath, Reply::json(pendingState(10)));
+        f->container().invalidate(storeDeletionStateProvider);
+        QTRY_VERIFY(gate()->isFrozen());
+        QTRY_COMPARE(openStoreSockets(), 0);
+        QVERIFY(!f->root->router().currentPage());
+        // A move meanwhile (a toast's click) builds nothing under the screen.
+        f->root->router().go(QStringLiteral("/orders"));
+        QVERIFY(!f->root->router().currentPage());
+        f->net->server.on(QStringLiteral("GET"), deletionPath, Reply::json(QJsonObject{{QStringLiteral("pending"), false}}));
+        f->container().invalidate(storeDeletionStateProvider);
+        QTRY_VERIFY(!gate()->isFrozen());
+        QTRY_COMPARE_WITH_TIMEOUT(openStoreSockets(), 1, 10000);
+        QCOMPARE(f->location(), QStringLiteral("/orders"));
+        QVERIFY(f->root->router().currentPage());
     }
 
     // Wherever the router is, a reload that finds the deletion pending

@@ -29,6 +29,7 @@ struct SampleStockItem
     double threshold = 0;
     double dailyUse = 0;  // 0: not used lately, so no runway
     bool withoutLevel = false;
+    double rate7d = 0;  // the last week's daily use
 };
 
 // One answered adjustment, kept by its client request id.
@@ -103,14 +104,17 @@ QList<SampleStockItem> sampleStockItems()
     for (SampleStockItem &i : items)
         if (i.id == u"inv-gang-tay")
             i.withoutLevel = true;
+    // Every third item ran faster last week, every third slower.
+    for (qsizetype n = 0; n < items.size(); ++n) {
+        const qsizetype spread = n % 3;
+        items[n].rate7d = std::round(items[n].dailyUse * (spread == 0 ? 1.15 : spread == 1 ? 0.9 : 1.0) * 100) / 100;
+    }
     return items;
 }
 
 std::optional<double> daysLeftOf(const SampleStockItem &item)
 {
-    if (item.dailyUse <= 0)
-        return std::nullopt;
-    return std::round(item.stock / item.dailyUse * 10) / 10;
+    return sampleDaysLeft(item.stock, item.rate7d, item.dailyUse);
 }
 
 QString levelOf(const SampleStockItem &item)
@@ -212,12 +216,25 @@ void deductSampleOrderStock(SampleStore &store, const QJsonObject &order)
 // The inventory routes. The list and the new item are under the store; the
 // adjustment is addressed by the item alone and checked against the
 // account's store.
+double sampleRunwayRate(double rate7d, double rate28d)
+{
+    return std::max(rate7d, rate28d);
+}
+
+std::optional<double> sampleDaysLeft(double stock, double rate7d, double rate28d)
+{
+    const double rate = sampleRunwayRate(rate7d, rate28d);
+    if (rate <= 0)
+        return std::nullopt;
+    return std::round(std::max(0.0, stock) / rate * 100) / 100;
+}
+
 QList<SampleStockLine> sampleStockLines(SampleStore &store)
 {
     QList<SampleStockLine> lines;
     if (SampleInventoryHolder *holder = inventoryHolderOf(store))
         for (const SampleStockItem &i : std::as_const(holder->items))
-            lines.append({i.id, i.name, i.unit, i.stock, i.threshold, i.dailyUse});
+            lines.append({i.id, i.name, i.unit, i.stock, i.threshold, i.dailyUse, i.rate7d});
     return lines;
 }
 

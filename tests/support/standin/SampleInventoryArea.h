@@ -2,6 +2,7 @@
 
 #include <QJsonObject>
 #include <QList>
+#include <optional>
 #include <QString>
 
 namespace quoven::standin {
@@ -31,8 +32,16 @@ struct SampleStockLine
     QString unit;
     double stock = 0;
     double threshold = 0;
-    double dailyUse = 0;
+    double dailyUse = 0;  // over the last four weeks
+    double rate7d = 0;    // over the last week
 };
 QList<SampleStockLine> sampleStockLines(SampleStore &store);
+
+// The daily use the runway leans on: the last week's when it runs faster.
+double sampleRunwayRate(double rate7d, double rate28d);
+// The days the stock lasts at that rate, never below 0; none when the item
+// is not used lately. The inventory list and the stock forecast both answer
+// it, so every page shows the same runway.
+std::optional<double> sampleDaysLeft(double stock, double rate7d, double rate28d);
 
 }  // namespace quoven::standin

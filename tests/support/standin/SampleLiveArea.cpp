@@ -77,12 +77,17 @@ QJsonObject pickSeatedTable(SampleStore &store, int turn)
     SampleOrdersData *data = sampleOrdersOf(store);
     if (!data || data->tables.isEmpty())
         return {};
+    // Only a table in service takes guests, orders and calls.
     QList<QJsonObject> seated;
+    QList<QJsonObject> inService;
     for (const QJsonObject &table : std::as_const(data->tables)) {
+        if (table.value(QStringLiteral("status")).toString() == u"INACTIVE")
+            continue;
+        inService.append(table);
         if (table.value(QStringLiteral("has_active_session")).toBool())
             seated.append(table);
     }
-    const QList<QJsonObject> &from = seated.isEmpty() ? data->tables : seated;
+    const QList<QJsonObject> &from = !seated.isEmpty() ? seated : !inService.isEmpty() ? inService : data->tables;
     return from.at(turn % from.size());
 }
 

@@ -23,6 +23,8 @@ namespace {
 // Prices, stock and the few dishes off sale come from a fixed seed, so every
 // run sees the same menu.
 constexpr quint32 sampleMenuSeed = 20240518;
+// How many of the next dish creates answer without the new dish's id.
+const char *const idlessCreatesProperty = "standinIdlessDishCreates";
 
 struct MenuSampleIngredient
 {
@@ -429,6 +431,11 @@ QString sampleMenuHost(const RecordedRequest &request)
 
 // The menu routes. A signed-in account sees and edits its own store's menu
 // only (403 for another store, 404 for a dish or option of another store).
+void answerNextDishCreatesWithoutId(SampleStore &store, int count)
+{
+    store.setProperty(idlessCreatesProperty, count);
+}
+
 void installMenuArea(SampleStore &store)
 {
     auto menu = std::make_shared<MenuSampleMenu>(menuAreaBuildSampleMenu());
@@ -637,7 +644,7 @@ void installMenuArea(SampleStore &store)
         dish.imageUrl = body.value(QStringLiteral("image_url")).toString();
     };
     store.on(QStringLiteral("POST"), QStringLiteral("/stores/{storeId}/menu/items"),
-             forStore([menu, validation, dishProblem, applyDish](const RecordedRequest &request) {
+             forStore([menu, owner, validation, dishProblem, applyDish](const RecordedRequest &request) {
                  const QJsonObject body = request.jsonObject();
                  if (const auto problem = dishProblem(body, true))
                      return validation(*problem);
@@ -645,6 +652,11 @@ void installMenuArea(SampleStore &store)
                  dish.id = QStringLiteral("mon-%1").arg(menu->nextDish++, 2, 10, QLatin1Char('0'));
                  applyDish(dish, body);
                  menu->dishes.append(dish);
+                 // The dish is made either way; a scripted answer leaves its id out.
+                 if (const int idless = owner->property(idlessCreatesProperty).toInt(); idless > 0) {
+                     owner->setProperty(idlessCreatesProperty, idless - 1);
+                     return Reply::json(QJsonObject{{QStringLiteral("ok"), true}}, 201);
+                 }
                  return Reply::json(QJsonObject{{QStringLiteral("id"), dish.id}}, 201);
              }));
     store.on(QStringLiteral("PATCH"), QStringLiteral("/menu/items/{itemId}"),

@@ -5,6 +5,11 @@
 
 namespace quoven::standin {
 
+class SampleStore;
+
+// The next `count` dish creates make the dish but answer without its id.
+void answerNextDishCreatesWithoutId(SampleStore &store, int count = 1);
+
 // The sample menu's dishes as first built (ids, prices, option groups and
 // their rules), for the areas whose data must match it: the orders sample
 // sells these dishes and the counter order routes check against them.

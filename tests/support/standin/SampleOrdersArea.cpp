@@ -83,7 +83,9 @@ QList<QJsonObject> sampleTables(SampleOrdersRandom &random)
     QList<QJsonObject> tables;
     for (int n = 1; n <= 12; ++n) {
         const bool hourly = n == 11 || n == 12;
-        const bool seated = random.chance(45);
+        // Table 10 is switched off: nobody sits at it, so no bill is open
+        // there (the draw still happens, so the rest of the sample stays).
+        const bool seated = random.chance(45) && n != 10;
         QJsonObject t{{QStringLiteral("id"), QStringLiteral("table-%1").arg(n)},
                       {QStringLiteral("table_number"), QString::number(n)},
                       {QStringLiteral("status"), n == 10 ? QStringLiteral("INACTIVE") : QStringLiteral("ACTIVE")},

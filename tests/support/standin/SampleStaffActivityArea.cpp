@@ -126,7 +126,10 @@ QList<SampleActivity> sampleActivities()
             const SampleActivityStaff &who = activityStaff().at(int(next(quint32(activityStaff().size()))));
             const int number = 1000 + (++serial % 900);
             const QDateTime at(date, QTime(minute / 60, minute % 60, int(next(60))), activityStoreZone());
-            const QString resourceName = QString::fromUtf8(t.resourceName).arg(number);
+            // Most names and metadata have no "%1": a replace, since arg()
+            // warns for each of those, hundreds of times a request.
+            const QString resourceName =
+                QString::fromUtf8(t.resourceName).replace(QStringLiteral("%1"), QString::number(number));
             const QByteArray metadata = QString::fromUtf8(t.metadata).replace(QStringLiteral("%1"),
                                                                              QString::number(number)).toUtf8();
             QByteArray json = "{\"id\":" + activityQuoted(QStringLiteral("act-%1").arg(serial))

@@ -48,18 +48,13 @@ Reply runwayReply(SampleStore &store, const RecordedRequest &request)
         wanted.insert(piece.trimmed());
     QJsonObject counts;
     QJsonArray items;
-    int position = 0;
     for (const SampleStockLine &item : sampleStockLines(store)) {
-        // Every third item ran faster last week, every third slower.
-        const int spread = position++ % 3;
-        const double rate7d = runwayRound(item.dailyUse * (spread == 0 ? 1.15 : spread == 1 ? 0.9 : 1.0));
+        const double rate7d = item.rate7d;
         const double rate28d = item.dailyUse;
         const double otherOut28d = runwayRound(item.dailyUse * 28 * 0.04);
-        // The forecast leans on the last week when it runs faster.
-        const double rate = std::max(rate7d, rate28d);
-        std::optional<double> daysLeft;
-        if (rate > 0)
-            daysLeft = runwayRound(std::max(0.0, item.stock) / rate);
+        const double rate = sampleRunwayRate(rate7d, rate28d);
+        // The same runway the inventory list answers.
+        const std::optional<double> daysLeft = sampleDaysLeft(item.stock, rate7d, rate28d);
         const QString status = runwayStatusOf(item, rate, daysLeft, leadDays);
         counts[status] = counts.value(status).toInt() + 1;
         if (!wanted.isEmpty() && !wanted.contains(status))

@@ -272,7 +272,7 @@ WebSocketSession *StandInServer::lastWebSocket() const
     return sessions.isEmpty() ? nullptr : sessions.last();
 }
 
-RecordedRequest StandInServer::recordOf(const QHttpServerRequest &request)
+RecordedRequest StandInServer::recordOf(const QHttpServerRequest &request) const
 {
     RecordedRequest recorded;
     recorded.method = methodName(request.method());
@@ -291,7 +291,7 @@ RecordedRequest StandInServer::recordOf(const QHttpServerRequest &request)
         recorded.header("Upgrade").compare("websocket", Qt::CaseInsensitive) == 0;
 
     const QByteArray contentType = recorded.header("Content-Type");
-    if (isJsonType(contentType)) {
+    if (isJsonType(contentType) || (m_bodiesAsJson && !recorded.body.isEmpty())) {
         QJsonParseError error{};
         const QJsonDocument document = QJsonDocument::fromJson(recorded.body, &error);
         if (error.error == QJsonParseError::NoError)

@@ -49,6 +49,11 @@ public:
     bool resumeListening();
     bool isListening() const { return m_listening; }
 
+    // Reads a body that parses as JSON as JSON whatever its Content-Type:
+    // for the demo switches on loopback, which are typed by hand with
+    // `curl -d '{…}'` (sent as a form).
+    void readBodiesAsJson(bool on) { m_bodiesAsJson = on; }
+
     // Routes. The same method and pattern registered again replaces the
     // earlier reply or handler; queued replies stay queued.
     void on(const QString &method, const QString &pattern, const Reply &reply);
@@ -123,11 +128,12 @@ private:
     Reply replyFor(RecordedRequest &recorded);
     void dispatch(QTcpSocket *socket, const Reply &reply, const RecordedRequest &request);
     void record(const RecordedRequest &request);
-    static RecordedRequest recordOf(const QHttpServerRequest &request);
+    RecordedRequest recordOf(const QHttpServerRequest &request) const;
 
     HttpFront *m_front = nullptr;
     quint16 m_port = 0;
     bool m_listening = false;
+    bool m_bodiesAsJson = false;
     RouteTable m_routes;
     QList<ScriptedFault> m_faults;
     QList<UpgradeRule> m_upgradeRules;

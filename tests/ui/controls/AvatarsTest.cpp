@@ -1,4 +1,5 @@
 #include "ControlsSupport.h"
+#include "support/RunTask.h"
 #include "support/TestRegistry.h"
 #include "support/standin/StandInServer.h"
 #include "ui/Brand.h"
@@ -9,6 +10,7 @@
 
 #include <QBuffer>
 #include <QSignalSpy>
+#include <vector>
 
 using namespace quoven;
 
@@ -107,6 +109,45 @@ private Q_SLOTS:
         QCOMPARE(requests.size(), 1);
         // No credentials of the API go to picture hosts.
         QVERIFY(requests.first().header("Authorization").isEmpty());
+    }
+
+    // A box that shows a picture small gets it decoded small, just large
+    // enough to cover the box; the full picture stays available as it was.
+    void aPictureIsDecodedAtTheSizeItIsShown()
+    {
+        m_server.on(QStringLiteral("GET"), QStringLiteral("/img/wide.png"),
+                    standin::Reply::raw(pngOf(QSize(400, 200), QColor(0x12, 0x34, 0x56)), "image/png"));
+        NetworkImageLoader loader(networkManager());
+        const QUrl url = m_server.url(QStringLiteral("/img/wide.png"));
+        const QImage small = QCoro::waitFor(loader.loadToCover(url, QSize(50, 50)));
+        QCOMPARE(small.size(), QSize(100, 50));
+        QCOMPARE(small.pixelColor(50, 25), QColor(0x12, 0x34, 0x56));
+        QCOMPARE(QCoro::waitFor(loader.load(url)).size(), QSize(400, 200));
+        // A box larger than the picture gets the picture as it is.
+        QCOMPARE(QCoro::waitFor(loader.loadToCover(url, QSize(800, 100))).size(), QSize(400, 200));
+    }
+
+    // Tiles asking for one picture at once share one fetch; once fetched,
+    // a picture the decoded cache let go is decoded again, not fetched.
+    void aPictureIsFetchedOnce()
+    {
+        m_server.on(QStringLiteral("GET"), QStringLiteral("/img/dish.png"),
+                    standin::Reply::raw(pngOf(QSize(40, 30), QColor(0x20, 0x80, 0x40)), "image/png").withDelay(50));
+        NetworkImageLoader loader(networkManager());
+        loader.setDecodedCacheKb(0);  // keeps nothing decoded
+        const QUrl url = m_server.url(QStringLiteral("/img/dish.png"));
+        int shown = 0;
+        std::vector<QCoro::Task<>> tiles;
+        for (int i = 0; i < 3; ++i)
+            tiles.push_back([](NetworkImageLoader *l, QUrl u, int *count) -> QCoro::Task<> {
+                const QImage image = co_await l->load(u);
+                if (image.size() == QSize(40, 30))
+                    ++*count;
+            }(&loader, url, &shown));
+        QTRY_COMPARE(shown, 3);
+        const QImage again = test::runTask(loader.load(url));
+        QCOMPARE(again.pixelColor(5, 5), QColor(0x20, 0x80, 0x40));
+        QCOMPARE(m_server.requestsTo(QStringLiteral("GET"), QStringLiteral("/img/dish.png")).size(), 1);
     }
 
     void failuresKeepTheInitials_data()

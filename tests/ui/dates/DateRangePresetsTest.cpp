@@ -1,10 +1,13 @@
 #include "ui/dates/DateRangeLabel.h"
 #include "ui/dates/DateRangePresets.h"
 #include "ui/dates/StoreTime.h"
+#include "ui/dates/DateRangePresetMenu.h"
+#include "ui/ChoicePill.h"
 
 #include "core/texts/AppTexts.h"
 #include "support/TestRegistry.h"
 #include "support/VirtualClock.h"
+#include "support/WidgetTestKit.h"
 #include "ui/dates/LocalZone.h"
 
 #include <QTest>
@@ -43,31 +46,46 @@ private slots:
                               QStringLiteral("1 năm")}));
     }
 
-    // The range controls count from the PC's date: just after midnight in
-    // the store, a PC on UTC is still on the day before.
-    void presetsFollowThePcsDateNotTheStores_data()
+    // The range controls count from the store's date, since the server
+    // counts its days there: a PC whose date differs from the store's (on
+    // either side of the store's midnight) still gets the store's today.
+    void presetChipsReportTheStoresDate_data()
     {
         QTest::addColumn<QByteArray>("zone");
+        QTest::addColumn<QDateTime>("nowUtc");
         QTest::addColumn<QString>("today");
         QTest::addColumn<QString>("weekFrom");
-        QTest::newRow("PC in the store's zone") << QByteArray("Asia/Ho_Chi_Minh") << QStringLiteral("2027-01-01")
-                                                << QStringLiteral("2026-12-26");
-        QTest::newRow("PC on UTC") << QByteArray("UTC") << QStringLiteral("2026-12-31")
-                                   << QStringLiteral("2026-12-25");
+        const QDateTime afterStoreMidnight(QDate(2026, 12, 31), QTime(17, 5), Qt::UTC);
+        const QDateTime beforeStoreMidnight(QDate(2026, 12, 31), QTime(16, 55), Qt::UTC);
+        QTest::newRow("PC in the store's zone") << QByteArray("Asia/Ho_Chi_Minh") << afterStoreMidnight
+                                                << QStringLiteral("2027-01-01") << QStringLiteral("2026-12-26");
+        QTest::newRow("PC on UTC, store already on the next day")
+            << QByteArray("UTC") << afterStoreMidnight << QStringLiteral("2027-01-01") << QStringLiteral("2026-12-26");
+        QTest::newRow("PC far ahead, store still on the day before")
+            << QByteArray("Pacific/Kiritimati") << beforeStoreMidnight << QStringLiteral("2026-12-31")
+            << QStringLiteral("2026-12-25");
     }
-    void presetsFollowThePcsDateNotTheStores()
+    void presetChipsReportTheStoresDate()
     {
         QFETCH(QByteArray, zone);
+        QFETCH(QDateTime, nowUtc);
         QFETCH(QString, today);
         QFETCH(QString, weekFrom);
         LocalZone local(zone.constData());
-        VirtualClock clock(QDateTime(QDate(2026, 12, 31), QTime(17, 5), Qt::UTC));
+        VirtualClock clock(nowUtc);
         clock.install();
-        const auto presets = dateRangePresets(deviceToday(), AppLocalizationsEn());
-        QCOMPARE(presets[0].range(), DateRange(today, today));
-        QCOMPARE(presets[1].range(), DateRange(weekFrom, today));
-        QCOMPARE(todayRange(deviceToday()), DateRange(today, today));
-        QCOMPARE(formatQueryDate(storeToday()), QStringLiteral("2027-01-01"));
+        QList<DateRange> reported;
+        DateRangePresetMenu::Settings settings;
+        settings.texts = AppLocalizationsEn();
+        settings.onChanged = [&reported](const DateRange &range) { reported.append(range); };
+        DateRangePresetMenu menu(std::move(settings));
+        QVERIFY(showWindow(menu, QSize(456, 560)));
+        QCOMPARE(menu.presetChips().size(), 4);
+        click(menu.presetChips().at(0));
+        click(menu.presetChips().at(1));
+        QCOMPARE(reported, (QList<DateRange>{DateRange(today, today), DateRange(weekFrom, today)}));
+        if (zone != "Asia/Ho_Chi_Minh")
+            QVERIFY(nowUtc.toLocalTime().date() != parseQueryDate(today));  // the PC is on another day
     }
 
     void presetsBeyondTheSpanAreDropped_data()
@@ -136,6 +154,10 @@ private slots:
                                         << QStringLiteral("03/12");
         QTest::newRow("a range") << QStringLiteral("2026-11-28") << QStringLiteral("2026-12-15") << true
                                  << QStringLiteral("28/11 – 15/12");
+        QTest::newRow("a year") << QStringLiteral("2025-12-16") << QStringLiteral("2026-12-15") << false
+                                << QStringLiteral("16/12/2025 – 15/12/2026");
+        QTest::newRow("over new year") << QStringLiteral("2025-12-29") << QStringLiteral("2026-01-04") << true
+                                       << QStringLiteral("29/12/2025 – 04/01/2026");
     }
     void rangeLabel()
     {

@@ -167,6 +167,28 @@ private Q_SLOTS:
         QFETCH(QString, expected);
         QCOMPARE(formatDateOrDash(text), expected);
     }
+
+    void wholePercentsAddUp_data()
+    {
+        QTest::addColumn<QList<double>>("parts");
+        QTest::addColumn<double>("total");
+        QTest::addColumn<QList<int>>("expected");
+        // Each rounded alone: 33 + 33 + 33 = 99 and 17 + 17 + 67 = 101.
+        QTest::newRow("thirds") << QList<double>{1, 1, 1} << 3.0 << QList<int>{34, 33, 33};
+        QTest::newRow("ties go in list order") << QList<double>{1, 1, 4} << 6.0 << QList<int>{17, 17, 66};
+        QTest::newRow("exact") << QList<double>{25, 75} << 100.0 << QList<int>{25, 75};
+        QTest::newRow("a small share still counts") << QList<double>{996, 4} << 1000.0 << QList<int>{100, 0};
+        QTest::newRow("parts short of the total") << QList<double>{30, 30} << 100.0 << QList<int>{30, 30};
+        QTest::newRow("no total") << QList<double>{5, 5} << 0.0 << QList<int>{0, 0};
+        QTest::newRow("a negative part") << QList<double>{-5, 10} << 10.0 << QList<int>{0, 100};
+    }
+    void wholePercentsAddUp()
+    {
+        QFETCH(QList<double>, parts);
+        QFETCH(double, total);
+        QFETCH(QList<int>, expected);
+        QCOMPARE(wholePercents(parts, total), expected);
+    }
 };
 
 QUOVEN_TEST(FormatTest)

@@ -9,6 +9,7 @@
 #include "ui/StatusMessagePanel.h"
 
 #include <QLabel>
+#include <cstdlib>
 
 using namespace quoven;
 
@@ -187,6 +188,28 @@ private Q_SLOTS:
         }
         QCOMPARE(view->fading(), static_cast<QWidget *>(skeleton));  // the same placeholder, over the new face
         QTRY_VERIFY_WITH_TIMEOUT(!view->fading(), 2000);
+    }
+
+    // In a tall page the failure's Retry stays 10 px under its sentence,
+    // the two centred together, not pushed to the bottom.
+    void retryStaysUnderTheSentenceInATallPage()
+    {
+        Builds builds;
+        QWidget window;
+        auto *view = asyncValueView(valueOf(std::nullopt, httpFailure(0), false), builds.builder(),
+                                    QStringLiteral("Thử lại"), QStringLiteral("Mất kết nối. Đang thử lại…"),
+                                    AsyncViewSettings{}, &window);
+        view->resize(500, 900);
+        QVERIFY(test::showWindow(window, QSize(500, 900)));
+        auto *panel = qobject_cast<StatusMessagePanel *>(view->face());
+        QVERIFY(panel && panel->messageLabel() && panel->actionButton());
+        const QRect sentence(panel->messageLabel()->mapTo(view, QPoint(0, 0)), panel->messageLabel()->size());
+        const QRect retry(panel->actionButton()->mapTo(view, QPoint(0, 0)), panel->actionButton()->size());
+        QVERIFY2(std::abs(retry.top() - sentence.bottom() - 1 - 10) <= 1,
+                 qPrintable(QStringLiteral("gap %1").arg(retry.top() - sentence.bottom() - 1)));
+        const int above = sentence.top();
+        const int below = view->height() - retry.bottom() - 1;
+        QVERIFY2(std::abs(above - below) <= 2, qPrintable(QStringLiteral("%1 above, %2 below").arg(above).arg(below)));
     }
 
     void reportRefusals_data()

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QVBoxLayout>
+#include <cmath>
 
 using namespace quoven;
 using namespace std::chrono_literals;
@@ -367,6 +368,48 @@ private Q_SLOTS:
         const QColor corner = shot.pixelColor(2, 2);
         // 200 green dimmed by 54 % black: about 92.
         QVERIFY2(corner.green() > 70 && corner.green() < 110 && corner.red() < 10, qPrintable(corner.name()));
+    }
+
+    // The picture under the barrier is the window as it is: what the window
+    // paints after the dialog opened (a badge that appears, a list that
+    // loads) shows through, compared pixel by pixel with a render of the
+    // window dimmed by the barrier.
+    void backdropFollowsTheWindowAfterItPainted()
+    {
+        QPalette green = m_window->palette();
+        green.setColor(QPalette::Window, QColor(0, 200, 0));
+        m_window->setPalette(green);
+        m_window->setAutoFillBackground(true);
+        auto *badge = new QWidget(m_window.get());
+        QPalette red = badge->palette();
+        red.setColor(QPalette::Window, QColor(220, 0, 0));
+        badge->setPalette(red);
+        badge->setAutoFillBackground(true);
+        badge->setGeometry(10, 10, 30, 30);
+        badge->hide();
+        DialogRoute *route = openFormDialog(m_window.get());
+        QVERIFY(QTest::qWaitForWindowExposed(route));
+        QTRY_COMPARE(route->transitionValue(), 1.0);
+        const auto matchesTheWindow = [&] {
+            const QImage window = m_window->grab().toImage();
+            const QImage shown = route->grab().toImage();
+            const double keep = 1.0 - 0x8A / 255.0;
+            for (const QPoint at : {QPoint(20, 20), QPoint(2, 2), QPoint(60, 25)}) {
+                const QColor expected = window.pixelColor(at);
+                const QColor actual = shown.pixelColor(at);
+                if (std::abs(actual.red() - expected.red() * keep) > 3 || std::abs(actual.green() - expected.green() * keep) > 3
+                    || std::abs(actual.blue() - expected.blue() * keep) > 3)
+                    return false;
+            }
+            return true;
+        };
+        QVERIFY(matchesTheWindow());
+        badge->show();
+        QVERIFY(QTest::qWaitFor([&] {
+            m_clock.advance(50ms);
+            return matchesTheWindow();
+        }));
+        QVERIFY(route->grab().toImage().pixelColor(20, 20).red() > 80);  // the badge shows through, dimmed
     }
 };
 

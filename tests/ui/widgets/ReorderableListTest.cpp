@@ -1,13 +1,16 @@
 #include "support/TestRegistry.h"
 #include "support/VirtualClock.h"
 #include "support/WidgetTestKit.h"
+#include "ui/AsyncValueView.h"
 #include "ui/DragHandle.h"
 #include "ui/ReorderableList.h"
 
 #include <QDrag>
 #include <QDropEvent>
+#include <QEventLoop>
 #include <QLabel>
 #include <QMimeData>
+#include <QTimer>
 #include <QVBoxLayout>
 
 using namespace quoven;
@@ -106,6 +109,58 @@ private slots:
         ReorderableList::setDragRunner([](QDrag *drag) { drag->deleteLater(); });
         QTest::mousePress(list->row(2)->findChild<DragHandle *>(), Qt::LeftButton, {}, QPoint(8, 8));
         QVERIFY(started.isEmpty());
+    }
+
+    // A reload that lands while a row is carried (the app-wide reload after
+    // any write can arrive inside QDrag::exec's nested loop) waits for the
+    // drop: the list and its drag live through it, the drop is reported, and
+    // the reloaded rows show afterwards.
+    void aReloadDuringADragWaitsForTheDrop()
+    {
+        moves.clear();
+        window = std::make_unique<QWidget>();
+        auto *box = new QVBoxLayout(window.get());
+        box->setContentsMargins(0, 0, 0, 0);
+        const auto rowsOf = [this](int count) -> QWidget * {
+            ReorderableList::Settings s;
+            s.onMoved = [this](int from, int to) { moves.append({from, to}); };
+            auto *built = new ReorderableList(s);
+            QList<ReorderableRow> entries;
+            for (int i = 0; i < count; ++i) {
+                auto *row = new QWidget;
+                row->setFixedHeight(50);
+                auto *line = new QHBoxLayout(row);
+                auto *handle = new DragHandle;
+                line->addWidget(handle);
+                entries.append({row, handle});
+            }
+            built->setRows(entries);
+            return built;
+        };
+        auto *view = asyncValueView<int>(AsyncValue<int>{3, nullptr, false}, [rowsOf](int count, bool) { return rowsOf(count); },
+                                         QStringLiteral("Retry"), QStringLiteral("Retrying"));
+        box->addWidget(view);
+        QVERIFY(showWindow(*window, QSize(300, 400)));
+        QPointer<ReorderableList> carried(qobject_cast<ReorderableList *>(view->face()));
+        QVERIFY(carried);
+        list = carried;
+        QPointer<QDrag> running;
+        ReorderableList::setDragRunner([&](QDrag *drag) {
+            running = drag;
+            view->setValue(AsyncValue<int>{4, nullptr, false});
+            // What exec's nested loop does with the deferred deletes.
+            QEventLoop nested;
+            QTimer::singleShot(20, &nested, &QEventLoop::quit);
+            nested.exec();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QVERIFY(carried && running);
+            drop(drag, QPoint(20, 5));
+        });
+        QTest::mousePress(carried->row(2)->findChild<DragHandle *>(), Qt::LeftButton, {}, QPoint(8, 8));
+        QCOMPARE(moves, (QList<std::pair<int, int>>{{2, 0}}));
+        QTRY_VERIFY(!running);
+        QTRY_VERIFY(qobject_cast<ReorderableList *>(view->face())
+                    && qobject_cast<ReorderableList *>(view->face())->rowCount() == 4);
     }
 
     void pressAndHoldStartsADrag()

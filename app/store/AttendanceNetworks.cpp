@@ -1,4 +1,4 @@
-#include "attendance/AttendanceNetworks.h"
+#include "store/AttendanceNetworks.h"
 
 #include "core/net/ApiClient.h"
 #include "core/net/ApiPath.h"

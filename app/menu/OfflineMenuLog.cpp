@@ -1,3 +1,3 @@
-#include "orders/OfflineMenuLog.h"
+#include "menu/OfflineMenuLog.h"
 
 Q_LOGGING_CATEGORY(lcOfflineMenu, "quoven.offline-menu")

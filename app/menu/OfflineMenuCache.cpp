@@ -1,4 +1,4 @@
-#include "orders/OfflineMenuCache.h"
+#include "menu/OfflineMenuCache.h"
 
 #include "core/errors/ChuaCoDemThucDon.h"
 #include "core/errors/FriendlyError.h"
@@ -6,8 +6,8 @@
 #include "core/platform/AppDataFolder.h"
 #include "menu/MenuCacheKeys.h"
 #include "menu/MenuRepository.h"
-#include "orders/OfflineMenuFiles.h"
-#include "orders/OfflineMenuLog.h"
+#include "menu/OfflineMenuFiles.h"
+#include "menu/OfflineMenuLog.h"
 
 namespace quoven {
 

@@ -1,4 +1,4 @@
-#include "orders/OrderLabels.h"
+#include "reports/OrderLabels.h"
 
 #include <QRegularExpression>
 
@@ -92,13 +92,33 @@ QString orderPlaceLabel(const AppLocalizations &texts, bool isRemote, const QStr
     return pickText(texts, QStringLiteral("Bàn "), QStringLiteral("Table ")) + tableNumber;
 }
 
+std::optional<QString> knownPaymentMethodLabel(const AppLocalizations &texts, const QString &method)
+{
+    // The codes the server and its payment gateway write; the order detail,
+    // the payment shares and the activity log name them alike.
+    const QString code = method.trimmed().toUpper();
+    if (code == u"CASH")
+        return pickText(texts, QStringLiteral("Tiền mặt"), QStringLiteral("Cash"));
+    if (code == u"BANK" || code == u"TRANSFER" || code == u"BANK_TRANSFER")
+        return pickText(texts, QStringLiteral("Chuyển khoản"), QStringLiteral("Bank transfer"));
+    if (code == u"CARD")
+        return pickText(texts, QStringLiteral("Thẻ"), QStringLiteral("Card"));
+    if (code == u"ZALOPAY")
+        return QStringLiteral("ZaloPay");
+    if (code == u"MOMO")
+        return QStringLiteral("MoMo");
+    if (code == u"VNPAY")
+        return QStringLiteral("VNPay");
+    if (code == u"UNKNOWN")
+        return pickText(texts, QStringLiteral("Không rõ"), QStringLiteral("Unknown"));
+    return std::nullopt;
+}
+
 QString paymentMethodLabel(const AppLocalizations &texts, const QString &method)
 {
-    if (method.toUpper() == u"CASH")
-        return pickText(texts, QStringLiteral("Tiền mặt"), QStringLiteral("Cash"));
     if (method.isEmpty())
         return QStringLiteral("–");
-    return method;
+    return knownPaymentMethodLabel(texts, method).value_or(method);
 }
 
 }  // namespace quoven

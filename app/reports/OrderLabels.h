@@ -4,6 +4,7 @@
 #include "ui/ChipTone.h"
 
 #include <QString>
+#include <optional>
 
 namespace quoven {
 
@@ -18,6 +19,9 @@ QString cancelReasonLabel(const AppLocalizations &texts, const QString &code);
 // only repeats the code.
 QString cancelReasonNote(const QString &reason, const QString &code);
 QString orderPlaceLabel(const AppLocalizations &texts, bool isRemote, const QString &tableNumber);
+// The name of a payment method code (any case), none for a code this app
+// does not know.
+std::optional<QString> knownPaymentMethodLabel(const AppLocalizations &texts, const QString &method);
 QString paymentMethodLabel(const AppLocalizations &texts, const QString &method);
 
 }  // namespace quoven

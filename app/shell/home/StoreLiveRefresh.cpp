@@ -1,4 +1,4 @@
-#include "store/StoreLiveRefresh.h"
+#include "shell/home/StoreLiveRefresh.h"
 
 #include "auth/AuthController.h"
 #include "core/platform/PlatformServices.h"
@@ -175,8 +175,11 @@ void StoreLiveRefresh::invalidateOrderLists()
     m_container.invalidate(ordersListProvider);
     m_container.invalidate(orderDetailProvider);
     m_container.invalidate(unpaidOrdersProvider);
-    // The sales figures move with every order; the dashboard summary, dish
-    // ratings and analytics reload only through the app-wide reset.
+    // The sales figures move with every order, the dashboard's summary with
+    // them; dish ratings and analytics reload only through the app-wide
+    // reset. A list that no page shows is only marked stale here: it loads
+    // when a page shows it.
+    m_container.invalidate(dashboardSummaryProvider);
     m_container.invalidate(dailySalesProvider);
     m_container.invalidate(salesSeriesProvider);
     m_container.invalidate(bestSellersProvider);

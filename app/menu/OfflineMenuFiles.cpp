@@ -1,6 +1,6 @@
-#include "orders/OfflineMenuFiles.h"
+#include "menu/OfflineMenuFiles.h"
 
-#include "orders/OfflineMenuLog.h"
+#include "menu/OfflineMenuLog.h"
 
 #include <QCryptographicHash>
 #include <QDir>
