@@ -1,14 +1,9 @@
 #pragma once
 
-<<<<<<< HEAD
 #include "orders/DiningTable.h"
 #include "reports/UnpaidOrders.h"
 #include "staff/StaffAccount.h"
 #include "staff/requests/StaffRequestRepository.h"
-#include "attendance/AttendanceNetworks.h"
-=======
-#include "shell/home/ShellRecords.h"
->>>>>>> main
 #include "attendance/ClockOutClaims.h"
 #include "store/AttendanceNetworks.h"
 #include "attendance/FlaggedClockIns.h"
