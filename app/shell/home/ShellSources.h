@@ -52,7 +52,7 @@ inline const AsyncProvider<UnpaidOrdersSummary> &unpaidOrdersSummaryProvider = u
 // expiringDocsCountProvider: staff/HrRepository.h; staffAccountsProvider:
 // staff/StaffRepository.h.
 // Attendance and scheduling; the clock lists are keyed "yyyy-MM-dd|yyyy-MM-dd".
-// attendanceNetworksProvider: attendance/AttendanceNetworks.h;
+// attendanceNetworksProvider: store/AttendanceNetworks.h;
 // flaggedClockInsProvider: attendance/FlaggedClockIns.h; leaveRequestsProvider:
 // attendance/LeaveRequests.h; clockOutClaimsProvider: attendance/ClockOutClaims.h.
 // Payroll and performance: payrollPeriodsProvider (payroll/PayrollPeriod.h).
