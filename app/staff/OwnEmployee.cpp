@@ -4,6 +4,7 @@
 
 #include "core/net/ApiClient.h"
 #include "core/net/ApiClientProvider.h"
+#include "core/net/OrderedJson.h"
 #include "core/refresh/AppResetList.h"
 #include "core/session/SessionHolder.h"
 #include "core/session/SignedInUser.h"
@@ -16,11 +17,15 @@ const QString ownEmployeePath = QStringLiteral("/me/employee");
 
 // Built outside the coroutine: GCC 12 cannot keep an initializer list in a
 // coroutine frame.
-QJsonObject ownEmployeeBody(const QString &phone, const QString &nationalId, const QString &address)
+// Sent in this order: phone, national ID, address.
+RequestBody ownEmployeeBody(const QString &phone, const QString &nationalId, const QString &address)
 {
-    return QJsonObject{{QStringLiteral("phone"), phone},
-                       {QStringLiteral("national_id"), nationalId},
-                       {QStringLiteral("address"), address}};
+    return RequestBody::bytes(orderedJsonObjectText({
+                                  {QStringLiteral("phone"), phone},
+                                  {QStringLiteral("national_id"), nationalId},
+                                  {QStringLiteral("address"), address},
+                              }),
+                              QByteArrayLiteral("application/json"));
 }
 
 QCoro::Task<std::optional<Employee>> nobodysEmployee()
@@ -53,7 +58,7 @@ QCoro::Task<Employee> updateOwnEmployee(ProviderContainer &container, QString ph
                                         QString address)
 {
     const std::shared_ptr<ApiClient> client = container.read(apiClientProvider);
-    const QJsonObject body = ownEmployeeBody(phone, nationalId, address);
+    const RequestBody body = ownEmployeeBody(phone, nationalId, address);
     const ApiReply reply = co_await client->patch(ownEmployeePath, body);
     if (!reply.json.isObject())
         throw RecordParseFailure("own employee: reply is not an object");

@@ -209,23 +209,30 @@ AccountMenu::AccountMenu(ProviderContainer &container, const std::optional<Signe
     }
 }
 
+// The personal profile dialog belongs to the staff area and its form to the
+// sign-in area; the shell puts the two together, for the account menu, the
+// settings page and the dashboard's banner alike.
+std::function<void(QWidget *)> personalProfileOpener(ProviderContainer *c)
+{
+    return [c](QWidget *context) {
+        QPointer<QWidget> from(context);
+        runDetached(
+            [from, c]() -> QCoro::Task<> {
+                if (!from)
+                    co_return;
+                co_await showPersonalProfileDialog(from, *c, [](ProviderContainer &container, const Employee &record) {
+                    return static_cast<QWidget *>(new PersonalDetailsDialog(container, record));
+                });
+            },
+            QStringLiteral("[shell] hồ sơ cá nhân"));
+    };
+}
+
 namespace {
 
-// The personal profile dialog belongs to the staff area and its form to the
-// sign-in area; the shell puts the two together.
 void openPersonalProfile(const ShellActionContext &context)
 {
-    QPointer<QWidget> from = context.from;
-    ProviderContainer *c = context.container;
-    runDetached(
-        [from, c]() -> QCoro::Task<> {
-            if (!from)
-                co_return;
-            co_await showPersonalProfileDialog(from, *c, [](ProviderContainer &container, const Employee &record) {
-                return static_cast<QWidget *>(new PersonalDetailsDialog(container, record));
-            });
-        },
-        QStringLiteral("[shell] hồ sơ cá nhân"));
+    personalProfileOpener(context.container)(context.from);
 }
 
 void openLegalPageFromMenu(const ShellActionContext &context, const QString &address)

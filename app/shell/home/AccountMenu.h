@@ -62,6 +62,9 @@ QString currentLanguageCode(ProviderContainer &container);
 // Runs the action of an account-menu key; unknown keys do nothing.
 void handleAccountMenuAction(const ShellActionContext &context, const QString &key);
 
+// Opens the personal-profile dialog from a widget (the one opener).
+std::function<void(QWidget *)> personalProfileOpener(ProviderContainer *c);
+
 // The account menu as a centred sheet (narrow windows); a chosen key runs
 // through handleAccountMenuAction.
 void openAccountMenu(const ShellActionContext &context, const std::optional<SignedInUser> &user);

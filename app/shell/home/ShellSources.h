@@ -1,6 +1,9 @@
 #pragma once
 
-#include "shell/home/ShellRecords.h"
+#include "orders/DiningTable.h"
+#include "reports/UnpaidOrders.h"
+#include "staff/StaffAccount.h"
+#include "staff/requests/StaffRequestRepository.h"
 #include "attendance/ClockOutClaims.h"
 #include "store/AttendanceNetworks.h"
 #include "attendance/FlaggedClockIns.h"
@@ -44,13 +47,12 @@ public:
 // Reports and dashboard: dashboardSummaryProvider (reports/ReportProviders.h).
 // The unpaid-orders report behind the attention bell's orders item.
 inline const AsyncProvider<UnpaidOrdersSummary> &unpaidOrdersSummaryProvider = unpaidOrdersProvider;
-// Staff and organisation; families keyed by a status ("PENDING").
-extern const AsyncFamily<QList<AccountDeletionRequest>> deletionRequestsProvider;
+// Staff and organisation: staffTicketsProvider and deletionRequestsProvider,
+// keyed by a status ("PENDING"; staff/requests/StaffRequestRepository.h);
 // expiringDocsCountProvider: staff/HrRepository.h; staffAccountsProvider:
 // staff/StaffRepository.h.
-extern const AsyncFamily<QList<StaffTicket>> staffTicketsProvider;
 // Attendance and scheduling; the clock lists are keyed "yyyy-MM-dd|yyyy-MM-dd".
-// attendanceNetworksProvider: attendance/AttendanceNetworks.h;
+// attendanceNetworksProvider: store/AttendanceNetworks.h;
 // flaggedClockInsProvider: attendance/FlaggedClockIns.h; leaveRequestsProvider:
 // attendance/LeaveRequests.h; clockOutClaimsProvider: attendance/ClockOutClaims.h.
 // Payroll and performance: payrollPeriodsProvider (payroll/PayrollPeriod.h).

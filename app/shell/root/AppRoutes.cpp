@@ -33,11 +33,11 @@
 #include "shell/home/PageHeader.h"
 #include "staff/ui/EmployeeList.h"
 #include "staff/ui/OwnerProfileReminder.h"
-#include "staff/ui/PersonalProfileDialog.h"
+#include "staff/requests/ui/DeletionRequestsPage.h"
+#include "staff/requests/ui/StaffTicketsPage.h"
 #include "staff/ui/PositionPermissionsDialog.h"
 #include "store/ui/PaymentGatewayCard.h"
 #include "store/ui/StoreSettingsPage.h"
-#include "auth/ui/PersonalDetailsDialog.h"
 #include "core/refresh/DetachedTask.h"
 #include "shell/root/PageHeaderHolders.h"
 #include "ui/ComingSoonPage.h"
@@ -47,6 +47,7 @@
 #include "shell/root/SplashGate.h"
 #include "core/router/NavCatalogue.h"
 #include "core/router/RouteGuards.h"
+#include "shell/home/AccountMenu.h"
 #include "shell/home/HomeShell.h"
 #include "shell/home/WelcomeTour.h"
 #include "store/ui/DeleteStoreCard.h"
@@ -141,23 +142,6 @@ PageBuilder comingSoon(ProviderContainer *c, QString icon, QString vi, QString e
 {
     return [c, icon, vi, en](const RouteMatch &) {
         return new ComingSoonPage(*c, icon, vi, en);
-    };
-}
-
-// Opens the personal-profile dialog with the account area's details form.
-std::function<void(QWidget *)> personalProfileOpener(ProviderContainer *c)
-{
-    return [c](QWidget *context) {
-        QPointer<QWidget> from(context);
-        runDetached(
-            [from, c]() -> QCoro::Task<> {
-                if (!from)
-                    co_return;
-                co_await showPersonalProfileDialog(from, *c, [](ProviderContainer &inner, const Employee &record) {
-                    return static_cast<QWidget *>(new PersonalDetailsDialog(inner, record));
-                });
-            },
-            QStringLiteral("[shell] hồ sơ cá nhân"));
     };
 }
 
@@ -397,6 +381,9 @@ QHash<QString, PageBuilder> routeScreens(ProviderContainer &container, AppRouter
         activity.pageSearchActive = &pageSearchActiveProvider;
         return new StaffActivityPage(*c, std::move(activity));
     });
+    screens.insert(QStringLiteral("/tickets"), [c](const RouteMatch &) { return new StaffTicketsPage(*c); });
+    screens.insert(QStringLiteral("/hr/account-deletion"),
+                   [c](const RouteMatch &) { return new DeletionRequestsPage(*c); });
     screens.insert(QStringLiteral("/marketing/events"), [c](const RouteMatch &) {
         return new MarketingEventsScreen(*c, MarketingEventsScreen::Settings{&sharedSearchTextProvider,
                                                                              &pageSearchActiveProvider});

@@ -29,7 +29,6 @@ OwnerProfileReminder::OwnerProfileReminder(ProviderContainer &container, std::fu
             self->refresh();
     };
     listenWhileAlive(this, container, signedInUserProvider, again);
-    listenWhileAlive(this, container, ownEmployeeProvider, again);
     listenWhileAlive(this, container, appLocalizationsProvider, again);
     refresh();
 }
@@ -41,16 +40,26 @@ void OwnerProfileReminder::refresh()
         m_banner = nullptr;
     }
     const std::optional<SignedInUser> user = m_container.read(signedInUserProvider).user;
-    if (!user || !user->isOwner())
+    if (!user || !user->isOwner()) {
+        m_own.close();
         return;
+    }
+    if (!m_own.isActive()) {
+        QPointer<OwnerProfileReminder> self(this);
+        m_own = m_container.listen(ownEmployeeProvider, [self](const auto &) {
+            if (self)
+                self->refresh();
+        });
+    }
     const AsyncValue<std::optional<Employee>> own = m_container.read(ownEmployeeProvider);
     if (!own.value)
         return;
-    if (*own.value && !(*own.value)->nationalId.isEmpty() && !(*own.value)->address.isEmpty())
+    // Blanks count as missing: support cannot verify anyone with them.
+    if (*own.value && !(*own.value)->nationalId.trimmed().isEmpty() && !(*own.value)->address.trimmed().isEmpty())
         return;
     const AppLocalizations texts = appTextsOf(m_container);
     QPointer<OwnerProfileReminder> self(this);
-    auto *addNow = new AccentButton(pickText(texts, QStringLiteral("Bổ sung ngay"), QStringLiteral("Add now")), [self] {
+    auto *addNow = new SecondaryButton(pickText(texts, QStringLiteral("Bổ sung ngay"), QStringLiteral("Add now")), [self] {
         if (self && self->m_openProfile)
             self->m_openProfile(self);
     });

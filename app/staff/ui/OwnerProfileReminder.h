@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/state/ProviderContainer.h"
 #include "core/state/Providers.h"
 
 #include <QWidget>
@@ -29,6 +30,9 @@ private:
     std::function<void(QWidget *)> m_openProfile;
     QVBoxLayout *m_column;
     QWidget *m_banner = nullptr;
+    // The own record is listened to for an owner only: nobody else's
+    // dashboard asks for it.
+    Subscription m_own;
 };
 
 }  // namespace quoven

@@ -1,6 +1,5 @@
 #include "staff/ui/PersonalProfileDialog.h"
 
-#include "core/errors/FriendlyError.h"
 #include "core/texts/AppTexts.h"
 #include "ui/FriendlyAsyncSettings.h"
 #include "ui/AppDialog.h"
@@ -8,10 +7,6 @@
 #include "ui/Buttons.h"
 #include "ui/Dialogs.h"
 #include "ui/DialogRoute.h"
-#include "ui/FieldFrame.h"
-#include "ui/theme/Palette.h"
-
-#include <QLabel>
 #include <QPointer>
 
 namespace quoven {
@@ -25,22 +20,15 @@ QCoro::Task<> showPersonalProfileDialog(QWidget *context, ProviderContainer &con
         [c, buildForm](DialogRoute &route) -> QWidget * {
             const AppLocalizations t = appTextsOf(*c);
             AsyncViewSettings view;
+            view.padding = 28;
             view.onRetry = [c] { c->invalidate(ownEmployeeProvider); };
-            view.errorText = [t](const std::exception_ptr &error) -> std::optional<QString> {
-                return friendlyError(error, t);
-            };
+            const QString failure = pickText(t, QStringLiteral("Đã có lỗi xảy ra"), QStringLiteral("Something went wrong"));
+            view.errorText = [failure](const std::exception_ptr &) -> std::optional<QString> { return failure; };
             auto *body = asyncValueView<std::optional<Employee>>(
                 c->read(ownEmployeeProvider),
-                [c, buildForm, t](const std::optional<Employee> &record, bool) -> QWidget * {
-                    if (!record) {
-                        auto *none = plainLabel(pickText(t, QStringLiteral("Chưa có hồ sơ nhân sự cho tài khoản này."),
-                                                         QStringLiteral("This account has no employee record yet.")),
-                                                13, 400, palette::muted);
-                        none->setObjectName(QStringLiteral("personal-profile-none"));
-                        none->setWordWrap(true);
-                        return none;
-                    }
-                    return buildForm(*c, *record);
+                [c, buildForm](const std::optional<Employee> &record, bool) -> QWidget * {
+                    // A login without a record (404) fills in an empty form.
+                    return buildForm(*c, record.value_or(Employee{}));
                 },
                 loadViewSettings(t, std::move(view)));
             body->setObjectName(QStringLiteral("personal-profile-body"));
@@ -60,7 +48,8 @@ QCoro::Task<> showPersonalProfileDialog(QWidget *context, ProviderContainer &con
             card->setObjectName(QStringLiteral("personalProfileDialog"));
             return card;
         },
-        {.barrierDismissible = true});
+        // A tap outside must not throw away what is being typed.
+        {.barrierDismissible = false});
 }
 
 }  // namespace quoven

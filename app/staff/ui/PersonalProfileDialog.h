@@ -16,7 +16,8 @@ class ProviderContainer;
 using PersonalDetailsFormBuilder = std::function<QWidget *(ProviderContainer &, const Employee &)>;
 
 // "Personal profile": loads the own employee record with the shared
-// load/error/retry view and shows the form for it; "Close" ends it.
+// load/error/retry view and shows the form for it (an empty record when the
+// login has none); "Close" ends it, a tap outside does not.
 // Completes when the dialog has closed.
 QCoro::Task<> showPersonalProfileDialog(QWidget *context, ProviderContainer &container,
                                         PersonalDetailsFormBuilder buildForm);

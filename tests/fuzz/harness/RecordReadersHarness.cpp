@@ -44,13 +44,14 @@
 #include "reports/SalesReport.h"
 #include "reports/StaffActivity.h"
 #include "reports/UnpaidOrders.h"
-#include "shell/home/ShellRecords.h"
 #include "payroll/EmployeeSalaryConfig.h"
 #include "staff/Department.h"
 #include "staff/Employee.h"
 #include "staff/EmployeeFile.h"
 #include "staff/Positions.h"
 #include "staff/StaffAccount.h"
+#include "staff/requests/AccountDeletionRequest.h"
+#include "staff/requests/StaffTicket.h"
 #include "store/AttendanceNetworks.h"
 #include "store/PaymentGatewayState.h"
 #include "store/StoreDeletionState.h"
@@ -195,7 +196,8 @@ const QList<ValueReader> &recordReaders()
         reader(&SupportSession::fromJson),             // GET /stores/{id}/support/sessions
         reader(&SupportMessage::fromJson),             // GET /stores/{id}/support/messages
         reader(&SupportSummary::fromJson),             // GET /stores/{id}/support/summary
-        reader(&PendingRow::fromJson),
+        reader(&StaffTicket::fromJson),                // GET /stores/{id}/tickets
+        reader(&AccountDeletionRequest::fromJson),     // GET /stores/{id}/account-deletion-requests
         reader(&PayrollPeriod::fromJson),              // GET /stores/{id}/hr/payroll/periods
         reader(&CustomerRating::fromJson),             // GET /stores/{id}/hr/performance/ratings
         reader(&PerformanceSummary::fromJson),         // GET /stores/{id}/hr/performance

@@ -1,0 +1,367 @@
+#include "staff/requests/ui/StaffTicketsPage.h"
+
+#include "staff/requests/StaffRequestRepository.h"
+#include "staff/requests/ui/TicketCards.h"
+#include "staff/requests/ui/TicketNoteDialog.h"
+#include "staff/requests/ui/TicketTexts.h"
+
+#include "core/errors/FriendlyError.h"
+#include "core/refresh/DetachedTask.h"
+#include "core/session/SessionHolder.h"
+#include "core/state/Watch.h"
+#include "core/time/Clock.h"
+#include "ui/AsyncValueView.h"
+#include "ui/Buttons.h"
+#include "ui/ChipBar.h"
+#include "ui/ChoicePill.h"
+#include "ui/Dialogs.h"
+#include "ui/EmptyState.h"
+#include "ui/FieldFrame.h"
+#include "ui/OutcomeHost.h"
+#include "ui/PageRefresh.h"
+#include "ui/ResponsiveGrid.h"
+#include "ui/theme/Palette.h"
+#include "ui/theme/TypeRamp.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLoggingCategory>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace quoven {
+
+Q_LOGGING_CATEGORY(lcStaffTickets, "staff.tickets")
+
+namespace {
+
+constexpr int kTicketsWideFrom = 900;
+
+// Where a decision reports: the page while it is there, and the window
+// holding it for the result. Ids only: the pressed card may be rebuilt by
+// a reload while the dialog is open.
+struct TicketDecisionPlace
+{
+    QPointer<StaffTicketsPage> page;
+    OutcomeHost host;
+    ProviderContainer *container = nullptr;
+    std::weak_ptr<bool> alive;
+};
+
+QCoro::Task<> runTicketDecision(TicketDecisionPlace place, StaffTicket ticket, bool approve, QString startNote,
+                                std::function<void(const QString &)> setBusy)
+{
+    if (!place.host || place.alive.expired())
+        co_return;
+    ProviderContainer *c = place.container;
+    const AppLocalizations texts = appTextsOf(*c);
+    QCoro::Task<std::optional<QString>> asked =
+        showNoteInputDialog(place.host.widget(), texts, startNote, !approve, ticket.title);
+    const std::optional<QString> note = co_await std::move(asked);
+    if (!note || !place.page || place.alive.expired() || (!approve && note->isEmpty()))
+        co_return;
+    setBusy(ticket.id);
+    const QString storeId = c->read(currentStoreIdProvider);
+    const std::shared_ptr<StaffRequestRepository> repository = c->read(staffRequestRepositoryProvider);
+    std::exception_ptr failure;
+    try {
+        QCoro::Task<> sent = repository->decideTicket(storeId, ticket.id, approve, *note);
+        co_await std::move(sent);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (place.alive.expired())
+        co_return;
+    if (!failure)
+        refreshStaffTickets(*c);
+    else
+        qCInfo(lcStaffTickets) << "decision failed for" << ticket.id;
+    if (place.page)
+        setBusy(QString());
+    if (!place.host)
+        co_return;
+    if (failure)
+        openResultDialog(place.host.widget(), texts, false, friendlyError(failure, texts), {}, false);
+    else
+        openResultDialog(place.host.widget(), texts, true, std::nullopt, {}, false);
+}
+
+}  // namespace
+
+StaffTicketsPage::StaffTicketsPage(ProviderContainer &container, QWidget *parent)
+    : QWidget(parent)
+    , m_container(container)
+    , m_texts(appTextsOf(container))
+{
+    setObjectName(QStringLiteral("staff-tickets"));
+    const QPointer<StaffTicketsPage> self(this);
+    ProviderContainer *c = &container;
+    const AppLocalizations &t = m_texts;
+
+    auto *page = new QWidget;
+    auto *column = new QVBoxLayout(page);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    auto *top = new QHBoxLayout;
+    top->setContentsMargins(16, 12, 16, 0);
+    m_count = plainLabel(QString(), 13, 400, palette::muted);
+    m_count->setObjectName(QStringLiteral("ticketsCount"));
+    m_count->hide();
+    top->addWidget(m_count, 1);
+    auto *reload = new SecondaryButton(pickText(t, QStringLiteral("Tải lại"), QStringLiteral("Reload")), [self] {
+        if (self)
+            self->reloadAll();
+    });
+    reload->setObjectName(QStringLiteral("ticketsReload"));
+    top->addWidget(reload);
+    column->addLayout(top);
+    column->addSpacing(12);
+
+    auto *pills = new QWidget;
+    auto *pillRow = new QHBoxLayout(pills);
+    pillRow->setContentsMargins(16, 0, 16, 0);
+    pillRow->setSpacing(8);
+    for (const TicketFilterOption &option : ticketFilterOptions(t)) {
+        const QString key = option.key;
+        auto *pill = new ChoicePill(option.label, key == m_filter, [self, key] {
+            if (self)
+                self->setFilter(key);
+        });
+        pill->setObjectName(QStringLiteral("ticketsFilter-") + (key.isEmpty() ? QStringLiteral("ALL") : key));
+        m_pills.append(pill);
+        pillRow->addWidget(pill);
+    }
+    pillRow->addStretch(1);
+    column->addWidget(new ChipBar(pills));
+    column->addSpacing(8);
+
+    AsyncViewSettings faces;
+    faces.retryLabel = pickText(t, QStringLiteral("Thử lại"), QStringLiteral("Retry"));
+    faces.reconnectingText =
+        pickText(t, QStringLiteral("Mất kết nối. Đang thử lại…"), QStringLiteral("Connection lost. Retrying…"));
+    faces.errorText = [t](const std::exception_ptr &error) -> std::optional<QString> { return friendlyError(error, t); };
+    // Retry reloads the status shown only.
+    faces.onRetry = [self, c] {
+        if (self)
+            c->invalidate(staffTicketsProvider(self->m_filter));
+    };
+    m_view = new AsyncValueView<QList<StaffTicket>>(
+        [self](const QList<StaffTicket> &tickets, bool reloadFailed) -> QWidget * {
+            if (!self)
+                return new QWidget;
+            self->m_tickets = tickets;
+            self->m_reloadFailed = reloadFailed;
+            auto *holder = new QWidget;
+            auto *layout = new QVBoxLayout(holder);
+            layout->setContentsMargins(0, 0, 0, 0);
+            self->m_bodyHolder = holder;
+            self->rebuildBody();
+            return holder;
+        },
+        std::move(faces));
+    m_view->setObjectName(QStringLiteral("ticketsView"));
+    column->addWidget(m_view, 1);
+
+    // The count follows the PENDING list whatever the filter.
+    watch(this, container, staffTicketsProvider(QStringLiteral("PENDING")),
+          [self](const AsyncValue<QList<StaffTicket>> &pending) {
+              if (!self)
+                  return;
+              self->m_count->setVisible(pending.value.has_value());
+              if (pending.value)
+                  self->m_count->setText(pendingTicketsLine(pending.value->size(), self->m_texts));
+          });
+
+    // Pull-to-refresh reloads every status and completes at once.
+    m_refresh = new PageRefresh(
+        container,
+        [self]() -> QCoro::Task<> {
+            if (self)
+                self->reloadAll();
+            co_return;
+        },
+        page, this);
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(m_refresh);
+    subscribe();
+}
+
+void StaffTicketsPage::reloadAll()
+{
+    refreshStaffTickets(m_container);
+}
+
+void StaffTicketsPage::setFilter(const QString &status)
+{
+    if (status == m_filter)
+        return;
+    m_filter = status;
+    const QList<TicketFilterOption> options = ticketFilterOptions(m_texts);
+    for (qsizetype i = 0; i < m_pills.size() && i < options.size(); ++i)
+        m_pills.at(i)->setSelected(options.at(i).key == status);
+    subscribe();
+    // The same list under another filter keeps its face; its empty text
+    // still follows the filter.
+    rebuildBody();
+}
+
+void StaffTicketsPage::subscribe()
+{
+    const QPointer<StaffTicketsPage> self(this);
+    m_sub = m_container.listen(
+        staffTicketsProvider(m_filter),
+        [self](const AsyncValue<QList<StaffTicket>> &value) {
+            if (self)
+                self->m_view->setValue(value);
+        },
+        true);
+}
+
+bool StaffTicketsPage::isOwn(const StaffTicket &ticket) const
+{
+    const SessionState &session = m_container.read(signedInUserProvider);
+    return isOwnTicket(ticket, session.user ? session.user->id : QString(),
+                       session.user ? session.user->role : QString(), session.user.has_value());
+}
+
+void StaffTicketsPage::setBusy(const QString &id)
+{
+    m_busyId = id;
+    rebuildBody();
+}
+
+void StaffTicketsPage::decide(const StaffTicket &ticket, bool approve, const QString &startNote)
+{
+    if (!m_busyId.isEmpty())
+        return;
+    const QPointer<StaffTicketsPage> self(this);
+    TicketDecisionPlace place{self, OutcomeHost(this), &m_container, m_container.aliveToken()};
+    auto setBusy = [self](const QString &id) {
+        if (self)
+            self->setBusy(id);
+    };
+    runDetached(
+        [place, ticket, approve, startNote, setBusy]() {
+            return runTicketDecision(place, ticket, approve, startNote, setBusy);
+        },
+        QStringLiteral("decide a staff ticket"));
+}
+
+void StaffTicketsPage::rebuildBody()
+{
+    if (!m_bodyHolder)
+        return;
+    if (m_body)
+        m_body->deleteLater();
+    auto *body = new QWidget;
+    auto *column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    // A failed reload keeps the list under the reconnect note.
+    if (m_reloadFailed) {
+        QLabel *note = plainLabel(pickText(m_texts, QStringLiteral("Mất kết nối. Đang thử lại…"),
+                                           QStringLiteral("Connection lost. Retrying…")),
+                                  12, 500, palette::errorText);
+        note->setObjectName(QStringLiteral("ticketsReconnecting"));
+        note->setContentsMargins(16, 0, 16, 6);
+        column->addWidget(note);
+    }
+    column->addWidget(buildBody(m_tickets), 1);
+    m_body = body;
+    m_bodyHolder->layout()->addWidget(m_body);
+}
+
+QWidget *StaffTicketsPage::buildBody(const QList<StaffTicket> &tickets)
+{
+    const AppLocalizations &t = m_texts;
+    if (tickets.isEmpty()) {
+        auto *empty = new EmptyState(m_filter == u"PENDING"
+                                         ? pickText(t, QStringLiteral("Không có phiếu nào đang chờ xử lý."),
+                                                    QStringLiteral("Nothing is waiting for a decision."))
+                                         : pickText(t, QStringLiteral("Chưa có phiếu yêu cầu nào."),
+                                                    QStringLiteral("No requests yet.")),
+                                     AppIcon::list);
+        empty->setObjectName(QStringLiteral("ticketsEmpty"));
+        return empty;
+    }
+    const QPointer<StaffTicketsPage> self(this);
+    const QDateTime now = appClock().now();
+    const auto actionsFor = [self, this](const StaffTicket &ticket) {
+        TicketActions actions;
+        actions.own = isOwn(ticket);
+        actions.locked = !m_busyId.isEmpty();
+        actions.decide = [self, ticket](bool approve, const QString &note) {
+            if (self)
+                self->decide(ticket, approve, note);
+        };
+        return actions;
+    };
+    if (!m_wide) {
+        ResponsiveGrid::Settings grid;
+        grid.itemCount = int(tickets.size());
+        grid.padding = QMargins(ResponsivePagePadding::sidePaddingFor(width()), 4,
+                                ResponsivePagePadding::sidePaddingFor(width()), 16);
+        grid.spacing = 10;
+        grid.minTileWidth = 380;
+        grid.itemBuilder = [tickets, t, now, actionsFor](int index) -> QWidget * {
+            const StaffTicket &ticket = tickets.at(index);
+            return new TicketRow(ticket, t, now, actionsFor(ticket));
+        };
+        auto *view = new ResponsiveGrid(std::move(grid));
+        view->setObjectName(QStringLiteral("ticketsGrid"));
+        return view;
+    }
+    // The selected ticket, or the first when it left the list.
+    const StaffTicket *selected = &tickets.constFirst();
+    for (const StaffTicket &ticket : tickets) {
+        if (ticket.id == m_selectedId)
+            selected = &ticket;
+    }
+    auto *split = new QWidget;
+    split->setObjectName(QStringLiteral("ticketsMasterDetail"));
+    auto *row = new QHBoxLayout(split);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(16);
+    auto *listScroll = new QScrollArea;
+    listScroll->setObjectName(QStringLiteral("ticketsMasterList"));
+    listScroll->setFrameShape(QFrame::NoFrame);
+    listScroll->setWidgetResizable(true);
+    auto *list = new QWidget;
+    auto *items = new QVBoxLayout(list);
+    items->setContentsMargins(0, 0, 0, 0);
+    items->setSpacing(10);
+    for (const StaffTicket &ticket : tickets) {
+        const QString id = ticket.id;
+        items->addWidget(new TicketListItem(ticket, t, &ticket == selected, [self, id] {
+            if (!self || self->m_selectedId == id)
+                return;
+            self->m_selectedId = id;
+            self->rebuildBody();
+        }));
+    }
+    items->addStretch(1);
+    listScroll->setWidget(list);
+    row->addWidget(listScroll, 5);
+    row->addWidget(new TicketDetailPanel(*selected, t, now, actionsFor(*selected), m_panelNote,
+                                         [self](const QString &text) {
+                                             if (self)
+                                                 self->m_panelNote = text;
+                                         }),
+                   6);
+    return new ResponsivePagePadding(split, 4, 16);
+}
+
+void StaffTicketsPage::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    const bool wide = event->size().width() >= kTicketsWideFrom;
+    if (wide != m_wide) {
+        m_wide = wide;
+        rebuildBody();
+    }
+}
+
+}  // namespace quoven

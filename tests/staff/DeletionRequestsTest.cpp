@@ -1,0 +1,246 @@
+#include "staff/requests/StaffRequestRepository.h"
+#include "staff/requests/ui/DeletionRequestsPage.h"
+#include "core/net/HttpFailure.h"
+#include "core/net/NetTestKit.h"
+#include "core/texts/AppTexts.h"
+#include "support/SampleOwner.h"
+#include "support/TestRegistry.h"
+#include "support/WidgetTestKit.h"
+#include "support/standin/SampleOrdersArea.h"
+#include "support/standin/SampleStaff.h"
+#include "support/standin/SampleStore.h"
+#include "ui/AppTextField.h"
+#include "ui/Buttons.h"
+#include "ui/ChoicePill.h"
+#include "ui/StatusChip.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QLabel>
+
+using namespace quoven;
+using namespace quoven::test;
+using standin::RecordedRequest;
+using standin::Reply;
+using standin::SampleStore;
+
+// Account-deletion requests: the record, and the owner's page over the
+// stand-in with its filter, decision dialog, failures and busy lock.
+class DeletionRequestsTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<NetFixture> f;
+    std::unique_ptr<SampleStore> store;
+    std::unique_ptr<QWidget> window;
+    DeletionRequestsPage *page = nullptr;
+
+    static QString listPath()
+    {
+        return QStringLiteral("/stores/%1/account-deletion-requests").arg(SampleStore::storeId());
+    }
+    static QString decidePath(const char *id) { return listPath() + u'/' + QLatin1String(id) + QStringLiteral("/decide"); }
+    QStringList getStatuses() const
+    {
+        QStringList statuses;
+        for (const RecordedRequest &r : f->server.requestsTo(QStringLiteral("GET"), listPath()))
+            statuses << (r.hasQueryItem(QStringLiteral("status")) ? r.queryValue(QStringLiteral("status"))
+                                                                   : QStringLiteral("-"));
+        return statuses;
+    }
+    QWidget *row(const QString &id) const
+    {
+        for (QWidget *w : page->findChildren<QWidget *>(QStringLiteral("deletionRow")))
+            if (w->property("requestId").toString() == id)
+                return w;
+        return nullptr;
+    }
+    ContentButton *rowButton(const QString &id, const char *name) const
+    {
+        QWidget *r = row(id);
+        return r ? r->findChild<ContentButton *>(QLatin1String(name)) : nullptr;
+    }
+    QString rowText(const QString &id, const char *name) const
+    {
+        QWidget *r = row(id);
+        QLabel *label = r ? r->findChild<QLabel *>(QLatin1String(name)) : nullptr;
+        return label ? label->text() : QStringLiteral("<none>");
+    }
+    void openPage(bool english = true)
+    {
+        signInSampleOwner(*f, *store);
+        if (english)
+            settle(setAppLocale(f->container->notifier(appLocaleProvider), AppLocale(u"en")));
+        window = std::make_unique<QWidget>();
+        page = new DeletionRequestsPage(*f->container, window.get());
+        page->resize(700, 900);
+        QVERIFY(showWindow(*window, {700, 900}));
+        QTRY_VERIFY(row(QStringLiteral("adr-1")));
+    }
+    void decideFirst(bool approve, const QString &note)
+    {
+        click(rowButton(QStringLiteral("adr-1"), approve ? "deletionApprove" : "deletionReject"));
+        QTRY_VERIFY(inOpenDialogs<AppTextField>(QStringLiteral("decideNote")));
+        if (!note.isEmpty())
+            inOpenDialogs<AppTextField>(QStringLiteral("decideNote"))->setText(note);
+        click(inOpenDialogs<ContentButton>(QStringLiteral("decideConfirm")));
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        f = std::make_unique<NetFixture>();
+        f->clock.setNow(QDateTime::currentDateTimeUtc());
+        store = std::make_unique<SampleStore>(f->server, QStringLiteral("pw"));
+        store->installAll();
+    }
+    void cleanup()
+    {
+        deleteDialogRoutes();
+        window.reset();
+        page = nullptr;
+        store.reset();
+        f.reset();
+        QCoreApplication::processEvents();
+    }
+
+    void readerTakesWrongTypesAsAbsent()
+    {
+        const AccountDeletionRequest r = AccountDeletionRequest::fromJson(
+            {{QStringLiteral("id"), 7}, {QStringLiteral("staff_name"), QStringLiteral("An")},
+             {QStringLiteral("reason"), QJsonArray{}}, {QStringLiteral("created_at"), 5},
+             {QStringLiteral("decided_at"), QStringLiteral("2026-03-02T02:05:00Z")}});
+        QCOMPARE(r.id, QString());
+        QCOMPARE(r.staffName, QStringLiteral("An"));
+        QCOMPARE(r.reason, QString());
+        QVERIFY(!r.createdAt);
+        QVERIFY(r.decidedAt);
+        QCOMPARE(r.decidedAt->timeSpec(), Qt::LocalTime);
+    }
+
+    void decideRepliesOtherThanAnObjectStillSucceed()
+    {
+        signInSampleOwner(*f, *store);
+        f->server.failNext(1, Reply::json(QJsonArray{}), decidePath("adr-2"));
+        const auto repository = f->container->read(staffRequestRepositoryProvider);
+        const AccountDeletionRequest decided =
+            settle(repository->decideDeletionRequest(SampleStore::storeId(), QStringLiteral("adr-2"), false, QStringLiteral("Chưa được")));
+        QCOMPARE(decided.id, QStringLiteral("adr-2"));
+        QCOMPARE(decided.status, QStringLiteral("REJECTED"));
+    }
+
+    void aManagerIsRefusedByTheServer()
+    {
+        signInSampleAccount(*f, *store, SampleStore::managerEmail());
+        const auto repository = f->container->read(staffRequestRepositoryProvider);
+        Pending<QList<AccountDeletionRequest>> read(
+            repository->fetchDeletionRequests(SampleStore::storeId(), QStringLiteral("PENDING")));
+        QVERIFY(read.waitDone());
+        QCOMPARE(read.failure().status, 403);
+    }
+
+    void filterRequestsChipsAndRows()
+    {
+        openPage();
+        QCOMPARE(getStatuses(), QStringList{QStringLiteral("PENDING")});
+        QCOMPARE(page->findChild<QLabel *>(QStringLiteral("deletionCount"))->text(),
+                 QStringLiteral("2 awaiting your decision"));
+        QCOMPARE(rowText(QStringLiteral("adr-2"), "deletionReason"), QStringLiteral("No reason given"));
+        click(page->findChild<ChoicePill *>(QStringLiteral("deletionFilter-ALL")));
+        QTRY_VERIFY(row(QStringLiteral("adr-6")));
+        QCOMPARE(getStatuses().last(), QStringLiteral("-"));
+        const auto chip = [this](const char *id) {
+            return row(QLatin1String(id))->findChild<StatusChip *>(QStringLiteral("deletionStatus"))->text();
+        };
+        QCOMPARE(chip("adr-1"), QStringLiteral("Pending"));
+        QCOMPARE(chip("adr-3"), QStringLiteral("Approved"));
+        QCOMPARE(chip("adr-5"), QStringLiteral("Rejected"));
+        QCOMPARE(chip("adr-6"), QStringLiteral("Withdrawn by employee"));
+        QVERIFY(rowText(QStringLiteral("adr-3"), "deletionHandled").startsWith(QStringLiteral("Handled by ")));
+        QCOMPARE(rowText(QStringLiteral("adr-4"), "deletionHandled"), QStringLiteral("<none>"));
+        QCOMPARE(rowText(QStringLiteral("adr-4"), "deletionNote"), QStringLiteral("<none>"));
+        QVERIFY(!rowButton(QStringLiteral("adr-3"), "deletionApprove"));
+    }
+
+    void theDialogEnablesAndSendsTheNote()
+    {
+        openPage();
+        click(rowButton(QStringLiteral("adr-1"), "deletionReject"));
+        QTRY_VERIFY(inOpenDialogs<AppTextField>(QStringLiteral("decideNote")));
+        auto *confirm = inOpenDialogs<ContentButton>(QStringLiteral("decideConfirm"));
+        QVERIFY(!confirm->isPressEnabled());
+        inOpenDialogs<AppTextField>(QStringLiteral("decideNote"))->setText(QStringLiteral("   "));
+        QVERIFY(!confirm->isPressEnabled());
+        QCOMPARE(inOpenDialogs<QLabel>(QStringLiteral("decideCounter"))->text(), QStringLiteral("3/300"));
+        click(inOpenDialogs<ContentButton>(QStringLiteral("decideCancel")));
+        QTRY_VERIFY(!inOpenDialogs<ContentButton>(QStringLiteral("decideConfirm")));
+        QVERIFY(f->server.requestsTo(QStringLiteral("POST"), decidePath("adr-1")).isEmpty());
+
+        decideFirst(true, {});
+        const QString name = standin::sampleStaff().at(4).fullName;  // NV005
+        QTRY_VERIFY(openDialogShows(QStringLiteral("Approved. The account of ") + name + QStringLiteral(" is now locked.")));
+        const QList<RecordedRequest> posts = f->server.requestsTo(QStringLiteral("POST"), decidePath("adr-1"));
+        QCOMPARE(posts.size(), 1);
+        QCOMPARE(posts.first().jsonObject(),
+                 (QJsonObject{{QStringLiteral("approve"), true}, {QStringLiteral("note"), QString()}}));
+        // The approval locks that person's login in the staff list.
+        bool locked = false;
+        for (const QJsonObject &account : standin::sampleOrdersOf(*store)->staff) {
+            if (account.value(QStringLiteral("full_name")).toString() == name)
+                locked = !account.value(QStringLiteral("is_active")).toBool();
+        }
+        QVERIFY(locked);
+        QTRY_VERIFY(!row(QStringLiteral("adr-1")));
+    }
+
+    void failures_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("sentence");
+        QTest::addColumn<bool>("reloads");
+        QTest::newRow("decided") << 409 << QStringLiteral("This request has already been handled. The list has been refreshed.") << true;
+        QTest::newRow("gone") << 404 << QStringLiteral("This request was not found. The list has been refreshed.") << true;
+        QTest::newRow("server") << 500 << QStringLiteral("Could not handle the request. Try again later.") << false;
+    }
+    void failures()
+    {
+        QFETCH(int, status);
+        QFETCH(QString, sentence);
+        QFETCH(bool, reloads);
+        openPage();
+        f->server.failNext(1, Reply::error(status, QStringLiteral("X")), decidePath("adr-1"));
+        f->server.clearRequests();
+        decideFirst(false, QStringLiteral("Còn hợp đồng"));
+        QTRY_VERIFY(openDialogShows(sentence));
+        // A POST's app-wide refresh reloads every list anyway; the page's own
+        // reload comes before the sentence on 409 and 404.
+        if (reloads)
+            QVERIFY(getStatuses().contains(QStringLiteral("PENDING")));
+        QVERIFY(!page->busyId().isEmpty());
+        deleteDialogRoutes();
+    }
+
+    void oneDecisionAtATime()
+    {
+        openPage();
+        f->server.failNext(1, Reply::json(QJsonObject{}).withDelay(400), decidePath("adr-1"));
+        decideFirst(true, {});
+        QTRY_COMPARE(page->busyId(), QStringLiteral("adr-1"));
+        QTRY_VERIFY(rowButton(QStringLiteral("adr-2"), "deletionApprove"));
+        QVERIFY(!rowButton(QStringLiteral("adr-2"), "deletionApprove")->isEnabled());
+        QVERIFY(!rowButton(QStringLiteral("adr-1"), "deletionReject")->isEnabled());
+        AccountDeletionRequest second;
+        second.id = QStringLiteral("adr-2");
+        page->decide(second, true);
+        QCoreApplication::processEvents();
+        QVERIFY(!inOpenDialogs<AppTextField>(QStringLiteral("decideNote")));
+        QTRY_VERIFY(openDialogShows(QStringLiteral("Approved. The account of ") + standin::sampleStaff().at(4).fullName
+                                    + QStringLiteral(" is now locked.")));
+        deleteDialogRoutes();
+        QTRY_VERIFY(page->busyId().isEmpty());
+        QVERIFY(f->server.requestsTo(QStringLiteral("POST"), decidePath("adr-2")).isEmpty());
+    }
+};
+
+QUOVEN_TEST(DeletionRequestsTest)
+#include "DeletionRequestsTest.moc"
