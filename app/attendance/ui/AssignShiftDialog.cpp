@@ -12,6 +12,7 @@
 #include "ui/WrapLayout.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPointer>
 #include <QVBoxLayout>
 #include <algorithm>

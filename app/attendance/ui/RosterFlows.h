@@ -2,12 +2,15 @@
 
 #include "attendance/RosterWeek.h"
 
+#include "core/texts/AppTexts.h"
+
 #include <QCoro/QCoroTask>
 #include <QDate>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <utility>
 #include <memory>
 #include <optional>
 

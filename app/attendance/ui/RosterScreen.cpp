@@ -32,6 +32,11 @@ RosterScreen::RosterScreen(ProviderContainer &container, std::function<void(cons
     listenWhileAlive(this, container, permissionSetProvider, [this](const auto &) { rebuild(); });
 }
 
+RosterWeekView *RosterScreen::weekView() const
+{
+    return m_view.data();
+}
+
 bool RosterScreen::mayOperate() const
 {
     return m_container.notifier(permissionSetProvider).has(QStringLiteral("hr.operate"));

@@ -25,7 +25,7 @@ public:
 
     QDate weekStart() const { return m_week; }
     void showWeek(const QDate &weekStart);
-    RosterWeekView *weekView() const { return m_view; }
+    RosterWeekView *weekView() const;
     bool mayOperate() const;
 
     void openAssignShift();

@@ -7,6 +7,7 @@
 #include "ui/Buttons.h"
 #include "ui/DialogRoute.h"
 #include "ui/EmptyState.h"
+#include "ui/FieldFrame.h"
 #include "ui/theme/Palette.h"
 
 #include <QHBoxLayout>
