@@ -114,9 +114,18 @@ int bulkCreatedCount(const ApiReply &reply)
     const QByteArray bare = reply.body.trimmed();
     if (bare.isEmpty() || bare == "null")
         return 0;
-    if (!reply.json.isObject())
+    if (reply.json.isUndefined())
+        throw RecordParseFailure("bulk assign: reply is not JSON");
+    return bulkCreatedCountOf(reply.json);
+}
+
+int bulkCreatedCountOf(const QJsonValue &reply)
+{
+    if (reply.isUndefined() || reply.isNull())
+        return 0;
+    if (!reply.isObject())
         throw RecordParseFailure("bulk assign: reply is not an object");
-    const QJsonValue created = reply.json.toObject().value(QLatin1StringView("created"));
+    const QJsonValue created = reply.toObject().value(QLatin1StringView("created"));
     if (created.isUndefined() || created.isNull())
         return 0;
     if (!created.isDouble())

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QCoro/QCoroTask>
 #include <QDate>
+#include <QJsonValue>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -62,6 +63,8 @@ QByteArray bulkAssignBody(const BulkAssignRequest &request);
 // null "created" count 0. Another kind of reply or of "created" throws
 // RecordParseFailure.
 int bulkCreatedCount(const ApiReply &reply);
+// The same of a reply read as JSON (undefined or null: 0).
+int bulkCreatedCountOf(const QJsonValue &reply);
 // POST "/assignments/bulk" under the store's HR base: the number of shifts
 // made (days already rostered are skipped by the server).
 QCoro::Task<int> bulkAssignShifts(std::shared_ptr<ApiClient> client, QString storeId, BulkAssignRequest request);
