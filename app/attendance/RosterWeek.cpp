@@ -1,10 +1,18 @@
 #include "attendance/RosterWeek.h"
 
+#include "core/session/SessionHolder.h"
+#include "core/state/ProviderContainer.h"
 #include "ui/dates/StoreTime.h"
 
 #include <algorithm>
 
 namespace quoven {
+
+bool mayOperateRoster(ProviderContainer &container)
+{
+    const std::optional<SignedInUser> user = container.read(signedInUserProvider).user;
+    return (user && user->isOwner()) || container.read(permissionSetProvider).contains(QStringLiteral("hr.operate"));
+}
 
 QDate rosterWeekStart(const QDate &day)
 {

@@ -19,6 +19,13 @@ namespace quoven {
 // days, never 24-hour spans, so a daylight-saving change on the PC cannot
 // move a week off its Monday.
 
+class ProviderContainer;
+
+// Whether the signed-in user may write the roster: the owner, or a login
+// whose permission set holds "hr.operate". The server checks it again; the
+// page only hides what the user may not do.
+bool mayOperateRoster(ProviderContainer &container);
+
 // The Monday of the week holding `day`.
 QDate rosterWeekStart(const QDate &day);
 // The Monday of the store's current week.

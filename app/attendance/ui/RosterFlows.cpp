@@ -237,7 +237,7 @@ QCoro::Task<> openRosterDay(RosterPlace place, QDate weekStart, Employee employe
     if (!place.page || !place.containerThere())
         co_return;
     const AppLocalizations t = appTextsOf(*place.container);
-    const bool mayOperate = place.container->notifier(permissionSetProvider).has(QStringLiteral("hr.operate"));
+    const bool mayOperate = mayOperateRoster(*place.container);
     const QString name = employee.fullName;
     const DialogBuilder builder = [t, mayOperate, day, name, shifts, lookups](DialogRoute &route) {
         return rosterDayDialogCard(route, t, mayOperate, day, name, shifts, lookups);

@@ -30,6 +30,7 @@ RosterScreen::RosterScreen(ProviderContainer &container, std::function<void(cons
     m_column->setSpacing(12);
     rebuild();
     listenWhileAlive(this, container, permissionSetProvider, [this](const auto &) { rebuild(); });
+    listenWhileAlive(this, container, signedInUserProvider, [this](const auto &) { rebuild(); });
 }
 
 RosterWeekView *RosterScreen::weekView() const
@@ -39,7 +40,7 @@ RosterWeekView *RosterScreen::weekView() const
 
 bool RosterScreen::mayOperate() const
 {
-    return m_container.notifier(permissionSetProvider).has(QStringLiteral("hr.operate"));
+    return mayOperateRoster(m_container);
 }
 
 void RosterScreen::showWeek(const QDate &weekStart)

@@ -96,7 +96,7 @@ QWidget *RosterWeekView::buildToolbar()
     buttons->setObjectName(QStringLiteral("roster-buttons"));
     auto *wrap = new WrapLayout(8, buttons);
     wrap->setContentsMargins(0, 0, 0, 0);
-    if (m_container.notifier(permissionSetProvider).has(QStringLiteral("hr.operate"))) {
+    if (mayOperateRoster(m_container)) {
         auto *bulk = new AccentButton(pickText(t, QStringLiteral("Xếp hàng loạt"), QStringLiteral("Bulk assign")),
                                       m_settings.onBulkAssign, buttons);
         bulk->setObjectName(QStringLiteral("roster-bulk"));

@@ -1,5 +1,6 @@
 #include "attendance/ui/ShiftTemplatesDialog.h"
 
+#include "attendance/RosterWeek.h"
 #include "attendance/ShiftPalette.h"
 
 #include "core/session/SessionHolder.h"
@@ -77,7 +78,7 @@ void ShiftTemplatesPanel::rebuild()
 QWidget *ShiftTemplatesPanel::buildList(const QList<ShiftTemplate> &templates)
 {
     const AppLocalizations t = appTextsOf(m_container);
-    const bool mayOperate = m_container.notifier(permissionSetProvider).has(QStringLiteral("hr.operate"));
+    const bool mayOperate = mayOperateRoster(m_container);
     auto *face = new QWidget;
     auto *column = new QVBoxLayout(face);
     column->setContentsMargins(0, 0, 0, 0);
