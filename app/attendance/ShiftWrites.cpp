@@ -18,7 +18,7 @@ namespace quoven {
 
 namespace {
 
-std::optional<qint64> wholeNumberOf(const QString &text)
+std::optional<qint64> templateWholeNumber(const QString &text)
 {
     bool ok = false;
     const qint64 value = text.trimmed().toLongLong(&ok, 10);
@@ -64,10 +64,10 @@ ShiftTemplate shiftTemplateFromForm(const ShiftTemplateFormInput &input, const s
     shift.name = input.name.trimmed();
     shift.startTime = normalisedShiftTime(input.start);
     shift.endTime = normalisedShiftTime(input.end);
-    shift.breakMinutes = wholeNumberOf(input.breakMinutes).value_or(0);
+    shift.breakMinutes = templateWholeNumber(input.breakMinutes).value_or(0);
     shift.color = paletteColourText(input.paletteIndex);
     shift.isActive = edited ? edited->isActive : true;
-    shift.lateGraceMinutes = wholeNumberOf(input.lateGrace);
+    shift.lateGraceMinutes = templateWholeNumber(input.lateGrace);
     return shift;
 }
 

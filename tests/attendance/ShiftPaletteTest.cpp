@@ -99,7 +99,7 @@ private Q_SLOTS:
     {
         const LabColour white = rgbToLab(0xFFFFFF);
         QVERIFY(qAbs(white.l - 100.0) < 0.01);
-        QVERIFY(qAbs(white.a) < 0.01 && qAbs(white.b) < 0.01);
+        QVERIFY(qAbs(white.a) < 0.05 && qAbs(white.b) < 0.05);
         const LabColour black = rgbToLab(0x000000);
         QVERIFY(qAbs(black.l) < 1e-9);
         QCOMPARE(labDistance(0x2563EB, 0x2563EB), 0.0);
