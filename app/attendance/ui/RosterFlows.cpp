@@ -79,6 +79,19 @@ QCoro::Task<bool> refusedForWantOf(RosterPlace place, const RosterChoices &choic
     co_return false;
 }
 
+// What an assigning dialog opens with; none (after the failure result when
+// staff or templates are missing) when it does not open.
+QCoro::Task<std::optional<RosterChoices>> dialogChoicesOf(RosterPlace place)
+{
+    const std::optional<RosterChoices> choices = co_await rosterChoicesOf(place);
+    if (!choices)
+        co_return std::nullopt;
+    const bool refused = co_await refusedForWantOf(place, *choices);
+    if (refused || !place.page || !place.containerThere())
+        co_return std::nullopt;
+    co_return choices;
+}
+
 // Sends one bulk request; every roster week reloads after a success, also
 // when the page has gone meanwhile; the result only while it is open.
 QCoro::Task<> submitBulk(RosterPlace place, QString storeId, BulkAssignRequest request)
@@ -149,11 +162,8 @@ QCoro::Task<> runShiftAction(RosterPlace place, ShiftCall call)
 QCoro::Task<> openAssignShiftDialog(RosterPlace place, QDate weekStart, std::optional<QString> employeeId,
                                     std::optional<int> weekday)
 {
-    const std::optional<RosterChoices> choices = co_await rosterChoicesOf(place);
+    const std::optional<RosterChoices> choices = co_await dialogChoicesOf(place);
     if (!choices)
-        co_return;
-    const bool refused = co_await refusedForWantOf(place, *choices);
-    if (refused || !place.page || !place.containerThere())
         co_return;
     const AppLocalizations t = appTextsOf(*place.container);
     auto choice = std::make_shared<AssignShiftChoice>(
@@ -178,11 +188,8 @@ QCoro::Task<> openAssignShiftDialog(RosterPlace place, QDate weekStart, std::opt
 
 QCoro::Task<> openBulkAssignDialog(RosterPlace place, QDate weekStart)
 {
-    const std::optional<RosterChoices> choices = co_await rosterChoicesOf(place);
+    const std::optional<RosterChoices> choices = co_await dialogChoicesOf(place);
     if (!choices)
-        co_return;
-    const bool refused = co_await refusedForWantOf(place, *choices);
-    if (refused || !place.page || !place.containerThere())
         co_return;
     const AppLocalizations t = appTextsOf(*place.container);
     const QString storeId = place.container->read(currentStoreIdProvider);
