@@ -161,12 +161,13 @@ private Q_SLOTS:
         click(named(QStringLiteral("roster-previous")));
         const QDate previous = rosterWeekStart(storeToday()).addDays(-7);
         QVERIFY(QTest::qWaitFor([this, previous] { return screen->weekStart() == previous && body() != nullptr; }));
-        // Wait for the statuses: the note goes once both lookups are there.
-        QVERIFY(QTest::qWaitFor([this] { return !named(QStringLiteral("roster-note"))->isVisible(); }));
-        int dots = 0;
-        for (RosterChip *chip : screen->findChildren<RosterChip *>(QStringLiteral("roster-chip")))
-            dots += chip->dot().has_value();
-        QVERIFY(dots > 0);
+        // The dots come with the statuses.
+        QVERIFY(QTest::qWaitFor([this] {
+            int dots = 0;
+            for (RosterChip *chip : screen->findChildren<RosterChip *>(QStringLiteral("roster-chip")))
+                dots += chip->dot().has_value();
+            return dots > 0;
+        }));
         // Ca sáng's template is #2563EB: its names are drawn in entry 0's text colour.
         for (RosterChip *chip : screen->findChildren<RosterChip *>(QStringLiteral("roster-chip")))
             if (chip->text() == u"Ca sáng")
@@ -175,7 +176,7 @@ private Q_SLOTS:
 
     void missingTemplatesLeaveANoteAndNameColours()
     {
-        f->server.failNext(3, Reply::error(500, QStringLiteral("BOOM")), hrPathOf(QStringLiteral("/shifts")));
+        f->server.failNext(50, Reply::error(500, QStringLiteral("BOOM")), hrPathOf(QStringLiteral("/shifts")));
         open();
         auto *note = screen->findChild<QLabel *>(QStringLiteral("roster-note"));
         QVERIFY(QTest::qWaitFor([note] { return note->isVisible() && note->text() == u"Không tải được danh sách"; }));
@@ -433,18 +434,26 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitFor([this, loads] {
             return f->server.requestsTo(QStringLiteral("GET"), hrPathOf(QStringLiteral("/shifts"))).size() > loads;
         }));
-        QVERIFY(QTest::qWaitFor([] { return inOpenDialogs(QStringLiteral("template-row-sh-new-1")) != nullptr; }));
+        QVERIFY(QTest::qWaitFor([] {
+            for (QWidget *card : openDialogCards())
+                for (QLabel *label : card->findChildren<QLabel *>(QStringLiteral("template-text")))
+                    if (label->text() == u"Ca tối  18:00–23:00")
+                        return true;
+            return false;
+        }));
     }
 
     void aCreateReplyThatIsNoObjectStillSucceeds()
     {
         open();
-        f->server.failNext(1, Reply::raw("OK", "text/plain", 201), hrPathOf(QStringLiteral("/shifts")));
         click(named(QStringLiteral("roster-templates")));
         QVERIFY(QTest::qWaitFor([] { return inOpenDialogs(QStringLiteral("template-add")) != nullptr; }));
         press(QStringLiteral("template-add"));
         QVERIFY(QTest::qWaitFor([] { return inOpenDialogs(QStringLiteral("shift-template-form")) != nullptr; }));
         inOpenDialogs<AppTextField>(QStringLiteral("template-name"))->setText(QStringLiteral("Ca x"));
+        // Stored, with a reply that is no template: still a success, so the
+        // owner does not save it twice.
+        f->server.failNext(1, Reply::raw("OK", "text/plain", 201), hrPathOf(QStringLiteral("/shifts")));
         press(QStringLiteral("template-save"));
         QVERIFY(QTest::qWaitFor([] { return resultShown(); }));
         QVERIFY(openDialogShows(QStringLiteral("Thành công")));

@@ -130,6 +130,9 @@ QWidget *RosterWeekView::buildToolbar()
     range->setObjectName(QStringLiteral("roster-range"));
     range->setAlignment(Qt::AlignCenter);
     range->setWordWrap(false);
+    // It may narrow (and clip) rather than hold the toolbar wider than the page.
+    range->setMinimumWidth(0);
+    range->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     line->addWidget(range, 1);
     auto *next = new IconTextButton(KitGlyph::arrowRight, pickText(t, QStringLiteral("Tuần sau"), QStringLiteral("Next week")),
                                     go(week.addDays(7)), 16, 40, nav);
