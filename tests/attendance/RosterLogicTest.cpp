@@ -85,6 +85,7 @@ private Q_SLOTS:
         QFETCH(QString, key);
         const LocalZone local(zone.constData());
         VirtualClock clock(now);
+        clock.install();
         const QDate week = currentRosterWeek();
         QCOMPARE(week.dayOfWeek(), 1);
         QCOMPARE(rosterRangeKey(week), key);

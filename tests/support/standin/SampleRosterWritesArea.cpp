@@ -2,6 +2,7 @@
 #include "SampleStaff.h"
 #include "SampleStore.h"
 #include "SampleTimePay.h"
+#include "StandInServer.h"
 
 #include <QDate>
 #include <QJsonArray>
