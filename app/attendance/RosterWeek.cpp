@@ -106,13 +106,14 @@ QList<ShiftAssignment> rosterDay(const RosterDayMap &map, const QString &employe
 RosterLookups rosterLookups(const std::optional<RosterStatusMap> &statuses,
                             const std::optional<QList<ShiftTemplate>> &templates)
 {
+    // Until both are there the grid shows no dots and colours by name, so a
+    // late list never repaints half of it.
     RosterLookups lookups;
-    if (statuses)
-        lookups.statuses = *statuses;
-    if (templates) {
-        for (const ShiftTemplate &shift : *templates)
-            lookups.colours.insert(shift.id, shift.color);
-    }
+    if (!statuses || !templates)
+        return lookups;
+    lookups.statuses = *statuses;
+    for (const ShiftTemplate &shift : *templates)
+        lookups.colours.insert(shift.id, shift.color);
     return lookups;
 }
 

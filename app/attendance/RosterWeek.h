@@ -56,7 +56,7 @@ RosterDayMap rosterDayMap(const QList<ShiftAssignment> &assignments);
 QList<ShiftAssignment> rosterDay(const RosterDayMap &map, const QString &employeeId, const QDate &day);
 
 // What the grid knows besides the roster, made afresh on every build: empty
-// while its list has no value.
+// while either list has no value.
 struct RosterLookups
 {
     RosterStatusMap statuses;          // assignment id -> attendance status

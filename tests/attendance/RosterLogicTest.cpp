@@ -201,7 +201,7 @@ private Q_SLOTS:
         RosterStatusMap statuses;
         if (!status.isEmpty())
             statuses.insert(QStringLiteral("a1"), status);
-        const RosterLookups lookups = rosterLookups(statuses, std::nullopt);
+        const RosterLookups lookups = rosterLookups(statuses, QList<ShiftTemplate>{});
         const std::optional<QRgb> found = rosterStatusDotColour(lookups, shift);
         QCOMPARE(found ? QColor::fromRgb(*found).name() : QString(), dot);
     }
@@ -213,11 +213,17 @@ private Q_SLOTS:
         ShiftTemplate purple;
         purple.id = shift.shiftId;
         purple.color = QStringLiteral("#9333EA");
-        QCOMPARE(rosterShiftColours(rosterLookups(std::nullopt, QList<ShiftTemplate>{purple}), shift), shiftPaletteAt(3));
-        // No templates yet, or one without a usable colour: "Ca sáng" gives 5.
-        QCOMPARE(rosterShiftColours(rosterLookups(std::nullopt, std::nullopt), shift), shiftPaletteAt(5));
+        const RosterStatusMap onTime{{QStringLiteral("a1"), QStringLiteral("ON_TIME")}};
+        QCOMPARE(rosterShiftColours(rosterLookups(onTime, QList<ShiftTemplate>{purple}), shift), shiftPaletteAt(3));
+        // Until the statuses are there too: no dot, and the name's colour
+        // ("Ca sáng" gives 5), as with no templates yet.
+        const RosterLookups waiting = rosterLookups(std::nullopt, QList<ShiftTemplate>{purple});
+        QCOMPARE(rosterShiftColours(waiting, shift), shiftPaletteAt(5));
+        QVERIFY(!rosterStatusDotColour(rosterLookups(onTime, std::nullopt), shift));
+        QCOMPARE(rosterShiftColours(rosterLookups(onTime, std::nullopt), shift), shiftPaletteAt(5));
+        // A colour that is no colour: the name's.
         purple.color = QStringLiteral("purple");
-        QCOMPARE(rosterShiftColours(rosterLookups(std::nullopt, QList<ShiftTemplate>{purple}), shift), shiftPaletteAt(5));
+        QCOMPARE(rosterShiftColours(rosterLookups(onTime, QList<ShiftTemplate>{purple}), shift), shiftPaletteAt(5));
     }
 
     void templateBody_data()

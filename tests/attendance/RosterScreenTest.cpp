@@ -58,6 +58,8 @@ class RosterScreenTest : public QObject
         screen = std::make_unique<RosterScreen>(*f->container, [](const QString &) {});
         QVERIFY(showWindow(*screen, QSize(width, 800)));
         QVERIFY(QTest::qWaitFor([this] { return named(QStringLiteral("roster-row-emp-002")) != nullptr; }));
+        // Laid out at the window's width: the grid from 900.
+        QVERIFY(QTest::qWaitFor([this, width] { return body() && body()->showsGrid() == (width >= 900); }));
     }
     QWidget *named(const QString &name) const { return screen->findChild<QWidget *>(name); }
     RosterWeekBody *body() const { return screen->findChild<RosterWeekBody *>(); }
@@ -82,6 +84,20 @@ class RosterScreenTest : public QObject
                 return screen->weekStart().addDays(i);
         return {};
     }
+    // Someone still on the staff with `count` shifts on a day of the shown
+    // week, and that day.
+    std::pair<QString, QDate> someoneWith(int count) const
+    {
+        for (int n = 2; n <= 12; ++n) {
+            const QString id = QStringLiteral("emp-%1").arg(n, 3, 10, QLatin1Char('0'));
+            if (id == u"emp-007")
+                continue;
+            const QDate day = dayWith(id, count);
+            if (day.isValid())
+                return {id, day};
+        }
+        return {};
+    }
     void tapDay(const QString &employeeId, const QDate &day, bool grid = true)
     {
         const QString name = (grid ? QStringLiteral("roster-cell-") : QStringLiteral("roster-day-")) + employeeId + u'-'
@@ -90,10 +106,34 @@ class RosterScreenTest : public QObject
         QVERIFY2(cell, qPrintable(name));
         click(cell);
     }
-    static DialogRoute *topRoute()
+    // The open dialog holding the widget named `name`, or a label reading
+    // `name` (the window list has no stacking order).
+    static DialogRoute *routeOf(const QString &name)
     {
-        const QList<DialogRoute *> routes = openDialogRoutes();
-        return routes.isEmpty() ? nullptr : routes.last();
+        for (DialogRoute *route : openDialogRoutes()) {
+            QWidget *card = route->card();
+            if (!card || route->isClosing())
+                continue;
+            if (card->objectName() == name || card->findChild<QWidget *>(name))
+                return route;
+            for (QLabel *label : card->findChildren<QLabel *>())
+                if (label->text() == name)
+                    return route;
+        }
+        return nullptr;
+    }
+    static DialogRoute *pickerRoute()
+    {
+        for (DialogRoute *route : openDialogRoutes())
+            if (!route->isClosing() && datePickerOf(route))
+                return route;
+        return nullptr;
+    }
+    static void closeResult()
+    {
+        DialogRoute *route = routeOf(QStringLiteral("resultDialog"));
+        QVERIFY(route);
+        route->dismiss();
     }
     static void press(const QString &name)
     {
@@ -176,10 +216,13 @@ private Q_SLOTS:
 
     void missingTemplatesLeaveANoteAndNameColours()
     {
-        f->server.failNext(50, Reply::error(500, QStringLiteral("BOOM")), hrPathOf(QStringLiteral("/shifts")));
+        // Refused outright (a 5xx would be retried first).
+        f->server.failNext(50, Reply::error(400, QStringLiteral("BAD_REQUEST")), hrPathOf(QStringLiteral("/shifts")));
         open();
-        auto *note = screen->findChild<QLabel *>(QStringLiteral("roster-note"));
-        QVERIFY(QTest::qWaitFor([note] { return note->isVisible() && note->text() == u"Không tải được danh sách"; }));
+        QVERIFY(QTest::qWaitFor([this] {
+            auto *note = screen->findChild<QLabel *>(QStringLiteral("roster-note"));
+            return note && note->isVisible() && note->text() == u"Không tải được danh sách";
+        }));
         bool sawMorning = false;
         for (RosterChip *chip : screen->findChildren<RosterChip *>(QStringLiteral("roster-chip"))) {
             QVERIFY(!chip->dot());
@@ -216,12 +259,11 @@ private Q_SLOTS:
     void anEmptyDayOpensAssignForThatEmployeeAndWeekday()
     {
         open();
-        const QDate free = dayWith(QStringLiteral("emp-003"), 0);
-        if (!free.isValid())
-            QSKIP("the sample week has no free day for NV003");
-        tapDay(QStringLiteral("emp-003"), free);
+        const auto [who, free] = someoneWith(0);
+        QVERIFY(free.isValid());
+        tapDay(who, free);
         QVERIFY(QTest::qWaitFor([] { return inOpenDialogs(QStringLiteral("assign-shift")) != nullptr; }));
-        QCOMPARE(inOpenDialogs<AppComboBox>(QStringLiteral("assign-employee"))->selected().toString(), QStringLiteral("emp-003"));
+        QCOMPARE(inOpenDialogs<AppComboBox>(QStringLiteral("assign-employee"))->selected().toString(), who);
         for (int d = 1; d <= 7; ++d)
             QCOMPARE(inOpenDialogs<ChoicePill>(QStringLiteral("assign-day-%1").arg(d))->isSelected(), d == free.dayOfWeek());
         auto *submit = inOpenDialogs<AccentButton>(QStringLiteral("assign-submit"));
@@ -237,14 +279,14 @@ private Q_SLOTS:
         const QList<RecordedRequest> posts = f->server.requestsTo(QStringLiteral("POST"), hrPathOf(QStringLiteral("/assignments/bulk")));
         QCOMPARE(posts.size(), 1);
         const QJsonObject sent = posts.first().jsonObject();
-        QCOMPARE(sent.value(QStringLiteral("employee_ids")).toArray(), QJsonArray{QStringLiteral("emp-003")});
+        QCOMPARE(sent.value(QStringLiteral("employee_ids")).toArray(), QJsonArray{who});
         QCOMPARE(sent.value(QStringLiteral("shift_id")).toString(), QStringLiteral("sh-chieu"));
         QCOMPARE(sent.value(QStringLiteral("from_date")).toString(), formatQueryDate(screen->weekStart()));
         QCOMPARE(sent.value(QStringLiteral("to_date")).toString(), formatQueryDate(screen->weekStart().addDays(6)));
         QCOMPARE(sent.value(QStringLiteral("weekdays")).toArray(), QJsonArray{free.dayOfWeek()});
-        topRoute()->dismiss();
+        closeResult();
         // The new shift shows in the rebuilt grid.
-        const QString cell = QStringLiteral("roster-cell-emp-003-") + formatQueryDate(free);
+        const QString cell = QStringLiteral("roster-cell-") + who + u'-' + formatQueryDate(free);
         QVERIFY(QTest::qWaitFor([this, cell] {
             QWidget *c = named(cell);
             return c && c->findChildren<RosterChip *>(QStringLiteral("roster-chip")).size() == 1;
@@ -254,10 +296,9 @@ private Q_SLOTS:
     void removingAShiftAsksAndReloadsEvenAfterAFailure()
     {
         open();
-        const QDate busy = dayWith(QStringLiteral("emp-002"), 1);
-        if (!busy.isValid())
-            QSKIP("the sample week has no single-shift day for NV002");
-        tapDay(QStringLiteral("emp-002"), busy);
+        const auto [who, busy] = someoneWith(1);
+        QVERIFY(busy.isValid());
+        tapDay(who, busy);
         QVERIFY(QTest::qWaitFor([] { return inOpenDialogs(QStringLiteral("roster-day-dialog")) != nullptr; }));
         QVERIFY(inOpenDialogs(QStringLiteral("roster-day-add")));
         press(QStringLiteral("roster-day-remove-0"));
@@ -265,7 +306,7 @@ private Q_SLOTS:
         QString heading;
         for (const QJsonValue &value : standin::sampleTimePayOf(*store).assignments) {
             const QJsonObject a = value.toObject();
-            if (a.value(QStringLiteral("employee_id")).toString() == u"emp-002"
+            if (a.value(QStringLiteral("employee_id")).toString() == who
                 && a.value(QStringLiteral("work_date")).toString() == formatQueryDate(busy)
                 && a.value(QStringLiteral("status")).toString() != u"CANCELLED")
                 heading = a.value(QStringLiteral("employee_name")).toString() + QStringLiteral(" · ")
@@ -273,19 +314,19 @@ private Q_SLOTS:
         }
         QVERIFY(openDialogShows(heading));
         // Cancelled: nothing sent.
-        topRoute()->closeWith(false);
+        routeOf(QStringLiteral("Bỏ ca này?"))->closeWith(false);
         QTest::qWait(50);
         QVERIFY(f->server.requestsTo(QStringLiteral("DELETE"), hrPathOf(QStringLiteral("/assignments/{id}"))).isEmpty());
 
-        tapDay(QStringLiteral("emp-002"), busy);
+        tapDay(who, busy);
         QVERIFY(QTest::qWaitFor([] { return inOpenDialogs(QStringLiteral("roster-day-remove-0")) != nullptr; }));
         press(QStringLiteral("roster-day-remove-0"));
         QVERIFY(QTest::qWaitFor([] { return openDialogShows(QStringLiteral("Bỏ ca này?")); }));
         f->server.failNext(1, Reply::error(500, QStringLiteral("BOOM")), QString());
         const qsizetype loads = f->server.requestsTo(QStringLiteral("GET"), hrPathOf(QStringLiteral("/assignments"))).size();
-        topRoute()->closeWith(true);
+        routeOf(QStringLiteral("Bỏ ca này?"))->closeWith(true);
         QVERIFY(QTest::qWaitFor([] { return resultShown() && openDialogShows(QStringLiteral("Thất bại")); }));
-        topRoute()->dismiss();
+        closeResult();
         QVERIFY(QTest::qWaitFor([this, loads] {
             return f->server.requestsTo(QStringLiteral("GET"), hrPathOf(QStringLiteral("/assignments"))).size() > loads;
         }));
@@ -297,20 +338,18 @@ private Q_SLOTS:
         QVERIFY(!named(QStringLiteral("roster-assign")));
         QVERIFY(!named(QStringLiteral("roster-bulk")));
         QVERIFY(named(QStringLiteral("roster-templates")));
-        const QDate free = dayWith(QStringLiteral("emp-003"), 0);
-        if (free.isValid()) {
-            tapDay(QStringLiteral("emp-003"), free);
-            QTest::qWait(100);
-            QVERIFY(openDialogRoutes().isEmpty());
-        }
-        const QDate busy = dayWith(QStringLiteral("emp-002"), 1);
-        if (busy.isValid()) {
-            tapDay(QStringLiteral("emp-002"), busy);
-            QVERIFY(QTest::qWaitFor([] { return inOpenDialogs(QStringLiteral("roster-day-dialog")) != nullptr; }));
-            QVERIFY(!inOpenDialogs(QStringLiteral("roster-day-add")));
-            QVERIFY(!inOpenDialogs(QStringLiteral("roster-day-remove-0")));
-            topRoute()->dismiss();
-        }
+        const auto [idle, free] = someoneWith(0);
+        QVERIFY(free.isValid());
+        tapDay(idle, free);
+        QTest::qWait(100);
+        QVERIFY(openDialogRoutes().isEmpty());
+        const auto [who, busy] = someoneWith(1);
+        QVERIFY(busy.isValid());
+        tapDay(who, busy);
+        QVERIFY(QTest::qWaitFor([] { return inOpenDialogs(QStringLiteral("roster-day-dialog")) != nullptr; }));
+        QVERIFY(!inOpenDialogs(QStringLiteral("roster-day-add")));
+        QVERIFY(!inOpenDialogs(QStringLiteral("roster-day-remove-0")));
+        routeOf(QStringLiteral("roster-day-dialog"))->dismiss();
         click(named(QStringLiteral("roster-templates")));
         QVERIFY(QTest::qWaitFor([] { return inOpenDialogs(QStringLiteral("template-row-sh-dem")) != nullptr; }));
         QVERIFY(!inOpenDialogs(QStringLiteral("template-add")));
@@ -335,20 +374,20 @@ private Q_SLOTS:
         // The end picker: a year either side of today; an end before the
         // start is kept, named, and blocks the submit.
         press(QStringLiteral("bulk-end"));
-        QVERIFY(QTest::qWaitFor([] { return openDialogRoutes().size() == 2; }));
-        QDateEdit *picker = datePickerOf(topRoute());
+        QVERIFY(QTest::qWaitFor([] { return pickerRoute() != nullptr; }));
+        QDateEdit *picker = datePickerOf(pickerRoute());
         QVERIFY(picker);
         QCOMPARE(picker->minimumDate(), storeToday().addDays(-365));
         QCOMPARE(picker->maximumDate(), storeToday().addDays(365));
         const QDate before = screen->weekStart().addDays(-1);
-        topRoute()->closeWith(before);
+        pickerRoute()->closeWith(before);
         auto *error = inOpenDialogs<QLabel>(QStringLiteral("bulk-range-error"));
         QVERIFY(QTest::qWaitFor([error] { return error->isVisible(); }));
         QCOMPARE(error->text(), QStringLiteral("Ngày kết thúc phải bằng hoặc sau ngày bắt đầu"));
         QVERIFY(!submit->isEnabled());
         press(QStringLiteral("bulk-start"));
-        QVERIFY(QTest::qWaitFor([] { return openDialogRoutes().size() == 2; }));
-        topRoute()->closeWith(before.addDays(-6));
+        QVERIFY(QTest::qWaitFor([] { return pickerRoute() != nullptr; }));
+        pickerRoute()->closeWith(before.addDays(-6));
         QVERIFY(QTest::qWaitFor([error] { return !error->isVisible(); }));
         QVERIFY(submit->isEnabled());
         click(inOpenDialogs<ChoicePill>(QStringLiteral("bulk-day-6")));
@@ -392,7 +431,7 @@ private Q_SLOTS:
         QVERIFY(!inOpenDialogs(QStringLiteral("template-row-sh-sang"))->findChild<QLabel *>(QStringLiteral("template-text"))->text().contains(
             QStringLiteral("Qua đêm")));
         // Only its Close closes it.
-        QTest::keyClick(topRoute(), Qt::Key_Escape);
+        QTest::keyClick(routeOf(QStringLiteral("shift-templates")), Qt::Key_Escape);
         QTest::qWait(50);
         QVERIFY(inOpenDialogs(QStringLiteral("shift-templates")));
 
@@ -407,7 +446,7 @@ private Q_SLOTS:
         QCOMPARE(patches.size(), 1);
         QCOMPARE(patches.first().jsonObject().value(QStringLiteral("is_active")), QJsonValue(false));
         QCOMPARE(patches.first().jsonObject().value(QStringLiteral("start_time")).toString(), QStringLiteral("07:30"));
-        topRoute()->dismiss();
+        closeResult();
 
         // A new one starts on the next free colour (0, 1, 3 and the overnight's
         // name colour are taken by the active ones).
@@ -430,7 +469,7 @@ private Q_SLOTS:
         QCOMPARE(posts.first().jsonObject().value(QStringLiteral("color")).toString(), paletteColourText(next));
         QCOMPARE(posts.first().jsonObject().value(QStringLiteral("is_active")), QJsonValue(true));
         QCOMPARE(posts.first().jsonObject().value(QStringLiteral("late_grace_minutes")), QJsonValue(QJsonValue::Null));
-        topRoute()->dismiss();
+        closeResult();
         QVERIFY(QTest::qWaitFor([this, loads] {
             return f->server.requestsTo(QStringLiteral("GET"), hrPathOf(QStringLiteral("/shifts"))).size() > loads;
         }));
