@@ -122,10 +122,12 @@ class RosterScreenTest : public QObject
         }
         return nullptr;
     }
+    // The date dialog over the bulk dialog (which is not one itself).
     static DialogRoute *pickerRoute()
     {
         for (DialogRoute *route : openDialogRoutes())
-            if (!route->isClosing() && datePickerOf(route))
+            if (!route->isClosing() && route->card() && !route->card()->findChild<QWidget *>(QStringLiteral("bulk-assign"))
+                && datePickerOf(route))
                 return route;
         return nullptr;
     }
@@ -365,12 +367,21 @@ private Q_SLOTS:
         open();
         click(named(QStringLiteral("roster-bulk")));
         QVERIFY(QTest::qWaitFor([] { return inOpenDialogs(QStringLiteral("bulk-assign")) != nullptr; }));
-        auto *submit = inOpenDialogs<AccentButton>(QStringLiteral("bulk-submit"));
-        QVERIFY(!submit->isEnabled());
+        // Looked up at each step: nothing of an open dialog is held across a wait.
+        const auto submitOn = [] {
+            auto *submit = inOpenDialogs<AccentButton>(QStringLiteral("bulk-submit"));
+            return submit && submit->isEnabled();
+        };
+        const auto errorShown = [] {
+            auto *error = inOpenDialogs<QLabel>(QStringLiteral("bulk-range-error"));
+            return error && error->isVisible()
+                && error->text() == u"Ngày kết thúc phải bằng hoặc sau ngày bắt đầu";
+        };
+        QVERIFY(!submitOn());
         click(inOpenDialogs<AppCheckbox>(QStringLiteral("bulk-staff-emp-005")));
         click(inOpenDialogs<AppCheckbox>(QStringLiteral("bulk-staff-emp-003")));
         QVERIFY(openDialogShows(QStringLiteral("Nhân viên (2 đã chọn)")));
-        QVERIFY(submit->isEnabled());
+        QVERIFY(submitOn());
         // The end picker: a year either side of today; an end before the
         // start is kept, named, and blocks the submit.
         press(QStringLiteral("bulk-end"));
@@ -381,18 +392,17 @@ private Q_SLOTS:
         QCOMPARE(picker->maximumDate(), storeToday().addDays(365));
         const QDate before = screen->weekStart().addDays(-1);
         pickerRoute()->closeWith(before);
-        auto *error = inOpenDialogs<QLabel>(QStringLiteral("bulk-range-error"));
-        QVERIFY(QTest::qWaitFor([error] { return error->isVisible(); }));
-        QCOMPARE(error->text(), QStringLiteral("Ngày kết thúc phải bằng hoặc sau ngày bắt đầu"));
-        QVERIFY(!submit->isEnabled());
+        QVERIFY(QTest::qWaitFor([errorShown] { return errorShown(); }));
+        QVERIFY(!submitOn());
+        QVERIFY(QTest::qWaitFor([] { return inOpenDialogs(QStringLiteral("bulk-start")) != nullptr && pickerRoute() == nullptr; }));
         press(QStringLiteral("bulk-start"));
         QVERIFY(QTest::qWaitFor([] { return pickerRoute() != nullptr; }));
         pickerRoute()->closeWith(before.addDays(-6));
-        QVERIFY(QTest::qWaitFor([error] { return !error->isVisible(); }));
-        QVERIFY(submit->isEnabled());
+        QVERIFY(QTest::qWaitFor([errorShown] { return !errorShown(); }));
+        QVERIFY(submitOn());
         click(inOpenDialogs<ChoicePill>(QStringLiteral("bulk-day-6")));
         click(inOpenDialogs<ChoicePill>(QStringLiteral("bulk-day-2")));
-        click(submit);
+        press(QStringLiteral("bulk-submit"));
         QVERIFY(QTest::qWaitFor([] { return resultShown(); }));
         const QList<RecordedRequest> posts = f->server.requestsTo(QStringLiteral("POST"), hrPathOf(QStringLiteral("/assignments/bulk")));
         QCOMPARE(posts.size(), 1);
