@@ -4,6 +4,7 @@
 #include "auth/ui/ForgotPasswordDialog.h"
 #include "auth/ui/GoogleReauthButton.h"
 #include "attendance/ui/ClockInReviewDialog.h"
+#include "attendance/ui/RosterScreen.h"
 #include "attendance/ui/ShopNetworksScreen.h"
 #include "auth/ui/SignInPage.h"
 #include "auth/ui/SignUpScreen.h"
@@ -338,6 +339,12 @@ QHash<QString, PageBuilder> routeScreens(ProviderContainer &container, AppRouter
                 r->replace(location);
         };
         return new StockForecastScreen(*c, std::move(runway));
+    });
+    screens.insert(QStringLiteral("/hr/schedule"), [c, r](const RouteMatch &) {
+        return new RosterScreen(*c, [r](const QString &location) {
+            if (r)
+                r->replace(location);
+        });
     });
     screens.insert(QStringLiteral("/hr/reviews"), [c, r](const RouteMatch &) {
         CustomerRatingsPage::Settings ratings;

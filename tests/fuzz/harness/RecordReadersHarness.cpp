@@ -12,6 +12,7 @@
 #include "attendance/RosterStatus.h"
 #include "attendance/ShiftAssignments.h"
 #include "attendance/ShiftTemplates.h"
+#include "attendance/ShiftWrites.h"
 #include "attendance/Timesheet.h"
 #include "auth/AccountDeletion.h"
 #include "auth/SessionRecords.h"
@@ -216,6 +217,7 @@ const QList<ValueReader> &recordReaders()
         reader(&ShiftAssignment::fromJson),            // GET /stores/{id}/hr/assignments
         reader(&rosterStatusOf),                       // GET /stores/{id}/hr/roster-status
         reader(&ShiftTemplate::fromJson),              // GET /stores/{id}/hr/shifts
+        reader(&bulkCreatedCountOf),                   // POST /stores/{id}/hr/assignments/bulk
         reader(&Payslip::fromJson),                    // GET /stores/{id}/hr/payroll/periods/{id}/payslips
         reader(&PayslipLine::fromJson),
         reader(&SalaryComponent::fromJson),            // GET /stores/{id}/hr/salary-components

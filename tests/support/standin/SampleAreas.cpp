@@ -34,6 +34,7 @@ void installSampleAreas(SampleStore &store)
     installStaffActivityArea(store);
     installCustomerRatingsArea(store);
     installRosterArea(store);
+    installRosterWritesArea(store);
     installPayrollArea(store);
     installStaffRequestsArea(store);
     installInvitesArea(store);

@@ -38,6 +38,7 @@ void installHrArea(SampleStore &store);
 void installStaffActivityArea(SampleStore &store);
 void installCustomerRatingsArea(SampleStore &store);
 void installRosterArea(SampleStore &store);
+void installRosterWritesArea(SampleStore &store);
 void installPayrollArea(SampleStore &store);
 void installStaffRequestsArea(SampleStore &store);
 void installInvitesArea(SampleStore &store);
