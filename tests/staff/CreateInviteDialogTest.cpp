@@ -239,6 +239,10 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitFor([] { return inOpenDialogs<QWidget>(QStringLiteral("inviteReadyDialog")) != nullptr; }));
         QVERIFY(QTest::qWaitFor([this] { return answer->has_value(); }));
         QCOMPARE(**answer, true);
+        // It stays once the create dialog's closing has ended.
+        QTest::qWait(400);
+        QVERIFY(inOpenDialogs<QWidget>(QStringLiteral("inviteReadyDialog")));
+        QVERIFY(!inOpenDialogs<QWidget>(QStringLiteral("createInviteForm")));
     }
 
     void roleSwitchDropsKeysTheStaffRoleCannotCarry()
@@ -356,7 +360,7 @@ private Q_SLOTS:
         const int listsBefore = f->server.requestsTo(QStringLiteral("GET"), invitesPath()).size();
         window = std::make_unique<QWidget>();
         QVERIFY(showWindow(*window, QSize(900, 900)));
-        f->container->listen(invitesProvider(QStringLiteral("all")), [](const auto &) {}, true);
+        const Subscription watching = f->container->listen(invitesProvider(QStringLiteral("all")), [](const auto &) {}, true);
         openDialog();
         click(find<AccentButton>(QStringLiteral("invite-create")));
         QVERIFY(QTest::qWaitFor([this] { return answer->has_value(); }));
@@ -366,6 +370,8 @@ private Q_SLOTS:
         const QString said = inOpenDialogs<QLabel>(QStringLiteral("resultMessage"))->text();
         QVERIFY2(said.startsWith(QString::fromUtf8("Mã mời đã được tạo")), qPrintable(said));
         QVERIFY(!said.contains(QString::fromUtf8("Không sinh được")));
+        QTest::qWait(400);
+        QVERIFY(inOpenDialogs<QLabel>(QStringLiteral("resultMessage")));
         QVERIFY(QTest::qWaitFor([this, listsBefore] {
             return f->server.requestsTo(QStringLiteral("GET"), invitesPath()).size() > listsBefore;
         }));

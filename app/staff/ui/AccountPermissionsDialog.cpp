@@ -2,6 +2,7 @@
 
 #include "staff/InviteRepository.h"
 #include "staff/Positions.h"
+#include "staff/ui/PermissionRowParts.h"
 
 #include "core/errors/FriendlyError.h"
 #include "core/refresh/DetachedTask.h"
@@ -157,13 +158,7 @@ private:
             return;
         }
         if (!m_rows) {
-            auto *box = new QWidget(this);
-            auto *centre = new QHBoxLayout(box);
-            centre->setContentsMargins(16, 16, 16, 16);
-            auto *ring = new ProgressRing(28, 3, palette::brandTeal, 1400, box);
-            ring->setObjectName(QStringLiteral("accountPermissionsLoading"));
-            centre->addWidget(ring, 0, Qt::AlignCenter);
-            m_layout->addWidget(box);
+            m_layout->addWidget(permissionsLoadingFace(QStringLiteral("accountPermissionsLoading"), this));
             return;
         }
         QLabel *intro = plainLabel(
@@ -176,10 +171,6 @@ private:
         intro->setWordWrap(true);
         m_layout->addWidget(intro);
         m_layout->addSpacing(10);
-        auto *scroll = new QScrollArea(this);
-        scroll->setFrameShape(QFrame::NoFrame);
-        scroll->setWidgetResizable(true);
-        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         auto *list = new QWidget;
         auto *column = new QVBoxLayout(list);
         column->setContentsMargins(0, 0, 8, 0);
@@ -188,10 +179,7 @@ private:
             if (isInvitePermissionOffered(m_role, row.permission))
                 column->addWidget(buildRow(row, t, list));
         }
-        scroll->setWidget(list);
-        scroll->setMaximumHeight(400);
-        scroll->setMinimumHeight(qMin(400, list->sizeHint().height()));
-        m_layout->addWidget(scroll);
+        m_layout->addWidget(permissionRowsScroll(list, this));
     }
 
     QWidget *buildRow(const StaffPermission &row, const AppLocalizations &t, QWidget *parent)
@@ -203,18 +191,7 @@ private:
         auto *line = new QHBoxLayout(box);
         line->setContentsMargins(0, 5, 0, 5);
         line->setSpacing(0);
-        auto *texts = new QVBoxLayout;
-        texts->setSpacing(2);
-        QLabel *label = plainLabel(permissionLabel(row.permission, t.isVietnamese()), 13, 600,
-                                   isLocked ? palette::muted : palette::ink, box);
-        label->setWordWrap(true);
-        texts->addWidget(label);
-        const QString description = permissionDescription(row.permission, t.isVietnamese());
-        if (!description.isEmpty()) {
-            QLabel *d = plainLabel(description, 11, 400, palette::muted, box);
-            d->setWordWrap(true);
-            texts->addWidget(d);
-        }
+        QVBoxLayout *texts = permissionTextColumn(row.permission, t, isLocked ? palette::muted : palette::ink, box);
         QString tagText;
         QColor tagColour = palette::muted;
         if (isLocked) {

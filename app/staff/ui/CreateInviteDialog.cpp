@@ -79,7 +79,7 @@ namespace {
 
 const QList<int> validityHours{1, 8, 24, 72, 168};
 
-QLabel *noteLabel(const QString &text, const QColor &colour, const QString &name, QWidget *parent = nullptr)
+QLabel *inviteNoteLabel(const QString &text, const QColor &colour, const QString &name, QWidget *parent = nullptr)
 {
     QLabel *label = plainLabel(text, 12, 500, colour, parent);
     label->setWordWrap(true);
@@ -102,7 +102,7 @@ public:
         auto *column = new QVBoxLayout(this);
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(12);
-        column->addWidget(noteLabel(pickText(t,
+        column->addWidget(inviteNoteLabel(pickText(t,
                                              QStringLiteral("Chọn vai trò rồi đưa mã cho người mới quét. Mã dùng được "
                                                             "một lần."),
                                              QStringLiteral("Pick a role, then let the new person scan the code. Each "
@@ -147,7 +147,7 @@ public:
         m_unitSelect->setObjectName(QStringLiteral("invite-salary-mode"));
         salaryRow->addWidget(m_unitSelect, 2);
         column->addLayout(salaryRow);
-        m_salaryNote = noteLabel(QString(), palette::muted, QStringLiteral("invite-salary-hint"), this);
+        m_salaryNote = inviteNoteLabel(QString(), palette::muted, QStringLiteral("invite-salary-hint"), this);
         column->addWidget(m_salaryNote);
 
         AppTextField::Settings job;
@@ -400,7 +400,7 @@ private:
             QStringList labels;
             for (const QString &key : overMap.value(m_positionId))
                 labels.append(permissionLabel(key, t.isVietnamese()));
-            m_top->layout()->addWidget(noteLabel(
+            m_top->layout()->addWidget(inviteNoteLabel(
                 pickText(t,
                          QStringLiteral("Vị trí này mang quyền bạn không có (") + labels.join(QStringLiteral(", "))
                              + QStringLiteral(") — chỉ chủ quán mời được vào vị trí này. Hãy chọn vị trí khác."),
@@ -426,7 +426,7 @@ private:
                                            "sẽ không có mức lương theo vị trí."),
                             QStringLiteral("This store has no positions or departments yet — the code still works, but "
                                            "the person who scans it won't get position-based pay."));
-        m_top->layout()->addWidget(noteLabel(hint, palette::muted, QStringLiteral("invite-placement-hint")));
+        m_top->layout()->addWidget(inviteNoteLabel(hint, palette::muted, QStringLiteral("invite-placement-hint")));
     }
 
     void drawGrants()
@@ -447,7 +447,7 @@ private:
                                    13, 600, palette::ink);
         label->setObjectName(QStringLiteral("invite-custom-perms-label"));
         texts->addWidget(label);
-        texts->addWidget(noteLabel(
+        texts->addWidget(inviteNoteLabel(
             m_custom ? pickText(t, QStringLiteral("Bạn khai trọn bộ quyền: ô không tick là KHÔNG được cấp."),
                                 QStringLiteral("You are declaring the full set: anything unticked is NOT granted."))
                      : pickText(t, QStringLiteral("Dùng đúng quyền mặc định của vai trò."),
@@ -485,7 +485,7 @@ private:
                                                               }));
         }
         if (m_chosen.isEmpty())
-            m_grants->layout()->addWidget(noteLabel(pickText(t,
+            m_grants->layout()->addWidget(inviteNoteLabel(pickText(t,
                                                              QStringLiteral("Chưa tick quyền nào. Người quét mã sẽ không "
                                                                             "làm được gì."),
                                                              QStringLiteral("Nothing ticked. Whoever scans this code will "
@@ -522,8 +522,11 @@ private:
         request.jobDescription = m_job->text();
         m_busy = true;
         redraw();
+        // The ready dialog opens over the window under this one, which
+        // outlives the closing create dialog.
+        QWidget *under = m_route->parentWidget() ? m_route->parentWidget() : static_cast<QWidget *>(this);
         runDetached(
-            [self = QPointer<CreateInviteForm>(this), c = &m_container, host = OutcomeHost(this), request]() {
+            [self = QPointer<CreateInviteForm>(this), c = &m_container, host = OutcomeHost(under), request]() {
                 return run(self, c, host, request);
             },
             QStringLiteral("[staff] sinh mã mời"));

@@ -30,7 +30,7 @@ QString grantsWord(const AppLocalizations &t)
     return pickText(t, QStringLiteral(" quyền"), QStringLiteral(" permissions"));
 }
 
-QLabel *wrapped(QLabel *label)
+QLabel *grantsWrapped(QLabel *label)
 {
     label->setWordWrap(true);
     label->setTextFormat(Qt::PlainText);
@@ -95,16 +95,16 @@ QWidget *invitePermissionRow(const QString &key, const AppLocalizations &t, bool
     auto *texts = new QVBoxLayout(labels);
     texts->setContentsMargins(0, 0, 0, 0);
     texts->setSpacing(1);
-    texts->addWidget(wrapped(plainLabel(permissionLabel(key, t.isVietnamese()), 13, 500, palette::ink)));
+    texts->addWidget(grantsWrapped(plainLabel(permissionLabel(key, t.isVietnamese()), 13, 500, palette::ink)));
     const QString description = permissionDescription(key, t.isVietnamese());
     if (!description.isEmpty())
-        texts->addWidget(wrapped(plainLabel(description, 11, 400, palette::muted)));
+        texts->addWidget(grantsWrapped(plainLabel(description, 11, 400, palette::muted)));
     box->setLabel(labels);
     if (!notHeld && !busy)
         box->setOnChanged(std::move(onToggle));
     column->addWidget(box);
     if (notHeld) {
-        QLabel *note = wrapped(plainLabel(pickText(t, QStringLiteral("Bạn không có quyền này nên không cấp được."),
+        QLabel *note = grantsWrapped(plainLabel(pickText(t, QStringLiteral("Bạn không có quyền này nên không cấp được."),
                                                    QStringLiteral("You do not hold this permission, so you cannot "
                                                                   "grant it.")),
                                           11, 500, palette::muted, row));
@@ -172,7 +172,7 @@ InvitePermissionsBlock::InvitePermissionsBlock(ProviderContainer &container, QSt
                                          ? pickText(t, QStringLiteral("Không quyền nào."), QStringLiteral("No permissions."))
                                          : labels.join(QStringLiteral(" · ")) + QStringLiteral(" (")
                                                + QString::number(keys.size()) + grantsWord(t) + QStringLiteral(")");
-                QLabel *label = wrapped(plainLabel(text, 12, 500, palette::ink));
+                QLabel *label = grantsWrapped(plainLabel(text, 12, 500, palette::ink));
                 label->setObjectName(QStringLiteral("invite-grants-preview"));
                 return label;
             },
@@ -191,7 +191,7 @@ void InvitePermissionsBlock::redraw()
     clearLayoutWidgets(m_face->layout());
     const AppLocalizations t = appTextsOf(m_container);
     if (m_positionId.isEmpty()) {
-        QLabel *exact = wrapped(plainLabel(
+        QLabel *exact = grantsWrapped(plainLabel(
             pickText(t, QStringLiteral("Đúng những ô bạn tick bên dưới, không hơn."),
                      QStringLiteral("Exactly the boxes you tick below, nothing more."))
                 + QStringLiteral(" (") + QString::number(m_chosen.size()) + grantsWord(t) + QStringLiteral(")"),
@@ -203,7 +203,7 @@ void InvitePermissionsBlock::redraw()
     const AsyncValue<QStringList> preview = m_container.read(invitePreviewProvider(m_role));
     const AsyncValue<QList<PositionPermission>> rows = m_container.read(positionPermissionsProvider(m_positionId));
     if ((preview.hasError() && !preview.value) || (rows.hasError() && !rows.value)) {
-        QLabel *unknown = wrapped(plainLabel(
+        QLabel *unknown = grantsWrapped(plainLabel(
             pickText(t,
                      QStringLiteral("Chưa đọc được bộ quyền của vị trí này, nên chưa tính được con số. Thử lại, hoặc nhờ "
                                     "chủ quán xem giúp."),
@@ -215,7 +215,7 @@ void InvitePermissionsBlock::redraw()
         return;
     }
     if (!preview.value || !rows.value) {
-        QLabel *waiting = wrapped(plainLabel(pickText(t, QStringLiteral("Mất kết nối. Đang thử lại…"),
+        QLabel *waiting = grantsWrapped(plainLabel(pickText(t, QStringLiteral("Mất kết nối. Đang thử lại…"),
                                                       QStringLiteral("Connection lost. Retrying…")),
                                              12, 500, palette::muted));
         waiting->setObjectName(QStringLiteral("invite-grants-waiting"));
@@ -223,13 +223,13 @@ void InvitePermissionsBlock::redraw()
         return;
     }
     const int count = placedInviteGrantCount(*rows.value, *preview.value, m_chosen, m_custom);
-    QLabel *total = wrapped(plainLabel(QString::number(count)
+    QLabel *total = grantsWrapped(plainLabel(QString::number(count)
                                            + pickText(t, QStringLiteral(" quyền (đã gộp quyền của vị trí)"),
                                                       QStringLiteral(" permissions (position grants included)")),
                                        13, 600, palette::ink));
     total->setObjectName(QStringLiteral("invite-grants-count"));
     m_face->layout()->addWidget(total);
-    QLabel *note = wrapped(plainLabel(
+    QLabel *note = grantsWrapped(plainLabel(
         pickText(t,
                  QStringLiteral("Mã có vị trí: các ô bạn tick chỉ CẤP THÊM. Bỏ tick không thu được quyền nào — muốn thu, "
                                 "hãy sửa ở màn phân quyền sau khi người đó vào quán."),

@@ -7,6 +7,7 @@
 #include "core/state/ProviderContainer.h"
 #include "staff/HrRepository.h"
 #include "staff/Positions.h"
+#include "staff/ui/PermissionRowParts.h"
 #include "ui/AppDialog.h"
 #include "ui/Buttons.h"
 #include "ui/Dialogs.h"
@@ -133,13 +134,7 @@ private:
             return;
         }
         if (!m_rows) {
-            auto *ring = new ProgressRing(28, 3, palette::brandTeal, 1400, this);
-            ring->setObjectName(QStringLiteral("positionPermissionsLoading"));
-            auto *box = new QWidget(this);
-            auto *centre = new QHBoxLayout(box);
-            centre->setContentsMargins(16, 16, 16, 16);
-            centre->addWidget(ring, 0, Qt::AlignCenter);
-            m_layout->addWidget(box);
+            m_layout->addWidget(permissionsLoadingFace(QStringLiteral("positionPermissionsLoading"), this));
             return;
         }
         const bool readOnly = m_busyKey.has_value() || !isOwner();
@@ -154,20 +149,13 @@ private:
         intro->setWordWrap(true);
         m_layout->addWidget(intro);
         m_layout->addSpacing(10);
-        auto *scroll = new QScrollArea(this);
-        scroll->setFrameShape(QFrame::NoFrame);
-        scroll->setWidgetResizable(true);
-        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         auto *list = new QWidget;
         auto *column = new QVBoxLayout(list);
         column->setContentsMargins(0, 0, 8, 0);
         column->setSpacing(0);
         for (const PositionPermission &row : *m_rows)
             column->addWidget(buildRow(row, readOnly, t, list));
-        scroll->setWidget(list);
-        scroll->setMaximumHeight(400);
-        scroll->setMinimumHeight(qMin(400, list->sizeHint().height()));
-        m_layout->addWidget(scroll);
+        m_layout->addWidget(permissionRowsScroll(list, this));
         m_layout->addSpacing(12);
         QLabel *note = plainLabel(pickText(t, QStringLiteral("Chỉ CHỦ QUÁN sửa được — quản lý chỉnh từng người ở hồ sơ."),
                                            QStringLiteral("Only the OWNER can edit — managers adjust per person in the profile.")),
@@ -184,17 +172,7 @@ private:
         auto *line = new QHBoxLayout(box);
         line->setContentsMargins(0, 5, 0, 5);
         line->setSpacing(0);
-        auto *texts = new QVBoxLayout;
-        texts->setSpacing(2);
-        QLabel *label = plainLabel(permissionLabel(row.permission, t.isVietnamese()), 13, 600, palette::ink, box);
-        label->setWordWrap(true);
-        texts->addWidget(label);
-        const QString description = permissionDescription(row.permission, t.isVietnamese());
-        if (!description.isEmpty()) {
-            QLabel *d = plainLabel(description, 11, 400, palette::muted, box);
-            d->setWordWrap(true);
-            texts->addWidget(d);
-        }
+        QVBoxLayout *texts = permissionTextColumn(row.permission, t, palette::ink, box);
         QLabel *tag = row.customized
                           ? plainLabel(pickText(t, QStringLiteral("Đặt riêng"), QStringLiteral("Set here")), 11, 700,
                                        QColor(0xB4, 0x6A, 0x00), box)

@@ -312,9 +312,11 @@ void StoreAccountsScreen::rebuildTop()
     m_top->addWidget(open);
     m_top->addWidget(history);
     open->setRevokingId(m_revoking);
-    watch(open, m_container, invitesProvider(allInvites), [open, history](const AsyncValue<QList<Invite>> &value) {
+    const QPointer<InviteHistoryPanel> historyGuard(history);
+    watch(open, m_container, invitesProvider(allInvites), [open, historyGuard](const AsyncValue<QList<Invite>> &value) {
         open->setValue(value);
-        history->setValue(value);
+        if (historyGuard)
+            historyGuard->setValue(value);
     });
 }
 

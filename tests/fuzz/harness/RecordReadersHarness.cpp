@@ -49,6 +49,7 @@
 #include "staff/Department.h"
 #include "staff/Employee.h"
 #include "staff/EmployeeFile.h"
+#include "staff/Invite.h"
 #include "staff/Positions.h"
 #include "staff/StaffAccount.h"
 #include "staff/requests/AccountDeletionRequest.h"
@@ -229,6 +230,11 @@ const QList<ValueReader> &recordReaders()
         reader(&ReviewCriterion::fromJson),            // GET /stores/{id}/hr/review-criteria
         reader(&ReviewCycle::fromJson),                // GET /stores/{id}/hr/review-cycles
         reader(&StaffAccount::fromJson),               // GET /stores/{id}/staff
+        reader(&Invite::fromJson),                     // GET /stores/{id}/invites
+        reader(&CreatedInvite::fromJson),              // POST /stores/{id}/invites
+        reader(&parseEffectivePermissions),            // GET /stores/{id}/invites/preview
+        reader(&parseStaffPermissions),                // GET /stores/{id}/staff/{id}/permissions
+        reader(&StaffPermission::fromJson),
         reader(&StoreDeletionState::fromJson),         // GET /stores/{id}/deletion
         reader(&SupportContact::fromJson),             // GET /support/contact
         reader(&SystemNotice::fromJson),               // GET /system/notices
