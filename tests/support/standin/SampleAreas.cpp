@@ -36,6 +36,7 @@ void installSampleAreas(SampleStore &store)
     installRosterArea(store);
     installPayrollArea(store);
     installStaffRequestsArea(store);
+    installOrganisationArea(store);
 }
 
 }  // namespace quoven::standin
