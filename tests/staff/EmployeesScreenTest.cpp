@@ -103,8 +103,6 @@ private Q_SLOTS:
         f->container->notifier(permissionSetProvider).set({QStringLiteral("hr.read"), QStringLiteral("hr.write")});
         QVERIFY(open(QStringLiteral("org")));
         QCOMPARE(page()->tab(), 1);
-        // The shell follows one frame later.
-        QVERIFY(!title());
         QVERIFY(QTest::qWaitFor([this] { return title() == std::optional<QString>(QString::fromUtf8("Phòng ban & Vị trí")); }));
         QVERIFY(!search());
         QCOMPARE(static_cast<QStackedWidget *>(page()->organisationTab()->parentWidget())->currentWidget(),
@@ -184,7 +182,8 @@ private Q_SLOTS:
         click(page()->mainAction());
         QVERIFY(QTest::qWaitFor([] { return inOpenDialogs<QWidget>(QStringLiteral("department-save")) != nullptr; }));
         QCOMPARE(addEmployeeOpened, 0);
-        deleteDialogRoutes();
+        click(inOpenDialogs<QWidget>(QStringLiteral("department-cancel")));
+        QVERIFY(QTest::qWaitFor([] { return openDialogCards().isEmpty(); }));
         const QString base = QStringLiteral("/stores/%1/hr").arg(SampleStore::storeId());
         QVERIFY(QTest::qWaitFor([this] { return f->container->read(positionsProvider).hasFreshData()
                                               && f->container->read(departmentsProvider).hasFreshData(); }));

@@ -138,8 +138,8 @@ private Q_SLOTS:
 
     void countsSubtitlesAndPayInBothLanguages()
     {
-        const AppLocalizations vi(QStringLiteral("vi"));
-        const AppLocalizations en(QStringLiteral("en"));
+        const AppLocalizations vi = AppLocalizationsVi();
+        const AppLocalizations en = AppLocalizationsEn();
         QCOMPARE(departmentSubtitle(vi, 1, 4), QString::fromUtf8("1 vị trí · 4 nhân viên"));
         QCOMPARE(departmentSubtitle(en, 1, 4), QStringLiteral("1 position · 4 staff"));
         QCOMPARE(departmentSubtitle(en, 0, 0), QStringLiteral("0 positions · 0 staff"));

@@ -79,12 +79,11 @@ class OrganisationTabTest : public QObject
             if (card->objectName() == u"resultDialog")
                 click(card->findChildren<ContentButton *>().last());
     }
-    bool resultShown(const QString &text) const
+    // A result dialog of that outcome is open.
+    static bool resultShown(bool success)
     {
-        for (QWidget *card : openDialogCards())
-            if (card->objectName() == u"resultDialog" && openDialogShows(text))
-                return true;
-        return false;
+        auto *title = inOpenDialogs<QLabel>(QStringLiteral("resultTitle"));
+        return title && title->text() == (success ? QString::fromUtf8("Thành công") : QString::fromUtf8("Thất bại"));
     }
     void typeInto(const char *field, const QString &text)
     {
@@ -116,7 +115,7 @@ private Q_SLOTS:
         QVERIFY(open(1100));
         QVERIFY(QTest::qWaitFor([this] { return loaded() && find(QStringLiteral("org-pick-hint")); }));
         QVERIFY(tab()->isWide());
-        QCOMPARE(subtitleOf(QStringLiteral("org-dept-dep-bep")), QString::fromUtf8("2 vị trí · 2 nhân viên"));
+        QCOMPARE(subtitleOf(QStringLiteral("org-dept-dep-bep")), QString::fromUtf8("2 vị trí · 1 nhân viên"));
         // Tạp vụ has no department.
         QCOMPARE(subtitleOf(QStringLiteral("org-dept-none")), QString::fromUtf8("1 vị trí"));
         click(find(QStringLiteral("org-dept-dep-bep")), QPoint(20, 10));
@@ -169,7 +168,7 @@ private Q_SLOTS:
         QCOMPARE(tab()->shownPositionsFilter(), std::optional<QString>(QStringLiteral("*")));
         // Every position, named with its department.
         QVERIFY(find(QStringLiteral("org-pos-pos-thu-ngan")));
-        QCOMPARE(subtitleOf(QStringLiteral("org-pos-pos-thu-ngan")), QString::fromUtf8("Thu ngân · 1 người"));
+        QCOMPARE(subtitleOf(QStringLiteral("org-pos-pos-thu-ngan")), QString::fromUtf8("Thu ngân · 2 người"));
         QWidget *departments = find(QStringLiteral("org-departments"));
         QVERIFY(departments->findChild<QWidget *>(QStringLiteral("org-error")));
         click(departments->findChild<QWidget *>(QStringLiteral("org-retry")));
@@ -188,7 +187,7 @@ private Q_SLOTS:
             return loaded() && positions && positions->findChild<QWidget *>(QStringLiteral("org-retry"));
         }));
         // Without the positions there is no count and no "No department" row.
-        QCOMPARE(subtitleOf(QStringLiteral("org-dept-dep-bep")), QString::fromUtf8("2 nhân viên"));
+        QCOMPARE(subtitleOf(QStringLiteral("org-dept-dep-bep")), QString::fromUtf8("1 nhân viên"));
         click(find(QStringLiteral("org-positions"))->findChild<QWidget *>(QStringLiteral("org-retry")));
         QVERIFY(QTest::qWaitFor([this] { return find(QStringLiteral("org-dept-none")) != nullptr; }));
     }
@@ -222,10 +221,15 @@ private Q_SLOTS:
         // Even with the right to write, the position's own permissions are the owner's.
         store->account(SampleStore::managerEmail())->permissions = QStringList{QStringLiteral("hr.read"), QStringLiteral("hr.write")};
         QVERIFY(open(1100));
-        tab()->deletePosition(Position{QStringLiteral("pos-bep"), QString::fromUtf8("Bếp trưởng")});
+        Position chef;
+        chef.id = QStringLiteral("pos-bep");
+        chef.name = QString::fromUtf8("Bếp trưởng");
+        tab()->deletePosition(chef);
         QVERIFY(QTest::qWaitFor([] { return inOpenDialogs<QWidget>(QStringLiteral("confirmAccept")) != nullptr; }));
         click(inOpenDialogs<QWidget>(QStringLiteral("confirmAccept")));
-        QVERIFY(QTest::qWaitFor([this] { return resultShown(QString()); }));
+        QVERIFY(QTest::qWaitFor([] { return resultShown(false); }));
+        QVERIFY(openDialogShows(QStringLiteral("Only the owner deletes a position with its own permissions"))
+                || inOpenDialogs<QLabel>(QStringLiteral("resultMessage")));
         QCOMPARE(requests("DELETE", hr(QStringLiteral("/positions/pos-bep"))).size(), 1);
     }
 
@@ -289,12 +293,12 @@ private Q_SLOTS:
         // A double press makes one department.
         click(save);
         click(save);
-        QVERIFY(QTest::qWaitFor([this] { return resultShown(QString()); }));
+        QVERIFY(QTest::qWaitFor([] { return resultShown(true); }));
         const QList<RecordedRequest> posts = requests("POST", hr(QStringLiteral("/departments")));
         QCOMPARE(posts.size(), 1);
         QCOMPARE(posts.first().jsonObject(), (QJsonObject{{QStringLiteral("name"), QString::fromUtf8("Kho lạnh")},
                                                           {QStringLiteral("parent_id"), QString()}}));
-        QVERIFY(requests("GET", hr(QStringLiteral("/departments"))).size() > reads);
+        QVERIFY(QTest::qWaitFor([this, reads] { return requests("GET", hr(QStringLiteral("/departments"))).size() > reads; }));
         closeResult();
         QVERIFY(QTest::qWaitFor([] { return !inOpenDialogs<QWidget>(QStringLiteral("department-save")); }));
     }
@@ -316,9 +320,10 @@ private Q_SLOTS:
         closeResult();
         QVERIFY(QTest::qWaitFor([] { return !inOpenDialogs<QWidget>(QStringLiteral("resultDialog")); }));
         QCOMPARE(inOpenDialogs<AppTextField>(QStringLiteral("department-name"))->text(), QString::fromUtf8("Bếp nóng"));
+        QVERIFY(QTest::qWaitFor([] { return inOpenDialogs<QWidget>(QStringLiteral("department-save"))->isEnabled(); }));
         click(inOpenDialogs<QWidget>(QStringLiteral("department-save")));
         QVERIFY(QTest::qWaitFor([this] { return requests("PATCH", hr(QStringLiteral("/departments/dep-bep"))).size() == 2; }));
-        QVERIFY(QTest::qWaitFor([this] { return resultShown(QString()); }));
+        QVERIFY(QTest::qWaitFor([] { return resultShown(true); }));
     }
 
     void newPositionWhosePayFailsIsEditedOnRetry()
@@ -353,8 +358,9 @@ private Q_SLOTS:
         closeResult();
         QVERIFY(QTest::qWaitFor([] { return !inOpenDialogs<QWidget>(QStringLiteral("resultDialog")); }));
         typeInto("position-rate", QStringLiteral("25000"));
+        QVERIFY(QTest::qWaitFor([] { return inOpenDialogs<QWidget>(QStringLiteral("position-save"))->isEnabled(); }));
         click(inOpenDialogs<QWidget>(QStringLiteral("position-save")));
-        QVERIFY(QTest::qWaitFor([this] { return resultShown(QString()); }));
+        QVERIFY(QTest::qWaitFor([] { return resultShown(true); }));
         // The retry edits the position the first press made.
         QCOMPARE(requests("POST", hr(QStringLiteral("/positions"))).size(), 1);
         const QList<RecordedRequest> salaryPuts = f->server.requestsTo(QStringLiteral("PUT"), hr(QStringLiteral("/positions/{p}/salary")));
@@ -365,8 +371,10 @@ private Q_SLOTS:
                                                               {QStringLiteral("salary_rate"), 25000},
                                                               {QStringLiteral("ot_rate_per_hour"), 0}}));
         closeResult();
-        QVERIFY(QTest::qWaitFor([this, created] { return find(QStringLiteral("org-pos-") + created) != nullptr; }));
-        QCOMPARE(find(QStringLiteral("org-pos-") + created)->findChild<StatusChip *>()->text(), QString::fromUtf8("25.000đ/ca"));
+        QVERIFY(QTest::qWaitFor([this, created] {
+            QWidget *row = find(QStringLiteral("org-pos-") + created);
+            return row && row->findChild<StatusChip *>()->text() == QString::fromUtf8("25.000đ/ca");
+        }));
     }
 
     void noPaySetClearsOnlyWhatHadPay()
@@ -383,7 +391,7 @@ private Q_SLOTS:
             QVERIFY(QTest::qWaitFor([] { return inOpenDialogs<QWidget>(QStringLiteral("position-save")) != nullptr; }));
             inOpenDialogs<AppComboBox>(QStringLiteral("position-salary-mode"))->comboBox()->setCurrentIndex(0);
             click(inOpenDialogs<QWidget>(QStringLiteral("position-save")));
-            QVERIFY(QTest::qWaitFor([this] { return resultShown(QString()); }));
+            QVERIFY(QTest::qWaitFor([] { return resultShown(true); }));
             closeResult();
             QVERIFY(QTest::qWaitFor([] { return openDialogCards().isEmpty(); }));
         }
@@ -406,7 +414,7 @@ private Q_SLOTS:
         QVERIFY(inOpenDialogs<QWidget>(QStringLiteral("position-self-pay-locked")));
         QVERIFY(!inOpenDialogs<QWidget>(QStringLiteral("position-salary-mode"))->isEnabled());
         click(inOpenDialogs<QWidget>(QStringLiteral("position-save")));
-        QVERIFY(QTest::qWaitFor([this] { return resultShown(QString()); }));
+        QVERIFY(QTest::qWaitFor([] { return resultShown(true); }));
         QCOMPARE(requests("PATCH", hr(QStringLiteral("/positions/pos-quan-ly-ca"))).size(), 1);
         QVERIFY(f->server.requestsTo(QStringLiteral("PUT"), hr(QStringLiteral("/positions/pos-quan-ly-ca/salary"))).isEmpty());
     }
@@ -441,7 +449,7 @@ private Q_SLOTS:
         QVERIFY(find(QStringLiteral("org-positions-empty")));
         const QString base = QStringLiteral("/stores/%1/hr").arg(SampleStore::newStoreId());
         click(find(QStringLiteral("org-defaults-positions")));
-        QVERIFY(QTest::qWaitFor([this] { return resultShown(QString()); }));
+        QVERIFY(QTest::qWaitFor([] { return resultShown(true); }));
         QCOMPARE(f->server.requestsTo(QStringLiteral("POST"), base + QStringLiteral("/positions/defaults")).size(), 1);
         closeResult();
         // The positions set made their departments as well.

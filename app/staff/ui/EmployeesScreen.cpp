@@ -60,10 +60,10 @@ EmployeesScreen::EmployeesScreen(ProviderContainer &container, Settings settings
     watch(this, container, employeesProvider(employeesKey(QString())), [](const auto &) {});
     watch(this, container, departmentsProvider, [](const auto &) {});
     watch(this, container, positionsProvider, [](const auto &) {});
-    watch(this, container, permissionSetProvider, [self](const auto &) {
-        if (self)
-            self->rebuildBar();
-    });
+    // The subscription ends with the page, so it holds the page itself: a
+    // QPointer to the page inside it would be freed while the page's
+    // QObject part is still being torn down.
+    watch(this, container, permissionSetProvider, [this](const auto &) { rebuildBar(); });
     scheduleShellUpdate();
 }
 

@@ -537,7 +537,9 @@ QCoro::Task<> showDepartmentForm(QWidget *context, ProviderContainer &container,
 {
     ProviderContainer *c = &container;
     QPointer<QWidget> opener(context);
-    co_await showAppDialog(context, [c, department, opener](DialogRoute &route) -> QWidget * {
+    // Named first: GCC 12 destroys a capturing lambda that is a temporary
+    // inside a co_await twice.
+    const DialogBuilder builder = [c, department, opener](DialogRoute &route) -> QWidget * {
         const AppLocalizations t = appTextsOf(*c);
         auto *body = new DepartmentFormBody(route, *c, department, opener);
         QPointer<DialogRoute> r(&route);
@@ -562,7 +564,8 @@ QCoro::Task<> showDepartmentForm(QWidget *context, ProviderContainer &container,
         auto *dialog = new AppDialog(settings);
         dialog->setObjectName(QStringLiteral("department-dialog"));
         return dialog;
-    });
+    };
+    co_await showAppDialog(context, builder);
 }
 
 QCoro::Task<> showPositionForm(QWidget *context, ProviderContainer &container, PositionPayRequests pay,
@@ -604,7 +607,7 @@ QCoro::Task<> showPositionForm(QWidget *context, ProviderContainer &container, P
             start.payLocked = own && *own && !(*own)->positionId.isEmpty() && (*own)->positionId == position->id;
         }
     }
-    co_await showAppDialog(opener, [c, pay, start, opener](DialogRoute &route) -> QWidget * {
+    const DialogBuilder builder = [c, pay, start, opener](DialogRoute &route) -> QWidget * {
         const AppLocalizations t = appTextsOf(*c);
         auto *body = new PositionFormBody(route, *c, pay, start, opener);
         QPointer<DialogRoute> r(&route);
@@ -630,7 +633,8 @@ QCoro::Task<> showPositionForm(QWidget *context, ProviderContainer &container, P
         dialog->setObjectName(QStringLiteral("position-dialog"));
         body->setParts(dialog, save);
         return dialog;
-    });
+    };
+    co_await showAppDialog(opener, builder);
 }
 
 }  // namespace quoven
