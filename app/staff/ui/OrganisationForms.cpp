@@ -33,15 +33,6 @@ namespace quoven {
 
 namespace {
 
-QFrame *formRule()
-{
-    auto *rule = new QFrame;
-    rule->setFrameShape(QFrame::HLine);
-    rule->setFixedHeight(1);
-    rule->setStyleSheet(QStringLiteral("background: #E4ECEA; border: none;"));
-    return rule;
-}
-
 void replaceNameText(AppTextField *field, const QString &name)
 {
     field->setText(name);
@@ -49,6 +40,23 @@ void replaceNameText(AppTextField *field, const QString &name)
         edit->setCursorPosition(int(edit->text().size()));
         edit->setFocus();
     }
+}
+
+// The suggestion chips of an add form, made again when the loaded list
+// changes what is left to suggest; a pick goes into the name field.
+template<class Record>
+void showNameSuggestions(QPointer<NameSuggestions> &slot, QBoxLayout *into, const AppLocalizations &texts,
+                         const QStringList &defaults, const QList<Record> &records, AppTextField *name)
+{
+    QStringList existing;
+    for (const Record &record : records)
+        existing.append(record.name);
+    const QStringList names = suggestedDefaultNames(defaults, existing);
+    if (slot && slot->names() == names)
+        return;
+    delete slot;
+    slot = new NameSuggestions(texts, names, [name](const QString &picked) { replaceNameText(name, picked); });
+    into->addWidget(slot);
 }
 
 // Where a form shows its outcome: over itself while it is open, else over
@@ -120,19 +128,8 @@ private:
 
     void showSuggestions(const AsyncValue<QList<Department>> &value)
     {
-        if (!value.hasValue())
-            return;
-        QStringList existing;
-        for (const Department &department : *value.value)
-            existing.append(department.name);
-        const QStringList names = suggestedDefaultNames(defaultDepartmentNames(), existing);
-        if (m_suggestions && m_suggestions->names() == names)
-            return;
-        delete m_suggestions;
-        m_suggestions = new NameSuggestions(m_texts, names, [this](const QString &picked) {
-            replaceNameText(m_name, picked);
-        });
-        m_column->addWidget(m_suggestions);
+        if (value.hasValue())
+            showNameSuggestions(m_suggestions, m_column, m_texts, defaultDepartmentNames(), *value.value, m_name);
     }
 
     void refreshSave()
@@ -267,7 +264,7 @@ public:
         m_department->setObjectName(QStringLiteral("position-department"));
         column->addWidget(m_department);
 
-        column->addWidget(formRule());
+        column->addWidget(organisationRule());
         column->addWidget(plainLabel(pick("Lương theo vị trí", "Position pay"), 14, 700, palette::ink));
         QLabel *note = plainLabel(
             pick("Áp cho mọi người ở vị trí này. Nhân viên có mức riêng (Lương › Lương từng nhân viên) thì dùng mức "
@@ -371,19 +368,9 @@ private:
 
     void showSuggestions(const AsyncValue<QList<Position>> &value)
     {
-        if (!value.hasValue() || isEditing())
-            return;
-        QStringList existing;
-        for (const Position &position : *value.value)
-            existing.append(position.name);
-        const QStringList names = suggestedDefaultNames(defaultPositionNames(), existing);
-        if (m_suggestions && m_suggestions->names() == names)
-            return;
-        delete m_suggestions;
-        m_suggestions = new NameSuggestions(m_texts, names, [this](const QString &picked) {
-            replaceNameText(m_name, picked);
-        });
-        m_suggestionsSlot->addWidget(m_suggestions);
+        if (value.hasValue() && !isEditing())
+            showNameSuggestions(m_suggestions, m_suggestionsSlot, m_texts, defaultPositionNames(), *value.value,
+                                m_name);
     }
 
     void refreshPayFields()
@@ -502,6 +489,15 @@ private:
 };
 
 }  // namespace
+
+QFrame *organisationRule()
+{
+    auto *rule = new QFrame;
+    rule->setFrameShape(QFrame::HLine);
+    rule->setFixedHeight(1);
+    rule->setStyleSheet(QStringLiteral("background: #E4ECEA; border: none;"));
+    return rule;
+}
 
 NameSuggestions::NameSuggestions(const AppLocalizations &texts, QStringList names,
                                  std::function<void(const QString &)> onPick, QWidget *parent)

@@ -6,6 +6,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QStringList>
+#include <QFrame>
 #include <QWidget>
 #include <functional>
 #include <optional>
@@ -13,6 +14,9 @@
 namespace quoven {
 
 class ProviderContainer;
+
+// The thin rule between the organisation page's rows and form sections.
+QFrame *organisationRule();
 
 // The chips under a name field that offer the ready-made names the store
 // has not got yet ("Gợi ý"); takes no space without names. A press hands

@@ -37,15 +37,6 @@ namespace {
 
 constexpr int wideFrom = 900;
 
-QFrame *orgRule()
-{
-    auto *rule = new QFrame;
-    rule->setFrameShape(QFrame::HLine);
-    rule->setFixedHeight(1);
-    rule->setStyleSheet(QStringLiteral("background: #E4ECEA; border: none;"));
-    return rule;
-}
-
 QString orgPick(const AppLocalizations &texts, const char *vi, const char *en)
 {
     return pickText(texts, QString::fromUtf8(vi), QString::fromUtf8(en));
@@ -344,7 +335,7 @@ QWidget *OrganisationTab::departmentsPanel(const DepartmentChoice &shown)
         if (self)
             self->addDepartment();
     }));
-    column->addWidget(orgRule());
+    column->addWidget(organisationRule());
     ProviderContainer *c = &m_container;
     if (departments.hasError()) {
         column->addWidget(errorView([c] { c->invalidate(departmentsProvider); }));
@@ -365,7 +356,7 @@ QWidget *OrganisationTab::departmentsPanel(const DepartmentChoice &shown)
         bool first = true;
         for (const Department &department : *departments.value) {
             if (!first)
-                column->addWidget(orgRule());
+                column->addWidget(organisationRule());
             first = false;
             const bool selected = shown && *shown == department.id;
             const QString id = department.id;
@@ -405,7 +396,7 @@ QWidget *OrganisationTab::departmentsPanel(const DepartmentChoice &shown)
             column->addWidget(row);
         }
         if (withoutDepartment && *withoutDepartment > 0) {
-            column->addWidget(orgRule());
+            column->addWidget(organisationRule());
             const bool selected = shown && shown->isEmpty();
             auto *row = new OrgPickRow(selected, [self] {
                 if (self)
@@ -464,7 +455,7 @@ QWidget *OrganisationTab::positionsPanel(const DepartmentChoice &filter)
         if (self)
             self->addPosition(filter);
     }));
-    column->addWidget(orgRule());
+    column->addWidget(organisationRule());
     ProviderContainer *c = &m_container;
     QList<Position> listed;
     if (positions.hasError()) {
@@ -500,12 +491,12 @@ QWidget *OrganisationTab::positionsPanel(const DepartmentChoice &filter)
             flat->setObjectName(QStringLiteral("org-flat-notice"));
             flat->setWordWrap(true);
             column->addWidget(flat);
-            column->addWidget(orgRule());
+            column->addWidget(organisationRule());
         }
         bool first = true;
         for (const Position &position : listed) {
             if (!first)
-                column->addWidget(orgRule());
+                column->addWidget(organisationRule());
             first = false;
             auto *row = new QWidget;
             row->setObjectName(QStringLiteral("org-pos-") + position.id);
