@@ -2,6 +2,7 @@
 
 #include "staff/HrProviders.h"
 #include "staff/Organisation.h"
+#include "staff/ui/CreateInviteDialog.h"
 #include "staff/ui/OrganisationForms.h"
 
 #include "core/refresh/DetachedTask.h"
@@ -164,12 +165,22 @@ void EmployeesScreen::runMainAction()
         }, QStringLiteral("[staff] thêm phòng ban"));
         return;
     }
+    const std::weak_ptr<bool> alive = m_container.aliveToken();
+    const auto done = [c, alive](bool created) {
+        // A cancelled dialog leaves the lists as they are.
+        if (created && !alive.expired())
+            c->invalidate(employeesProvider);
+    };
     if (m_settings.addEmployee) {
-        m_settings.addEmployee(this, [c, alive = m_container.aliveToken()](bool created) {
-            if (created && !alive.expired())
-                c->invalidate(employeesProvider);
-        });
+        m_settings.addEmployee(this, done);
+        return;
     }
+    runDetached([from, c, done]() -> QCoro::Task<> {
+        if (!from)
+            co_return;
+        const bool created = co_await showCreateStaffAccountDialog(from, *c);
+        done(created);
+    }, QStringLiteral("[staff] thêm nhân viên"));
 }
 
 void EmployeesScreen::scheduleShellUpdate()

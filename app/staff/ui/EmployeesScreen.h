@@ -37,7 +37,8 @@ public:
         std::function<void(const QString &)> replaceLocation;
         // The route's query `tab`, read once when the page opens.
         QString tabQuery;
-        // Opens the create-invite dialog; `done(true)` when a code was made.
+        // Instead of the create-invite dialog (tests); `done(true)` when a
+        // code was made.
         std::function<void(QWidget *context, std::function<void(bool)> done)> addEmployee;
     };
     EmployeesScreen(ProviderContainer &container, Settings settings, QWidget *parent = nullptr);
