@@ -33,6 +33,8 @@
 #include <QVBoxLayout>
 #include "shell/home/PageHeader.h"
 #include "staff/ui/EmployeeList.h"
+#include "staff/ui/EmployeesScreen.h"
+#include "payroll/PositionPay.h"
 #include "staff/ui/OwnerProfileReminder.h"
 #include "staff/requests/ui/DeletionRequestsPage.h"
 #include "staff/requests/ui/StaffTicketsPage.h"
@@ -206,26 +208,29 @@ QCoro::Task<QList<PayPeriodFacts>> payPeriodFactsOf(ProviderContainer &container
     co_return facts;
 }
 
-// The employees page: the HR section bar over the list.
-QWidget *employeesPage(ProviderContainer &container, QPointer<AppRouter> router)
+// The people page: the employee list and the departments and positions, with
+// the shell's title, search switch and the payroll area's position pay
+// requests handed in.
+QWidget *employeesPage(ProviderContainer &container, QPointer<AppRouter> router, const RouteMatch &match)
 {
-    auto *page = new QWidget;
-    page->setObjectName(QStringLiteral("hr-employees-page"));
-    auto *column = new QVBoxLayout(page);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(12);
-    column->addWidget(new HrSectionScaffold(container, HrSection::profile, [router](const QString &location) {
-        if (router)
-            router->replace(location);
-    }));
-    EmployeeList::Settings list;
-    list.searchText = &sharedSearchTextProvider;
-    list.profile.activityTab = [](ProviderContainer &inner, const Employee &employee) -> QWidget * {
+    ProviderContainer *c = &container;
+    EmployeesScreen::Settings people;
+    people.list.searchText = &sharedSearchTextProvider;
+    people.list.profile.activityTab = [](ProviderContainer &inner, const Employee &employee) -> QWidget * {
         return new EmployeeActivityTab(inner, employee);
     };
-    list.profile.payPeriods = &payPeriodFactsOf;
-    column->addWidget(new EmployeeList(container, std::move(list)), 1);
-    return page;
+    people.list.profile.payPeriods = &payPeriodFactsOf;
+    people.org.pay.save = &savePositionPayRate;
+    people.org.pay.clear = &clearPositionPayRate;
+    people.title = &employeesTitleProvider;
+    people.pageSearchActive = [c] { return c->read(pageSearchActiveProvider); };
+    people.setPageSearchActive = [c](bool active) { setPageSearchActive(*c, active); };
+    people.replaceLocation = [router](const QString &location) {
+        if (router)
+            router->replace(location);
+    };
+    people.tabQuery = match.query.queryItemValue(QStringLiteral("tab"), QUrl::FullyDecoded);
+    return new EmployeesScreen(container, std::move(people));
 }
 
 // The screens that exist, by location; every other location of the table
@@ -245,7 +250,7 @@ QHash<QString, PageBuilder> routeScreens(ProviderContainer &container, AppRouter
         };
         return new OrdersScreen(*c, std::move(orders));
     });
-    screens.insert(QStringLiteral("/hr/employees"), [c, r](const RouteMatch &) { return employeesPage(*c, r); });
+    screens.insert(QStringLiteral("/hr/employees"), [c, r](const RouteMatch &match) { return employeesPage(*c, r, match); });
     screens.insert(QStringLiteral("/orders/new"), [c, r](const RouteMatch &) {
         CreateOrderScreen::Settings counter;
         counter.goToOrders = [r] {

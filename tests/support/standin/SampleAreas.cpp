@@ -37,6 +37,7 @@ void installSampleAreas(SampleStore &store)
     installRosterWritesArea(store);
     installPayrollArea(store);
     installStaffRequestsArea(store);
+    installOrganisationArea(store);
     installInvitesArea(store);
 }
 

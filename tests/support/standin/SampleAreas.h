@@ -41,6 +41,7 @@ void installRosterArea(SampleStore &store);
 void installRosterWritesArea(SampleStore &store);
 void installPayrollArea(SampleStore &store);
 void installStaffRequestsArea(SampleStore &store);
+void installOrganisationArea(SampleStore &store);
 void installInvitesArea(SampleStore &store);
 
 void installSampleAreas(SampleStore &store);

@@ -1,4 +1,5 @@
 #include "SampleEmployeesArea.h"
+#include "SampleOrganisation.h"
 #include "SampleAreas.h"
 #include "StandInServer.h"
 #include "SamplePositions.h"
@@ -224,10 +225,10 @@ void installEmployeeReads(SampleStore &store)
         if (const std::optional<Reply> refused = refuseEmployeesAccess(*self, request, false))
             return *refused;
         QJsonArray list;
-        for (const SampleDepartment &department : sampleDepartments())
+        for (const SampleDepartment &department : sampleDepartmentsIn(*self, request.param(QStringLiteral("id"))))
             list.append(QJsonObject{{QStringLiteral("id"), department.id},
                                     {QStringLiteral("name"), department.name},
-                                    {QStringLiteral("head_count"), sampleHeadCount(department.id, QString())}});
+                                    {QStringLiteral("head_count"), sampleHeldHeadCount(*self, department.id, QString())}});
         return Reply::json(list);
     });
     // The file: history from the list; papers and contracts are not kept
@@ -412,6 +413,29 @@ void installEmployeesArea(SampleStore &store)
     installEmployeeWrites(store);
     installPaySetUps(store);
     installOwnEmployee(store);
+}
+
+int sampleHeldHeadCount(SampleStore &store, const QString &departmentId, const QString &positionId)
+{
+    int count = 0;
+    for (const HeldEmployee &employee : employeesOf(store).employees) {
+        if (employee.member.status == u"TERMINATED")
+            continue;
+        if ((departmentId.isEmpty() || employee.member.departmentId == departmentId)
+            && (positionId.isEmpty() || employee.member.positionId == positionId))
+            ++count;
+    }
+    return count;
+}
+
+void sampleUnassignEmployees(SampleStore &store, const QString &departmentId, const QString &positionId)
+{
+    for (HeldEmployee &employee : employeesOf(store).employees) {
+        if (!departmentId.isEmpty() && employee.member.departmentId == departmentId)
+            employee.member.departmentId.clear();
+        if (!positionId.isEmpty() && employee.member.positionId == positionId)
+            employee.member.positionId.clear();
+    }
 }
 
 void installEmployeeControlSwitches(StandInServer &control, SampleStore &store)

@@ -33,7 +33,11 @@ struct SamplePosition
 // The sample store's positions (kept with the store, so writes stick for
 // its lifetime), in the server's order.
 QList<SamplePosition> &samplePositionsOf(SampleStore &store);
+// Any store's position with that id.
 SamplePosition *samplePositionById(SampleStore &store, const QString &id);
+// The positions of the store with that id: the sample store's list above,
+// else that store's own (empty until it makes some).
+QList<SamplePosition> &samplePositionsIn(SampleStore &store, const QString &storeId);
 
 // The permission keys in the catalogue's order.
 const QStringList &samplePermissionKeys();

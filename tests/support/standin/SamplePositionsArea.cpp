@@ -1,4 +1,5 @@
 #include "SampleAreas.h"
+#include "SampleOrganisation.h"
 #include "SamplePositions.h"
 #include "SampleStaffDetails.h"
 #include "SampleStore.h"
@@ -63,6 +64,8 @@ public:
         positions.last().tellsPermissions = false;
     }
     QList<SamplePosition> positions;
+    // Every other store's positions (a new store starts with none).
+    QHash<QString, QList<SamplePosition>> others;
 };
 
 SamplePositionsHolder &positionsHolderOf(SampleStore &store)
@@ -133,24 +136,37 @@ QList<SamplePosition> &samplePositionsOf(SampleStore &store)
     return positionsHolderOf(store).positions;
 }
 
+QList<SamplePosition> &samplePositionsIn(SampleStore &store, const QString &storeId)
+{
+    SamplePositionsHolder &holder = positionsHolderOf(store);
+    return storeId == SampleStore::storeId() ? holder.positions : holder.others[storeId];
+}
+
 SamplePosition *samplePositionById(SampleStore &store, const QString &id)
 {
-    for (SamplePosition &position : samplePositionsOf(store)) {
+    SamplePositionsHolder &holder = positionsHolderOf(store);
+    for (SamplePosition &position : holder.positions) {
         if (position.id == id)
             return &position;
+    }
+    for (auto it = holder.others.begin(); it != holder.others.end(); ++it) {
+        for (SamplePosition &position : it.value()) {
+            if (position.id == id)
+                return &position;
+        }
     }
     return nullptr;
 }
 
 namespace {
 
-QJsonObject positionJson(const SamplePosition &position)
+QJsonObject positionJson(SampleStore &store, const QString &storeId, const SamplePosition &position)
 {
     QJsonObject json{{QStringLiteral("id"), position.id},
                      {QStringLiteral("name"), position.name},
                      {QStringLiteral("department_id"), position.departmentId},
-                     {QStringLiteral("department_name"), sampleDepartmentName(position.departmentId)},
-                     {QStringLiteral("head_count"), sampleHeadCount(QString(), position.id)}};
+                     {QStringLiteral("department_name"), sampleDepartmentNameIn(store, storeId, position.departmentId)},
+                     {QStringLiteral("head_count"), sampleHeldHeadCount(store, QString(), position.id)}};
     if (position.hasPay()) {
         json.insert(QStringLiteral("salary_mode"), position.salaryMode);
         json.insert(QStringLiteral("salary_rate"), position.salaryRate);
@@ -180,8 +196,9 @@ void installPositionsArea(SampleStore &store)
         if (const std::optional<Reply> refused = refusePositionsAccess(*self, request, false))
             return *refused;
         QJsonArray list;
-        for (const SamplePosition &position : samplePositionsOf(*self))
-            list.append(positionJson(position));
+        const QString storeId = request.param(QStringLiteral("id"));
+        for (const SamplePosition &position : samplePositionsIn(*self, storeId))
+            list.append(positionJson(*self, storeId, position));
         return Reply::json(list);
     });
     store.on(QStringLiteral("GET"), QStringLiteral("/stores/{id}/hr/positions/{positionId}/permissions"),
@@ -234,7 +251,7 @@ void installPositionsArea(SampleStore &store)
                  position->salaryMode = mode;
                  position->salaryRate = qint64(rate);
                  position->otRatePerHour = qint64(overtime);
-                 return Reply::json(positionJson(*position));
+                 return Reply::json(positionJson(*self, request.param(QStringLiteral("id")), *position));
              });
     store.on(QStringLiteral("DELETE"), QStringLiteral("/stores/{id}/hr/positions/{positionId}/salary"),
              [self](const RecordedRequest &request) {
