@@ -19,6 +19,7 @@
 #include "orders/ui/OrderDetailDialog.h"
 #include "reports/ui/AnalyticsReportScreen.h"
 #include "reports/ui/CustomerRatingsPage.h"
+#include "payroll/ui/EmployeeEditForm.h"
 #include "payroll/ui/PerformanceView.h"
 #include "orders/ui/OrdersScreen.h"
 #include "orders/ui/TablesScreen.h"
@@ -222,6 +223,8 @@ QWidget *employeesPage(ProviderContainer &container, QPointer<AppRouter> router)
         return new EmployeeActivityTab(inner, employee);
     };
     list.profile.payPeriods = &payPeriodFactsOf;
+    // The edit form carries the agreed pay, which the payroll area keeps.
+    list.profile.editForm = &showEmployeeEditForm;
     column->addWidget(new EmployeeList(container, std::move(list)), 1);
     return page;
 }
