@@ -33,6 +33,7 @@
 #include "ui/theme/Palette.h"
 
 #include <QBoxLayout>
+#include <algorithm>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -499,15 +500,20 @@ void EmployeeEditForm::showPay()
     m_unit->setSelected(state.unit);
     const bool open = state.loaded && !m_locked;
     m_salary->setFieldEnabled(open);
-    const QPointer<EmployeeEditForm> self(this);
-    m_unit->setOnChanged(open ? [self](const QVariant &value) {
-        if (!self || value.toString().isEmpty())
-            return;
-        EmployeeFormPayState next = self->m_pay->state();
-        next.unit = value.toString();
-        self->m_pay->setState(next);
+    // Replaced only when it opens or closes: this may run inside the unit's
+    // own change callback.
+    if (m_payOpen != open) {
+        m_payOpen = open;
+        const QPointer<EmployeeEditForm> self(this);
+        m_unit->setOnChanged(open ? [self](const QVariant &value) {
+            if (!self || value.toString().isEmpty())
+                return;
+            EmployeeFormPayState next = self->m_pay->state();
+            next.unit = value.toString();
+            self->m_pay->setState(next);
+        }
+                                  : std::function<void(const QVariant &)>());
     }
-                              : std::function<void(const QVariant &)>());
     m_payNote->setVisible(!state.loaded);
 }
 

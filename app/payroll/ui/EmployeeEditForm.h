@@ -98,6 +98,7 @@ private:
     bool m_closed = false;
     bool m_busy = false;
     bool m_uploading = false;
+    std::optional<bool> m_payOpen;
     std::optional<QString> m_error;
     QString m_positionId;
     QString m_departmentId;
