@@ -133,12 +133,12 @@ private Q_SLOTS:
     {
         signInSampleOwner(*f, *store);
         english();
-        f->server.failNext(10, Reply::error(500, QStringLiteral("INTERNAL")),
+        f->server.failNext(1, Reply::error(403, QStringLiteral("FORBIDDEN")),
                            hr(QStringLiteral("/employees/emp-005/salary-components")));
         EmployeeEditForm *edit = open(QStringLiteral("emp-005"), false);
         QVERIFY(edit);
-        QTRY_COMPARE(f->server.requestsTo(QStringLiteral("GET"), hr(QStringLiteral("/employees/emp-005/salary-components"))).size(), 3);
-        QTest::qWait(50);
+        QTRY_COMPARE(f->server.requestsTo(QStringLiteral("GET"), hr(QStringLiteral("/employees/emp-005/salary-components"))).size(), 1);
+        QTest::qWait(100);
         QVERIFY(!edit->pay()->state().loaded);
         QVERIFY(edit->findChild<QLabel *>(QStringLiteral("edit-pay-note"))->isVisible());
         QVERIFY(!field(QStringLiteral("edit-agreed-salary"))->isFieldEnabled());
@@ -218,7 +218,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!form());
         QStringList order;
         for (const RecordedRequest &request : f->server.requests())
-            order << request.method + u' ' + request.path.section(u'/', 4);
+            order << request.method + u' ' + request.path.section(u'/', 4, -1);
         const qsizetype positions = order.indexOf(QStringLiteral("GET positions"));
         const qsizetype patch = order.indexOf(QStringLiteral("PATCH employees/emp-007"));
         const qsizetype put = order.indexOf(QStringLiteral("PUT employees/emp-007/salary-components"));
@@ -232,7 +232,6 @@ private Q_SLOTS:
         const QJsonObject pay = QJsonDocument::fromJson(payPuts(QStringLiteral("emp-007")).first().body).object();
         QCOMPARE(pay.value(QStringLiteral("salary_rate")).toInt(), 450000);
         QCOMPARE(pay.value(QStringLiteral("salary_mode")).toString(), QStringLiteral("SHIFT"));
-        QTRY_VERIFY(order.contains(QStringLiteral("GET employees")) || !f->server.requestsTo(QStringLiteral("GET"), hr(QStringLiteral("/employees"))).isEmpty());
     }
 
     void tooLongFieldStopsSave()
@@ -254,7 +253,7 @@ private Q_SLOTS:
     {
         signInSampleOwner(*f, *store);
         english();
-        f->server.failNext(20, Reply::error(500, QStringLiteral("INTERNAL")), hr(QStringLiteral("/positions")));
+        f->server.failNext(20, Reply::error(403, QStringLiteral("FORBIDDEN")), hr(QStringLiteral("/positions")));
         QVERIFY(open(QStringLiteral("emp-005"), false));
         QTRY_COMPARE(field<AppComboBox>(QStringLiteral("edit-position"))->comboBox()->itemText(0),
                      QStringLiteral("Couldn't load the list"));

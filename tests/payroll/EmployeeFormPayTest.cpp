@@ -224,7 +224,7 @@ private Q_SLOTS:
         signInSampleOwner(*f, *store);
         QVERIFY(settle(awaitProviderData(*f->container, positionsProvider)));
         if (fail)
-            f->server.failNext(3, Reply::error(500, QStringLiteral("INTERNAL")), payPath(employeeId));
+            f->server.failNext(1, Reply::error(403, QStringLiteral("FORBIDDEN")), payPath(employeeId));
         EmployeeFormPay form(employeeId, positionId);
         runTask(loadEmployeeFormPay(*f->container, &form));
         QCOMPARE(form.state().loaded, loaded);

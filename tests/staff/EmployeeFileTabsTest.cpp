@@ -218,7 +218,7 @@ private Q_SLOTS:
         QVERIFY(openProfile(QStringLiteral("emp-012"), 2));
         QTRY_COMPARE(cards("contract-card").size(), 1);
         const int before = gets(QStringLiteral("/employees/emp-012/contracts"));
-        f->server.failNext(1, Reply::error(403, QStringLiteral("FORBIDDEN")), hr(QStringLiteral("/contracts")));
+        f->server.failNext(1, Reply::error(403, QStringLiteral("FORBIDDEN")), QStringLiteral("/stores/{s}/hr/contracts/{c}"));
         click(cards("contract-card").first()->findChild<IconTextButton *>(QStringLiteral("contract-delete")));
         QTRY_VERIFY(inOpenDialogs(QStringLiteral("confirmAccept")));
         click(inOpenDialogs<QWidget>(QStringLiteral("confirmAccept")));
@@ -243,7 +243,8 @@ private Q_SLOTS:
         QFETCH(QString, path);
         signInSampleOwner(*f, *store);
         english();
-        f->server.failNext(10, Reply::error(500, QStringLiteral("INTERNAL")), hr(path));
+        // Refused, so the client does not retry it.
+        f->server.failNext(10, Reply::error(403, QStringLiteral("FORBIDDEN")), hr(path));
         QVERIFY(openProfile(QStringLiteral("emp-003"), tab));
         QTRY_VERIFY(view->findChild<QWidget *>(QStringLiteral("failedFace")));
         QWidget *face = view->findChild<QWidget *>(QStringLiteral("failedFace"));

@@ -205,12 +205,12 @@ void EmployeeEditForm::build()
     }
     column->addWidget(code);
 
-    m_position = new AppComboBox(AppComboBox::Settings{{}, m_positionId, {}, formPick(t, "Vị trí", "Position")});
+    m_position = new AppComboBox(AppComboBox::Settings{{}, m_positionId, {}, formPick(t, "Vị trí", "Position"), {}, {}});
     m_position->setObjectName(QStringLiteral("edit-position"));
     column->addWidget(new TwoFieldRow(
         textField(m_email, QStringLiteral("edit-email"), QStringLiteral("Email"), e.email, 254, true), m_position));
 
-    m_department = new AppComboBox(AppComboBox::Settings{{}, m_departmentId, {}, formPick(t, "Phòng ban", "Department")});
+    m_department = new AppComboBox(AppComboBox::Settings{{}, m_departmentId, {}, formPick(t, "Phòng ban", "Department"), {}, {}});
     m_department->setObjectName(QStringLiteral("edit-department"));
     const QDate today = currentDay();
     column->addWidget(new TwoFieldRow(
@@ -238,7 +238,7 @@ void EmployeeEditForm::build()
     QList<SelectItem> units;
     for (const char *code : {"HOUR", "SHIFT", "DAY", "MONTH"})
         units.append(SelectItem{QString::fromLatin1(code), unitLabel(QString::fromLatin1(code), t)});
-    m_unit = new AppComboBox(AppComboBox::Settings{units, QStringLiteral("HOUR"), {}, formPick(t, "Đơn vị", "Unit")});
+    m_unit = new AppComboBox(AppComboBox::Settings{units, QStringLiteral("HOUR"), {}, formPick(t, "Đơn vị", "Unit"), {}, {}});
     m_unit->setObjectName(QStringLiteral("edit-pay-unit"));
     column->addWidget(new TwoFieldRow(m_salary, m_unit));
 
@@ -296,7 +296,7 @@ void EmployeeEditForm::build()
                                                                if (self)
                                                                    self->m_gender = value.toString();
                                                            },
-                                                           formPick(t, "Giới tính", "Gender")});
+                                                           formPick(t, "Giới tính", "Gender"), {}, {}});
     m_genderSelect->setObjectName(QStringLiteral("edit-gender"));
     column->addWidget(new TwoFieldRow(
         employeeDateField(m_dob, QStringLiteral("edit-dob"), formPick(t, "Ngày sinh", "Date of birth"), e.dob,
@@ -318,7 +318,7 @@ void EmployeeEditForm::build()
                                                                if (self && !value.toString().isEmpty())
                                                                    self->m_status = value.toString();
                                                            },
-                                                           formPick(t, "Trạng thái", "Status")});
+                                                           formPick(t, "Trạng thái", "Status"), {}, {}});
     m_statusSelect->setObjectName(QStringLiteral("edit-status"));
     column->addWidget(new TwoFieldRow(
         employeeDateField(m_probationEnd, QStringLiteral("edit-probation-end"),

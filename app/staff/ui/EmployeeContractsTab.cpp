@@ -243,7 +243,7 @@ QCoro::Task<> showAddContractDialog(QWidget *context, ProviderContainer &contain
                                                                if (!value.toString().isEmpty())
                                                                    input->type = value.toString();
                                                            },
-                                                           contractPick(t, "Loại hợp đồng", "Contract type")});
+                                                           contractPick(t, "Loại hợp đồng", "Contract type"), {}, {}});
         type->setObjectName(QStringLiteral("contract-type"));
         column->addWidget(type);
         QList<SelectItem> bases;
@@ -253,7 +253,7 @@ QCoro::Task<> showAddContractDialog(QWidget *context, ProviderContainer &contain
                                                                 if (!value.toString().isEmpty())
                                                                     input->salaryType = value.toString();
                                                             },
-                                                            contractPick(t, "Hình thức lương", "Pay basis")});
+                                                            contractPick(t, "Hình thức lương", "Pay basis"), {}, {}});
         basis->setObjectName(QStringLiteral("contract-pay-basis"));
         column->addWidget(basis);
         AppTextField::Settings salary;

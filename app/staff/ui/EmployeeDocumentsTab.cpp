@@ -159,7 +159,7 @@ QCoro::Task<> showAddDocumentDialog(QWidget *context, ProviderContainer &contain
                                                                if (!value.toString().isEmpty())
                                                                    input->type = value.toString();
                                                            },
-                                                           paperPick(t, "Loại tài liệu", "Document type")});
+                                                           paperPick(t, "Loại tài liệu", "Document type"), {}, {}});
         type->setObjectName(QStringLiteral("document-type"));
         column->addWidget(type);
         AppTextField::Settings title;
