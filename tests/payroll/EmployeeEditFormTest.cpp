@@ -3,6 +3,7 @@
 #include "core/state/AwaitProviderData.h"
 #include "payroll/ui/EmployeeEditForm.h"
 #include "staff/HrProviders.h"
+#include "support/RunTask.h"
 #include "support/SampleOwner.h"
 #include "support/TestRegistry.h"
 #include "support/WidgetTestKit.h"
@@ -117,6 +118,9 @@ private Q_SLOTS:
         signInSampleOwner(*f, *store);
         english();
         QVERIFY(settle(awaitProviderData(*f->container, positionsProvider)));
+        // A slow answer, so that the form is seen before its pay arrives.
+        f->server.failNext(1, Reply::json(QJsonObject{{QStringLiteral("salary_rate"), 0}}).withDelay(400),
+                           hr(QStringLiteral("/employees/emp-003/salary-components")));
         EmployeeEditForm *edit = open(QStringLiteral("emp-003"), false);
         QVERIFY(edit);
         QCOMPARE(field(QStringLiteral("edit-full-name"))->text(), QStringLiteral("Nguyễn Thu Hà"));

@@ -2,6 +2,7 @@
 #include "core/state/AwaitProviderData.h"
 #include "payroll/EmployeeFormPay.h"
 #include "staff/HrRepository.h"
+#include "support/RunTask.h"
 #include "support/SampleOwner.h"
 #include "support/TestRegistry.h"
 #include "support/standin/SampleStore.h"

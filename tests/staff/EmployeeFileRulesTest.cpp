@@ -50,7 +50,7 @@ private Q_SLOTS:
         clock = std::make_unique<VirtualClock>();
         // 23:30 on 10 March in Ho Chi Minh City (the suite pins TZ): the
         // local day, not the UTC one, is "today".
-        clock->setNow(QDateTime(QDate(2026, 3, 10), QTime(16, 30), QTimeZone::UTC));
+        clock->setNow(QDateTime(QDate(2026, 3, 10), QTime(16, 30), Qt::UTC));
         clock->install();
     }
     void cleanup() { clock.reset(); }
