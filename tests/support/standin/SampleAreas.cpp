@@ -37,6 +37,7 @@ void installSampleAreas(SampleStore &store)
     installRosterArea(store);
     installPayrollArea(store);
     installStaffRequestsArea(store);
+    installInvitesArea(store);
 }
 
 }  // namespace quoven::standin
