@@ -12,7 +12,7 @@ namespace quoven {
 
 namespace {
 
-QStringList employeeSegments(const QString &employeeId)
+QStringList editedEmployeeSegments(const QString &employeeId)
 {
     return {QStringLiteral("employees"), employeeId};
 }
@@ -36,7 +36,7 @@ std::optional<HttpFailure> httpFailureIn(const std::exception_ptr &error)
 QCoro::Task<Employee> updateEmployee(std::shared_ptr<HrRepository> repository, QString storeId, QString employeeId,
                                      Employee employee)
 {
-    const QStringList segments = employeeSegments(employeeId);
+    const QStringList segments = editedEmployeeSegments(employeeId);
     const RequestBody body = RequestBody::bytes(employeeToJson(employee), QByteArrayLiteral("application/json"));
     const QJsonObject reply = co_await repository->patchReading(storeId, segments, body);
     co_return Employee::fromJson(reply);
