@@ -142,6 +142,14 @@ QCoro::Task<QJsonObject> HrRepository::postReading(QString storeId, QStringList 
     co_return reply.json.isObject() ? reply.object() : QJsonObject();
 }
 
+QCoro::Task<QJsonObject> HrRepository::patchReading(QString storeId, QStringList segments, RequestBody body)
+{
+    const std::shared_ptr<ApiClient> client = m_client;
+    const QString path = hrPath(storeId, segments);
+    const ApiReply reply = co_await client->patch(path, body);
+    co_return reply.json.isObject() ? reply.object() : QJsonObject();
+}
+
 QCoro::Task<QList<Position>> HrRepository::fetchPositions(QString storeId)
 {
     const QStringList segments = hrSegments("positions");

@@ -46,6 +46,7 @@ public:
     // POST whose answer is read: the reply object, empty when the reply is
     // no object.
     QCoro::Task<QJsonObject> postReading(QString storeId, QStringList segments, RequestBody body);
+    QCoro::Task<QJsonObject> patchReading(QString storeId, QStringList segments, RequestBody body);
 
     QCoro::Task<QList<Position>> fetchPositions(QString storeId);
     QCoro::Task<QList<Department>> fetchDepartments(QString storeId);

@@ -24,6 +24,9 @@ public:
     IconTextButton(AppIcon icon, const QString &tooltip, std::function<void()> onPressed, double iconSize = 16,
                    std::optional<int> minTarget = std::nullopt, QWidget *parent = nullptr);
 
+    // One of the bundled named icons ("delete_forever", "calendar" …).
+    IconTextButton(const QString &namedIcon, const QString &tooltip, std::function<void()> onPressed,
+                   double iconSize = 16, std::optional<int> minTarget = std::nullopt, QWidget *parent = nullptr);
     void setColour(const QColor &colour);
     QColor colour() const { return m_colour; }
     void setGlyph(KitGlyph glyph);
@@ -42,6 +45,7 @@ private:
 
     std::optional<KitGlyph> m_glyph;
     std::optional<AppIcon> m_icon;
+    QString m_named;
     double m_iconSize;
     double m_padding = 8;
     QColor m_colour;

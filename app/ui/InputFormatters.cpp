@@ -81,6 +81,24 @@ EditingValue CharacterCapInputFormatter::formatEditUpdate(const EditingValue &, 
     return EditingValue::withCursorAtEnd(capped);
 }
 
+EditingValue AllowedCharactersInputFormatter::formatEditUpdate(const EditingValue &,
+                                                               const EditingValue &newValue) const
+{
+    QString kept;
+    int cursor = 0;
+    const int end = std::max(newValue.selectionBase, newValue.selectionExtent);
+    for (int i = 0; i < newValue.text.size(); ++i) {
+        if (!m_allowed.contains(newValue.text.at(i)))
+            continue;
+        kept.append(newValue.text.at(i));
+        if (i < end)
+            ++cursor;
+    }
+    if (kept.size() == newValue.text.size())
+        return newValue;
+    return EditingValue{kept, cursor, cursor, -1, -1};
+}
+
 namespace {
 
 // Formats inside the box's own validation step, so the box never holds, and

@@ -78,6 +78,22 @@ private:
     int m_cap;
 };
 
+// Lets only the given characters through, ungrouped ("0123456789" for a
+// count of minutes, "0123456789-" for a typed date); the cursor keeps its
+// place among the characters that stay.
+class AllowedCharactersInputFormatter final : public TextInputFormatter
+{
+public:
+    explicit AllowedCharactersInputFormatter(QString allowed)
+        : m_allowed(std::move(allowed))
+    {
+    }
+    EditingValue formatEditUpdate(const EditingValue &oldValue, const EditingValue &newValue) const override;
+
+private:
+    QString m_allowed;
+};
+
 // Runs the formatters, in order, on every edit the user makes in the box.
 void installInputFormatters(QLineEdit *edit, QList<TextInputFormatterPtr> formatters);
 

@@ -20,6 +20,7 @@
 #include "orders/ui/OrderDetailDialog.h"
 #include "reports/ui/AnalyticsReportScreen.h"
 #include "reports/ui/CustomerRatingsPage.h"
+#include "payroll/ui/EmployeeEditForm.h"
 #include "payroll/ui/PerformanceView.h"
 #include "orders/ui/OrdersScreen.h"
 #include "orders/ui/TablesScreen.h"
@@ -220,6 +221,8 @@ QWidget *employeesPage(ProviderContainer &container, QPointer<AppRouter> router,
         return new EmployeeActivityTab(inner, employee);
     };
     people.list.profile.payPeriods = &payPeriodFactsOf;
+    // The edit form carries the agreed pay, which the payroll area keeps.
+    people.list.profile.editForm = &showEmployeeEditForm;
     people.org.pay.save = &savePositionPayRate;
     people.org.pay.clear = &clearPositionPayRate;
     people.title = &employeesTitleProvider;

@@ -4,6 +4,8 @@
 
 #include "staff/HrProviders.h"
 #include "staff/ui/EmployeeActionFlows.h"
+#include "staff/ui/EmployeeContractsTab.h"
+#include "staff/ui/EmployeeDocumentsTab.h"
 #include "staff/ui/EmployeeProfileTabs.h"
 #include "staff/ui/EmployeeStatusChip.h"
 
@@ -197,10 +199,8 @@ void EmployeeDetailView::rebuild()
     stack->setObjectName(QStringLiteral("employee-tab-stack"));
     stack->addWidget(new EmployeeProfileTab(m_container, employee));
     stack->addWidget(new EmployeeAccessTab(m_container, employee));
-    stack->addWidget(new ComingSoonPage(m_container, QStringLiteral("description"), QStringLiteral("Hợp đồng"),
-                                        QStringLiteral("Contracts")));
-    stack->addWidget(new ComingSoonPage(m_container, QStringLiteral("folder"), QStringLiteral("Giấy tờ"),
-                                        QStringLiteral("Papers")));
+    stack->addWidget(new EmployeeContractsTab(m_container, employee));
+    stack->addWidget(new EmployeeDocumentsTab(m_container, employee));
     if (m_hooks.activityTab)
         stack->addWidget(m_hooks.activityTab(m_container, employee));
     else
@@ -257,7 +257,6 @@ QWidget *EmployeeDetailView::actionsFor(const Employee &employee, QWidget *close
         permissions->setObjectName(QStringLiteral("employee-individual-permissions"));
         main->layout()->addWidget(permissions);
     }
-    // Edit comes with the form that owns it.
     if (rules.resetPassword) {
         const QString id = employee.id;
         const QString name = employee.fullName;
@@ -270,6 +269,24 @@ QWidget *EmployeeDetailView::actionsFor(const Employee &employee, QWidget *close
         });
         reset->setObjectName(QStringLiteral("employee-reset-password"));
         main->layout()->addWidget(reset);
+    }
+    if (rules.edit && m_hooks.editForm) {
+        const EmployeeProfileHooks hooks = m_hooks;
+        auto *edit = new SecondaryButton(detailPick(t, "Sửa", "Edit"), [self, c, employee, hooks] {
+            if (!self)
+                return;
+            QWidget *context = self;
+            // The form opens another profile over this one when the national
+            // ID it was given already belongs to someone else.
+            const EmployeeProfileOpener open = [c, hooks](QWidget *from, const QString &otherId) {
+                runDetached([from, c, otherId, hooks]() { return showEmployeeDetailDialog(from, *c, otherId, hooks); },
+                            QStringLiteral("[staff] mở hồ sơ"));
+            };
+            runDetached([context, c, employee, hooks, open]() { return hooks.editForm(context, *c, employee, open); },
+                        QStringLiteral("[staff] sửa hồ sơ"));
+        });
+        edit->setObjectName(QStringLiteral("employee-edit"));
+        main->layout()->addWidget(edit);
     }
     main->layout()->addWidget(closeButton);
     SecondaryButton *end = nullptr;

@@ -18,13 +18,18 @@ namespace quoven {
 class ChoicePill;
 class ProviderContainer;
 
+// Opens another employee's profile from inside a form of the profile.
+using EmployeeProfileOpener = std::function<void(QWidget *context, const QString &employeeId)>;
+
 // What the profile shows of other areas; the shell hands them in. Without
-// them the activity tab is a coming-soon page and ending a job warns of no
-// pay period.
+// them the activity tab is a coming-soon page, ending a job warns of no
+// pay period and Edit is not offered (the edit form carries the agreed pay,
+// which the payroll area keeps).
 struct EmployeeProfileHooks
 {
     std::function<QWidget *(ProviderContainer &, const Employee &)> activityTab;
     PayPeriodsReader payPeriods;
+    std::function<QCoro::Task<>(QWidget *context, ProviderContainer &, Employee, EmployeeProfileOpener)> editForm;
 };
 
 // The title row: avatar, name, the code · position · joined line and the

@@ -21,6 +21,7 @@ void installSampleAreas(SampleStore &store)
     installSignUpArea(store);
     installPositionsArea(store);
     installEmployeesArea(store);
+    installEmployeeFileArea(store);
     installMarketingArea(store);
     installReportsArea(store);
     installDishRatingsArea(store);

@@ -42,6 +42,7 @@ void installRosterWritesArea(SampleStore &store);
 void installPayrollArea(SampleStore &store);
 void installStaffRequestsArea(SampleStore &store);
 void installOrganisationArea(SampleStore &store);
+void installEmployeeFileArea(SampleStore &store);
 void installInvitesArea(SampleStore &store);
 
 void installSampleAreas(SampleStore &store);

@@ -25,6 +25,9 @@ struct HeldEmployee
     QStringList componentIds;
     bool deductAbsent = false;
     qint64 otRatePerHour = 0;
+    QString photoUrl;
+    QString note;
+    QJsonArray laterEvents;  // what the writes added to the file's history
 };
 
 class SampleEmployeesHolder final : public QObject
@@ -35,7 +38,7 @@ public:
     {
         setObjectName(QStringLiteral("sampleEmployeesHolder"));
         for (const SampleStaffMember &member : sampleStaff())
-            employees.append(HeldEmployee{member, sampleStaffDetails(member.employeeId), {}, false, 0});
+            employees.append(HeldEmployee{member, sampleStaffDetails(member.employeeId), {}, false, 0, {}, {}, {}});
     }
     QList<HeldEmployee> employees;
 
@@ -98,7 +101,7 @@ QJsonObject employeeJson(SampleStore &store, const HeldEmployee &e)
                      {QStringLiteral("email"), d.email},
                      {QStringLiteral("address"), d.address},
                      {QStringLiteral("national_id"), d.nationalId},
-                     {QStringLiteral("photo_url"), QString()},
+                     {QStringLiteral("photo_url"), e.photoUrl},
                      {QStringLiteral("department_id"), m.departmentId},
                      {QStringLiteral("department_name"), sampleDepartmentName(m.departmentId)},
                      {QStringLiteral("position_id"), m.positionId},
@@ -109,7 +112,7 @@ QJsonObject employeeJson(SampleStore &store, const HeldEmployee &e)
                      {QStringLiteral("status"), m.status},
                      {QStringLiteral("emergency_name"), d.emergencyName},
                      {QStringLiteral("emergency_phone"), d.emergencyPhone},
-                     {QStringLiteral("note"), QString()},
+                     {QStringLiteral("note"), e.note},
                      {QStringLiteral("has_login"), !m.accountId.isEmpty()},
                      {QStringLiteral("account_active"), d.loginActive},
                      {QStringLiteral("account_role"), d.loginRole},
@@ -126,7 +129,7 @@ bool matchesSearch(const HeldEmployee &e, const QString &folded)
 }
 
 // The file's history: a hire for everyone, and what happened since.
-QJsonArray eventsOf(SampleStore &store, const HeldEmployee &e)
+QJsonArray fixedEventsOf(SampleStore &store, const HeldEmployee &e)
 {
     const auto event = [](const char *type, QDate day, const QString &from, const QString &to, const char *note) {
         return QJsonObject{{QStringLiteral("id"), QStringLiteral("ev-%1-%2").arg(QLatin1String(type)).arg(day.toJulianDay())},
@@ -156,6 +159,14 @@ QJsonArray eventsOf(SampleStore &store, const HeldEmployee &e)
     events.append(event("HIRE", e.member.hiredOn, QString(), positionName, "Vào làm"));
     if (e.member.status == u"TERMINATED")
         events.append(event("TERMINATION", e.member.leftOn, positionName, QString(), "Nghỉ việc"));
+    return events;
+}
+
+QJsonArray eventsOf(SampleStore &store, const HeldEmployee &e)
+{
+    QJsonArray events = fixedEventsOf(store, e);
+    for (const QJsonValue &event : e.laterEvents)
+        events.append(event);
     return events;
 }
 
@@ -231,20 +242,17 @@ void installEmployeeReads(SampleStore &store)
                                     {QStringLiteral("head_count"), sampleHeldHeadCount(*self, department.id, QString())}});
         return Reply::json(list);
     });
-    // The file: history from the list; papers and contracts are not kept
-    // yet, so their lists are empty.
-    for (const char *tail : {"events", "documents", "contracts"}) {
-        const QString kind = QString::fromLatin1(tail);
-        store.on(QStringLiteral("GET"), QStringLiteral("/stores/{id}/hr/employees/{employeeId}/") + kind,
-                 [self, kind](const RecordedRequest &request) {
-                     if (const std::optional<Reply> refused = refuseEmployeesAccess(*self, request, false))
-                         return *refused;
-                     const HeldEmployee *employee = employeesOf(*self).find(request.param(QStringLiteral("employeeId")));
-                     if (!employee)
-                         return noSuchEmployee();
-                     return Reply::json(kind == u"events" ? eventsOf(*self, *employee) : QJsonArray());
-                 });
-    }
+    // The file's history; its papers and contracts are the file area's
+    // (SampleEmployeeFile.h).
+    store.on(QStringLiteral("GET"), QStringLiteral("/stores/{id}/hr/employees/{employeeId}/events"),
+             [self](const RecordedRequest &request) {
+                 if (const std::optional<Reply> refused = refuseEmployeesAccess(*self, request, false))
+                     return *refused;
+                 const HeldEmployee *employee = employeesOf(*self).find(request.param(QStringLiteral("employeeId")));
+                 if (!employee)
+                     return noSuchEmployee();
+                 return Reply::json(eventsOf(*self, *employee));
+             });
 }
 
 void installPaySetUps(SampleStore &store)
@@ -347,10 +355,107 @@ Reply noLogin()
     return Reply::error(409, QStringLiteral("NO_ACCOUNT"), QStringLiteral("This employee has no login"));
 }
 
+
+QJsonObject historyEvent(const QString &type, const QString &from, const QString &to, const QString &note)
+{
+    const QDate today = QDate::currentDate();
+    static int counter = 0;
+    return QJsonObject{{QStringLiteral("id"), QStringLiteral("ev-w-%1").arg(++counter)},
+                       {QStringLiteral("type"), type},
+                       {QStringLiteral("effective_date"), today.toString(Qt::ISODate)},
+                       {QStringLiteral("from_value"), from},
+                       {QStringLiteral("to_value"), to},
+                       {QStringLiteral("note"), note},
+                       {QStringLiteral("created_by_name"), QStringLiteral("Chủ Quán Mẫu")}};
+}
+
+QDate bodyDate(const QJsonObject &body, const char *key)
+{
+    return QDate::fromString(body.value(QLatin1String(key)).toString().trimmed(), Qt::ISODate);
+}
+
+// PATCH of the record: lengths as the server checks them, a national ID
+// that another current employee holds (409 naming them), and on their own
+// record a non-owner keeps position, department and late allowance.
+Reply patchEmployee(SampleStore &store, const RecordedRequest &request)
+{
+    auto found = writableEmployee(store, request, false);
+    if (Reply *refused = std::get_if<Reply>(&found))
+        return *refused;
+    HeldEmployee *employee = std::get<HeldEmployee *>(found);
+    const QJsonObject body = request.jsonObject();
+    const auto text = [&body](const char *key) { return body.value(QLatin1String(key)).toString().trimmed(); };
+    const QList<QPair<const char *, int>> limits{{"full_name", 255}, {"phone", 32},          {"email", 254},
+                                                 {"address", 255},   {"national_id", 255},   {"emergency_name", 255},
+                                                 {"emergency_phone", 32}, {"note", 2000}};
+    for (const auto &limit : limits) {
+        if (text(limit.first).size() > limit.second)
+            return employeesInvalid("a field is too long");
+    }
+    if (text("full_name").isEmpty())
+        return employeesInvalid("full_name is required");
+    const QString nationalId = text("national_id");
+    if (!nationalId.isEmpty()) {
+        for (const HeldEmployee &other : employeesOf(store).employees) {
+            if (&other == employee || other.member.status == u"TERMINATED" || other.details.nationalId != nationalId)
+                continue;
+            return Reply::json(QJsonObject{{QStringLiteral("error"),
+                                            QJsonObject{{QStringLiteral("code"), QStringLiteral("DUPLICATE_NATIONAL_ID")},
+                                                        {QStringLiteral("message"),
+                                                         QStringLiteral("This ID number belongs to another employee")},
+                                                        {QStringLiteral("employee_id"), other.member.employeeId}}}},
+                               409);
+        }
+    }
+    const qint64 grace = qint64(body.value(QStringLiteral("late_grace_minutes")).toDouble(-1));
+    const std::optional<int> newGrace = grace < 0 ? std::nullopt : std::optional<int>(int(grace));
+    const std::optional<SampleStore::Account> account = store.accountOf(request);
+    if (account->role != u"OWNER" && employee->member.accountId == account->id
+        && (text("position_id") != employee->member.positionId || text("department_id") != employee->member.departmentId
+            || newGrace != employee->details.lateGraceMinutes))
+        return employeesForbidden();
+    SampleStaffMember &m = employee->member;
+    SampleStaffDetails &d = employee->details;
+    const SamplePosition *before = samplePositionById(store, m.positionId);
+    const SamplePosition *after = samplePositionById(store, text("position_id"));
+    if (text("position_id") != m.positionId)
+        employee->laterEvents.append(historyEvent(QStringLiteral("PROMOTION"), before ? before->name : QString(),
+                                                  after ? after->name : QString(), QStringLiteral("Đổi vị trí")));
+    if (text("department_id") != m.departmentId)
+        employee->laterEvents.append(historyEvent(QStringLiteral("TRANSFER"), sampleDepartmentName(m.departmentId),
+                                                  sampleDepartmentName(text("department_id")),
+                                                  QStringLiteral("Chuyển phòng ban")));
+    const QString status = text("status").isEmpty() ? m.status : text("status");
+    if (status != m.status)
+        employee->laterEvents.append(historyEvent(QStringLiteral("STATUS_CHANGE"), m.status, status, QString()));
+    employee->laterEvents.append(historyEvent(QStringLiteral("PROFILE_UPDATE"), QString(), QString(),
+                                              QStringLiteral("Cập nhật hồ sơ")));
+    m.fullName = text("full_name");
+    m.departmentId = text("department_id");
+    m.positionId = text("position_id");
+    m.status = status;
+    if (const QDate hired = bodyDate(body, "hire_date"); hired.isValid())
+        m.hiredOn = hired;
+    d.phone = text("phone");
+    d.email = text("email");
+    d.address = text("address");
+    d.nationalId = nationalId;
+    d.gender = text("gender");
+    d.birthday = bodyDate(body, "dob");
+    d.probationEnd = bodyDate(body, "probation_end");
+    d.emergencyName = text("emergency_name");
+    d.emergencyPhone = text("emergency_phone");
+    d.lateGraceMinutes = newGrace;
+    employee->photoUrl = text("photo_url");
+    employee->note = text("note");
+    return Reply::json(employeeJson(store, *employee));
+}
+
 void installEmployeeWrites(SampleStore &store)
 {
     SampleStore *self = &store;
     const QString base = QStringLiteral("/stores/{id}/hr/employees/{employeeId}");
+    store.on(QStringLiteral("PATCH"), base, [self](const RecordedRequest &request) { return patchEmployee(*self, request); });
     // Ending a job: terminated today, the login locked; the file's history
     // gains the termination from the status.
     store.on(QStringLiteral("DELETE"), base, [self](const RecordedRequest &request) {
@@ -436,6 +541,23 @@ void sampleUnassignEmployees(SampleStore &store, const QString &departmentId, co
         if (!positionId.isEmpty() && employee.member.positionId == positionId)
             employee.member.positionId.clear();
     }
+}
+
+void addSampleEmployeeEvent(SampleStore &store, const QString &employeeId, const QString &type, const QString &note)
+{
+    if (HeldEmployee *employee = employeesOf(store).find(employeeId))
+        employee->laterEvents.append(historyEvent(type, QString(), QString(), note));
+}
+
+bool isSampleEmployee(SampleStore &store, const QString &employeeId)
+{
+    return employeesOf(store).find(employeeId) != nullptr;
+}
+
+QString sampleEmployeeAccount(SampleStore &store, const QString &employeeId)
+{
+    const HeldEmployee *employee = employeesOf(store).find(employeeId);
+    return employee ? employee->member.accountId : QString();
 }
 
 void installEmployeeControlSwitches(StandInServer &control, SampleStore &store)

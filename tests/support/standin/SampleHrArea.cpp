@@ -1,4 +1,5 @@
 #include "SampleAreas.h"
+#include "SampleEmployeeFile.h"
 #include "SampleStore.h"
 #include "SampleTimePay.h"
 
@@ -9,18 +10,6 @@
 namespace quoven::standin {
 
 namespace {
-
-// The papers that expire soon, made relative to today.
-QJsonArray sampleExpiringPapers()
-{
-    const QDate today = QDate::currentDate();
-    return {QJsonObject{{QStringLiteral("kind"), QStringLiteral("CONTRACT")},
-                        {QStringLiteral("employee_name"), QStringLiteral("Phạm Gia Bảo")},
-                        {QStringLiteral("expires_on"), today.addDays(12).toString(Qt::ISODate)}},
-            QJsonObject{{QStringLiteral("kind"), QStringLiteral("ID_CARD")},
-                        {QStringLiteral("employee_name"), QStringLiteral("Nguyễn Văn An")},
-                        {QStringLiteral("expires_on"), today.addDays(25).toString(Qt::ISODate)}}};
-}
 
 // A decision takes the clock-in off the review list and marks the worked
 // shift accepted or rejected.
@@ -84,12 +73,12 @@ void installHrArea(SampleStore &store)
              [self](const RecordedRequest &request) { return decideFlagged(*self, request, false); });
     store.on(QStringLiteral("POST"), QStringLiteral("/stores/{id}/hr/attendance/{recordId}/reject"),
              [self](const RecordedRequest &request) { return decideFlagged(*self, request, true); });
-    const QJsonArray expiring = sampleExpiringPapers();
+    // Counted from the employees' contracts and papers.
     store.on(QStringLiteral("GET"), QStringLiteral("/stores/{id}/hr/expiring"),
-             [self, readRight, expiring](const RecordedRequest &request) {
+             [self, readRight](const RecordedRequest &request) {
                  if (const std::optional<Reply> refused = refuseHrAccess(*self, request, readRight))
                      return *refused;
-                 return Reply::json(expiring);
+                 return Reply::json(sampleExpiringFileItems(*self));
              });
     store.on(QStringLiteral("GET"), QStringLiteral("/stores/{id}/hr/payroll/periods"),
              [self](const RecordedRequest &request) {
