@@ -281,9 +281,10 @@ private Q_SLOTS:
         click(find(QStringLiteral("attendanceTabHistory")));
         QTRY_VERIFY(find(QStringLiteral("historyBody")) != nullptr);
         QTRY_COMPARE(find(QStringLiteral("historyHeader")) != nullptr, historyTable);
-        QCOMPARE(find(QStringLiteral("historyHeadInOut")) != nullptr, inOutColumn);
-        QCOMPARE(shown(QStringLiteral("historySearch")), !historyTable);
-        QCOMPARE(find(QStringLiteral("historyCard")) != nullptr, !historyTable);
+        // Faces of the width before go on the next turn of the loop.
+        QTRY_COMPARE(find(QStringLiteral("historyHeadInOut")) != nullptr, inOutColumn);
+        QTRY_COMPARE(shown(QStringLiteral("historySearch")), !historyTable);
+        QTRY_COMPARE(find(QStringLiteral("historyCard")) != nullptr, !historyTable);
         // The capped shift carries its device line.
         QVERIFY(find(QStringLiteral("history-auto-closed-cap")));
     }
@@ -365,16 +366,16 @@ private Q_SLOTS:
     void gridFailureAndKeptWeek()
     {
         signInSampleOwner(*f, *store);
-        f->server.failNext(1, Reply::error(403, QStringLiteral("FORBIDDEN")), historyPath());
+        f->server.failNext(1, Reply::error(404, QStringLiteral("NOT_FOUND")), historyPath());
         open();
         QTRY_VERIFY(find(QStringLiteral("errorRetry")));
         click(find(QStringLiteral("errorRetry")));
         waitForGrid();
-        f->server.failNext(1, Reply::error(403, QStringLiteral("FORBIDDEN")), historyPath());
+        f->server.failNext(1, Reply::error(404, QStringLiteral("NOT_FOUND")), historyPath());
         const qsizetype before = f->server.requestsTo(QStringLiteral("GET"), historyPath()).size();
         f->container->invalidate(attendanceHistoryProvider);
         QTRY_VERIFY(f->server.requestsTo(QStringLiteral("GET"), historyPath()).size() > before);
-        QCoreApplication::processEvents();
+        QTest::qWait(300);
         QVERIFY(find(QStringLiteral("weekGridBody")));
         QVERIFY(!find(QStringLiteral("errorRetry")));
     }

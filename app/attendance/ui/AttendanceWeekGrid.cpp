@@ -15,6 +15,7 @@
 #include "ui/Buttons.h"
 #include "ui/ChipTone.h"
 #include "ui/EmptyState.h"
+#include "ui/FieldFrame.h"
 #include "ui/FriendlyAsyncSettings.h"
 #include "ui/IconTextButton.h"
 #include "ui/Initials.h"
@@ -55,14 +56,9 @@ WeekGridLayout weekGridLayoutFor(int windowWidth)
 
 QLabel *weekText(const QString &text, const QFont &font, const QColor &colour, const QString &name = {})
 {
-    auto *label = new QLabel(text);
-    label->setTextFormat(Qt::PlainText);
+    QLabel *label = plainLabel(text, 13, 400, colour);
     label->setFont(font);
-    QPalette pal = label->palette();
-    pal.setColor(QPalette::WindowText, colour);
-    label->setPalette(pal);
-    if (!name.isEmpty())
-        label->setObjectName(name);
+    label->setObjectName(name);
     return label;
 }
 

@@ -124,12 +124,8 @@ QString claimClockText(const std::optional<QDateTime> &moment)
 
 QLabel *claimLabel(const QString &text, const QFont &font, const QColor &colour, const QString &name)
 {
-    auto *label = new QLabel(text);
-    label->setTextFormat(Qt::PlainText);
+    QLabel *label = plainLabel(text, 13, 400, colour);
     label->setFont(font);
-    QPalette pal = label->palette();
-    pal.setColor(QPalette::WindowText, colour);
-    label->setPalette(pal);
     label->setObjectName(name);
     return label;
 }

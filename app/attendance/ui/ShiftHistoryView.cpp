@@ -51,12 +51,8 @@ HistoryLayout historyLayoutFor(int windowWidth)
 
 QLabel *historyText(const QString &text, const QFont &font, const QColor &colour, const QString &name)
 {
-    auto *label = new QLabel(text);
-    label->setTextFormat(Qt::PlainText);
+    QLabel *label = plainLabel(text, 13, 400, colour);
     label->setFont(font);
-    QPalette pal = label->palette();
-    pal.setColor(QPalette::WindowText, colour);
-    label->setPalette(pal);
     label->setObjectName(name);
     return label;
 }
