@@ -5,6 +5,7 @@
 #include "attendance/Timesheet.h"
 #include "attendance/ui/FlaggedClockInCard.h"
 #include "attendance/ui/RejectReasonDialog.h"
+#include "attendance/ui/ReviewListDialog.h"
 #include "staff/HrRepository.h"
 
 #include "core/errors/ApiErrorBody.h"
@@ -253,14 +254,8 @@ DialogBuilder clockInReviewBuilder(QPointer<QWidget> opener, ProviderContainer *
         auto *close = new AccentButton(pickText(t, QStringLiteral("Đóng"), QStringLiteral("Close")),
                                        dismissRouteAction(routeGuard));
         close->setObjectName(QStringLiteral("clockInReviewClose"));
-        AppDialog::Settings s;
-        s.title = pickText(t, QStringLiteral("Ca cần xem lại"), QStringLiteral("Clock-ins to review"));
-        s.content = view;
-        s.actions = {close};
-        s.maxWidth = 560;
-        auto *dialog = new AppDialog(std::move(s));
-        dialog->setObjectName(QStringLiteral("clockInReviewDialog"));
-        return dialog;
+        return reviewListDialog(pickText(t, QStringLiteral("Ca cần xem lại"), QStringLiteral("Clock-ins to review")),
+                                view, close, QStringLiteral("clockInReviewDialog"));
     };
 }
 

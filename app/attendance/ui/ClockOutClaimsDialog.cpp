@@ -3,6 +3,7 @@
 #include "attendance/ClockOutClaims.h"
 #include "attendance/ReviewSentences.h"
 #include "attendance/ui/RejectReasonDialog.h"
+#include "attendance/ui/ReviewListDialog.h"
 #include "staff/HrRepository.h"
 
 #include "core/errors/FriendlyError.h"
@@ -227,14 +228,8 @@ DialogBuilder clockOutClaimsBuilder(ProviderContainer *c, QString key)
         auto *back = new SecondaryButton(pickText(t, QStringLiteral("Quay lại"), QStringLiteral("Back")),
                                          dismissRouteAction(routeGuard));
         back->setObjectName(QStringLiteral("claimsBack"));
-        AppDialog::Settings s;
-        s.title = pickText(t, QStringLiteral("Lời khai giờ ra"), QStringLiteral("Clock-out claims"));
-        s.content = view;
-        s.actions = {back};
-        s.maxWidth = 560;
-        auto *dialog = new AppDialog(std::move(s));
-        dialog->setObjectName(QStringLiteral("clockOutClaimsDialog"));
-        return dialog;
+        return reviewListDialog(pickText(t, QStringLiteral("Lời khai giờ ra"), QStringLiteral("Clock-out claims")), view,
+                                back, QStringLiteral("clockOutClaimsDialog"));
     };
 }
 
