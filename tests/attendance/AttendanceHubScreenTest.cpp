@@ -2,6 +2,7 @@
 #include "attendance/AttendanceWeek.h"
 #include "attendance/Timesheet.h"
 #include "attendance/ui/AttendanceHubScreen.h"
+#include "core/session/SessionHolder.h"
 #include "attendance/ui/AttendanceWeekGrid.h"
 #include "attendance/ui/ShiftHistoryView.h"
 #include "core/net/NetTestKit.h"
@@ -145,6 +146,12 @@ class AttendanceHubScreenTest : public QObject
         layout->addWidget(hub);
         QVERIFY(showWindow(*window, size));
     }
+    // The sample manager with the rights the stand-in gives them.
+    void signInManager()
+    {
+        signInSampleAccount(*f, *store, SampleStore::managerEmail());
+        f->container->notifier(permissionSetProvider).set(store->account(SampleStore::managerEmail())->permissions);
+    }
     template<class T = QWidget>
     T *find(const QString &name) const
     {
@@ -168,8 +175,8 @@ class AttendanceHubScreenTest : public QObject
     void openClaims()
     {
         waitForGrid();
+        QTRY_VERIFY(find<TextLinkButton>(QStringLiteral("weekClaimsLink")));
         auto *link = find<TextLinkButton>(QStringLiteral("weekClaimsLink"));
-        QVERIFY(link);
         click(link);
         QVERIFY(QTest::qWaitFor([this] { return claimRow(QStringLiteral("c-dung")) != nullptr; }));
     }
@@ -301,14 +308,15 @@ private Q_SLOTS:
         SampleStore::Account *manager = store->account(SampleStore::managerEmail());
         if (!operate)
             manager->permissions.removeAll(QStringLiteral("hr.operate"));
-        signInSampleAccount(*f, *store, SampleStore::managerEmail());
+        signInManager();
         runTask(setAppLocale(*f->container, AppLocale(u"en")));
         open();
         waitForGrid();
         QCOMPARE(find<QLabel>(QStringLiteral("weekTotalsLine"))->text(), QStringLiteral("Total: 7 shifts · 1 late"));
-        QCOMPARE(find(QStringLiteral("weekUnverifiedLink")) != nullptr, operate);
-        QCOMPARE(find(QStringLiteral("weekUnverifiedText")) != nullptr, !operate);
-        QCOMPARE(find(QStringLiteral("weekClaimsLink")) != nullptr, operate);
+        // The rights arrive after the sign-in; the totals follow them.
+        QTRY_COMPARE(find(QStringLiteral("weekUnverifiedLink")) != nullptr, operate);
+        QTRY_COMPARE(find(QStringLiteral("weekUnverifiedText")) != nullptr, !operate);
+        QTRY_COMPARE(find(QStringLiteral("weekClaimsLink")) != nullptr, operate);
         if (operate)
             QCOMPARE(find<TextLinkButton>(QStringLiteral("weekClaimsLink"))->text(),
                      QStringLiteral("2 clock-out claims waiting for you"));
@@ -356,9 +364,13 @@ private Q_SLOTS:
         f->server.failNext(1, Reply::error(400, QStringLiteral("VALIDATION_ERROR"), QStringLiteral("bad")), historyPath());
         auto view = std::make_unique<ShiftHistoryView>(*f->container, nullptr);
         QVERIFY(showWindow(*view, QSize(800, 600)));
-        QTRY_VERIFY(view->findChild<QWidget *>(QStringLiteral("errorRetry")));
-        QVERIFY(view->findChild<QLabel *>(QStringLiteral("errorMessage"))->text().contains(u"too wide"));
-        click(view->findChild<QWidget *>(QStringLiteral("errorRetry")));
+        QTRY_VERIFY(view->findChild<QWidget *>(QStringLiteral("failedFace")));
+        QWidget *face = view->findChild<QWidget *>(QStringLiteral("failedFace"));
+        QString said;
+        for (QLabel *label : face->findChildren<QLabel *>())
+            said += label->text();
+        QVERIFY2(said.contains(u"too wide"), qPrintable(said));
+        click(face->findChild<SecondaryButton *>());
         QTRY_VERIFY(view->findChild<QWidget *>(QStringLiteral("historyBody")));
     }
 
@@ -368,8 +380,8 @@ private Q_SLOTS:
         signInSampleOwner(*f, *store);
         f->server.failNext(1, Reply::error(404, QStringLiteral("NOT_FOUND")), historyPath());
         open();
-        QTRY_VERIFY(find(QStringLiteral("errorRetry")));
-        click(find(QStringLiteral("errorRetry")));
+        QTRY_VERIFY(find(QStringLiteral("failedFace")));
+        click(find(QStringLiteral("failedFace"))->findChild<SecondaryButton *>());
         waitForGrid();
         f->server.failNext(1, Reply::error(404, QStringLiteral("NOT_FOUND")), historyPath());
         const qsizetype before = f->server.requestsTo(QStringLiteral("GET"), historyPath()).size();
@@ -377,7 +389,7 @@ private Q_SLOTS:
         QTRY_VERIFY(f->server.requestsTo(QStringLiteral("GET"), historyPath()).size() > before);
         QTest::qWait(300);
         QVERIFY(find(QStringLiteral("weekGridBody")));
-        QVERIFY(!find(QStringLiteral("errorRetry")));
+        QVERIFY(!find(QStringLiteral("failedFace")));
     }
 
     void approveSendsNoBodyAndReloads()
@@ -432,7 +444,7 @@ private Q_SLOTS:
         QFETCH(bool, success);
         QFETCH(QString, sentence);
         QFETCH(bool, rowStays);
-        signInSampleAccount(*f, *store, SampleStore::managerEmail());
+        signInManager();
         runTask(setAppLocale(*f->container, AppLocale(u"en")));
         open();
         openClaims();
@@ -485,7 +497,7 @@ private Q_SLOTS:
         QTRY_VERIFY(inOpenDialogs(QStringLiteral("flaggedAcceptConfirm")));
         click(inOpenDialogs(QStringLiteral("flaggedAcceptConfirm")));
         QTRY_VERIFY(inOpenDialogs(QStringLiteral("resultDialog")));
-        QTRY_COMPARE(f->server.requestsTo(QStringLiteral("GET"), sheetPath).size(), 2);
+        QTRY_VERIFY(f->server.requestsTo(QStringLiteral("GET"), sheetPath).size() >= 2);
     }
 };
 

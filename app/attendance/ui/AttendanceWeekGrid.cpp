@@ -348,7 +348,10 @@ private:
         case WeekGridLayout::split: column->addWidget(weekSplit(texts, m_rows, days)); break;
         case WeekGridLayout::cards: column->addWidget(weekCards(texts, m_rows, days)); break;
         }
-        const bool canOperate = m_container.read(permissionSetProvider).contains(QStringLiteral("hr.operate"));
+        // The owner holds every right without its keys being listed.
+        const std::optional<SignedInUser> user = m_container.read(signedInUserProvider).user;
+        const bool canOperate = (user && user->isOwner())
+                                || m_container.read(permissionSetProvider).contains(QStringLiteral("hr.operate"));
         column->addWidget(
             weekTotals(m_container, m_opener, texts, attendanceTotalsOf(m_records), m_week, canOperate));
         column->addStretch(1);
