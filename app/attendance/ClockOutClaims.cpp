@@ -6,6 +6,9 @@
 #include "core/net/RecordFields.h"
 #include "core/net/RecordList.h"
 #include "core/refresh/AppResetList.h"
+#include "core/upload/InvalidArgument.h"
+
+#include <QJsonObject>
 
 namespace quoven {
 
@@ -38,6 +41,23 @@ QStringList clockOutClaimsSegments()
     return {QStringLiteral("attendance"), QStringLiteral("clockout-claims")};
 }
 
+QStringList claimDecisionSegments(const QString &id, const QString &decision)
+{
+    return {QStringLiteral("attendance"), id, QStringLiteral("clockout-claim"), decision};
+}
+
+QJsonObject claimReasonBody(const QString &reason)
+{
+    return QJsonObject{{QStringLiteral("reason"), reason}};
+}
+
+void refuseEmptyClaimId(const QString &id)
+{
+    // An empty segment would post to ".../attendance//clockout-claim/...".
+    if (id.isEmpty())
+        throw InvalidArgument(QStringLiteral("id"), QStringLiteral("a claim without an id"));
+}
+
 }  // namespace
 
 QCoro::Task<QList<ClockOutClaim>> fetchClockOutClaims(std::shared_ptr<HrRepository> repository, QString storeId,
@@ -56,5 +76,41 @@ const AsyncFamily<QList<ClockOutClaim>> clockOutClaimsProvider(
 namespace {
 const AppResetListEntry clockOutClaimsResetEntry{&clockOutClaimsProvider};
 }  // namespace
+
+QCoro::Task<> approveClockOutClaim(std::shared_ptr<HrRepository> repository, QString storeId, QString id)
+{
+    refuseEmptyClaimId(id);
+    const QStringList segments = claimDecisionSegments(id, QStringLiteral("approve"));
+    co_await repository->post(storeId, segments, RequestBody());
+}
+
+QCoro::Task<> rejectClockOutClaim(std::shared_ptr<HrRepository> repository, QString storeId, QString id,
+                                  QString reason)
+{
+    refuseEmptyClaimId(id);
+    const QStringList segments = claimDecisionSegments(id, QStringLiteral("reject"));
+    const QJsonObject body = claimReasonBody(reason);
+    co_await repository->post(storeId, segments, body);
+}
+
+QString claimDeltaText(const AppLocalizations &texts, qint64 minutesDelta, qint64 overtimeDelta)
+{
+    const QString sign = minutesDelta >= 0 ? QStringLiteral("+") : QString(QChar(0x2212));
+    const QString d = sign + QString::number(minutesDelta < 0 ? -minutesDelta : minutesDelta);
+    const qint64 size = minutesDelta < 0 ? -minutesDelta : minutesDelta;
+    const QString o = QString::number(overtimeDelta);
+    if (overtimeDelta <= 0)
+        return pickText(texts, d + QStringLiteral(" phút"), d + QStringLiteral(" min"));
+    if (overtimeDelta < size)
+        return pickText(texts, d + QStringLiteral(" phút — trong đó ") + o + QStringLiteral(" phút tăng ca"),
+                        d + QStringLiteral(" min — ") + o + QStringLiteral(" of it overtime"));
+    return pickText(texts, d + QStringLiteral(" phút — toàn bộ là tăng ca"),
+                    d + QStringLiteral(" min — all of it overtime"));
+}
+
+ChipTone claimDeltaTone(qint64 minutesDelta)
+{
+    return minutesDelta >= 0 ? ChipTone::warning : ChipTone::success;
+}
 
 }  // namespace quoven

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/state/Providers.h"
+#include "core/texts/AppTexts.h"
+#include "ui/ChipTone.h"
 
 #include <QCoro/QCoroTask>
 #include <QDateTime>
@@ -45,5 +47,19 @@ QCoro::Task<QList<ClockOutClaim>> fetchClockOutClaims(std::shared_ptr<HrReposito
 // ("yyyy-MM-dd"); a key without "|" fails before anything is sent. Stays
 // loading while no store is chosen; on the app-wide reset list.
 extern const AsyncFamily<QList<ClockOutClaim>> clockOutClaimsProvider;
+
+// POST "/attendance/{id}/clockout-claim/approve", no body: the claimed
+// clock-out counts. An empty id is refused (InvalidArgument) unsent.
+QCoro::Task<> approveClockOutClaim(std::shared_ptr<HrRepository> repository, QString storeId, QString id);
+// POST "/attendance/{id}/clockout-claim/reject" with {"reason": reason}: the
+// guessed clock-out stays. An empty id is refused unsent.
+QCoro::Task<> rejectClockOutClaim(std::shared_ptr<HrRepository> repository, QString storeId, QString id,
+                                  QString reason);
+
+// The difference a claim makes: "+45 phút — trong đó 30 phút tăng ca" /
+// "+45 min — 30 of it overtime"; a shorter claim with "−" (U+2212).
+QString claimDeltaText(const AppLocalizations &texts, qint64 minutesDelta, qint64 overtimeDelta);
+// Amber for a claim of more time (or the same), green for less.
+ChipTone claimDeltaTone(qint64 minutesDelta);
 
 }  // namespace quoven

@@ -6,6 +6,7 @@
 #include "core/net/RecordFields.h"
 #include "core/net/RecordList.h"
 #include "core/refresh/AppResetList.h"
+#include "core/upload/InvalidArgument.h"
 
 namespace quoven {
 
@@ -49,6 +50,9 @@ QJsonObject reasonBody(const QString &reason)
 QCoro::Task<> decideFlaggedClockIn(std::shared_ptr<HrRepository> repository, QString storeId, QString id,
                                    QString decision, QString reason)
 {
+    // An empty id would post to ".../attendance//{decision}": refused unsent.
+    if (id.isEmpty())
+        throw InvalidArgument(QStringLiteral("id"), QStringLiteral("a clock-in without an id"));
     const QJsonObject body = reasonBody(reason);
     const QStringList segments = decisionSegments(id, decision);
     co_await repository->post(storeId, segments, body);

@@ -309,13 +309,13 @@ private Q_SLOTS:
     void theWeekOutlastsSignOut()
     {
         signInSampleOwner(*f, *store);
-        QCOMPARE(f->container->read(attendanceWeekProvider), std::optional<QDateTime>());
-        const QDateTime monday(QDate(2026, 12, 14), QTime(0, 0));
+        QCOMPARE(f->container->read(attendanceWeekProvider), std::optional<QDate>());
+        const QDate monday(2026, 12, 14);
         f->container->notifier(attendanceWeekProvider).set(monday);
         f->signOut();
         QCoreApplication::processEvents();
         signInSampleOwner(*f, *store);
-        QCOMPARE(f->container->read(attendanceWeekProvider), std::optional<QDateTime>(monday));
+        QCOMPARE(f->container->read(attendanceWeekProvider), std::optional<QDate>(monday));
     }
 
     void refusedWithoutHrRead()

@@ -1,7 +1,11 @@
 #include "attendance/ui/ClockInReviewDialog.h"
 
 #include "attendance/FlaggedClockIns.h"
+#include "attendance/ReviewSentences.h"
+#include "attendance/Timesheet.h"
 #include "attendance/ui/FlaggedClockInCard.h"
+#include "attendance/ui/RejectReasonDialog.h"
+#include "attendance/ui/ReviewListDialog.h"
 #include "staff/HrRepository.h"
 
 #include "core/errors/ApiErrorBody.h"
@@ -49,28 +53,6 @@ struct ClockInDecisionPlace
     QString key;  // "{from}|{to}" of the dialog's list
 };
 
-QString clockInSelfReviewSentence(const AppLocalizations &texts)
-{
-    return pickText(texts,
-                    QString::fromUtf8("Ca này là của chính bạn. Nhờ chủ quán hoặc một quản lý khác duyệt giúp — người "
-                                      "tự duyệt ca của mình thì bản ghi không còn giá trị đối chiếu."),
-                    QString::fromUtf8("This shift is your own. Ask the owner or another manager to review it — a record "
-                                      "signed off by the person it belongs to is no longer independent evidence."));
-}
-
-// The sentence of a failed decision.
-QString clockInDecisionFailure(const std::exception_ptr &error, const AppLocalizations &texts)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const HttpFailure &http) {
-        if (http.hasResponse() && apiErrorCode(http.json) == u"ATTENDANCE_SELF_REVIEW")
-            return clockInSelfReviewSentence(texts);
-    } catch (...) {
-    }
-    return friendlyError(error, texts);
-}
-
 QCoro::Task<> runClockInDecision(ClockInDecisionPlace place, QString id, bool accept, QString reason)
 {
     if (place.alive.expired())
@@ -93,13 +75,15 @@ QCoro::Task<> runClockInDecision(ClockInDecisionPlace place, QString id, bool ac
         // The decided clock-in leaves the list; the write's app-wide refresh
         // reloads the counts that read other ranges.
         c->invalidate(flaggedClockInsProvider(place.key));
+        // An accepted or refused shift changes every timesheet it falls in.
+        c->invalidate(timesheetProvider);
     } else {
         qCInfo(lcClockInReview) << "decision failed for" << id;
     }
     if (!place.opener || !place.host)
         co_return;
     if (failure)
-        openResultDialog(place.host.widget(), texts, false, clockInDecisionFailure(failure, texts), {}, false);
+        openResultDialog(place.host.widget(), texts, false, reviewDecisionFailure(failure, texts), {}, false);
     else
         openResultDialog(place.host.widget(), texts, true, std::nullopt, {}, false);
 }
@@ -157,67 +141,30 @@ DialogBuilder flaggedAcceptBuilder(const AppLocalizations &texts, const QString 
 // the reason is blank; with nothing on "Huỷ".
 DialogBuilder flaggedRejectBuilder(const AppLocalizations &texts, const QString &staffName, bool stillOpen)
 {
-    return [texts, staffName, stillOpen](DialogRoute &route) -> QWidget * {
-        QPointer<DialogRoute> routeGuard(&route);
-        auto *body = new QWidget;
-        auto *column = new QVBoxLayout(body);
-        column->setContentsMargins(0, 0, 0, 0);
-        column->setSpacing(14);
-        column->addWidget(clockInDialogText(
-            pickText(texts,
-                     QStringLiteral("Từ chối ca này của ") + staffName
-                         + QStringLiteral("? Giờ giấc vẫn được giữ làm bằng chứng, nhưng ca này sẽ KHÔNG được tính vào "
-                                          "bảng công và bảng lương. Hệ thống ghi lại ai từ chối và vì sao."),
-                     QStringLiteral("Reject this clock-in for ") + staffName
-                         + QStringLiteral("? The recorded times stay as evidence, but the shift will NOT count towards "
-                                          "the timesheet or payroll. Who rejected it and why is recorded.")),
-            palette::ink, QStringLiteral("flaggedRejectText")));
-        if (stillOpen) {
-            column->addWidget(clockInDialogText(
-                pickText(texts,
-                         QStringLiteral("Ca này đang mở — từ chối sẽ kết thúc ca ngay, và nhân viên sẽ thấy nút quay "
-                                        "về \"Vào ca\"."),
-                         QStringLiteral("This shift is still open — rejecting ends it now, and the employee's button "
-                                        "goes back to \"Clock in\".")),
-                chipToneText(ChipTone::warning), QStringLiteral("flaggedRejectOpenShift")));
-        }
-        auto *confirm = new AccentButton(pickText(texts, QStringLiteral("Từ chối"), QStringLiteral("Reject")));
-        confirm->setObjectName(QStringLiteral("flaggedRejectConfirm"));
-        QPointer<AccentButton> confirmGuard(confirm);
-        auto reasonHolder = std::make_shared<QString>();
-        AppTextField::Settings field;
-        field.label = pickText(texts, QStringLiteral("Lý do từ chối"), QStringLiteral("Reason for rejecting"));
-        field.placeholder = pickText(texts, QStringLiteral("Ví dụ: vào ca từ nhà, chưa tới quán"),
-                                     QStringLiteral("e.g. clocked in from home, never came to the shop"));
-        field.key = QStringLiteral("flaggedRejectReason");
-        field.maxLength = kRejectReasonMaxChars;
-        field.autofocus = true;
-        field.onChanged = [routeGuard, confirmGuard, reasonHolder](const QString &text) {
-            *reasonHolder = text.trimmed();
-            if (!confirmGuard)
-                return;
-            if (reasonHolder->isEmpty()) {
-                confirmGuard->setOnPressed({});
-                return;
-            }
-            confirmGuard->setOnPressed([routeGuard, reasonHolder] {
-                if (routeGuard && !reasonHolder->isEmpty())
-                    routeGuard->closeWith(*reasonHolder);
-            });
-        };
-        column->addWidget(new AppTextField(std::move(field)));
-        auto *cancel = new SecondaryButton(pickText(texts, QStringLiteral("Huỷ"), QStringLiteral("Cancel")),
-                                           dismissRouteAction(routeGuard));
-        cancel->setObjectName(QStringLiteral("flaggedRejectCancel"));
-        AppDialog::Settings s;
-        s.title = pickText(texts, QStringLiteral("Từ chối"), QStringLiteral("Reject"));
-        s.content = body;
-        s.actions = {cancel, confirm};
-        s.maxWidth = 440;
-        auto *dialog = new AppDialog(std::move(s));
-        dialog->setObjectName(QStringLiteral("flaggedRejectDialog"));
-        return dialog;
-    };
+    RejectReasonSettings settings;
+    settings.lines.append(
+        {pickText(texts,
+                  QStringLiteral("Từ chối ca này của ") + staffName
+                      + QStringLiteral("? Giờ giấc vẫn được giữ làm bằng chứng, nhưng ca này sẽ KHÔNG được tính vào "
+                                       "bảng công và bảng lương. Hệ thống ghi lại ai từ chối và vì sao."),
+                  QStringLiteral("Reject this clock-in for ") + staffName
+                      + QStringLiteral("? The recorded times stay as evidence, but the shift will NOT count towards "
+                                       "the timesheet or payroll. Who rejected it and why is recorded.")),
+         palette::ink, QStringLiteral("flaggedRejectText")});
+    if (stillOpen) {
+        settings.lines.append(
+            {pickText(texts,
+                      QStringLiteral("Ca này đang mở — từ chối sẽ kết thúc ca ngay, và nhân viên sẽ thấy nút quay "
+                                     "về \"Vào ca\"."),
+                      QStringLiteral("This shift is still open — rejecting ends it now, and the employee's button "
+                                     "goes back to \"Clock in\".")),
+             chipToneText(ChipTone::warning), QStringLiteral("flaggedRejectOpenShift")});
+    }
+    settings.placeholder = pickText(texts, QStringLiteral("Ví dụ: vào ca từ nhà, chưa tới quán"),
+                                    QStringLiteral("e.g. clocked in from home, never came to the shop"));
+    settings.maxLength = kRejectReasonMaxChars;
+    settings.namePrefix = QStringLiteral("flaggedReject");
+    return rejectReasonBuilder(texts, std::move(settings));
 }
 
 QCoro::Task<> acceptFlaggedFlow(ClockInDecisionPlace place, FlaggedClockIn record)
@@ -307,14 +254,8 @@ DialogBuilder clockInReviewBuilder(QPointer<QWidget> opener, ProviderContainer *
         auto *close = new AccentButton(pickText(t, QStringLiteral("Đóng"), QStringLiteral("Close")),
                                        dismissRouteAction(routeGuard));
         close->setObjectName(QStringLiteral("clockInReviewClose"));
-        AppDialog::Settings s;
-        s.title = pickText(t, QStringLiteral("Ca cần xem lại"), QStringLiteral("Clock-ins to review"));
-        s.content = view;
-        s.actions = {close};
-        s.maxWidth = 560;
-        auto *dialog = new AppDialog(std::move(s));
-        dialog->setObjectName(QStringLiteral("clockInReviewDialog"));
-        return dialog;
+        return reviewListDialog(pickText(t, QStringLiteral("Ca cần xem lại"), QStringLiteral("Clock-ins to review")),
+                                view, close, QStringLiteral("clockInReviewDialog"));
     };
 }
 

@@ -3,6 +3,7 @@
 #include "auth/ui/DeleteAccountScreen.h"
 #include "auth/ui/ForgotPasswordDialog.h"
 #include "auth/ui/GoogleReauthButton.h"
+#include "attendance/ui/AttendanceHubScreen.h"
 #include "attendance/ui/ClockInReviewDialog.h"
 #include "attendance/ui/RosterScreen.h"
 #include "attendance/ui/ShopNetworksScreen.h"
@@ -254,6 +255,16 @@ QHash<QString, PageBuilder> routeScreens(ProviderContainer &container, AppRouter
         return new OrdersScreen(*c, std::move(orders));
     });
     screens.insert(QStringLiteral("/hr/employees"), [c, r](const RouteMatch &match) { return employeesPage(*c, r, match); });
+    screens.insert(QStringLiteral("/hr/attendance"), [c, r](const RouteMatch &) {
+        AttendanceHubScreen::Settings attendance;
+        attendance.replaceLocation = [r](const QString &location) {
+            if (r)
+                r->replace(location);
+        };
+        attendance.searchText = &sharedSearchTextProvider;
+        attendance.setPageSearchActive = [c](bool active) { setPageSearchActive(*c, active); };
+        return new AttendanceHubScreen(*c, std::move(attendance));
+    });
     screens.insert(QStringLiteral("/orders/new"), [c, r](const RouteMatch &) {
         CreateOrderScreen::Settings counter;
         counter.goToOrders = [r] {

@@ -40,6 +40,7 @@ void installSampleAreas(SampleStore &store)
     installStaffRequestsArea(store);
     installOrganisationArea(store);
     installInvitesArea(store);
+    installClaimsArea(store);
 }
 
 }  // namespace quoven::standin

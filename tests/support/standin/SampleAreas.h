@@ -44,6 +44,7 @@ void installStaffRequestsArea(SampleStore &store);
 void installOrganisationArea(SampleStore &store);
 void installEmployeeFileArea(SampleStore &store);
 void installInvitesArea(SampleStore &store);
+void installClaimsArea(SampleStore &store);
 
 void installSampleAreas(SampleStore &store);
 

@@ -1,5 +1,6 @@
 #include "SampleAreas.h"
 #include "SampleEmployeeFile.h"
+#include "SampleClaimsArea.h"
 #include "SampleStore.h"
 #include "SampleTimePay.h"
 
@@ -22,6 +23,8 @@ Reply decideFlagged(SampleStore &store, const RecordedRequest &request, bool nee
         return Reply::error(400, QStringLiteral("VALIDATION_ERROR"), QStringLiteral("A reason is required"));
     SampleTimePay &data = sampleTimePayOf(store);
     const QString id = request.param(QStringLiteral("recordId"));
+    if (isSampleShiftOf(store, id, store.accountOf(request)->id))
+        return Reply::error(403, QStringLiteral("ATTENDANCE_SELF_REVIEW"), QStringLiteral("Own shift"));
     for (qsizetype i = 0; i < data.flagged.size(); ++i) {
         if (data.flagged.at(i).toObject().value(QStringLiteral("id")).toString() != id)
             continue;
@@ -31,11 +34,17 @@ Reply decideFlagged(SampleStore &store, const RecordedRequest &request, bool nee
             if (row.value(QStringLiteral("id")).toString() != id)
                 continue;
             row.insert(QStringLiteral("flagged"), false);
-            if (needsReason)
+            if (needsReason) {
                 row.insert(QStringLiteral("rejected"), true);
+                // Refusing a shift still open ends it now.
+                if (!row.contains(QStringLiteral("clock_out_at")))
+                    row.insert(QStringLiteral("clock_out_at"), row.value(QStringLiteral("clock_in_at")));
+            }
             else
                 row.insert(QStringLiteral("review_decision"), QStringLiteral("ACCEPTED"));
             row.insert(QStringLiteral("review_reason"), reason);
+            if (const std::optional<SampleStore::Account> reviewer = store.accountOf(request))
+                row.insert(QStringLiteral("review_by_name"), reviewer->fullName);
             data.history.replace(h, row);
         }
         return Reply::json(QJsonObject{{QStringLiteral("ok"), true}});

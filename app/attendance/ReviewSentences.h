@@ -1,0 +1,23 @@
+#pragma once
+
+#include "core/texts/AppTexts.h"
+
+#include <QString>
+#include <exception>
+#include <optional>
+
+namespace quoven {
+
+// The sentence for a manager who reviewed their own shift (the server's
+// ATTENDANCE_SELF_REVIEW), the same for clock-ins and clock-out claims.
+QString selfReviewSentence(const AppLocalizations &texts);
+
+// The error code of a failure the server answered, none for any other
+// failure (no connection, a refused id, …).
+std::optional<QString> answeredErrorCode(const std::exception_ptr &error);
+
+// The sentence of a failed review decision: the self-review one for its
+// code, else the friendly one.
+QString reviewDecisionFailure(const std::exception_ptr &error, const AppLocalizations &texts);
+
+}  // namespace quoven

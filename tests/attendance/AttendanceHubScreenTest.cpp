@@ -1,0 +1,505 @@
+#include "attendance/AttendanceHistory.h"
+#include "attendance/AttendanceWeek.h"
+#include "attendance/Timesheet.h"
+#include "attendance/ui/AttendanceHubScreen.h"
+#include "core/session/SessionHolder.h"
+#include "attendance/ui/AttendanceWeekGrid.h"
+#include "attendance/ui/ShiftHistoryView.h"
+#include "core/net/NetTestKit.h"
+#include "support/RunTask.h"
+#include "support/SampleOwner.h"
+#include "support/TestRegistry.h"
+#include "support/WidgetTestKit.h"
+#include "support/standin/SampleClaimsArea.h"
+#include "support/standin/SampleStore.h"
+#include "support/standin/SampleTimePay.h"
+#include "ui/AppTextField.h"
+#include "ui/Brand.h"
+#include "ui/Buttons.h"
+#include "ui/ChoicePill.h"
+#include "ui/DialogRoute.h"
+#include "ui/SearchField.h"
+#include "ui/StatusChip.h"
+#include "ui/TextLinkButton.h"
+#include "ui/dates/StoreTime.h"
+
+#include <QApplication>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+#include <ctime>
+
+using namespace quoven;
+using namespace quoven::test;
+using standin::Reply;
+using standin::SampleStore;
+
+namespace {
+
+const StateProvider<QString> testSearchText("attendanceTestSearch", [](Ref &) { return QString(); });
+
+// A worked shift of the sample store's history, in the store's zone.
+QJsonObject hubShiftJson(const QString &id, const QString &staffId, const QString &name, const QDate &day, int inHour,
+                      int outHour)
+{
+    const QDateTime in(day, QTime(inHour, 0), storeTimeZone());
+    QJsonObject row{{QStringLiteral("id"), id},
+                    {QStringLiteral("staff_id"), staffId},
+                    {QStringLiteral("staff_name"), name},
+                    {QStringLiteral("work_date"), formatQueryDate(day)},
+                    {QStringLiteral("clock_in_at"), in.toUTC().toString(Qt::ISODate)},
+                    {QStringLiteral("minutes_worked"), (outHour - inHour) * 60}};
+    if (outHour > 0)
+        row.insert(QStringLiteral("clock_out_at"), QDateTime(day, QTime(outHour, 0), storeTimeZone()).toUTC().toString(Qt::ISODate));
+    return row;
+}
+
+QJsonObject withKey(QJsonObject row, const char *key, const QJsonValue &value)
+{
+    row.insert(QLatin1String(key), value);
+    return row;
+}
+
+struct HubZoneGuard
+{
+    QByteArray before = qgetenv("TZ");
+    explicit HubZoneGuard(const char *zone)
+    {
+        qputenv("TZ", zone);
+        tzset();
+    }
+    ~HubZoneGuard()
+    {
+        qputenv("TZ", before);
+        tzset();
+    }
+};
+
+}  // namespace
+
+// The attendance page over the stand-in: the week bar and its holder, the
+// layouts by window width, the totals by right, the shell search switch, the
+// history filters, and the claim and clock-in decisions with their reloads.
+class AttendanceHubScreenTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<NetFixture> f;
+    std::unique_ptr<SampleStore> store;
+    std::unique_ptr<QWidget> window;
+    QPointer<AttendanceHubScreen> hub;
+    QList<bool> searchSwitches;
+    QDate today;
+    QDate monday;
+    QDate busyDay;  // this week, never today: the history opens on today alone
+
+    QString historyPath() const { return QStringLiteral("/stores/%1/hr/attendance/history").arg(SampleStore::storeId()); }
+    QString claimsPath() const
+    {
+        return QStringLiteral("/stores/%1/hr/attendance/clockout-claims").arg(SampleStore::storeId());
+    }
+    QString claimPath(const QString &id, const char *decision) const
+    {
+        return QStringLiteral("/stores/%1/hr/attendance/%2/clockout-claim/%3")
+            .arg(SampleStore::storeId(), id, QLatin1String(decision));
+    }
+
+    // This week: An twice on Monday (once late), Bình flagged today, the
+    // manager's own claim and Dũng's claim waiting, Hoa today.
+    void seedWeek()
+    {
+        QJsonArray rows;
+        rows.append(hubShiftJson(QStringLiteral("s-1"), QStringLiteral("emp-a"), QStringLiteral("An"), busyDay, 7, 11));
+        rows.append(withKey(hubShiftJson(QStringLiteral("s-2"), QStringLiteral("emp-a"), QStringLiteral("An"), busyDay, 13, 17),
+                         "late", true));
+        rows.append(withKey(hubShiftJson(QStringLiteral("s-3"), QStringLiteral("emp-b"), QStringLiteral("Bình"), today, 8, 12),
+                         "flagged", true));
+        QJsonObject own = withKey(hubShiftJson(QStringLiteral("c-own"), QStringLiteral("emp-002"),
+                                         QStringLiteral("Trần Văn Quản"), busyDay, 8, 16),
+                               "auto_closed", true);
+        rows.append(withKey(own, "claim_state", QStringLiteral("PENDING")));
+        QJsonObject dung = withKey(hubShiftJson(QStringLiteral("c-dung"), QStringLiteral("emp-006"), QStringLiteral("Đặng Dũng"),
+                                          busyDay, 9, 17),
+                                "auto_closed", true);
+        rows.append(withKey(dung, "claim_state", QStringLiteral("PENDING")));
+        rows.append(hubShiftJson(QStringLiteral("s-4"), QStringLiteral("emp-h"), QStringLiteral("Lê Thị Hoa"), today, 9, 15));
+        rows.append(withKey(withKey(hubShiftJson(QStringLiteral("s-5"), QStringLiteral("emp-d"), QStringLiteral("Đặng Dũng"), today,
+                                        6, 10),
+                              "auto_closed", true),
+                         "auto_closed_reason", QStringLiteral("CAP")));
+        standin::sampleTimePayOf(*store).history = rows;
+        standin::sampleTimePayOf(*store).flagged =
+            QJsonArray{withKey(rows.at(2).toObject(), "distance_m", 320)};
+    }
+
+    void open(QSize size = QSize(1000, 800))
+    {
+        window = std::make_unique<QWidget>();
+        auto *layout = new QVBoxLayout(window.get());
+        AttendanceHubScreen::Settings settings;
+        settings.searchText = &testSearchText;
+        settings.setPageSearchActive = [this](bool on) { searchSwitches.append(on); };
+        settings.replaceLocation = [](const QString &) {};
+        hub = new AttendanceHubScreen(*f->container, std::move(settings));
+        layout->addWidget(hub);
+        QVERIFY(showWindow(*window, size));
+    }
+    // The sample manager with the rights the stand-in gives them.
+    void signInManager()
+    {
+        signInSampleAccount(*f, *store, SampleStore::managerEmail());
+        f->container->notifier(permissionSetProvider).set(store->account(SampleStore::managerEmail())->permissions);
+    }
+    template<class T = QWidget>
+    T *find(const QString &name) const
+    {
+        return window ? window->findChild<T *>(name) : nullptr;
+    }
+    bool shown(const QString &name) const
+    {
+        const QWidget *w = find(name);
+        return w && w->isVisibleTo(window.get());
+    }
+    void waitForGrid()
+    {
+        QVERIFY(QTest::qWaitFor([this] { return find(QStringLiteral("weekGridBody")) != nullptr; }));
+    }
+    void resizeTo(int width)
+    {
+        window->resize(width, 800);
+        QCoreApplication::processEvents();
+    }
+    QWidget *claimRow(const QString &id) { return inOpenDialogs(QStringLiteral("claimRow-") + id); }
+    void openClaims()
+    {
+        waitForGrid();
+        QTRY_VERIFY(find<TextLinkButton>(QStringLiteral("weekClaimsLink")));
+        auto *link = find<TextLinkButton>(QStringLiteral("weekClaimsLink"));
+        click(link);
+        QVERIFY(QTest::qWaitFor([this] { return claimRow(QStringLiteral("c-dung")) != nullptr; }));
+    }
+    void pressInRow(const QString &id, const char *button)
+    {
+        QWidget *row = claimRow(id);
+        QVERIFY(row);
+        click(row->findChild<ContentButton *>(QLatin1String(button)));
+    }
+    static QString resultText()
+    {
+        QWidget *result = inOpenDialogs(QStringLiteral("resultDialog"));
+        QString all;
+        if (result)
+            for (QLabel *label : result->findChildren<QLabel *>())
+                all += label->text() + u'\n';
+        return all;
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        f = std::make_unique<NetFixture>();
+        f->clock.setNow(QDateTime::currentDateTimeUtc());
+        store = std::make_unique<SampleStore>(f->server, QStringLiteral("pw"));
+        store->installAll();
+        today = storeToday();
+        monday = weekStartOf(today);
+        busyDay = today == monday ? monday.addDays(1) : monday;
+        searchSwitches.clear();
+        seedWeek();
+    }
+    void cleanup()
+    {
+        deleteDialogRoutes();
+        window.reset();
+        store.reset();
+        f.reset();
+        QCoreApplication::processEvents();
+    }
+
+    // On a pinned clock in a zone with summer time: the bar opens on the
+    // current week, every move asks for whole Monday-to-Sunday days and is
+    // written to the holder, and "This week" shows only off it.
+    void weekBarAcrossDaylightSaving()
+    {
+        const HubZoneGuard zone("Europe/Berlin");
+        f->clock.setNow(QDateTime(QDate(2026, 3, 30), QTime(6, 0), Qt::UTC));
+        signInSampleOwner(*f, *store);
+        runTask(setAppLocale(*f->container, AppLocale(u"en")));
+        open();
+        auto *label = find<QLabel>(QStringLiteral("weekLabel"));
+        QCOMPARE(label->text(), QStringLiteral("Week 30–05/04"));
+        QVERIFY(!shown(QStringLiteral("weekThisWeek")));
+        QCOMPARE(f->container->read(attendanceWeekProvider), std::optional<QDate>());
+        click(find(QStringLiteral("weekPrevious")));
+        QCOMPARE(label->text(), QStringLiteral("Week 23–29/03"));
+        QVERIFY(shown(QStringLiteral("weekThisWeek")));
+        QCOMPARE(f->container->read(attendanceWeekProvider), std::optional<QDate>(QDate(2026, 3, 23)));
+        QVERIFY(QTest::qWaitFor([this] {
+            for (const auto &request : f->server.requestsTo(QStringLiteral("GET"), historyPath()))
+                if (request.queryValue(QStringLiteral("from")) == u"2026-03-23"
+                    && request.queryValue(QStringLiteral("to")) == u"2026-03-29")
+                    return true;
+            return false;
+        }));
+        click(find(QStringLiteral("weekPrevious")));
+        click(find(QStringLiteral("weekNext")));
+        click(find(QStringLiteral("weekNext")));
+        QCOMPARE(label->text(), QStringLiteral("Week 30–05/04"));
+        QVERIFY(!shown(QStringLiteral("weekThisWeek")));
+        click(find(QStringLiteral("weekNext")));
+        click(find(QStringLiteral("weekThisWeek")));
+        QCOMPARE(f->container->read(attendanceWeekProvider), std::optional<QDate>(QDate(2026, 3, 30)));
+        QCOMPARE(hub->weekGrid()->week(), QDate(2026, 3, 30));
+    }
+
+    void layoutsFollowTheWindowWidth_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("grid");
+        QTest::addColumn<bool>("historyTable");
+        QTest::addColumn<bool>("inOutColumn");
+        QTest::newRow("599") << 599 << QStringLiteral("weekGridCards") << false << false;
+        QTest::newRow("600") << 600 << QStringLiteral("weekGridSplit") << true << false;
+        QTest::newRow("899") << 899 << QStringLiteral("weekGridSplit") << true << false;
+        QTest::newRow("900") << 900 << QStringLiteral("weekGridTable") << true << true;
+    }
+    void layoutsFollowTheWindowWidth()
+    {
+        QFETCH(int, width);
+        QFETCH(QString, grid);
+        QFETCH(bool, historyTable);
+        QFETCH(bool, inOutColumn);
+        signInSampleOwner(*f, *store);
+        open(QSize(width == 900 ? 599 : 1000, 800));
+        waitForGrid();
+        resizeTo(width);
+        QTRY_VERIFY(find(grid) != nullptr);
+        if (grid != QLatin1String("weekGridCards")) {
+            // Two shifts on An's Monday make the row 124 high on both sides.
+            QWidget *cell = nullptr;
+            for (QWidget *c : window->findChildren<QWidget *>(QStringLiteral("weekCell-") + formatQueryDate(busyDay)))
+                if (c->findChildren<StatusChip *>().size() == 2)
+                    cell = c;
+            QVERIFY(cell);
+            QCOMPARE(cell->height(), 124);
+        }
+        click(find(QStringLiteral("attendanceTabHistory")));
+        QTRY_VERIFY(find(QStringLiteral("historyBody")) != nullptr);
+        QTRY_COMPARE(find(QStringLiteral("historyHeader")) != nullptr, historyTable);
+        // Faces of the width before go on the next turn of the loop.
+        QTRY_COMPARE(find(QStringLiteral("historyHeadInOut")) != nullptr, inOutColumn);
+        QTRY_COMPARE(shown(QStringLiteral("historySearch")), !historyTable);
+        QTRY_COMPARE(find(QStringLiteral("historyCard")) != nullptr, !historyTable);
+        // The capped shift carries its device line.
+        QVERIFY(find(QStringLiteral("history-auto-closed-cap")));
+    }
+
+    void totalsFollowTheRight_data()
+    {
+        QTest::addColumn<bool>("operate");
+        QTest::newRow("with hr.operate") << true;
+        QTest::newRow("without") << false;
+    }
+    void totalsFollowTheRight()
+    {
+        QFETCH(bool, operate);
+        SampleStore::Account *manager = store->account(SampleStore::managerEmail());
+        if (!operate)
+            manager->permissions.removeAll(QStringLiteral("hr.operate"));
+        signInManager();
+        runTask(setAppLocale(*f->container, AppLocale(u"en")));
+        open();
+        waitForGrid();
+        QCOMPARE(find<QLabel>(QStringLiteral("weekTotalsLine"))->text(), QStringLiteral("Total: 7 shifts · 1 late"));
+        // The rights arrive after the sign-in; the totals follow them.
+        QTRY_COMPARE(find(QStringLiteral("weekUnverifiedLink")) != nullptr, operate);
+        QTRY_COMPARE(find(QStringLiteral("weekUnverifiedText")) != nullptr, !operate);
+        QTRY_COMPARE(find(QStringLiteral("weekClaimsLink")) != nullptr, operate);
+        if (operate)
+            QCOMPARE(find<TextLinkButton>(QStringLiteral("weekClaimsLink"))->text(),
+                     QStringLiteral("2 clock-out claims waiting for you"));
+        QVERIFY(find(QStringLiteral("weekAutoNotice")));
+    }
+
+    // The shell's box is on for the history only, emptied off it, and on
+    // again after the page; below 600 the history's own field searches.
+    void searchSwitchAndFilters()
+    {
+        signInSampleOwner(*f, *store);
+        open();
+        QTRY_COMPARE(searchSwitches, QList<bool>{false});
+        click(find(QStringLiteral("attendanceTabHistory")));
+        QCOMPARE(searchSwitches, (QList<bool>{false, true}));
+        QTRY_VERIFY(find(QStringLiteral("historyBody")) != nullptr);
+        QTRY_COMPARE(window->findChildren<QWidget *>(QStringLiteral("historyRow")).size(), 3);
+        f->container->notifier(testSearchText).set(QStringLiteral("  DUNG "));
+        QTRY_COMPARE(window->findChildren<QWidget *>(QStringLiteral("historyRow")).size(), 1);
+        f->container->notifier(testSearchText).set(QString());
+        click(find(QStringLiteral("history-auto-closed-pending")));
+        QTRY_COMPARE(window->findChildren<QWidget *>(QStringLiteral("historyRow")).size(), 1);
+        click(find(QStringLiteral("history-auto-closed-pending")));
+        resizeTo(500);
+        auto *field = find<SearchField>(QStringLiteral("historySearch"));
+        QVERIFY(field && field->isVisibleTo(window.get()));
+        field->field()->lineEdit()->setFocus();
+        QTest::keyClicks(field->field()->lineEdit(), QStringLiteral("hoa"));
+        QTRY_COMPARE(window->findChildren<QWidget *>(QStringLiteral("historyCard")).size(), 1);
+        const qsizetype historyGets = f->server.requestsTo(QStringLiteral("GET"), historyPath()).size();
+        click(find(QStringLiteral("attendanceTabTimesheet")));
+        QCOMPARE(searchSwitches.last(), false);
+        // Each tab kept its list: nothing reloaded for the switches.
+        click(find(QStringLiteral("attendanceTabHistory")));
+        QCOMPARE(window->findChildren<QWidget *>(QStringLiteral("historyCard")).size(), 1);
+        QCOMPARE(f->server.requestsTo(QStringLiteral("GET"), historyPath()).size(), historyGets);
+        delete hub.data();
+        QTRY_COMPARE(searchSwitches.last(), true);
+    }
+
+    void historyFailureKeyedOnTheStatus()
+    {
+        signInSampleOwner(*f, *store);
+        runTask(setAppLocale(*f->container, AppLocale(u"en")));
+        f->server.failNext(1, Reply::error(400, QStringLiteral("VALIDATION_ERROR"), QStringLiteral("bad")), historyPath());
+        auto view = std::make_unique<ShiftHistoryView>(*f->container, nullptr);
+        QVERIFY(showWindow(*view, QSize(800, 600)));
+        QTRY_VERIFY(view->findChild<QWidget *>(QStringLiteral("failedFace")));
+        QWidget *face = view->findChild<QWidget *>(QStringLiteral("failedFace"));
+        QString said;
+        for (QLabel *label : face->findChildren<QLabel *>())
+            said += label->text();
+        QVERIFY2(said.contains(u"too wide"), qPrintable(said));
+        click(face->findChild<SecondaryButton *>());
+        QTRY_VERIFY(view->findChild<QWidget *>(QStringLiteral("historyBody")));
+    }
+
+    // A failed first load offers Retry; a failed reload keeps the week shown.
+    void gridFailureAndKeptWeek()
+    {
+        signInSampleOwner(*f, *store);
+        f->server.failNext(1, Reply::error(404, QStringLiteral("NOT_FOUND")), historyPath());
+        open();
+        QTRY_VERIFY(find(QStringLiteral("failedFace")));
+        click(find(QStringLiteral("failedFace"))->findChild<SecondaryButton *>());
+        waitForGrid();
+        f->server.failNext(1, Reply::error(404, QStringLiteral("NOT_FOUND")), historyPath());
+        const qsizetype before = f->server.requestsTo(QStringLiteral("GET"), historyPath()).size();
+        f->container->invalidate(attendanceHistoryProvider);
+        QTRY_VERIFY(f->server.requestsTo(QStringLiteral("GET"), historyPath()).size() > before);
+        QTest::qWait(300);
+        QVERIFY(find(QStringLiteral("weekGridBody")));
+        QVERIFY(!find(QStringLiteral("failedFace")));
+    }
+
+    void approveSendsNoBodyAndReloads()
+    {
+        signInSampleOwner(*f, *store);
+        open();
+        openClaims();
+        const qsizetype gets = f->server.requestsTo(QStringLiteral("GET"), claimsPath()).size();
+        pressInRow(QStringLiteral("c-dung"), "claimApprove");
+        QTRY_COMPARE(f->server.requestsTo(QStringLiteral("POST"), claimPath(QStringLiteral("c-dung"), "approve")).size(), 1);
+        QVERIFY(f->server.requestsTo(QStringLiteral("POST"), claimPath(QStringLiteral("c-dung"), "approve")).first().body.isEmpty());
+        QTRY_VERIFY(inOpenDialogs(QStringLiteral("resultDialog")));
+        QTRY_VERIFY(f->server.requestsTo(QStringLiteral("GET"), claimsPath()).size() > gets);
+        QTRY_VERIFY(claimRow(QStringLiteral("c-dung")) == nullptr);
+        QVERIFY(claimRow(QStringLiteral("c-own")));
+    }
+
+    void rejectSendsTheTrimmedReason()
+    {
+        signInSampleOwner(*f, *store);
+        open();
+        openClaims();
+        pressInRow(QStringLiteral("c-dung"), "claimReject");
+        QTRY_VERIFY(inOpenDialogs<AppTextField>(QStringLiteral("claimRejectReason")));
+        auto *confirm = inOpenDialogs<ContentButton>(QStringLiteral("claimRejectConfirm"));
+        auto *box = inOpenDialogs<AppTextField>(QStringLiteral("claimRejectReason"));
+        box->lineEdit()->setFocus();
+        box->lineEdit()->insert(QStringLiteral("   "));
+        QVERIFY(!confirm->isPressEnabled());
+        box->lineEdit()->insert(QStringLiteral("quán đóng cửa  "));
+        click(confirm);
+        const QString path = claimPath(QStringLiteral("c-dung"), "reject");
+        QTRY_COMPARE(f->server.requestsTo(QStringLiteral("POST"), path).size(), 1);
+        QCOMPARE(f->server.requestsTo(QStringLiteral("POST"), path).first().jsonObject(),
+                 (QJsonObject{{QStringLiteral("reason"), QStringLiteral("quán đóng cửa")}}));
+        QTRY_VERIFY(claimRow(QStringLiteral("c-dung")) == nullptr);
+    }
+
+    void answeredRefusals_data()
+    {
+        QTest::addColumn<bool>("decidedElsewhere");
+        QTest::addColumn<bool>("success");
+        QTest::addColumn<QString>("sentence");
+        QTest::addColumn<bool>("rowStays");
+        QTest::newRow("someone else handled it") << true << true << QStringLiteral("Someone else just handled this claim")
+                                                 << false;
+        QTest::newRow("the manager's own claim") << false << false << QStringLiteral("This shift is your own.") << true;
+    }
+    void answeredRefusals()
+    {
+        QFETCH(bool, decidedElsewhere);
+        QFETCH(bool, success);
+        QFETCH(QString, sentence);
+        QFETCH(bool, rowStays);
+        signInManager();
+        runTask(setAppLocale(*f->container, AppLocale(u"en")));
+        open();
+        openClaims();
+        const QString id = decidedElsewhere ? QStringLiteral("c-dung") : QStringLiteral("c-own");
+        if (decidedElsewhere)
+            QCOMPARE(standin::decideSampleClaim(*store, id, true, QStringLiteral("Another"), QString()).status, 200);
+        const qsizetype gets = f->server.requestsTo(QStringLiteral("GET"), claimsPath()).size();
+        pressInRow(id, "claimApprove");
+        QTRY_VERIFY(inOpenDialogs(QStringLiteral("resultDialog")));
+        QTRY_VERIFY(resultText().contains(sentence));
+        Q_UNUSED(success);
+        // Either answer reloads the claims.
+        QTRY_VERIFY(f->server.requestsTo(QStringLiteral("GET"), claimsPath()).size() > gets);
+        QTRY_COMPARE(claimRow(id) != nullptr, rowStays);
+    }
+
+    void decisionEndingAfterTheDialogShowsNothing()
+    {
+        signInSampleOwner(*f, *store);
+        open();
+        openClaims();
+        const QString path = claimPath(QStringLiteral("c-dung"), "approve");
+        f->server.failNext(1, Reply::json(QJsonObject{{QStringLiteral("ok"), true}}).withDelay(300), path);
+        pressInRow(QStringLiteral("c-dung"), "claimApprove");
+        QTRY_COMPARE(f->server.requestsTo(QStringLiteral("POST"), path).size(), 1);
+        click(inOpenDialogs(QStringLiteral("claimsBack")));
+        QTRY_VERIFY(inOpenDialogs(QStringLiteral("clockOutClaimsDialog")) == nullptr);
+        QTest::qWait(500);
+        QVERIFY(!inOpenDialogs(QStringLiteral("resultDialog")));
+    }
+
+    // The grid's link opens the clock-in review for the shown week; a
+    // decision there reloads every timesheet.
+    void clockInDecisionReloadsTheTimesheet()
+    {
+        signInSampleOwner(*f, *store);
+        open();
+        waitForGrid();
+        const QString sheetKey = attendanceRangeKey(monday.addDays(-7));
+        Subscription sheet = f->container->listen(timesheetProvider(sheetKey), [](const auto &) {}, true);
+        const QString sheetPath = QStringLiteral("/stores/%1/hr/timesheet").arg(SampleStore::storeId());
+        QTRY_COMPARE(f->server.requestsTo(QStringLiteral("GET"), sheetPath).size(), 1);
+        click(find(QStringLiteral("weekUnverifiedLink")));
+        QTRY_VERIFY(inOpenDialogs(QStringLiteral("flaggedCard-s-3")));
+        const auto flagged = f->server.requestsTo(QStringLiteral("GET"),
+                                                  QStringLiteral("/stores/%1/hr/attendance/flagged").arg(SampleStore::storeId()));
+        QCOMPARE(flagged.last().queryValue(QStringLiteral("from")), formatQueryDate(monday));
+        QCOMPARE(flagged.last().queryValue(QStringLiteral("to")), formatQueryDate(monday.addDays(6)));
+        click(inOpenDialogs(QStringLiteral("flaggedCard-s-3"))->findChild<ContentButton *>(QStringLiteral("flaggedAccept")));
+        QTRY_VERIFY(inOpenDialogs(QStringLiteral("flaggedAcceptConfirm")));
+        click(inOpenDialogs(QStringLiteral("flaggedAcceptConfirm")));
+        QTRY_VERIFY(inOpenDialogs(QStringLiteral("resultDialog")));
+        QTRY_VERIFY(f->server.requestsTo(QStringLiteral("GET"), sheetPath).size() >= 2);
+    }
+};
+
+QUOVEN_TEST(AttendanceHubScreenTest)
+#include "AttendanceHubScreenTest.moc"
