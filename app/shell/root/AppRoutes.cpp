@@ -4,6 +4,7 @@
 #include "auth/ui/ForgotPasswordDialog.h"
 #include "auth/ui/GoogleReauthButton.h"
 #include "attendance/ui/ClockInReviewDialog.h"
+#include "attendance/ui/LeaveScreen.h"
 #include "attendance/ui/ShopNetworksScreen.h"
 #include "auth/ui/SignInPage.h"
 #include "auth/ui/SignUpScreen.h"
@@ -244,6 +245,14 @@ QHash<QString, PageBuilder> routeScreens(ProviderContainer &container, AppRouter
         return new OrdersScreen(*c, std::move(orders));
     });
     screens.insert(QStringLiteral("/hr/employees"), [c, r](const RouteMatch &) { return employeesPage(*c, r); });
+    screens.insert(QStringLiteral("/hr/leave"), [c, r](const RouteMatch &) {
+        LeaveScreen::Settings leave;
+        leave.replaceLocation = [r](const QString &location) {
+            if (r)
+                r->replace(location);
+        };
+        return new LeaveScreen(*c, std::move(leave));
+    });
     screens.insert(QStringLiteral("/orders/new"), [c, r](const RouteMatch &) {
         CreateOrderScreen::Settings counter;
         counter.goToOrders = [r] {

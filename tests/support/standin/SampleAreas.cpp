@@ -36,6 +36,7 @@ void installSampleAreas(SampleStore &store)
     installRosterArea(store);
     installPayrollArea(store);
     installStaffRequestsArea(store);
+    installLeaveArea(store);
 }
 
 }  // namespace quoven::standin
