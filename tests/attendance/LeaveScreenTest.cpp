@@ -19,6 +19,7 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QVBoxLayout>
 
 using namespace quoven;
 using namespace quoven::test;

@@ -125,23 +125,23 @@ private Q_SLOTS:
         QTest::addColumn<bool>("english");
         QTest::addColumn<QString>("status");
         QTest::addColumn<QString>("label");
-        QTest::addColumn<ChipTone>("tone");
-        QTest::newRow("vi approved") << false << "APPROVED" << "Đã duyệt" << ChipTone::success;
-        QTest::newRow("en approved") << true << "APPROVED" << "Approved" << ChipTone::success;
-        QTest::newRow("vi rejected") << false << "REJECTED" << "Từ chối" << ChipTone::destructive;
-        QTest::newRow("en rejected") << true << "REJECTED" << "Rejected" << ChipTone::destructive;
-        QTest::newRow("vi cancelled") << false << "CANCELLED" << "Đã huỷ" << ChipTone::neutral;
-        QTest::newRow("en cancelled") << true << "CANCELLED" << "Cancelled" << ChipTone::neutral;
-        QTest::newRow("vi pending") << false << "PENDING" << "Chờ duyệt" << ChipTone::warning;
-        QTest::newRow("en unknown") << true << "" << "Pending" << ChipTone::warning;
+        QTest::addColumn<int>("tone");
+        QTest::newRow("vi approved") << false << "APPROVED" << "Đã duyệt" << int(ChipTone::success);
+        QTest::newRow("en approved") << true << "APPROVED" << "Approved" << int(ChipTone::success);
+        QTest::newRow("vi rejected") << false << "REJECTED" << "Từ chối" << int(ChipTone::destructive);
+        QTest::newRow("en rejected") << true << "REJECTED" << "Rejected" << int(ChipTone::destructive);
+        QTest::newRow("vi cancelled") << false << "CANCELLED" << "Đã huỷ" << int(ChipTone::neutral);
+        QTest::newRow("en cancelled") << true << "CANCELLED" << "Cancelled" << int(ChipTone::neutral);
+        QTest::newRow("vi pending") << false << "PENDING" << "Chờ duyệt" << int(ChipTone::warning);
+        QTest::newRow("en unknown") << true << "" << "Pending" << int(ChipTone::warning);
     }
     void statusChips()
     {
         QFETCH(bool, english);
         QFETCH(QString, status);
         QFETCH(QString, label);
-        QFETCH(ChipTone, tone);
-        QCOMPARE(leaveStatusChip(status, textsFor(english)), (LeaveChip{label, tone}));
+        QFETCH(int, tone);
+        QCOMPARE(leaveStatusChip(status, textsFor(english)), (LeaveChip{label, ChipTone(tone)}));
     }
 
     void pendingFirstEachGroupInReplyOrder()

@@ -21,6 +21,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
+#include <QVBoxLayout>
 
 using namespace quoven;
 using namespace quoven::test;

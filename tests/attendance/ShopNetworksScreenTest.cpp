@@ -6,6 +6,7 @@
 #include "support/standin/SampleStore.h"
 #include "support/standin/SampleStoreArea.h"
 #include "core/net/RecordFields.h"
+#include "core/texts/AppTexts.h"
 #include "ui/AppNoticeBanner.h"
 #include "ui/Brand.h"
 #include "ui/Buttons.h"

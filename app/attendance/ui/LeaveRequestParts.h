@@ -16,7 +16,7 @@ namespace quoven {
 // does not swallow it.
 struct LeaveRequestHooks
 {
-    AppLocalizations texts;
+    AppLocalizations texts = AppLocalizationsVi();
     bool mayOperate = false;
     std::function<void(const LeaveRequest &, bool approve)> decide;
 };

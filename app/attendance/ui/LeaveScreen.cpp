@@ -42,7 +42,14 @@ LeaveScreen::LeaveScreen(ProviderContainer &container, Settings settings, QWidge
                                     });
     add->setObjectName(QStringLiteral("leaveAddType"));
     m_addAction = add;
-    column->addWidget(new HrSectionScaffold(container, HrSection::leave, std::move(settings.replaceLocation), add));
+    auto replace = std::move(settings.replaceLocation);
+    column->addWidget(new HrSectionScaffold(
+        container, HrSection::leave,
+        [replace](const QString &location) {
+            if (replace)
+                replace(location);
+        },
+        add));
 
     auto *pillRow = new QWidget;
     auto *pills = new QHBoxLayout(pillRow);

@@ -28,19 +28,19 @@ QDate leaveDayOf(const QString &text)
     return toStoreTime(moment).date();
 }
 
-QString twoDigits(int n)
+QString leaveTwoDigits(int n)
 {
     return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
 }
 
-QString dayMonth(const QDate &d)
+QString leaveDayMonth(const QDate &d)
 {
-    return twoDigits(d.day()) + u'/' + twoDigits(d.month());
+    return leaveTwoDigits(d.day()) + u'/' + leaveTwoDigits(d.month());
 }
 
-QString dayMonthYear(const QDate &d)
+QString leaveDayMonthYear(const QDate &d)
 {
-    return dayMonth(d) + u'/' + QString::number(d.year() % 100);
+    return leaveDayMonth(d) + u'/' + QString::number(d.year() % 100);
 }
 
 }  // namespace
@@ -61,13 +61,13 @@ QString leaveDateRangeText(const QString &from, const QString &to)
     if (!start.isValid() || !end.isValid())
         return from + QStringLiteral(" – ") + to;
     if (start.year() != end.year())
-        return dayMonthYear(start) + QStringLiteral(" – ") + dayMonthYear(end);
+        return leaveDayMonthYear(start) + QStringLiteral(" – ") + leaveDayMonthYear(end);
     if (start.month() == end.month()) {
         if (start.day() == end.day())
-            return dayMonth(start);
-        return twoDigits(start.day()) + QStringLiteral("–") + twoDigits(end.day()) + u'/' + twoDigits(end.month());
+            return leaveDayMonth(start);
+        return leaveTwoDigits(start.day()) + QStringLiteral("–") + leaveTwoDigits(end.day()) + u'/' + leaveTwoDigits(end.month());
     }
-    return dayMonth(start) + QStringLiteral(" – ") + dayMonth(end);
+    return leaveDayMonth(start) + QStringLiteral(" – ") + leaveDayMonth(end);
 }
 
 QString leaveDaysText(double days, const AppLocalizations &texts)

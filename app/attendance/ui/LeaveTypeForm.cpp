@@ -6,7 +6,7 @@
 
 #include "core/errors/FriendlyError.h"
 #include "core/refresh/DetachedTask.h"
-#include "core/session/SignedInUser.h"
+#include "core/session/SessionHolder.h"
 #include "core/state/ProviderContainer.h"
 #include "ui/AppCheckbox.h"
 #include "ui/AppDialog.h"

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "attendance/LeaveTypes.h"
+#include "core/texts/AppTexts.h"
 
 #include <QList>
 #include <QWidget>
