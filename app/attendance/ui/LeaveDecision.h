@@ -11,11 +11,7 @@ class QWidget;
 
 namespace quoven {
 
-class DialogRoute;
 class ProviderContainer;
-
-// The most user-perceived characters a rejection reason holds.
-inline constexpr int kLeaveRejectReasonMaxChars = 300;
 
 // Approves (after a yes) or rejects (after a reason) one request. Nothing is
 // sent unless the dialog closed with a decision while `context` was still
@@ -25,12 +21,5 @@ inline constexpr int kLeaveRejectReasonMaxChars = 300;
 QCoro::Task<> decideLeaveRequest(QWidget *context, ProviderContainer &container, LeaveRequest request, bool approve);
 // The same, started and left to run.
 void startLeaveDecision(QWidget *context, ProviderContainer &container, const LeaveRequest &request, bool approve);
-
-// "Từ chối đơn nghỉ": the trimmed reason, or none when cancelled.
-QCoro::Task<std::optional<QString>> askLeaveRejectReason(QWidget *context, AppLocalizations texts, QString name,
-                                                         QString detail);
-// The reason dialog's card for its route.
-QWidget *buildReasonPromptDialog(DialogRoute &route, const AppLocalizations &texts, const QString &subject,
-                                 const QString &detail);
 
 }  // namespace quoven

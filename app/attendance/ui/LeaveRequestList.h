@@ -22,12 +22,4 @@ private:
     bool m_wide;
 };
 
-// One request's line of the table and the details under it.
-class LeaveRequestRow final : public QWidget
-{
-    Q_OBJECT
-public:
-    LeaveRequestRow(const LeaveRequest &request, bool wide, const LeaveRequestHooks &hooks, QWidget *parent = nullptr);
-};
-
 }  // namespace quoven

@@ -14,6 +14,41 @@
 
 namespace quoven {
 
+namespace {
+
+struct LeaveColumns
+{
+    int type;
+    int dates;
+    int status;
+};
+
+LeaveColumns leaveColumnsFor(bool wide)
+{
+    return wide ? LeaveColumns{170, 180, 220} : LeaveColumns{130, 150, 150};
+}
+
+}  // namespace
+
+QHBoxLayout *leaveTableLine(bool wide, QWidget *employee, QWidget *type, QWidget *dates, QWidget *reason,
+                            QWidget *status)
+{
+    const LeaveColumns widths = leaveColumnsFor(wide);
+    auto *line = new QHBoxLayout;
+    line->setSpacing(12);
+    line->addWidget(employee, 1);
+    type->setFixedWidth(widths.type);
+    line->addWidget(type, 0);
+    dates->setFixedWidth(widths.dates);
+    line->addWidget(dates, 0);
+    if (wide && reason)
+        line->addWidget(reason, 1);
+    status->setFixedWidth(widths.status);
+    line->addWidget(status, 0);
+    return line;
+}
+
+
 QLabel *leaveLine(const QString &text, double px, int weight, const QColor &colour, const QString &name, int maxLines)
 {
     QLabel *label = plainLabel(text, px, weight, colour);

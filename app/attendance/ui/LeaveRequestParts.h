@@ -6,6 +6,7 @@
 #include <QString>
 #include <functional>
 
+class QHBoxLayout;
 class QLabel;
 class QWidget;
 
@@ -31,6 +32,11 @@ QWidget *leaveRequestActions(const LeaveRequest &request, bool wide, const Leave
 // Approve and a plain Reject side by side, equally wide (the card's).
 QWidget *leaveDecisionButtons(const LeaveRequest &request, bool stacked, bool destructiveReject,
                               const LeaveRequestHooks &hooks);
+
+// One line of the table: employee, type, dates, the reason (only when wide
+// and given) and status, with the same widths in the header and the rows.
+QHBoxLayout *leaveTableLine(bool wide, QWidget *employee, QWidget *type, QWidget *dates, QWidget *reason,
+                            QWidget *status);
 
 // Plain-text labels of the leave screens.
 QLabel *leaveLine(const QString &text, double px, int weight, const QColor &colour, const QString &name,
