@@ -2,6 +2,7 @@
 
 #include "ui/theme/Palette.h"
 #include "ui/Layout.h"
+#include "ui/NamedIcons.h"
 
 #include <QPainter>
 
@@ -21,6 +22,15 @@ IconTextButton::IconTextButton(AppIcon icon, const QString &tooltip, std::functi
     : PressScaleButton(parent)
     , m_icon(icon)
     , m_iconSize(iconSize)
+{
+    init(tooltip, std::move(onPressed), minTarget);
+}
+
+IconTextButton::IconTextButton(const QString &namedIcon, const QString &tooltip, std::function<void()> onPressed,
+                               double iconSize, std::optional<int> minTarget, QWidget *parent)
+    : PressScaleButton(parent)
+    , m_iconSize(iconSize)
+    , m_namedIcon(namedIcon)
 {
     init(tooltip, std::move(onPressed), minTarget);
 }
@@ -46,6 +56,7 @@ void IconTextButton::setGlyph(KitGlyph glyph)
 {
     m_glyph = glyph;
     m_icon.reset();
+    m_namedIcon.clear();
     update();
 }
 
@@ -77,6 +88,8 @@ void IconTextButton::paintEvent(QPaintEvent *)
         paintKitGlyph(p, *m_glyph, box, colour);
     else if (m_icon)
         paintAppIcon(p, *m_icon, box, colour);
+    else if (!m_namedIcon.isEmpty())
+        paintNamedIcon(p, m_namedIcon, box, colour);
 }
 
 }  // namespace quoven

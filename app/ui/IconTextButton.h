@@ -5,6 +5,7 @@
 #include "ui/PressScaleButton.h"
 
 #include <QColor>
+#include <QString>
 #include <functional>
 #include <optional>
 
@@ -23,6 +24,9 @@ public:
                    std::optional<int> minTarget = std::nullopt, QWidget *parent = nullptr);
     IconTextButton(AppIcon icon, const QString &tooltip, std::function<void()> onPressed, double iconSize = 16,
                    std::optional<int> minTarget = std::nullopt, QWidget *parent = nullptr);
+    // An icon of the named set ("delete_forever", "edit"; see NamedIcons.h).
+    IconTextButton(const QString &namedIcon, const QString &tooltip, std::function<void()> onPressed,
+                   double iconSize = 16, std::optional<int> minTarget = std::nullopt, QWidget *parent = nullptr);
 
     void setColour(const QColor &colour);
     QColor colour() const { return m_colour; }
@@ -42,6 +46,7 @@ private:
 
     std::optional<KitGlyph> m_glyph;
     std::optional<AppIcon> m_icon;
+    QString m_namedIcon;
     double m_iconSize;
     double m_padding = 8;
     QColor m_colour;

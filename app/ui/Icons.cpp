@@ -30,8 +30,6 @@ QString resourceOf(AppIcon icon)
     case AppIcon::warning: return QStringLiteral(":/assets/icons/warning.svg");
     case AppIcon::list: return QStringLiteral(":/assets/icons/nav/checklist.svg");
     case AppIcon::history: return QStringLiteral(":/assets/icons/history.svg");
-    case AppIcon::edit: return QStringLiteral(":/assets/icons/edit.svg");
-    case AppIcon::deleteForever: return QStringLiteral(":/assets/icons/nav/delete_forever.svg");
     }
     return {};
 }

@@ -27,8 +27,6 @@ enum class AppIcon {
     warning,
     list,  // the bulleted list of the navigation set
     history,  // a clock with a turning-back arrow: logs of past actions
-    edit,     // a pencil: change this entry
-    deleteForever,  // a bin: remove this entry for good
 };
 
 // The icon at `size` logical px in one colour, for the device pixel ratio.

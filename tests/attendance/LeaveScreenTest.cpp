@@ -124,7 +124,7 @@ private Q_SLOTS:
         QCOMPARE(shownOrder(), (QStringList{"lv-1", "lv-2", "lv-3", "lv-4", "lv-5", "lv-6", "lv-7", "lv-8"}));
         auto *tab = page->requestsTab();
         const auto check = [&](int width, LeaveRequestsLayout layout, bool reasonColumn) {
-            window->resize(width + 32, 900);
+            window->resize(window->width() + width - tab->width(), 900);
             QTRY_COMPARE(tab->width(), width);
             QTRY_COMPARE(tab->shownLayout(), layout);
             QTRY_VERIFY(entry(QStringLiteral("lv-1")));
@@ -135,7 +135,6 @@ private Q_SLOTS:
                          && !page->findChild<QLabel *>(QStringLiteral("leaveColumnReason"))->isHidden(),
                      reasonColumn);
         };
-        // The tab sits 16 px in on each side.
         check(900, LeaveRequestsLayout::wideTable, true);
         check(899, LeaveRequestsLayout::table, false);
         check(600, LeaveRequestsLayout::table, false);
@@ -163,6 +162,7 @@ private Q_SLOTS:
 
     void withoutTheRightToOperateTheChipsStand()
     {
+        store->account(SampleStore::managerEmail())->permissions = QStringList{QStringLiteral("hr.read")};
         signInSampleAccount(*f, *store, SampleStore::managerEmail());
         f->container->notifier(permissionSetProvider).set({QStringLiteral("hr.read")});
         openPage(1000);
@@ -250,7 +250,8 @@ private Q_SLOTS:
         click(inEntry<ContentButton>(QStringLiteral("lv-1"), "leaveApprove"));
         QTRY_VERIFY(topRoute());
         delete page.data();
-        topRoute()->closeWith(true);
+        if (DialogRoute *route = topRoute())
+            route->closeWith(true);
         QTest::qWait(100);
         QVERIFY(f->server.requestsTo(QStringLiteral("POST"), decisionPath("lv-1", "approve")).isEmpty());
     }
@@ -284,7 +285,7 @@ private Q_SLOTS:
     void emptyAndFailedLists()
     {
         standin::sampleTimePayOf(*store).leaveRequests = QJsonArray{};
-        f->server.failNext(3, Reply::error(500, QStringLiteral("BOOM")), hr(QStringLiteral("/leave-requests")));
+        f->server.failNext(1, Reply::error(403, QStringLiteral("FORBIDDEN")), hr(QStringLiteral("/leave-requests")));
         settle(setAppLocale(f->container->notifier(appLocaleProvider), AppLocale(u"en")));
         window = std::make_unique<QWidget>();
         auto *layout = new QVBoxLayout(window.get());

@@ -1,6 +1,8 @@
 #include "attendance/ui/LeaveRequestParts.h"
 
 #include "attendance/ui/LeaveTexts.h"
+#include "core/session/SessionHolder.h"
+#include "core/state/ProviderContainer.h"
 #include "ui/Buttons.h"
 #include "ui/ChipTone.h"
 #include "ui/FieldFrame.h"
@@ -48,6 +50,12 @@ QHBoxLayout *leaveTableLine(bool wide, QWidget *employee, QWidget *type, QWidget
     return line;
 }
 
+
+bool leaveUserHolds(ProviderContainer &container, const QString &right)
+{
+    const std::optional<SignedInUser> user = container.read(signedInUserProvider).user;
+    return (user && user->isOwner()) || container.read(permissionSetProvider).contains(right);
+}
 
 QLabel *leaveLine(const QString &text, double px, int weight, const QColor &colour, const QString &name, int maxLines)
 {

@@ -12,6 +12,8 @@ class QWidget;
 
 namespace quoven {
 
+class ProviderContainer;
+
 // What a request's row or card may do: decide it (approve on or off) when
 // the user may operate HR, in the page's own place so that a rebuilt row
 // does not swallow it.
@@ -21,6 +23,11 @@ struct LeaveRequestHooks
     bool mayOperate = false;
     std::function<void(const LeaveRequest &, bool approve)> decide;
 };
+
+// Whether the signed-in user may do what `right` guards on the leave page:
+// the owner always, anyone else when the permission set holds it. It only
+// decides which controls show; the server checks every write.
+bool leaveUserHolds(ProviderContainer &container, const QString &right);
 
 // The lines under a request: for a pending one the balance and the rostered
 // warning, for a decided one the approver and the decision note; none when

@@ -103,7 +103,7 @@ void LeaveRequestsTab::rebuildBody()
     }
     LeaveRequestHooks hooks;
     hooks.texts = t;
-    hooks.mayOperate = signedInUserHolds(m_container, QStringLiteral("hr.operate"));
+    hooks.mayOperate = leaveUserHolds(m_container, QStringLiteral("hr.operate"));
     const QPointer<LeaveRequestsTab> self(this);
     ProviderContainer *c = &m_container;
     hooks.decide = [self, c](const LeaveRequest &request, bool approve) {

@@ -2,6 +2,7 @@
 
 #include "attendance/LeaveRequests.h"
 #include "attendance/LeaveTypes.h"
+#include "attendance/ui/LeaveRequestParts.h"
 #include "attendance/ui/LeaveRequestsTab.h"
 #include "attendance/ui/LeaveTypeForm.h"
 #include "attendance/ui/LeaveTypesList.h"
@@ -117,7 +118,7 @@ void LeaveScreen::selectTab(int tab)
 void LeaveScreen::updateAddAction()
 {
     if (m_addAction)
-        m_addAction->setVisible(signedInUserHolds(m_container, QStringLiteral("hr.write")));
+        m_addAction->setVisible(leaveUserHolds(m_container, QStringLiteral("hr.write")));
 }
 
 }  // namespace quoven

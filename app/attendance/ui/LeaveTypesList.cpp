@@ -1,6 +1,7 @@
 #include "attendance/ui/LeaveTypesList.h"
 
 #include "attendance/LeaveWrites.h"
+#include "attendance/ui/LeaveRequestParts.h"
 #include "attendance/ui/LeaveTexts.h"
 #include "attendance/ui/LeaveTypeForm.h"
 #include "staff/HrRepository.h"
@@ -101,7 +102,7 @@ LeaveTypesList::LeaveTypesList(ProviderContainer &container, QWidget *parent)
 
 QWidget *LeaveTypesList::buildList(const QList<LeaveType> &types)
 {
-    const bool mayWrite = signedInUserHolds(m_container, QStringLiteral("hr.write"));
+    const bool mayWrite = leaveUserHolds(m_container, QStringLiteral("hr.write"));
     if (types.isEmpty())
         return buildEmpty(mayWrite);
     auto *scroll = new QScrollArea;
@@ -183,14 +184,14 @@ QWidget *LeaveTypesList::buildRow(const LeaveType &type, bool mayWrite)
     if (mayWrite) {
         const QPointer<LeaveTypesList> self(this);
         ProviderContainer *c = &m_container;
-        auto *edit = new IconTextButton(AppIcon::edit, pickText(t, QStringLiteral("Sửa"), QStringLiteral("Edit")),
+        auto *edit = new IconTextButton(QStringLiteral("edit"), pickText(t, QStringLiteral("Sửa"), QStringLiteral("Edit")),
                                         [self, c, type] {
                                             if (self)
                                                 startLeaveTypeForm(self, *c, type);
                                         }, 18, 40);
         edit->setObjectName(QStringLiteral("leaveTypeEdit"));
         line->addWidget(edit, 0, Qt::AlignVCenter);
-        auto *remove = new IconTextButton(AppIcon::deleteForever, pickText(t, QStringLiteral("Xoá"), QStringLiteral("Delete")),
+        auto *remove = new IconTextButton(QStringLiteral("delete_forever"), pickText(t, QStringLiteral("Xoá"), QStringLiteral("Delete")),
                                           [self, type] {
                                               if (self)
                                                   self->deleteType(type);

@@ -220,7 +220,7 @@ QWidget *ShopNetworksScreen::buildRow(const AttendanceNetwork &network, QWidget 
         confirm->setEnabled(!m_busy);
         line->addWidget(confirm, 0, Qt::AlignTop);
     }
-    auto *remove = new IconTextButton(AppIcon::deleteForever, pickText(t, QStringLiteral("Xoá"), QStringLiteral("Remove")),
+    auto *remove = new IconTextButton(QStringLiteral("delete_forever"), pickText(t, QStringLiteral("Xoá"), QStringLiteral("Remove")),
                                       [this, id = network.id, ip = network.ip] { askToRemoveNetwork(id, ip); }, 18, 44,
                                       row);
     remove->setColour(palette::errorText);

@@ -92,10 +92,4 @@ QCoro::Task<> reloadPermissions(ProviderContainer &container, std::function<QCor
     applyPermissionAnswer(container, generation, keys);
 }
 
-bool signedInUserHolds(ProviderContainer &container, const QString &right)
-{
-    const std::optional<SignedInUser> user = container.read(signedInUserProvider).user;
-    return (user && user->isOwner()) || container.read(permissionSetProvider).contains(right);
-}
-
 }  // namespace quoven

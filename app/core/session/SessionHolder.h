@@ -78,11 +78,6 @@ extern const Provider<QString> currentStoreIdProvider;  // "" when no store
 extern const NotifierProvider<MustChangePasswordNotifier> mustChangePasswordProvider;
 extern const NotifierProvider<TermsRequiredNotifier> termsRequiredProvider;
 
-// Whether the signed-in user may do what `right` guards: the owner always,
-// anyone else when the permission set holds it. For showing controls only;
-// the server decides.
-bool signedInUserHolds(ProviderContainer &container, const QString &right);
-
 // The session generation now.
 quint64 sessionGeneration(ProviderContainer &container);
 

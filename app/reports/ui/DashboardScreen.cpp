@@ -187,7 +187,8 @@ QWidget *dashboardTakeKept(QWidget *widget, QWidget *page)
 // The owner holds every HR right; anyone else by the permission set.
 bool dashboardHoldsRight(ProviderContainer &container, const QString &right)
 {
-    return signedInUserHolds(container, right);
+    const std::optional<SignedInUser> user = container.read(signedInUserProvider).user;
+    return (user && user->isOwner()) || container.read(permissionSetProvider).contains(right);
 }
 
 bool dashboardMayOperateHr(ProviderContainer &container)
