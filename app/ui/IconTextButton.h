@@ -46,9 +46,9 @@ private:
 
     std::optional<KitGlyph> m_glyph;
     std::optional<AppIcon> m_icon;
-    QString m_namedIcon;
     double m_iconSize;
     double m_padding = 8;
+    QString m_namedIcon;
     QColor m_colour;
 };
 
