@@ -109,6 +109,35 @@ QWidget *buildLeaveTypeForm(DialogRoute &route, const AppLocalizations &texts, c
     return dialog;
 }
 
+// One write of the tab, its result shown on the window it was started from
+// while that is there; the list reloads after a success only.
+// The result follows the write on the window it started from, also when the
+// list or form that started it has gone.
+QCoro::Task<> runLeaveTypeWrite(OutcomeHost host, ProviderContainer *c,
+                                std::function<QCoro::Task<>(std::shared_ptr<HrRepository>, QString)> call)
+{
+    const std::weak_ptr<bool> alive = c->aliveToken();
+    const AppLocalizations texts = appTextsOf(*c);
+    std::exception_ptr failure;
+    try {
+        QCoro::Task<> sent = call(c->read(hrRepositoryProvider), c->read(currentStoreIdProvider));
+        co_await std::move(sent);
+        if (!alive.expired())
+            c->invalidate(leaveTypesProvider);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (alive.expired() || !host)
+        co_return;
+    if (failure) {
+        QCoro::Task<> shown = showResultDialog(host.widget(), texts, false, friendlyError(failure, texts));
+        co_await std::move(shown);
+    } else {
+        QCoro::Task<> shown = showResultDialog(host.widget(), texts, true);
+        co_await std::move(shown);
+    }
+}
+
 QCoro::Task<> openLeaveTypeForm(QWidget *context, ProviderContainer &container, std::optional<LeaveType> type)
 {
     ProviderContainer *c = &container;
@@ -127,25 +156,11 @@ QCoro::Task<> openLeaveTypeForm(QWidget *context, ProviderContainer &container, 
     form.days = values->value(QStringLiteral("days")).toDouble();
     form.paid = values->value(QStringLiteral("paid")).toBool();
     const LeaveType body = leaveTypeToSave(type, form);
-    std::exception_ptr failure;
-    try {
-        QCoro::Task<> sent = saveLeaveType(c->read(hrRepositoryProvider), c->read(currentStoreIdProvider), body,
-                                           !type.has_value());
-        co_await std::move(sent);
-        if (!alive.expired())
-            c->invalidate(leaveTypesProvider);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (alive.expired() || !host)
-        co_return;
-    if (failure) {
-        QCoro::Task<> shown = showResultDialog(host.widget(), texts, false, friendlyError(failure, texts));
-        co_await std::move(shown);
-    } else {
-        QCoro::Task<> shown = showResultDialog(host.widget(), texts, true);
-        co_await std::move(shown);
-    }
+    const bool adding = !type.has_value();
+    QCoro::Task<> written = runLeaveTypeWrite(host, c, [body, adding](std::shared_ptr<HrRepository> repository, QString storeId) {
+        return saveLeaveType(std::move(repository), std::move(storeId), body, adding);
+    });
+    co_await std::move(written);
 }
 
 void startLeaveTypeForm(QWidget *context, ProviderContainer &container, const std::optional<LeaveType> &type)

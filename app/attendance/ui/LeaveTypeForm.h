@@ -2,8 +2,11 @@
 
 #include "attendance/LeaveTypes.h"
 #include "core/texts/AppTexts.h"
+#include "ui/OutcomeHost.h"
 
 #include <QCoro/QCoroTask>
+#include <functional>
+#include <memory>
 #include <optional>
 
 class QWidget;
@@ -11,6 +14,7 @@ class QWidget;
 namespace quoven {
 
 class DialogRoute;
+class HrRepository;
 class ProviderContainer;
 
 // What the form closes with: the typed name and days text and the paid flag.
@@ -31,6 +35,12 @@ LeaveType leaveTypeToSave(const std::optional<LeaveType> &editing, const LeaveTy
 // the window of `context`. Completes when that is over.
 QCoro::Task<> openLeaveTypeForm(QWidget *context, ProviderContainer &container, std::optional<LeaveType> type);
 void startLeaveTypeForm(QWidget *context, ProviderContainer &container, const std::optional<LeaveType> &type);
+
+// One write of the types tab: `call` with the HR repository and the store,
+// then on success a reload of the types; the result shows on the window the
+// write was started from while that is there.
+QCoro::Task<> runLeaveTypeWrite(OutcomeHost host, ProviderContainer *c,
+                                std::function<QCoro::Task<>(std::shared_ptr<HrRepository>, QString)> call);
 
 // The form's card for its route.
 QWidget *buildLeaveTypeForm(DialogRoute &route, const AppLocalizations &texts, const std::optional<LeaveType> &type);

@@ -32,37 +32,6 @@
 
 namespace quoven {
 
-namespace {
-
-// One write of the tab, its result shown on the window it was started from
-// while that is there; the list reloads after a success only.
-QCoro::Task<> runLeaveTypeWrite(OutcomeHost host, ProviderContainer *c,
-                                std::function<QCoro::Task<>(std::shared_ptr<HrRepository>, QString)> call)
-{
-    const std::weak_ptr<bool> alive = c->aliveToken();
-    const AppLocalizations texts = appTextsOf(*c);
-    std::exception_ptr failure;
-    try {
-        QCoro::Task<> sent = call(c->read(hrRepositoryProvider), c->read(currentStoreIdProvider));
-        co_await std::move(sent);
-        if (!alive.expired())
-            c->invalidate(leaveTypesProvider);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (alive.expired() || !host)
-        co_return;
-    if (failure) {
-        QCoro::Task<> shown = showResultDialog(host.widget(), texts, false, friendlyError(failure, texts));
-        co_await std::move(shown);
-    } else {
-        QCoro::Task<> shown = showResultDialog(host.widget(), texts, true);
-        co_await std::move(shown);
-    }
-}
-
-}  // namespace
-
 QString leaveAllowanceText(double annualQuotaDays, const AppLocalizations &texts)
 {
     if (annualQuotaDays > 0)
