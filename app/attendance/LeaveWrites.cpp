@@ -17,7 +17,7 @@ QStringList leaveRequestDecisionSegments(const QString &requestId, bool approve)
     return {QStringLiteral("leave-requests"), requestId, approve ? QStringLiteral("approve") : QStringLiteral("reject")};
 }
 
-QStringList leaveTypesSegments()
+QStringList leaveTypeCollectionSegments()
 {
     return {QStringLiteral("leave-types")};
 }
@@ -59,7 +59,7 @@ QCoro::Task<> saveLeaveType(std::shared_ptr<HrRepository> repository, QString st
 {
     const RequestBody body = RequestBody::bytes(type.toJsonText(), QByteArrayLiteral("application/json"));
     if (adding) {
-        const QStringList segments = leaveTypesSegments();
+        const QStringList segments = leaveTypeCollectionSegments();
         co_await repository->post(storeId, segments, body);
     } else {
         const QStringList segments = leaveTypeSegments(type.id);
