@@ -271,7 +271,9 @@ private Q_SLOTS:
     void aFailedDecisionReloadsNothing()
     {
         openPage(1000);
-        f->server.failNext(1, Reply::error(409, QStringLiteral("ALREADY_DECIDED")), decisionPath("lv-1", "approve"));
+        // A refusal (403) starts no app-wide reload either, so any reload
+        // would be the action's own.
+        f->server.failNext(1, Reply::error(403, QStringLiteral("FORBIDDEN")), decisionPath("lv-1", "approve"));
         const int reads = listReads();
         click(inEntry<ContentButton>(QStringLiteral("lv-1"), "leaveApprove"));
         QTRY_VERIFY(topRoute());

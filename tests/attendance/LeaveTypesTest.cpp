@@ -237,7 +237,8 @@ private Q_SLOTS:
         signInSampleOwner(*f, *store);
         openTypes();
         const int reads = int(f->server.requestsTo(QStringLiteral("GET"), hr(QStringLiteral("/leave-types"))).size());
-        // Requests use the annual type: the server refuses.
+        // Refused: the list stays as it was (a 403 starts no app-wide reload).
+        f->server.failNext(1, Reply::error(403, QStringLiteral("FORBIDDEN")), hr(QStringLiteral("/leave-types/lt-nam")));
         click(inRow<IconTextButton>(QStringLiteral("lt-nam"), "leaveTypeDelete"));
         QTRY_VERIFY(inOpenDialogs(QStringLiteral("resultDialog")));
         QCOMPARE(writes(QStringLiteral("DELETE"), QStringLiteral("/leave-types/lt-nam")).size(), 1);

@@ -238,13 +238,13 @@ private Q_SLOTS:
         QFETCH(int, confirmCurrent);
         const QJsonObject status = QJsonDocument::fromJson(json.toUtf8()).object();
         openWith(status);
-        QTRY_VERIFY(screen->findChild<QWidget *>(QStringLiteral("networkGateOff")) || !gateNotice);
-        QCOMPARE(screen->findChild<QWidget *>(QStringLiteral("networkGateOff")) != nullptr, gateNotice);
-        QCOMPARE(showsLabel(QStringLiteral("No networks yet. Open this page while at the shop and tap “Confirm the network I'm on”.")),
-                 noNetworksLine);
-        QCOMPARE(showsLabel(QStringLiteral("You are connecting from ") + status.value(QStringLiteral("client_ip")).toString()),
-                 connectingFrom);
-        QCOMPARE(screen->findChild<QWidget *>(QStringLiteral("privateAddress")) != nullptr, privateNotice);
+        // Positive faces are waited for; the data face then holds the rest.
+        QTRY_COMPARE(screen->findChild<QWidget *>(QStringLiteral("networkGateOff")) != nullptr, gateNotice);
+        QTRY_COMPARE(showsLabel(QStringLiteral("You are connecting from ") + status.value(QStringLiteral("client_ip")).toString()),
+                     connectingFrom);
+        QTRY_COMPARE(showsLabel(QStringLiteral("No networks yet. Open this page while at the shop and tap “Confirm the network I'm on”.")),
+                     noNetworksLine);
+        QTRY_COMPARE(screen->findChild<QWidget *>(QStringLiteral("privateAddress")) != nullptr, privateNotice);
         PressScaleButton *confirm = button("confirmCurrentNetwork");
         QCOMPARE(confirm == nullptr ? 0 : (confirm->isEnabled() ? 2 : 1), confirmCurrent);
     }

@@ -89,10 +89,8 @@ void LeaveRequestsTab::rebuildBody()
 {
     if (!m_holder)
         return;
-    if (m_body) {
-        m_body->hide();
-        m_body->deleteLater();
-    }
+    // Gone at once, so that nothing finds the old layout's rows meanwhile.
+    delete m_body.data();
     const AppLocalizations t = appTextsOf(m_container);
     if (m_requests.isEmpty()) {
         auto *empty = new EmptyState(pickText(t, QStringLiteral("Không có đơn nghỉ nào."), QStringLiteral("No leave requests.")));

@@ -17,9 +17,11 @@ namespace {
 QDate leaveDayOf(const QString &text)
 {
     const QString trimmed = text.trimmed();
-    const QDate date = QDate::fromString(trimmed, Qt::ISODate);
-    if (date.isValid())
+    // A date-time text would read as its first ten characters.
+    if (!trimmed.contains(u'T')) {
+        const QDate date = QDate::fromString(trimmed, Qt::ISODate);
         return date;
+    }
     const QDateTime moment = QDateTime::fromString(trimmed, Qt::ISODate);
     if (!moment.isValid())
         return {};
