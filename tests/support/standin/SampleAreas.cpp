@@ -36,6 +36,7 @@ void installSampleAreas(SampleStore &store)
     installRosterArea(store);
     installPayrollArea(store);
     installStaffRequestsArea(store);
+    installInvitesArea(store);
     installLeaveArea(store);
 }
 
