@@ -5,6 +5,7 @@
 #include "ui/PressScaleButton.h"
 
 #include <QColor>
+#include <QString>
 #include <functional>
 #include <optional>
 

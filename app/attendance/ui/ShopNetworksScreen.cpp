@@ -14,9 +14,14 @@
 #include "ui/ChipTone.h"
 #include "ui/Dialogs.h"
 #include "ui/FieldFrame.h"
+#include "ui/Brand.h"
+#include "ui/IconTextButton.h"
+#include "ui/Icons.h"
+#include "ui/theme/TypeRamp.h"
 #include "ui/StatusChip.h"
 #include "ui/theme/Palette.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
@@ -72,7 +77,8 @@ QCoro::Task<> removeAfterYes(QPointer<ShopNetworksScreen> screen, AppLocalizatio
     const bool yes = co_await showConfirmDialog(
         screen, texts, pickText(texts, QStringLiteral("Xoá"), QStringLiteral("Remove")),
         pickText(texts, QStringLiteral("Xoá mạng %1 khỏi danh sách?"), QStringLiteral("Remove network %1 from the list?"))
-            .arg(ip));
+            .arg(ip),
+        std::nullopt, true);
     if (!yes || !screen)
         co_return;
     screen->runNetworkAction([id](std::shared_ptr<StoreRepository> repository, QString storeId) {
@@ -133,7 +139,7 @@ QWidget *ShopNetworksScreen::buildStatus(const AttendanceNetworkStatus &status)
     if (status.networks.isEmpty()) {
         column->addWidget(networksGreyLine(
             pickText(t, QStringLiteral("Chưa có mạng nào. Hãy mở trang này khi đang ở quán rồi bấm “Xác nhận mạng tôi đang dùng”."),
-                     QStringLiteral("No networks yet. Open this page while at the shop and click “Confirm the network I'm on”.")),
+                     QStringLiteral("No networks yet. Open this page while at the shop and tap “Confirm the network I'm on”.")),
             face));
     }
     for (const AttendanceNetwork &network : status.networks)
@@ -180,13 +186,16 @@ QWidget *ShopNetworksScreen::buildRow(const AttendanceNetwork &network, QWidget 
     QLabel *ip = plainLabel(network.ip, 14, 600, palette::ink, row);
     ip->setObjectName(QStringLiteral("networkIp"));
     ip->setWordWrap(true);
-    head->addWidget(ip);
+    // A long address wraps, up to three lines.
+    ip->setMaximumHeight(QFontMetrics(ip->font()).lineSpacing() * 3 + 2);
+    ip->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    head->addWidget(ip, 1);
     head->addWidget(networkChipFor(network, t, row));
     head->addStretch(1);
     left->addLayout(head);
     if (!network.label.isEmpty()) {
-        QLabel *label = plainLabel(network.label, 13, 400, palette::muted, row);
-        label->setWordWrap(false);
+        auto *label = new ElidedLabel(network.label, appFont(13, 400), palette::muted, row);
+        label->setObjectName(QStringLiteral("networkLabel"));
         left->addWidget(label);
     }
     if (network.seenAt)
@@ -211,8 +220,10 @@ QWidget *ShopNetworksScreen::buildRow(const AttendanceNetwork &network, QWidget 
         confirm->setEnabled(!m_busy);
         line->addWidget(confirm, 0, Qt::AlignTop);
     }
-    auto *remove = new SecondaryButton(pickText(t, QStringLiteral("Xoá"), QStringLiteral("Remove")),
-                                       [this, id = network.id, ip = network.ip] { askToRemoveNetwork(id, ip); }, row);
+    auto *remove = new IconTextButton(QStringLiteral("delete_forever"), pickText(t, QStringLiteral("Xoá"), QStringLiteral("Remove")),
+                                      [this, id = network.id, ip = network.ip] { askToRemoveNetwork(id, ip); }, 18, 44,
+                                      row);
+    remove->setColour(palette::errorText);
     remove->setObjectName(QStringLiteral("removeNetwork"));
     remove->setProperty("usableAddress", true);
     remove->setEnabled(!m_busy);
@@ -265,7 +276,7 @@ void ShopNetworksScreen::runNetworkAction(NetworkCall call)
 void ShopNetworksScreen::setBusy(bool busy)
 {
     m_busy = busy;
-    for (ContentButton *button : findChildren<ContentButton *>()) {
+    for (PressScaleButton *button : findChildren<PressScaleButton *>()) {
         if (button->property("usableAddress").isValid())
             button->setEnabled(!busy && button->property("usableAddress").toBool());
     }

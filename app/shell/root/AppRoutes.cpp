@@ -6,6 +6,7 @@
 #include "attendance/ui/AttendanceHubScreen.h"
 #include "attendance/ui/ClockInReviewDialog.h"
 #include "attendance/ui/RosterScreen.h"
+#include "attendance/ui/LeaveScreen.h"
 #include "attendance/ui/ShopNetworksScreen.h"
 #include "auth/ui/SignInPage.h"
 #include "auth/ui/SignUpScreen.h"
@@ -264,6 +265,14 @@ QHash<QString, PageBuilder> routeScreens(ProviderContainer &container, AppRouter
         attendance.searchText = &sharedSearchTextProvider;
         attendance.setPageSearchActive = [c](bool active) { setPageSearchActive(*c, active); };
         return new AttendanceHubScreen(*c, std::move(attendance));
+    });
+    screens.insert(QStringLiteral("/hr/leave"), [c, r](const RouteMatch &) {
+        LeaveScreen::Settings leave;
+        leave.replaceLocation = [r](const QString &location) {
+            if (r)
+                r->replace(location);
+        };
+        return new LeaveScreen(*c, std::move(leave));
     });
     screens.insert(QStringLiteral("/orders/new"), [c, r](const RouteMatch &) {
         CreateOrderScreen::Settings counter;

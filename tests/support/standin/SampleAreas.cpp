@@ -41,6 +41,7 @@ void installSampleAreas(SampleStore &store)
     installOrganisationArea(store);
     installInvitesArea(store);
     installClaimsArea(store);
+    installLeaveArea(store);
 }
 
 }  // namespace quoven::standin

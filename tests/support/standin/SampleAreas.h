@@ -45,6 +45,7 @@ void installOrganisationArea(SampleStore &store);
 void installEmployeeFileArea(SampleStore &store);
 void installInvitesArea(SampleStore &store);
 void installClaimsArea(SampleStore &store);
+void installLeaveArea(SampleStore &store);
 
 void installSampleAreas(SampleStore &store);
 

@@ -36,16 +36,34 @@ SampleNetworksHolder &sampleNetworksOf(SampleStore &store)
     if (holder)
         return *holder;
     holder = new SampleNetworksHolder(&store);
-    // The demo store works from its confirmed shop network.
+    // The demo store works from its confirmed shop network; a second line
+    // was learned from a clock-in a few hours ago, and an old address can no
+    // longer identify the shop.
+    const QDateTime now = QDateTime::currentDateTimeUtc().toTimeZone(QTimeZone(7 * 3600));
     holder->networks.insert(SampleStore::storeId(),
                             QJsonArray{QJsonObject{
-                                {QStringLiteral("id"), QStringLiteral("net-demo-1")},
-                                {QStringLiteral("ip"), kSampleClientIp},
-                                {QStringLiteral("label"), QStringLiteral("Wi-Fi quầy")},
-                                {QStringLiteral("source"), QStringLiteral("owner")},
-                                {QStringLiteral("seen_at"), QDateTime::currentDateTimeUtc().toTimeZone(QTimeZone(7 * 3600)).toString(Qt::ISODate)},
-                                {QStringLiteral("usable"), true},
-                            }});
+                                           {QStringLiteral("id"), QStringLiteral("net-demo-1")},
+                                           {QStringLiteral("ip"), kSampleClientIp},
+                                           {QStringLiteral("label"), QStringLiteral("Wi-Fi quầy")},
+                                           {QStringLiteral("source"), QStringLiteral("owner")},
+                                           {QStringLiteral("seen_at"), now.toString(Qt::ISODate)},
+                                           {QStringLiteral("usable"), true},
+                                       },
+                                       QJsonObject{
+                                           {QStringLiteral("id"), QStringLiteral("net-demo-2")},
+                                           {QStringLiteral("ip"), QStringLiteral("198.51.100.7")},
+                                           {QStringLiteral("label"), QStringLiteral("4G bếp")},
+                                           {QStringLiteral("source"), QStringLiteral("clock_in")},
+                                           {QStringLiteral("seen_at"), now.addSecs(-3 * 3600).toString(Qt::ISODate)},
+                                           {QStringLiteral("usable"), true},
+                                       },
+                                       QJsonObject{
+                                           {QStringLiteral("id"), QStringLiteral("net-demo-3")},
+                                           {QStringLiteral("ip"), QStringLiteral("2001:db8:85a3:0:0:8a2e:370:7334")},
+                                           {QStringLiteral("label"), QStringLiteral("Mạng cũ của tầng hai, trước khi đổi nhà cung cấp")},
+                                           {QStringLiteral("source"), QStringLiteral("owner")},
+                                           {QStringLiteral("usable"), false},
+                                       }});
     return *holder;
 }
 

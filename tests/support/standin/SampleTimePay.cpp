@@ -422,6 +422,9 @@ SampleTimePay::SampleTimePay(QObject *parent)
         }
         if (p.status == std::string_view("REJECTED"))
             row.insert(QStringLiteral("decision_note"), QStringLiteral("Trùng lịch kiểm kê cuối tháng"));
+        // An approval can carry a note too; it is no reason for refusing.
+        if (p.id == std::string_view("lv-6"))
+            row.insert(QStringLiteral("decision_note"), QStringLiteral("Nhớ gửi giấy khám bệnh cho quản lý"));
         leaveRequests.append(row);
     }
 

@@ -1,0 +1,124 @@
+#include "attendance/ui/LeaveScreen.h"
+
+#include "attendance/LeaveRequests.h"
+#include "attendance/LeaveTypes.h"
+#include "attendance/ui/LeaveRequestParts.h"
+#include "attendance/ui/LeaveRequestsTab.h"
+#include "attendance/ui/LeaveTypeForm.h"
+#include "attendance/ui/LeaveTypesList.h"
+
+#include "core/session/SessionHolder.h"
+#include "core/state/ProviderContainer.h"
+#include "core/state/Watch.h"
+#include "ui/Buttons.h"
+#include "ui/ChipBar.h"
+#include "ui/ChoicePill.h"
+#include "ui/HrSectionScaffold.h"
+#include "ui/PageRefresh.h"
+
+#include <QHBoxLayout>
+#include <QStackedLayout>
+#include <QVBoxLayout>
+
+namespace quoven {
+
+LeaveScreen::LeaveScreen(ProviderContainer &container, Settings settings, QWidget *parent)
+    : QWidget(parent)
+    , m_container(container)
+{
+    setObjectName(QStringLiteral("hr-leave-page"));
+    const AppLocalizations t = appTextsOf(container);
+    const QPointer<LeaveScreen> self(this);
+    ProviderContainer *c = &container;
+
+    auto *page = new QWidget;
+    auto *column = new QVBoxLayout(page);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+
+    auto *add = new IconLabelAction(pickText(t, QStringLiteral("Thêm loại phép"), QStringLiteral("Add type")),
+                                    AppIcon::plus, [self, c] {
+                                        if (self)
+                                            startLeaveTypeForm(self, *c, std::nullopt);
+                                    });
+    add->setObjectName(QStringLiteral("leaveAddType"));
+    m_addAction = add;
+    auto replace = std::move(settings.replaceLocation);
+    column->addWidget(new HrSectionScaffold(
+        container, HrSection::leave,
+        [replace](const QString &location) {
+            if (replace)
+                replace(location);
+        },
+        add));
+
+    auto *pillRow = new QWidget;
+    auto *pills = new QHBoxLayout(pillRow);
+    pills->setContentsMargins(16, 0, 16, 0);
+    pills->setSpacing(8);
+    const QStringList labels{pickText(t, QStringLiteral("Đơn nghỉ"), QStringLiteral("Requests")),
+                             pickText(t, QStringLiteral("Loại phép"), QStringLiteral("Types"))};
+    const QStringList names{QStringLiteral("leavePill-requests"), QStringLiteral("leavePill-types")};
+    for (int i = 0; i < 2; ++i) {
+        auto *pill = new ChoicePill(labels.at(i), i == 0, [self, i] {
+            if (self)
+                self->selectTab(i);
+        });
+        pill->setObjectName(names.at(i));
+        m_pills.append(pill);
+        pills->addWidget(pill);
+    }
+    pills->addStretch(1);
+    column->addWidget(new ChipBar(pillRow));
+
+    auto *bodies = new QWidget;
+    m_stack = new QStackedLayout(bodies);
+    m_stack->setContentsMargins(16, 0, 16, 0);
+    m_requests = new LeaveRequestsTab(container);
+    m_types = new LeaveTypesList(container);
+    m_stack->addWidget(m_requests);
+    m_stack->addWidget(m_types);
+    m_stack->setCurrentIndex(0);
+    column->addWidget(bodies, 1);
+
+    m_refresh = new PageRefresh(
+        container,
+        [c]() -> QCoro::Task<> {
+            c->invalidate(leaveTypesProvider);
+            c->invalidate(leaveRequestsProvider);
+            co_return;
+        },
+        page, this);
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(m_refresh);
+
+    listenWhileAlive(this, container, permissionSetProvider, [self](const auto &) {
+        if (self)
+            self->updateAddAction();
+    });
+    listenWhileAlive(this, container, signedInUserProvider, [self](const auto &) {
+        if (self)
+            self->updateAddAction();
+    });
+    updateAddAction();
+}
+
+void LeaveScreen::selectTab(int tab)
+{
+    if (tab == m_tab || tab < 0 || tab > 1)
+        return;
+    m_tab = tab;
+    for (int i = 0; i < m_pills.size(); ++i)
+        if (m_pills.at(i))
+            m_pills.at(i)->setSelected(i == tab);
+    m_stack->setCurrentIndex(tab);
+}
+
+void LeaveScreen::updateAddAction()
+{
+    if (m_addAction)
+        m_addAction->setVisible(leaveUserHolds(m_container, QStringLiteral("hr.write")));
+}
+
+}  // namespace quoven
