@@ -36,6 +36,7 @@ void installSampleAreas(SampleStore &store)
     installRosterArea(store);
     installPayrollArea(store);
     installStaffRequestsArea(store);
+    installTasksArea(store);
 }
 
 }  // namespace quoven::standin
