@@ -460,7 +460,12 @@ void NewTaskForm::setError(const std::optional<QString> &error)
 void NewTaskForm::setBusy(bool busy)
 {
     m_busy = busy;
-    m_assign->setEnabled(!busy);
+    // Off while sending: the task must not be given twice.
+    const QPointer<NewTaskForm> self(this);
+    m_assign->setOnPressed(busy ? std::function<void()>() : std::function<void()>([self] {
+        if (self)
+            self->submitNewTask();
+    }));
 }
 
 void NewTaskForm::submitNewTask()

@@ -141,7 +141,7 @@ ClampedText *taskClamped(const QString &text, double px, int weight, const QColo
 QWidget *taskChipRow(const StaffTask &task, const AppLocalizations &texts)
 {
     auto *row = new QWidget;
-    row->setObjectName(QStringLiteral("task-chips"));
+    row->setObjectName(QStringLiteral("task-chips-") + task.id);
     auto *wrap = new WrapLayout(6, row);
     wrap->setContentsMargins(0, 0, 0, 0);
     for (const TaskChipFace &face : taskChipFaces(task, texts)) {
@@ -158,14 +158,19 @@ QWidget *taskCancelButton(const StaffTask &task, const TaskFaceSettings &setting
     if (!isOpenTask(task))
         return nullptr;
     const std::function<void(const StaffTask &)> cancel = settings.cancel;
-    auto *button = new SecondaryButton(pickText(settings.texts, QStringLiteral("Huỷ việc"), QStringLiteral("Cancel task")),
-                                       [cancel, task] {
-                                           if (cancel)
-                                               cancel(task);
-                                       });
+    // Without an action the button is off: a second cancel of the same task
+    // cannot start while the first runs.
+    std::function<void()> press;
+    if (!settings.cancelling.contains(task.id)) {
+        press = [cancel, task] {
+            if (cancel)
+                cancel(task);
+        };
+    }
+    auto *button = new SecondaryButton(
+        pickText(settings.texts, QStringLiteral("Huỷ việc"), QStringLiteral("Cancel task")), std::move(press));
     button->setObjectName(QStringLiteral("task-cancel"));
     button->setProperty("taskId", task.id);
-    button->setEnabled(!settings.cancelling.contains(task.id));
     return button;
 }
 
