@@ -7,6 +7,7 @@
 #include "support/SampleOwner.h"
 #include "support/TestRegistry.h"
 #include "support/WidgetTestKit.h"
+#include "support/standin/SampleAreas.h"
 #include "support/standin/SampleStore.h"
 #include "support/standin/SampleTasks.h"
 #include "ui/AppComboBox.h"
@@ -250,7 +251,7 @@ private Q_SLOTS:
         for (QLabel *label : face->findChildren<QLabel *>())
             said = said || label->text() == QStringLiteral("Không có quyền giao việc");
         QVERIFY(said);
-        store->installAll();
+        standin::installTasksArea(*store);
         click(face->findChild<SecondaryButton *>());
         QTRY_VERIFY(board.findChild<QWidget *>(QStringLiteral("task-row-task-005")));
         QCOMPARE(taskGets().last().queryValue(QStringLiteral("status")), QStringLiteral("XONG"));

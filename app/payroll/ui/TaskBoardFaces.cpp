@@ -41,23 +41,20 @@ QStringList ClampedText::shownLines(int width) const
     const QFontMetricsF metrics(m_font);
     QTextLayout layout(m_text, m_font);
     layout.beginLayout();
-    int start = 0;
     while (true) {
         QTextLine line = layout.createLine();
         if (!line.isValid())
             break;
         line.setLineWidth(width);
         if (int(lines.size()) == m_maxLines - 1) {
-            // The last line room: the rest of the text, elided.
+            // The last line takes the rest of the text, elided.
             const QString rest = m_text.mid(line.textStart()).simplified();
             lines << metrics.elidedText(rest, Qt::ElideRight, width);
             break;
         }
         lines << m_text.mid(line.textStart(), line.textLength()).trimmed();
-        start = line.textStart() + line.textLength();
     }
     layout.endLayout();
-    Q_UNUSED(start);
     return lines;
 }
 
@@ -95,12 +92,14 @@ void ClampedText::paintEvent(QPaintEvent *)
 
 namespace {
 
-// A card of the narrow list: white, with a red border for an overdue task.
-class TaskCardFrame final : public QWidget
+// A white box with a rounded border: a card of the narrow list (red for an
+// overdue task) or the wide table's frame.
+class TaskFrame final : public QWidget
 {
 public:
-    TaskCardFrame(QColor border)
+    TaskFrame(QColor border, double radius)
         : m_border(std::move(border))
+        , m_radius(radius)
     {
         setProperty("borderColour", m_border);
     }
@@ -111,7 +110,7 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         QPainterPath path;
-        path.addRoundedRect(QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75), 14, 14);
+        path.addRoundedRect(QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75), m_radius, m_radius);
         painter.fillPath(path, palette::white);
         painter.setPen(QPen(m_border, 1.5));
         painter.drawPath(path);
@@ -119,6 +118,7 @@ protected:
 
 private:
     QColor m_border;
+    double m_radius;
 };
 
 QLabel *taskWrapped(const QString &text, double px, int weight, const QColor &colour, const QString &name,
@@ -185,7 +185,7 @@ QString taskDueText(const StaffTask &task, const AppLocalizations &texts, bool w
 QWidget *taskCard(const StaffTask &task, const TaskFaceSettings &settings)
 {
     const AppLocalizations &t = settings.texts;
-    auto *card = new TaskCardFrame(task.overdue ? palette::errorRed : palette::border);
+    auto *card = new TaskFrame(task.overdue ? palette::errorRed : palette::border, 14);
     card->setObjectName(QStringLiteral("task-card-") + task.id);
     auto *column = new QVBoxLayout(card);
     column->setContentsMargins(16, 14, 16, 14);
@@ -224,22 +224,6 @@ QWidget *taskCardList(const QList<StaffTask> &tasks, const TaskFaceSettings &set
 
 namespace {
 
-// The bordered box of the wide table.
-class TaskTableBox final : public QWidget
-{
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QPainterPath path;
-        path.addRoundedRect(QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75), 12, 12);
-        painter.fillPath(path, palette::white);
-        painter.setPen(QPen(palette::border, 1.5));
-        painter.drawPath(path);
-    }
-};
-
 QWidget *taskRule()
 {
     auto *rule = new QWidget;
@@ -260,7 +244,7 @@ QWidget *taskTable(const QList<StaffTask> &tasks, const TaskFaceSettings &settin
 {
     const AppLocalizations &t = settings.texts;
     const bool wide = settings.wide;
-    auto *box = new TaskTableBox;
+    auto *box = new TaskFrame(palette::border, 12);
     box->setObjectName(QStringLiteral("task-table"));
     auto *grid = new QGridLayout(box);
     grid->setContentsMargins(16, 12, 16, 12);
