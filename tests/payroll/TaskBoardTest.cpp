@@ -1,6 +1,5 @@
 #include "payroll/TaskRepository.h"
 #include "payroll/ui/TaskBoard.h"
-#include "payroll/ui/TaskBoardFaces.h"
 #include "core/net/HttpFailure.h"
 #include "core/net/NetTestKit.h"
 #include "support/RunTask.h"
@@ -13,11 +12,11 @@
 #include "ui/AppComboBox.h"
 #include "ui/AppTextField.h"
 #include "ui/Buttons.h"
+#include "ui/ClampedLabel.h"
 #include "ui/ChoicePill.h"
 #include "ui/EmptyState.h"
 #include "ui/StatusChip.h"
 #include "ui/theme/Palette.h"
-#include "ui/theme/TypeRamp.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -66,8 +65,13 @@ class TaskBoardTest : public QObject
     {
         if (!showWindow(board, QSize(width, 700)))
             return false;
-        return QTest::qWaitFor([&] { return !taskGets().isEmpty() && board.findChild<QWidget *>(QStringLiteral("task-view"))
-                                                                             ->findChild<QScrollArea *>() != nullptr; });
+        // Until the face for this width is in place and shown.
+        return QTest::qWaitFor([&] {
+            if (taskGets().isEmpty())
+                return false;
+            auto *face = board.findChild<QWidget *>(QStringLiteral("task-view"))->findChild<QScrollArea *>();
+            return face && face->isVisibleTo(&board) && face->objectName() == (width >= 600 ? u"task-table-scroll" : u"task-cards");
+        });
     }
 
 private Q_SLOTS:
@@ -139,11 +143,8 @@ private Q_SLOTS:
                                 : board.findChild<QWidget *>(QStringLiteral("task-card-task-009"));
         QVERIFY(holder);
         bool named = false;
-        for (QWidget *people : holder->findChildren<QWidget *>(QStringLiteral("task-people"))) {
-            const QString text = qobject_cast<QLabel *>(people) ? qobject_cast<QLabel *>(people)->text()
-                                                                : qobject_cast<ClampedText *>(people)->text();
-            named = named || text == QStringLiteral("Đã huỷ bởi Trần Văn Quản");
-        }
+        for (QLabel *people : holder->findChildren<QLabel *>(QStringLiteral("task-people")))
+            named = named || people->text() == QStringLiteral("Đã huỷ bởi Trần Văn Quản");
         QVERIFY(named);
         if (!table) {
             // Overdue cards have a red border, the others a light one.
@@ -157,12 +158,23 @@ private Q_SLOTS:
 
     void tableTextsAreCutAfterTwoLines()
     {
-        ClampedText text(QString(40, u'x').replace(u'x', QStringLiteral("Lau kính ")), appFont(13), palette::ink, 2);
-        const QStringList lines = text.shownLines(120);
+        f->server.on(QStringLiteral("GET"), QStringLiteral("/stores/{id}/tasks"),
+                     Reply::json(QJsonObject{{QStringLiteral("tasks"),
+                                              QJsonArray{QJsonObject{{QStringLiteral("id"), QStringLiteral("t-1")},
+                                                                     {QStringLiteral("title"), QString(30, u'x').replace(u'x', QStringLiteral("Lau kính "))},
+                                                                     {QStringLiteral("result_note"), QString(30, u'x').replace(u'x', QStringLiteral("Xong rồi "))}}}}}));
+        TaskBoard board(*f->container);
+        QVERIFY(showBoard(board, 700));
+        QTRY_VERIFY(board.findChild<QWidget *>(QStringLiteral("task-row-t-1")));
+        auto *row = board.findChild<QWidget *>(QStringLiteral("task-row-t-1"));
+        auto *title = row->findChild<ClampedLabel *>(QStringLiteral("task-title"));
+        const QStringList lines = title->linesFor(title->width());
         QCOMPARE(lines.size(), 2);
         QVERIFY(lines.last().endsWith(QChar(0x2026)));
-        QCOMPARE(ClampedText(QStringLiteral("Lau kính"), appFont(13), palette::ink, 2).shownLines(400),
-                 QStringList{QStringLiteral("Lau kính")});
+        // The result note is not cut.
+        auto *note = row->findChild<QLabel *>(QStringLiteral("task-result"));
+        QVERIFY(!qobject_cast<ClampedLabel *>(note));
+        QVERIFY(note->wordWrap());
     }
 
     void cancelAsksAndIsOffWhileItRuns()
@@ -202,9 +214,12 @@ private Q_SLOTS:
         QTRY_VERIFY(inOpenDialogs<ContentButton>(QStringLiteral("confirmAccept")));
         click(inOpenDialogs<ContentButton>(QStringLiteral("confirmAccept")));
         QTRY_VERIFY(openDialogShows(QStringLiteral("Việc này đã kết thúc — không huỷ được nữa.")));
-        QTRY_VERIFY(!cancelOf(board, QStringLiteral("task-002")));
-        QCOMPARE(chipTextsOf(board.findChild<QWidget *>(QStringLiteral("task-chips-task-002"))),
-                 QStringList{QStringLiteral("Đã xong")});
+        // The reload shows it finished, with nothing left to cancel.
+        QTRY_COMPARE(chipTextsOf(board.findChild<QWidget *>(QStringLiteral("task-chips-task-002"))),
+                     QStringList{QStringLiteral("Đã xong")});
+        QVERIFY(!board.findChildren<ContentButton *>(QStringLiteral("task-cancel")).isEmpty());
+        for (ContentButton *b : board.findChildren<ContentButton *>(QStringLiteral("task-cancel")))
+            QVERIFY(b->property("taskId").toString() != u"task-002");
         QVERIFY(board.cancelling().isEmpty());
     }
 

@@ -254,8 +254,13 @@ void TaskBoard::rebuildBody()
 {
     if (!m_bodyHolder)
         return;
-    if (m_body)
+    // Out of the page at once (a look-up must not find the old face), freed
+    // later: the event that rebuilt it may come from inside it.
+    if (m_body) {
+        m_body->hide();
+        m_body->setParent(nullptr);
         m_body->deleteLater();
+    }
     m_face = taskFaceFor(width());
     m_body = buildBody();
     m_bodyHolder->layout()->addWidget(m_body);

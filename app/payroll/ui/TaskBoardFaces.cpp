@@ -2,6 +2,7 @@
 
 #include "payroll/ui/TaskTexts.h"
 #include "ui/Buttons.h"
+#include "ui/ClampedLabel.h"
 #include "ui/FieldFrame.h"
 #include "ui/PlainScroll.h"
 #include "ui/StatusChip.h"
@@ -9,86 +10,14 @@
 #include "ui/theme/Palette.h"
 #include "ui/theme/TypeRamp.h"
 
-#include <QFontMetricsF>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollArea>
-#include <QTextLayout>
 #include <QVBoxLayout>
-#include <cmath>
 
 namespace quoven {
-
-ClampedText::ClampedText(QString text, QFont font, QColor colour, int maxLines, QWidget *parent)
-    : QWidget(parent)
-    , m_text(std::move(text))
-    , m_font(std::move(font))
-    , m_colour(std::move(colour))
-    , m_maxLines(maxLines)
-{
-    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    policy.setHeightForWidth(true);
-    setSizePolicy(policy);
-}
-
-QStringList ClampedText::shownLines(int width) const
-{
-    QStringList lines;
-    if (m_text.isEmpty() || width <= 0)
-        return lines;
-    const QFontMetricsF metrics(m_font);
-    QTextLayout layout(m_text, m_font);
-    layout.beginLayout();
-    while (true) {
-        QTextLine line = layout.createLine();
-        if (!line.isValid())
-            break;
-        line.setLineWidth(width);
-        if (int(lines.size()) == m_maxLines - 1) {
-            // The last line takes the rest of the text, elided.
-            const QString rest = m_text.mid(line.textStart()).simplified();
-            lines << metrics.elidedText(rest, Qt::ElideRight, width);
-            break;
-        }
-        lines << m_text.mid(line.textStart(), line.textLength()).trimmed();
-    }
-    layout.endLayout();
-    return lines;
-}
-
-int ClampedText::heightForWidth(int width) const
-{
-    const QFontMetricsF metrics(m_font);
-    const qsizetype lines = std::max<qsizetype>(1, shownLines(width).size());
-    return int(std::ceil(metrics.lineSpacing() * double(lines)));
-}
-
-QSize ClampedText::sizeHint() const
-{
-    const QFontMetricsF metrics(m_font);
-    const int width = std::min(320, int(std::ceil(metrics.horizontalAdvance(m_text))) + 2);
-    return {width, heightForWidth(width)};
-}
-
-QSize ClampedText::minimumSizeHint() const
-{
-    return {40, int(std::ceil(QFontMetricsF(m_font).lineSpacing()))};
-}
-
-void ClampedText::paintEvent(QPaintEvent *)
-{
-    QPainter painter(this);
-    painter.setFont(m_font);
-    painter.setPen(m_colour);
-    const QFontMetricsF metrics(m_font);
-    double y = 0;
-    for (const QString &line : shownLines(width())) {
-        painter.drawText(QPointF(0, y + metrics.ascent()), line);
-        y += metrics.lineSpacing();
-    }
-}
 
 namespace {
 
@@ -131,9 +60,10 @@ QLabel *taskWrapped(const QString &text, double px, int weight, const QColor &co
     return label;
 }
 
-ClampedText *taskClamped(const QString &text, double px, int weight, const QColor &colour, const QString &name)
+// Table cells stop after two lines.
+ClampedLabel *taskClamped(const QString &text, double px, int weight, const QColor &colour, const QString &name)
 {
-    auto *label = new ClampedText(text, appFont(px, weight), colour, 2);
+    auto *label = new ClampedLabel(text, appFont(px, weight), colour, 2);
     label->setObjectName(name);
     return label;
 }
