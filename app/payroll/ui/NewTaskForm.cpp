@@ -71,6 +71,15 @@ struct TaskTargetTexts
     QString empty;
 };
 
+// Out of the form at once, freed later: the press or the choice that
+// replaced it may still be running inside it.
+void retireWidget(QWidget *widget)
+{
+    widget->hide();
+    widget->setParent(nullptr);
+    widget->deleteLater();
+}
+
 }  // namespace
 
 NewTaskForm::NewTaskForm(ProviderContainer &container, QWidget *parent)
@@ -243,7 +252,10 @@ void NewTaskForm::setDueHour(int hour)
     if (!m_draft.due)
         return;
     m_draft.due = QDateTime(m_draft.due->date(), QTime(hour, 0), Qt::LocalTime);
-    rebuildDue();
+    // Called from the hour select's own change: the row stays, only the
+    // button's text follows.
+    if (m_duePick)
+        m_duePick->setText(pickText(m_texts, QStringLiteral("Hạn "), QStringLiteral("Due ")) + taskTimeText(*m_draft.due));
 }
 
 void NewTaskForm::clearDue()
@@ -263,7 +275,7 @@ void NewTaskForm::rebuildTarget()
 {
     m_targetList = Subscription();
     if (m_target)
-        delete m_target.data();
+        retireWidget(m_target);
     auto *block = new QWidget;
     block->setObjectName(QStringLiteral("task-target-block"));
     auto *column = new QVBoxLayout(block);
@@ -376,7 +388,7 @@ void NewTaskForm::rebuildTarget()
 void NewTaskForm::rebuildDue()
 {
     if (m_due)
-        delete m_due.data();
+        retireWidget(m_due);
     const AppLocalizations &t = m_texts;
     const QPointer<NewTaskForm> self(this);
     auto *row = new QWidget;
@@ -390,6 +402,7 @@ void NewTaskForm::rebuildDue()
             self->pickTaskDueDate();
     });
     pick->setObjectName(QStringLiteral("task-due-pick"));
+    m_duePick = pick;
     wrap->addWidget(pick);
     if (m_draft.due) {
         AppComboBox::Settings hours;

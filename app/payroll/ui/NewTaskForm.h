@@ -17,6 +17,7 @@ class AccentButton;
 class AppTextField;
 class ChoicePill;
 class DialogRoute;
+class SecondaryButton;
 
 // The body of "Giao việc mới" / "New task": title, description, who gets
 // the task (a staff member, whoever is on a shift on a day, or a position),
@@ -73,6 +74,7 @@ private:
     QPointer<QWidget> m_target;
     QWidget *m_dueHolder = nullptr;
     QPointer<QWidget> m_due;
+    QPointer<SecondaryButton> m_duePick;
     QLabel *m_errorLabel = nullptr;
     AccentButton *m_assign = nullptr;
     QWidget *m_cancel = nullptr;
