@@ -20,6 +20,7 @@
 #include "standin/SampleZnsArea.h"
 #include "standin/SampleEmployeesArea.h"
 #include "standin/SampleTasks.h"
+#include "standin/SampleInvitesArea.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -272,6 +273,7 @@ int main(int argc, char **argv)
     quoven::standin::installZnsControlSwitches(control, store);
     quoven::standin::installEmployeeControlSwitches(control, store);
     quoven::standin::installTaskControlSwitches(control, store);
+    quoven::standin::installInviteControlSwitches(control, store);
     control.on(QStringLiteral("POST"), QStringLiteral("/control/desk-toast"), [&store](const RecordedRequest &request) {
         QJsonObject frame = quoven::standin::sampleDeskFrame();
         if (request.json.isObject() && !request.json.toObject().isEmpty())

@@ -37,6 +37,7 @@
 #include "staff/requests/ui/DeletionRequestsPage.h"
 #include "staff/requests/ui/StaffTicketsPage.h"
 #include "staff/ui/PositionPermissionsDialog.h"
+#include "staff/ui/StoreAccountsScreen.h"
 #include "store/ui/PaymentGatewayCard.h"
 #include "store/ui/StoreSettingsPage.h"
 #include "core/refresh/DetachedTask.h"
@@ -384,6 +385,7 @@ QHash<QString, PageBuilder> routeScreens(ProviderContainer &container, AppRouter
     });
     screens.insert(QStringLiteral("/tickets"), [c](const RouteMatch &) { return new StaffTicketsPage(*c); });
     screens.insert(QStringLiteral("/tasks"), [c](const RouteMatch &) { return new TaskBoard(*c); });
+    screens.insert(QStringLiteral("/staff"), [c](const RouteMatch &) { return new StoreAccountsScreen(*c); });
     screens.insert(QStringLiteral("/hr/account-deletion"),
                    [c](const RouteMatch &) { return new DeletionRequestsPage(*c); });
     screens.insert(QStringLiteral("/marketing/events"), [c](const RouteMatch &) {

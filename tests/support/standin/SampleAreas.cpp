@@ -37,6 +37,7 @@ void installSampleAreas(SampleStore &store)
     installPayrollArea(store);
     installStaffRequestsArea(store);
     installTasksArea(store);
+    installInvitesArea(store);
 }
 
 }  // namespace quoven::standin

@@ -41,6 +41,7 @@ void installRosterArea(SampleStore &store);
 void installPayrollArea(SampleStore &store);
 void installStaffRequestsArea(SampleStore &store);
 void installTasksArea(SampleStore &store);
+void installInvitesArea(SampleStore &store);
 
 void installSampleAreas(SampleStore &store);
 
