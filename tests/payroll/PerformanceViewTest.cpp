@@ -10,6 +10,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
+#include <QRegularExpression>
 
 using namespace quoven;
 using namespace quoven::test;
@@ -26,6 +27,28 @@ QJsonObject performanceRowJson(const QString &name, double overall, double cover
             {QStringLiteral("employee_name"), name},
             {QStringLiteral("overall"), overall},
             {QStringLiteral("coverage"), coverage}};
+}
+
+QJsonObject metricJson(const QString &key, const QString &group, double score, bool available, const QString &detail)
+{
+    return {{QStringLiteral("key"), key},
+            {QStringLiteral("group"), group},
+            {QStringLiteral("weight"), 0.2},
+            {QStringLiteral("score"), score},
+            {QStringLiteral("available"), available},
+            {QStringLiteral("detail"), detail}};
+}
+
+// The label, detail and score texts of a group block's lines, in order.
+QStringList linesOf(QWidget *block)
+{
+    QStringList lines;
+    for (QWidget *line : block->findChildren<QWidget *>(QRegularExpression(QStringLiteral("^performance-metric-[A-Z_]+$")))) {
+        lines << line->findChild<ElidedLabel *>(QStringLiteral("performance-criterion"))->text() + u'|'
+                     + line->findChild<ElidedLabel *>(QStringLiteral("performance-detail"))->text() + u'|'
+                     + line->findChild<QLabel *>(QStringLiteral("performance-metric-score"))->text();
+    }
+    return lines;
 }
 
 }  // namespace
@@ -103,6 +126,71 @@ private Q_SLOTS:
         if (coverage > 0)
             QCOMPARE(overallScoreFace(vi, overall, coverage).text, text);
         QCOMPARE(coverageText(vi, coverage), QStringLiteral("Độ phủ ") + coverageLine.section(u'%', 0, 0) + u'%');
+    }
+
+    void criterionLabels_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("vi");
+        QTest::addColumn<QString>("en");
+        QTest::newRow("PREP_TIME") << "PREP_TIME" << "Tốc độ ra món" << "Prep speed";
+        QTest::newRow("ACCURACY") << "ACCURACY" << "Độ chính xác đơn" << "Order accuracy";
+        QTest::newRow("THROUGHPUT") << "THROUGHPUT" << "Số đơn mỗi giờ" << "Orders per hour";
+        QTest::newRow("REVENUE") << "REVENUE" << "Doanh số mỗi giờ" << "Revenue per hour";
+        QTest::newRow("CUSTOMER") << "CUSTOMER" << "Đánh giá của khách" << "Customer rating";
+        QTest::newRow("PUNCTUAL") << "PUNCTUAL" << "Đi làm đúng giờ" << "Punctuality";
+        QTest::newRow("ATTENDANCE") << "ATTENDANCE" << "Đi làm đầy đủ" << "Attendance";
+        QTest::newRow("unlisted, as sent") << "UPSELL" << "UPSELL" << "UPSELL";
+        QTest::newRow("matched case-sensitively") << "prep_time" << "prep_time" << "prep_time";
+    }
+    void criterionLabels()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, vi);
+        QFETCH(QString, en);
+        QCOMPARE(criterionLabel(AppLocalizationsVi(), key), vi);
+        QCOMPARE(criterionLabel(AppLocalizationsEn(), key), en);
+    }
+
+    void groupBlocksListTheirCriteria()
+    {
+        QJsonObject an = performanceRowJson(QStringLiteral("An"), 4.38, 1.0);
+        an.insert(QStringLiteral("metrics"),
+                  QJsonArray{metricJson(QStringLiteral("PUNCTUAL"), QStringLiteral("ATTITUDE"), 4.2, true, QStringLiteral("2 lần trễ")),
+                             metricJson(QStringLiteral("PREP_TIME"), QStringLiteral("WORK"), 4.5, true, QStringLiteral("6 phút mỗi món")),
+                             metricJson(QStringLiteral("UPSELL"), QStringLiteral("WORK"), 3.0, true, QStringLiteral("12% đơn")),
+                             metricJson(QStringLiteral("ACCURACY"), QStringLiteral("WORK"), 4.9, false, QStringLiteral("bỏ qua")),
+                             metricJson(QStringLiteral("BONUS"), QStringLiteral("EXTRA"), 5.0, true, QStringLiteral("khác"))});
+        QJsonObject other = performanceRowJson(QStringLiteral("Khoa"), 2.0, 0.5);
+        other.insert(QStringLiteral("metrics"),
+                     QJsonArray{metricJson(QStringLiteral("CUSTOMER"), QStringLiteral("SERVICE"), 2.0, true, QStringLiteral("x"))});
+        reply = {an, other};
+        QWidget window;
+        auto *view = new PerformanceView(*f->container, QStringLiteral("2026-11-17"), QStringLiteral("2026-12-16"), &window);
+        QVERIFY(showWindow(window, {800, 600}));
+        settleLoads();
+        auto *first = view->findChild<QWidget *>(QStringLiteral("performance-row-0"));
+        QVERIFY(first);
+        auto *work = first->findChild<QWidget *>(QStringLiteral("performance-group-WORK"));
+        auto *attitude = first->findChild<QWidget *>(QStringLiteral("performance-group-ATTITUDE"));
+        QCOMPARE(work->findChild<QLabel *>(QStringLiteral("performance-group-title"))->text(),
+                 QStringLiteral("Hiệu suất công việc (60%)"));
+        QCOMPARE(attitude->findChild<QLabel *>(QStringLiteral("performance-group-title"))->text(),
+                 QStringLiteral("Thái độ & kỷ luật (40%)"));
+        // Work before attitude, in the list's order; no data shows neither
+        // its detail nor its score; another group is left out.
+        QCOMPARE(linesOf(work), (QStringList{QStringLiteral("Tốc độ ra món|6 phút mỗi món|4.50"),
+                                             QStringLiteral("UPSELL|12% đơn|3.00"),
+                                             QStringLiteral("Độ chính xác đơn|Chưa đủ dữ liệu|—")}));
+        QCOMPARE(linesOf(attitude), QStringList{QStringLiteral("Đi làm đúng giờ|2 lần trễ|4.20")});
+        QVERIFY(work->y() < attitude->y());
+        QVERIFY(!first->findChild<QWidget *>(QStringLiteral("performance-metric-BONUS")));
+        // A card whose criteria are all of other groups shows both titles alone.
+        auto *second = view->findChild<QWidget *>(QStringLiteral("performance-row-1"));
+        QVERIFY(linesOf(second->findChild<QWidget *>(QStringLiteral("performance-group-WORK"))).isEmpty());
+        QVERIFY(linesOf(second->findChild<QWidget *>(QStringLiteral("performance-group-ATTITUDE"))).isEmpty());
+        QVERIFY(second->findChild<QWidget *>(QStringLiteral("performance-group-ATTITUDE"))
+                    ->findChild<QLabel *>(QStringLiteral("performance-group-title")));
     }
 
     void listsHighestScoreFirstUnderTheNote()

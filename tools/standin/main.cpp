@@ -19,6 +19,7 @@
 #include "standin/FailNextSwitch.h"
 #include "standin/SampleZnsArea.h"
 #include "standin/SampleEmployeesArea.h"
+#include "standin/SampleTasks.h"
 #include "standin/SampleInvitesArea.h"
 #include "standin/SampleClaimsArea.h"
 
@@ -272,6 +273,7 @@ int main(int argc, char **argv)
     quoven::standin::installFailNextSwitch(control, server);
     quoven::standin::installZnsControlSwitches(control, store);
     quoven::standin::installEmployeeControlSwitches(control, store);
+    quoven::standin::installTaskControlSwitches(control, store);
     quoven::standin::installInviteControlSwitches(control, store);
     quoven::standin::installClaimControlSwitches(control, store);
     control.on(QStringLiteral("POST"), QStringLiteral("/control/desk-toast"), [&store](const RecordedRequest &request) {

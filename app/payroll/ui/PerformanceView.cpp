@@ -34,7 +34,34 @@ QString coverageText(const AppLocalizations &texts, double coverage)
     return pickText(texts, QStringLiteral("Độ phủ ") + percent + u'%', percent + QStringLiteral("% coverage"));
 }
 
+QString criterionLabel(const AppLocalizations &texts, const QString &key)
+{
+    struct Criterion
+    {
+        const char *key;
+        const char16_t *vi;
+        const char16_t *en;
+    };
+    static const Criterion criteria[] = {
+        {"PREP_TIME", u"Tốc độ ra món", u"Prep speed"},
+        {"ACCURACY", u"Độ chính xác đơn", u"Order accuracy"},
+        {"THROUGHPUT", u"Số đơn mỗi giờ", u"Orders per hour"},
+        {"REVENUE", u"Doanh số mỗi giờ", u"Revenue per hour"},
+        {"CUSTOMER", u"Đánh giá của khách", u"Customer rating"},
+        {"PUNCTUAL", u"Đi làm đúng giờ", u"Punctuality"},
+        {"ATTENDANCE", u"Đi làm đầy đủ", u"Attendance"},
+    };
+    for (const Criterion &criterion : criteria) {
+        if (key == QLatin1StringView(criterion.key))
+            return pickText(texts, QString::fromUtf16(criterion.vi), QString::fromUtf16(criterion.en));
+    }
+    return key;
+}
+
 namespace {
+
+// The score column is narrow and fixed, so the scores line up card to card.
+constexpr int kCriterionScoreWidth = 44;
 
 QLabel *performanceLabel(const QString &text, double px, int weight, const QColor &colour)
 {
@@ -46,6 +73,55 @@ QLabel *performanceLabel(const QString &text, double px, int weight, const QColo
     pal.setColor(QPalette::WindowText, colour);
     label->setPalette(pal);
     return label;
+}
+
+// One criterion: its label, the server's explanation (or "not enough
+// data") and the score with two decimals ("—" without data).
+QWidget *criterionLine(const AppLocalizations &texts, const PerformanceMetric &metric)
+{
+    auto *line = new QWidget;
+    line->setObjectName(QStringLiteral("performance-metric-") + metric.key);
+    auto *row = new QHBoxLayout(line);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(10);
+    auto *label = new ElidedLabel(criterionLabel(texts, metric.key), appFont(13, 600), palette::ink);
+    label->setObjectName(QStringLiteral("performance-criterion"));
+    row->addWidget(label, 2);
+    const QString detailText = metric.available
+                                   ? metric.detail
+                                   : pickText(texts, QStringLiteral("Chưa đủ dữ liệu"), QStringLiteral("Not enough data"));
+    auto *detail = new ElidedLabel(detailText, appFont(12, 400), palette::muted);
+    detail->setObjectName(QStringLiteral("performance-detail"));
+    row->addWidget(detail, 3);
+    // A point in both languages: the number is not the locale's.
+    QLabel *score = performanceLabel(metric.available ? QString::number(metric.score, 'f', 2) : QStringLiteral("—"),
+                                     13, metric.available ? 700 : 400, metric.available ? palette::ink : palette::muted);
+    score->setObjectName(QStringLiteral("performance-metric-score"));
+    score->setWordWrap(false);
+    score->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    score->setFixedWidth(kCriterionScoreWidth);
+    row->addWidget(score);
+    return line;
+}
+
+// A group's title, then its criteria in the list's order; the title alone
+// when the group has none.
+QWidget *criterionGroup(const AppLocalizations &texts, const PerformanceSummary &summary, const QString &group,
+                        const QString &title)
+{
+    auto *block = new QWidget;
+    block->setObjectName(QStringLiteral("performance-group-") + group);
+    auto *column = new QVBoxLayout(block);
+    column->setContentsMargins(0, 4, 0, 0);
+    column->setSpacing(4);
+    QLabel *heading = performanceLabel(title, 12, 600, palette::muted);
+    heading->setObjectName(QStringLiteral("performance-group-title"));
+    column->addWidget(heading);
+    for (const PerformanceMetric &metric : summary.metrics) {
+        if (metric.group == group)
+            column->addWidget(criterionLine(texts, metric));
+    }
+    return block;
 }
 
 QWidget *performanceRow(const AppLocalizations &texts, const PerformanceSummary &summary, int index)
@@ -67,6 +143,13 @@ QWidget *performanceRow(const AppLocalizations &texts, const PerformanceSummary 
     QLabel *coverage = performanceLabel(coverageText(texts, summary.coverage), 12, 400, palette::muted);
     coverage->setObjectName(QStringLiteral("performance-coverage"));
     column->addWidget(coverage);
+    // A metric of any other group is not shown.
+    column->addWidget(criterionGroup(texts, summary, QStringLiteral("WORK"),
+                                     pickText(texts, QStringLiteral("Hiệu suất công việc (60%)"),
+                                              QStringLiteral("Work performance (60%)"))));
+    column->addWidget(criterionGroup(texts, summary, QStringLiteral("ATTITUDE"),
+                                     pickText(texts, QStringLiteral("Thái độ & kỷ luật (40%)"),
+                                              QStringLiteral("Attitude & discipline (40%)"))));
     auto *card = new AppCard(body, {16, 14, 16, 14});
     card->setObjectName(QStringLiteral("performance-row-") + QString::number(index));
     return card;

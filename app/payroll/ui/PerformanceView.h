@@ -29,8 +29,13 @@ OverallScoreFace overallScoreFace(const AppLocalizations &texts, double overall,
 // "Độ phủ 67%" / "67% coverage", the share rounded to a whole percent.
 QString coverageText(const AppLocalizations &texts, double coverage);
 
+// The name of a criterion ("PREP_TIME" → "Tốc độ ra món" / "Prep speed");
+// a key the app does not know is shown as the server sent it.
+QString criterionLabel(const AppLocalizations &texts, const QString &key);
+
 // The staff performance of a date range ("yyyy-MM-dd" texts): the coverage
-// note, then one row per employee, highest overall score first; "Chưa đủ
+// note, then one row per employee, highest overall score first, each with
+// its work and attitude criteria; "Chưa đủ
 // dữ liệu" / "Not enough data" for an empty list. Failures show their
 // sentence with Retry, which reloads this range only.
 class PerformanceView final : public QWidget

@@ -24,6 +24,7 @@
 #include "reports/ui/CustomerRatingsPage.h"
 #include "payroll/ui/EmployeeEditForm.h"
 #include "payroll/ui/PerformanceView.h"
+#include "payroll/ui/TaskBoard.h"
 #include "orders/ui/OrdersScreen.h"
 #include "orders/ui/TablesScreen.h"
 #include "orders/ui/WifiQrDialog.h"
@@ -418,6 +419,7 @@ QHash<QString, PageBuilder> routeScreens(ProviderContainer &container, AppRouter
         return new StaffActivityPage(*c, std::move(activity));
     });
     screens.insert(QStringLiteral("/tickets"), [c](const RouteMatch &) { return new StaffTicketsPage(*c); });
+    screens.insert(QStringLiteral("/tasks"), [c](const RouteMatch &) { return new TaskBoard(*c); });
     screens.insert(QStringLiteral("/staff"), [c](const RouteMatch &) { return new StoreAccountsScreen(*c); });
     screens.insert(QStringLiteral("/hr/account-deletion"),
                    [c](const RouteMatch &) { return new DeletionRequestsPage(*c); });

@@ -4,6 +4,7 @@
 #include "core/net/HttpFailure.h"
 #include "support/ZnsTexts.h"
 #include "support/ui/ZnsTextViews.h"
+#include "ui/ClampedLabel.h"
 #include "ui/AppNoticeBanner.h"
 #include "ui/FieldFrame.h"
 #include "ui/Shimmer.h"
@@ -77,7 +78,7 @@ ZnsCounterTile::ZnsCounterTile(const QString &key, const QString &label, const Q
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(12, 10, 12, 10);
     column->setSpacing(4);
-    auto *caption = new ZnsClampedLabel(label, appFont(12, 500), palette::muted, 1);
+    auto *caption = new ClampedLabel(label, appFont(12, 500), palette::muted, 1);
     caption->setObjectName(QStringLiteral("zns-o-nhan"));
     column->addWidget(caption);
     auto *shown = new ZnsShrinkLabel(value, appFont(22, 800), palette::ink);

@@ -4,6 +4,7 @@
 #include "support/ZnsUsage.h"
 #include "support/ui/ZnsCardParts.h"
 #include "support/ui/ZnsTextViews.h"
+#include "ui/ClampedLabel.h"
 #include "ui/Format.h"
 #include "ui/ReportTable.h"
 #include "ui/StatusChip.h"
@@ -113,7 +114,7 @@ ZnsTableRow::ZnsTableRow(const ZnsMessageRecord &m, ZnsLogLayout layout, const A
     auto *number = new StyledLabel(orderText(m), true, palette::ink);
     number->setObjectName(QStringLiteral("zns-don"));
     orderColumn->addWidget(number);
-    auto *type = new ZnsClampedLabel(znsMessageTypeText(m.type, texts), appFont(12), palette::muted, full ? 1 : 2);
+    auto *type = new ClampedLabel(znsMessageTypeText(m.type, texts), appFont(12), palette::muted, full ? 1 : 2);
     type->setObjectName(typeKey(m));
     if (full) {
         line->addWidget(fixed(order, 72));
@@ -123,7 +124,7 @@ ZnsTableRow::ZnsTableRow(const ZnsMessageRecord &m, ZnsLogLayout layout, const A
         line->addWidget(fixed(order, 112));
     }
     line->addWidget(fixed(chipCell(m, texts), 104));
-    auto *reason = new ZnsClampedLabel(znsReasonCell(m, texts), appFont(13), palette::ink, 2);
+    auto *reason = new ClampedLabel(znsReasonCell(m, texts), appFont(13), palette::ink, 2);
     reason->setObjectName(QStringLiteral("zns-ly-do"));
     line->addWidget(reason, 1);
     auto *fee = new StyledLabel(formatMoney(m.fee), false, palette::ink, true);
@@ -154,10 +155,10 @@ ZnsMessageCard::ZnsMessageCard(const ZnsMessageRecord &m, const AppLocalizations
     chip->setObjectName(QStringLiteral("zns-trang-thai"));
     top->addWidget(chip, 0, Qt::AlignRight);
     column->addLayout(top);
-    auto *type = new ZnsClampedLabel(znsMessageTypeText(m.type, texts), appFont(12), palette::muted, 2);
+    auto *type = new ClampedLabel(znsMessageTypeText(m.type, texts), appFont(12), palette::muted, 2);
     type->setObjectName(typeKey(m));
     column->addWidget(type);
-    auto *reason = new ZnsClampedLabel(znsReasonCell(m, texts), appFont(13), palette::ink, 2);
+    auto *reason = new ClampedLabel(znsReasonCell(m, texts), appFont(13), palette::ink, 2);
     reason->setObjectName(QStringLiteral("zns-ly-do"));
     column->addWidget(reason);
     auto *bottom = new QHBoxLayout;

@@ -11,6 +11,7 @@
 #include "support/ui/ZnsFlowLayout.h"
 #include "support/ui/ZnsTextViews.h"
 #include "support/ui/ZnsTopUpDialog.h"
+#include "ui/ClampedLabel.h"
 #include "ui/FriendlyAsyncSettings.h"
 #include "ui/AppNoticeBanner.h"
 #include "ui/Buttons.h"
@@ -60,7 +61,7 @@ ZnsWalletEntryRow::ZnsWalletEntryRow(const ZnsWalletEntry &entry, const AppLocal
     left->addWidget(type);
     const QString details = walletEntryDetails(entry);
     if (!details.isEmpty()) {
-        auto *detail = new ZnsClampedLabel(details, appFont(12), palette::muted, 2);
+        auto *detail = new ClampedLabel(details, appFont(12), palette::muted, 2);
         detail->setObjectName(QStringLiteral("zns-vi-chi-tiet"));
         left->addWidget(detail);
     }

@@ -36,6 +36,7 @@
 #include "payroll/PayrollPeriod.h"
 #include "payroll/Payslips.h"
 #include "payroll/PerformanceSummary.h"
+#include "payroll/StaffTask.h"
 #include "payroll/Reviews.h"
 #include "payroll/SalaryComponents.h"
 #include "reports/AnalyticsRecords.h"
@@ -203,6 +204,7 @@ const QList<ValueReader> &recordReaders()
         reader(&PayrollPeriod::fromJson),              // GET /stores/{id}/hr/payroll/periods
         reader(&CustomerRating::fromJson),             // GET /stores/{id}/hr/performance/ratings
         reader(&PerformanceSummary::fromJson),         // GET /stores/{id}/hr/performance
+        reader(&StaffTask::fromJson),                  // GET /stores/{id}/tasks
         reader(&LeaveRequest::fromJson),               // GET /stores/{id}/hr/leave-requests
         reader(&FlaggedClockIn::fromJson),             // GET /stores/{id}/hr/attendance/flagged
         reader(&Employee::fromJson),                   // GET /me/employee, /stores/{id}/hr/employees

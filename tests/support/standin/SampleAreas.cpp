@@ -39,6 +39,7 @@ void installSampleAreas(SampleStore &store)
     installPayrollArea(store);
     installStaffRequestsArea(store);
     installOrganisationArea(store);
+    installTasksArea(store);
     installInvitesArea(store);
     installClaimsArea(store);
     installLeaveArea(store);

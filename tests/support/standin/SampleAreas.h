@@ -43,6 +43,7 @@ void installPayrollArea(SampleStore &store);
 void installStaffRequestsArea(SampleStore &store);
 void installOrganisationArea(SampleStore &store);
 void installEmployeeFileArea(SampleStore &store);
+void installTasksArea(SampleStore &store);
 void installInvitesArea(SampleStore &store);
 void installClaimsArea(SampleStore &store);
 void installLeaveArea(SampleStore &store);

@@ -18,8 +18,9 @@ namespace {
 // scores under the store's HR path. Made from a fixed seed relative to now:
 // about eighty ratings over the last two months, newest first, of the whole
 // meal and of the service (and a few of neither), some with no staff name,
-// one tag code the app does not know; four employees' scores, one of them
-// with too little data to be trusted.
+// one tag code the app does not know; four employees' scores by criterion
+// in both groups, one of them with too little data to be trusted, one with a
+// criterion the app does not know.
 
 // The served-by names come from the shared staff: these four serve tables.
 const char *const customerRatingsStaff[] = {"NV003", "NV005", "NV006", "NV008"};
@@ -119,6 +120,9 @@ QJsonObject customerRatingsEmployee(const char *code, double overall, double cov
         metrics.append(customerRatingsMetric(keys[i], groups[i], scores.at(i) < 0 ? 0.0 : scores.at(i),
                                              scores.at(i) >= 0, QString::fromUtf16(details[i])));
     }
+    // A criterion of a newer server the app has no name for.
+    if (QLatin1StringView(code) == QLatin1StringView("NV003"))
+        metrics.append(customerRatingsMetric("UPSELL", "WORK", 3.85, true, QStringLiteral("12% đơn có món thêm")));
     QString employeeId;
     for (const SampleStaffMember &m : sampleStaff())
         if (m.code == QLatin1StringView(code))
