@@ -35,6 +35,7 @@ void installSampleAreas(SampleStore &store)
     installCustomerRatingsArea(store);
     installRosterArea(store);
     installPayrollArea(store);
+    installPayrollSettingsArea(store);
     installStaffRequestsArea(store);
 }
 

@@ -39,6 +39,7 @@ void installStaffActivityArea(SampleStore &store);
 void installCustomerRatingsArea(SampleStore &store);
 void installRosterArea(SampleStore &store);
 void installPayrollArea(SampleStore &store);
+void installPayrollSettingsArea(SampleStore &store);
 void installStaffRequestsArea(SampleStore &store);
 
 void installSampleAreas(SampleStore &store);
