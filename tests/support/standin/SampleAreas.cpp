@@ -36,6 +36,7 @@ void installSampleAreas(SampleStore &store)
     installRosterArea(store);
     installPayrollArea(store);
     installPayrollSettingsArea(store);
+    installRewardsArea(store);
     installStaffRequestsArea(store);
 }
 
