@@ -31,11 +31,16 @@ RequestBody rulesJsonBody(const QByteArray &text)
     return RequestBody::bytes(text, QByteArrayLiteral("application/json"));
 }
 
-// An id that cannot name one item is refused before anything is sent.
-void requireItemId(const QString &id)
+// DELETE one item of a list by id; an id that cannot name one item is
+// refused before anything is sent.
+QCoro::Task<> deleteRulesItem(ProviderContainer *container, const char *list, QString id)
 {
     if (id.trimmed().isEmpty())
         throw InvalidPathSegment("an item without an id cannot be deleted");
+    const std::shared_ptr<HrRepository> repository = container->read(hrRepositoryProvider);
+    const QString storeId = container->read(currentStoreIdProvider);
+    const QStringList segments = rulesSegments(list, id);
+    co_await repository->del(storeId, segments);
 }
 
 }  // namespace
@@ -218,34 +223,22 @@ QCoro::Task<> putViolationCount(std::shared_ptr<HrRepository> repository, QStrin
 
 QCoro::Task<> deleteBonusTier(ProviderContainer &container, BonusTier tier)
 {
-    requireItemId(tier.id);
     ProviderContainer *c = &container;
-    const std::shared_ptr<HrRepository> repository = c->read(hrRepositoryProvider);
-    const QString storeId = c->read(currentStoreIdProvider);
-    const QStringList segments = rulesSegments("bonus-tiers", tier.id);
-    co_await repository->del(storeId, segments);
+    co_await deleteRulesItem(c, "bonus-tiers", tier.id);
     c->invalidate(bonusTiersProvider);
 }
 
 QCoro::Task<> deleteViolationRule(ProviderContainer &container, ViolationRule rule)
 {
-    requireItemId(rule.id);
     ProviderContainer *c = &container;
-    const std::shared_ptr<HrRepository> repository = c->read(hrRepositoryProvider);
-    const QString storeId = c->read(currentStoreIdProvider);
-    const QStringList segments = rulesSegments("violation-rules", rule.id);
-    co_await repository->del(storeId, segments);
+    co_await deleteRulesItem(c, "violation-rules", rule.id);
     c->invalidate(violationRulesProvider);
 }
 
 QCoro::Task<> deleteViolationCount(ProviderContainer &container, ViolationCount count)
 {
-    requireItemId(count.id);
     ProviderContainer *c = &container;
-    const std::shared_ptr<HrRepository> repository = c->read(hrRepositoryProvider);
-    const QString storeId = c->read(currentStoreIdProvider);
-    const QStringList segments = rulesSegments("violation-counts", count.id);
-    co_await repository->del(storeId, segments);
+    co_await deleteRulesItem(c, "violation-counts", count.id);
     c->invalidate(violationCountsProvider(count.periodId));
 }
 

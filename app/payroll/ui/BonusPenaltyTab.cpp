@@ -75,6 +75,25 @@ QWidget *ruleBlockFace(const QList<Item> &items, bool stale, RuleBlock block, co
     return face;
 }
 
+// One block of the tab: its own view over the list, its rows, and its
+// Retry reloading that list.
+template<class Item, class P>
+void addRuleBlock(QVBoxLayout *column, ProviderContainer &container, const AppLocalizations &texts, RuleBlock block,
+                  const P &provider, QList<Item> (*pick)(const QList<Item> &, RuleBlock),
+                  std::function<QWidget *(const Item &)> row)
+{
+    ProviderContainer *c = &container;
+    const P *held = &provider;
+    auto *view = new AsyncValueView<QList<Item>>(
+        [block, texts, pick, row](const QList<Item> &items, bool stale) {
+            return ruleBlockFace<Item>(pick(items, block), stale, block, texts, row);
+        },
+        ruleBlockSettings(texts, [c, held] { c->invalidate(*held); }));
+    view->setObjectName(blockName(block));
+    column->addWidget(view);
+    bindAsyncValue(view, container, provider);
+}
+
 QCoro::Task<> deleteTierAction(ProviderContainer *container, BonusTier tier)
 {
     co_await deleteBonusTier(*container, tier);
@@ -137,27 +156,12 @@ BonusPenaltyTab::BonusPenaltyTab(ProviderContainer &container, QWidget *parent)
     column->setSpacing(10);
 
     const auto tierBlock = [this, c, &t, column](RuleBlock block) {
-        auto *view = new AsyncValueView<QList<BonusTier>>(
-            [this, c, block, t](const QList<BonusTier> &tiers, bool stale) {
-                return ruleBlockFace<BonusTier>(tiersInBlock(tiers, block), stale, block, t,
-                                                [this, c](const BonusTier &tier) { return bonusTierRow(this, *c, tier); });
-            },
-            ruleBlockSettings(t, [c] { c->invalidate(bonusTiersProvider); }));
-        view->setObjectName(blockName(block));
-        column->addWidget(view);
-        bindAsyncValue(view, *c, bonusTiersProvider);
+        addRuleBlock<BonusTier>(column, *c, t, block, bonusTiersProvider, &tiersInBlock,
+                                [this, c](const BonusTier &tier) { return bonusTierRow(this, *c, tier); });
     };
     const auto ruleBlock = [this, c, &t, column](RuleBlock block) {
-        auto *view = new AsyncValueView<QList<ViolationRule>>(
-            [this, c, block, t](const QList<ViolationRule> &rules, bool stale) {
-                return ruleBlockFace<ViolationRule>(
-                    rulesInBlock(rules, block), stale, block, t,
-                    [this, c](const ViolationRule &rule) { return violationRuleRow(this, *c, rule); });
-            },
-            ruleBlockSettings(t, [c] { c->invalidate(violationRulesProvider); }));
-        view->setObjectName(blockName(block));
-        column->addWidget(view);
-        bindAsyncValue(view, *c, violationRulesProvider);
+        addRuleBlock<ViolationRule>(column, *c, t, block, violationRulesProvider, &rulesInBlock,
+                                    [this, c](const ViolationRule &rule) { return violationRuleRow(this, *c, rule); });
     };
 
     QPointer<BonusPenaltyTab> self(this);
