@@ -11,6 +11,7 @@
 #include "core/errors/FriendlyError.h"
 #include "core/refresh/DetachedTask.h"
 #include "core/refresh/RefreshAndRead.h"
+#include "core/state/AwaitProviderData.h"
 #include "core/session/SessionHolder.h"
 #include "core/state/ProviderContainer.h"
 #include "core/state/Watch.h"
@@ -44,9 +45,14 @@ struct EmployeePayFlow
     {
         const QString storeId = container->read(currentStoreIdProvider);
         const AppLocalizations texts = appTextsOf(*container);
-        const std::optional<QList<Position>> positions = co_await refreshAndRead(*container, positionsProvider);
-        const std::optional<QList<Employee>> employees =
-            co_await refreshAndRead(*container, employeesProvider(QString()));
+        std::optional<QList<Position>> positions = co_await refreshAndRead(*container, positionsProvider);
+        // A list still loading (first shown, or after Retry) is waited for
+        // rather than reported missing.
+        if (!positions)
+            positions = co_await awaitProviderData(*container, positionsProvider);
+        std::optional<QList<Employee>> employees = co_await refreshAndRead(*container, employeesProvider(QString()));
+        if (!employees)
+            employees = co_await awaitProviderData(*container, employeesProvider(QString()));
         if (!table || table->m_chosenId != employeeId)
             co_return;
         if (!positions || !employees) {
