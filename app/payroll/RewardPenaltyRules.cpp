@@ -11,6 +11,7 @@
 #include "ui/Format.h"
 
 #include <QRegularExpression>
+#include <QTextBoundaryFinder>
 
 namespace quoven {
 
@@ -139,7 +140,14 @@ bool isRewardAmountValid(const QString &text)
 
 bool isManualNameValid(const QString &name)
 {
-    return !name.trimmed().isEmpty() && characterCount(name) <= 255;
+    if (name.trimmed().isEmpty())
+        return false;
+    // As typed, spaces around included: the kit's count trims them.
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, name);
+    int count = 0;
+    while (finder.toNextBoundary() != -1)
+        ++count;
+    return count <= 255;
 }
 
 std::optional<qint64> readWholeCount(const QString &text)

@@ -53,15 +53,20 @@ class BonusPenaltyTabTest : public QObject
     {
         return parent ? parent->findChild<T *>(QLatin1String(name)) : nullptr;
     }
-    static DialogRoute *topRoute()
+    // The result dialog's own route (the window order says nothing of
+    // which dialog is on top).
+    static void dismissResultRoute()
     {
-        const QList<DialogRoute *> routes = openDialogRoutes();
-        return routes.isEmpty() ? nullptr : routes.last();
+        for (DialogRoute *route : openDialogRoutes()) {
+            QWidget *card = route->card();
+            if (card && (card->objectName() == u"resultDialog" || card->findChild<QWidget *>(QStringLiteral("resultDialog"))))
+                route->dismiss();
+        }
     }
     static void dismissResult()
     {
         QVERIFY(QTest::qWaitFor([] { return inOpenDialogs(QStringLiteral("resultDialog")) != nullptr; }));
-        topRoute()->dismiss();
+        dismissResultRoute();
         QVERIFY(QTest::qWaitFor([] { return inOpenDialogs(QStringLiteral("resultDialog")) == nullptr; }));
     }
 

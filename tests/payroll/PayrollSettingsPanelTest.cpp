@@ -153,7 +153,7 @@ private Q_SLOTS:
         waitLoaded();
         click(child<LabeledSwitch>("payrollLateSwitch"));
         QVERIFY(lateHint().startsWith(offStart));
-        QVERIFY(child("payrollGraceMinutes")->isHidden());
+        QVERIFY(!child("payrollGraceMinutes")->isVisible());
         saveAndWait();
         QCOMPARE(panel->lateStart(), QString());
         click(child<LabeledSwitch>("payrollLateSwitch"));

@@ -81,10 +81,20 @@ class ViolationCountsDialogTest : public QObject
         auto *box = part<AppComboBox>(QLatin1String(select));
         box->comboBox()->setCurrentIndex(box->comboBox()->findData(QString::fromLatin1(value)));
     }
+    // The result dialog's own route (the window order says nothing of
+    // which dialog is on top).
+    static void dismissResultRoute()
+    {
+        for (DialogRoute *route : openDialogRoutes()) {
+            QWidget *card = route->card();
+            if (card && (card->objectName() == u"resultDialog" || card->findChild<QWidget *>(QStringLiteral("resultDialog"))))
+                route->dismiss();
+        }
+    }
     static void dismissResult()
     {
         QVERIFY(QTest::qWaitFor([] { return inOpenDialogs(QStringLiteral("resultDialog")) != nullptr; }));
-        openDialogRoutes().last()->dismiss();
+        dismissResultRoute();
         QVERIFY(QTest::qWaitFor([] { return inOpenDialogs(QStringLiteral("resultDialog")) == nullptr; }));
     }
 

@@ -11,7 +11,6 @@
 #include "core/errors/FriendlyError.h"
 #include "core/refresh/DetachedTask.h"
 #include "core/refresh/RefreshAndRead.h"
-#include "core/state/AwaitProviderData.h"
 #include "core/session/SessionHolder.h"
 #include "core/state/ProviderContainer.h"
 #include "core/state/Watch.h"
@@ -48,11 +47,21 @@ struct EmployeePayFlow
         std::optional<QList<Position>> positions = co_await refreshAndRead(*container, positionsProvider);
         // A list still loading (first shown, or after Retry) is waited for
         // rather than reported missing.
-        if (!positions)
-            positions = co_await awaitProviderData(*container, positionsProvider);
+        if (!positions && container->read(positionsProvider).isLoading) {
+            try {
+                const QList<Position> loaded = co_await futureOf(*container, positionsProvider);
+                positions = loaded;
+            } catch (...) {
+            }
+        }
         std::optional<QList<Employee>> employees = co_await refreshAndRead(*container, employeesProvider(QString()));
-        if (!employees)
-            employees = co_await awaitProviderData(*container, employeesProvider(QString()));
+        if (!employees && container->read(employeesProvider(QString())).isLoading) {
+            try {
+                const QList<Employee> loaded = co_await futureOf(*container, employeesProvider(QString()));
+                employees = loaded;
+            } catch (...) {
+            }
+        }
         if (!table || table->m_chosenId != employeeId)
             co_return;
         if (!positions || !employees) {
