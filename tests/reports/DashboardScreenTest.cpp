@@ -429,9 +429,11 @@ private Q_SLOTS:
         screen = std::make_unique<DashboardScreen>(*f->container, std::move(settings));
         QVERIFY(showWindow(*screen, QSize(1400, 900)));
         QVERIFY(QTest::qWaitFor([this] { return loaded() && find(QStringLiteral("ownerProfileReminder")); }));
-        QTest::qWait(50);
-        auto *banner = find<AppNoticeBanner>(QStringLiteral("ownerProfileReminder"));
-        QTRY_VERIFY(banner->messageLabel()->width() > banner->width() / 2);
+        // A reload can rebuild the banner: look it up on every try.
+        QTRY_VERIFY([this] {
+            auto *banner = find<AppNoticeBanner>(QStringLiteral("ownerProfileReminder"));
+            return banner && banner->messageLabel()->width() > banner->width() / 2;
+        }());
     }
 
     void aReloadKeepsThePlaceOnThePage()

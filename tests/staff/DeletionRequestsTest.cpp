@@ -215,7 +215,7 @@ private Q_SLOTS:
         // A POST's app-wide refresh reloads every list anyway; the page's own
         // reload comes before the sentence on 409 and 404.
         if (reloads)
-            QVERIFY(getStatuses().contains(QStringLiteral("PENDING")));
+            QTRY_VERIFY(getStatuses().contains(QStringLiteral("PENDING")));
         QVERIFY(!page->busyId().isEmpty());
         deleteDialogRoutes();
     }

@@ -500,7 +500,8 @@ private Q_SLOTS:
         QVERIFY(!webhook->isRegistering());
         QVERIFY(shown("pg-webhook-register"));
         QTest::qWait(50);
-        QCOMPARE(gets(), reloads ? 2 : 1);
+        // The reload's request can reach the stand-in after the sentence shows.
+        QTRY_COMPARE(gets(), reloads ? 2 : 1);
     }
 
     void copyPutsTheAddressOnTheClipboard()

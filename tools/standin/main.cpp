@@ -19,6 +19,7 @@
 #include "standin/FailNextSwitch.h"
 #include "standin/SampleZnsArea.h"
 #include "standin/SampleEmployeesArea.h"
+#include "standin/SampleInvitesArea.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -270,6 +271,7 @@ int main(int argc, char **argv)
     quoven::standin::installFailNextSwitch(control, server);
     quoven::standin::installZnsControlSwitches(control, store);
     quoven::standin::installEmployeeControlSwitches(control, store);
+    quoven::standin::installInviteControlSwitches(control, store);
     control.on(QStringLiteral("POST"), QStringLiteral("/control/desk-toast"), [&store](const RecordedRequest &request) {
         QJsonObject frame = quoven::standin::sampleDeskFrame();
         if (request.json.isObject() && !request.json.toObject().isEmpty())

@@ -186,6 +186,11 @@ public:
         m_log.fail("shareFile");
         co_return;
     }
+    QCoro::Task<> shareText(QString, QString) override
+    {
+        m_log.fail("shareText");
+        co_return;
+    }
 
 private:
     FirstUseLog m_log{"share facility"};

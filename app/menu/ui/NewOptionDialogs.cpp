@@ -7,6 +7,7 @@
 #include "menu/MenuProviders.h"
 #include "menu/MenuRepository.h"
 #include "menu/OptionGroupTexts.h"
+#include "menu/ui/OptionSaveAction.h"
 #include "ui/AppComboBox.h"
 #include "ui/AppDialog.h"
 #include "ui/AppTextField.h"
@@ -202,9 +203,7 @@ public:
         const QString name = m_name->text().trimmed();
         if (name.isEmpty())
             return;
-        std::optional<QString> problem = validateMaxLength(m_texts, name, 255);
-        if (!problem)
-            problem = validateMaxPrice(m_texts, parseDigits(m_price->text()));
+        std::optional<QString> problem = optionNameAndPriceProblem(m_texts, name, m_price->text());
         if (!problem)
             for (const ConsumptionLineDraft &line : std::as_const(m_drafts))
                 if (!isConsumptionLineComplete(line))
@@ -214,28 +213,13 @@ public:
             return;
         }
         ProviderContainer *c = m_container;
-        const QString store = m_storeId;
         const QString groupId = m_group.id;
         const double price = double(parseDigits(m_price->text()));
         const QList<ConsumptionLineDraft> lines = m_drafts;
-        DialogActionOptions options;
-        // The container may be gone when a request still out ends (shut-down).
-        options.onFinally = [c, store, alive = c->aliveToken()] {
-            if (!alive.expired())
-                c->invalidate(optionGroupsProvider(store));
-        };
-        QPointer<AddOptionBody> self(this);
-        const AppLocalizations texts = m_texts;
-        runDetached([self, texts, options, c, groupId, name, price, lines]() -> QCoro::Task<> {
-            if (!self)
-                co_return;
-            auto action = [c, groupId, name, price, lines]() -> QCoro::Task<> {
-                std::shared_ptr<MenuRepository> repo = c->read(menuRepositoryProvider);
-                QCoro::Task<> saving = saveOptionConsumption(repo, groupId, name, price, lines);
-                co_await std::move(saving);
-            };
-            QCoro::Task<> running = runDialogAction(self, texts, action, options);
-            co_await std::move(running);
+        runOptionGroupsSave(this, *c, m_storeId, m_texts, [c, groupId, name, price, lines]() -> QCoro::Task<> {
+            std::shared_ptr<MenuRepository> repo = c->read(menuRepositoryProvider);
+            QCoro::Task<> saving = saveOptionConsumption(repo, groupId, name, price, lines);
+            co_await std::move(saving);
         }, QStringLiteral("[menu] thêm tuỳ chọn"));
     }
 

@@ -9,6 +9,7 @@
 #include "menu/MenuRepository.h"
 #include "menu/OptionGroupTexts.h"
 #include "menu/ui/OptionConsumptionDialog.h"
+#include "menu/ui/OptionSaveAction.h"
 #include "ui/AppCheckbox.h"
 #include "ui/AppDialog.h"
 #include "ui/AppTextField.h"
@@ -316,21 +317,8 @@ private:
 
     void runAction(std::function<QCoro::Task<>()> action, QString store)
     {
-        ProviderContainer *c = m_container;
-        DialogActionOptions options;
-        // The container may be gone when a request still out ends (shut-down).
-        options.onFinally = [c, store, alive = c->aliveToken()] {
-            if (!alive.expired())
-                c->invalidate(optionGroupsProvider(store));
-        };
-        QPointer<EditGroupBody> self(this);
-        const AppLocalizations texts = m_texts;
-        runDetached([self, texts, action, options]() -> QCoro::Task<> {
-            if (!self)
-                co_return;
-            QCoro::Task<> running = runDialogAction(self, texts, action, options);
-            co_await std::move(running);
-        }, QStringLiteral("[menu] lưu nhóm tuỳ chọn"));
+        runOptionGroupsSave(this, *m_container, store, m_texts, std::move(action),
+                            QStringLiteral("[menu] lưu nhóm tuỳ chọn"));
     }
 
     QPointer<DialogRoute> m_route;
@@ -380,35 +368,17 @@ public:
         const QString name = m_name->text().trimmed();
         if (name.isEmpty())
             return;
-        std::optional<QString> problem = validateMaxLength(m_texts, name, 255);
-        if (!problem)
-            problem = validateMaxPrice(m_texts, parseDigits(m_price->text()));
-        if (problem) {
+        if (const std::optional<QString> problem = optionNameAndPriceProblem(m_texts, name, m_price->text())) {
             openResultDialog(this, m_texts, false, *problem, {}, false);
             return;
         }
         ProviderContainer *c = m_container;
-        const QString store = m_storeId;
         const QString optionId = m_option.id;
         const double price = optionPriceToSend(m_option, m_price->text());
-        DialogActionOptions options;
-        // The container may be gone when a request still out ends (shut-down).
-        options.onFinally = [c, store, alive = c->aliveToken()] {
-            if (!alive.expired())
-                c->invalidate(optionGroupsProvider(store));
-        };
-        QPointer<EditOptionBody> self(this);
-        const AppLocalizations texts = m_texts;
-        runDetached([self, texts, options, c, optionId, name, price]() -> QCoro::Task<> {
-            if (!self)
-                co_return;
-            auto action = [c, optionId, name, price]() -> QCoro::Task<> {
-                std::shared_ptr<MenuRepository> repo = c->read(menuRepositoryProvider);
-                QCoro::Task<> updating = repo->updateMenuOption(optionId, name, price);
-                co_await std::move(updating);
-            };
-            QCoro::Task<> running = runDialogAction(self, texts, action, options);
-            co_await std::move(running);
+        runOptionGroupsSave(this, *c, m_storeId, m_texts, [c, optionId, name, price]() -> QCoro::Task<> {
+            std::shared_ptr<MenuRepository> repo = c->read(menuRepositoryProvider);
+            QCoro::Task<> updating = repo->updateMenuOption(optionId, name, price);
+            co_await std::move(updating);
         }, QStringLiteral("[menu] lưu tuỳ chọn"));
     }
 

@@ -36,6 +36,7 @@
 #include "staff/requests/ui/DeletionRequestsPage.h"
 #include "staff/requests/ui/StaffTicketsPage.h"
 #include "staff/ui/PositionPermissionsDialog.h"
+#include "staff/ui/StoreAccountsScreen.h"
 #include "store/ui/PaymentGatewayCard.h"
 #include "store/ui/StoreSettingsPage.h"
 #include "core/refresh/DetachedTask.h"
@@ -382,6 +383,7 @@ QHash<QString, PageBuilder> routeScreens(ProviderContainer &container, AppRouter
         return new StaffActivityPage(*c, std::move(activity));
     });
     screens.insert(QStringLiteral("/tickets"), [c](const RouteMatch &) { return new StaffTicketsPage(*c); });
+    screens.insert(QStringLiteral("/staff"), [c](const RouteMatch &) { return new StoreAccountsScreen(*c); });
     screens.insert(QStringLiteral("/hr/account-deletion"),
                    [c](const RouteMatch &) { return new DeletionRequestsPage(*c); });
     screens.insert(QStringLiteral("/marketing/events"), [c](const RouteMatch &) {

@@ -1,5 +1,7 @@
 #include "staff/ui/EmployeeDetailDialog.h"
 
+#include "staff/ui/AccountPermissionsDialog.h"
+
 #include "staff/HrProviders.h"
 #include "staff/ui/EmployeeActionFlows.h"
 #include "staff/ui/EmployeeProfileTabs.h"
@@ -233,7 +235,29 @@ QWidget *EmployeeDetailView::actionsFor(const Employee &employee, QWidget *close
     } else {
         new WrapLayout(8, main);
     }
-    // Individual permissions and Edit come with the forms that own them.
+    if (rules.individualPermissions) {
+        const QString accountId = employee.staffId;
+        const QString role = employee.accountRole;
+        const QString name = employee.fullName;
+        auto *permissions = new SecondaryButton(detailPick(t, "Phân quyền riêng", "Individual permissions"),
+                                                [self, c, accountId, role, name, viewer] {
+            if (!self)
+                return;
+            QPointer<QWidget> context(self);
+            // The owner may change every key; anyone else only their own.
+            const std::optional<QStringList> grantable =
+                viewer.isOwner() ? std::nullopt : std::optional<QStringList>(viewer.permissions);
+            runDetached(
+                [context, c, accountId, role, name, grantable]() -> QCoro::Task<> {
+                    if (context)
+                        co_await showAccountPermissionsDialog(context, *c, role, accountId, name, grantable);
+                },
+                QStringLiteral("[staff] phân quyền riêng"));
+        });
+        permissions->setObjectName(QStringLiteral("employee-individual-permissions"));
+        main->layout()->addWidget(permissions);
+    }
+    // Edit comes with the form that owns it.
     if (rules.resetPassword) {
         const QString id = employee.id;
         const QString name = employee.fullName;

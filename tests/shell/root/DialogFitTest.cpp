@@ -245,7 +245,7 @@ private Q_SLOTS:
             // fields need to scroll.
             needed << form->phoneField() << form->saveButton() << close;
             QVERIFY(close);
-            QCOMPARE(form->saveButton()->parentWidget(), close->parentWidget());
+            QTRY_COMPARE(form->saveButton()->parentWidget(), close->parentWidget());
             if (dialog == u"personal details error") {
                 f->server.failNext(1, Reply::error(500, QStringLiteral("INTERNAL"), QStringLiteral("down")),
                                    QStringLiteral("/me/employee"));

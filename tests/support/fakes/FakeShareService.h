@@ -24,8 +24,23 @@ public:
         co_return;
     }
 
+    QCoro::Task<> shareText(QString text, QString subject) override
+    {
+        if (failing)
+            throw PlatformFailure(QStringLiteral("share refused (test)"));
+        texts.append({text, subject});
+        co_return;
+    }
+
+    struct SharedText
+    {
+        QString text;
+        QString subject;
+    };
+
     bool failing = false;
     QList<Shared> shared;
+    QList<SharedText> texts;
 };
 
 }  // namespace quoven::test

@@ -38,6 +38,7 @@ void installSampleAreas(SampleStore &store)
     installPayrollSettingsArea(store);
     installRewardsArea(store);
     installStaffRequestsArea(store);
+    installInvitesArea(store);
 }
 
 }  // namespace quoven::standin

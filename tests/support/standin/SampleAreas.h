@@ -42,6 +42,7 @@ void installPayrollArea(SampleStore &store);
 void installPayrollSettingsArea(SampleStore &store);
 void installRewardsArea(SampleStore &store);
 void installStaffRequestsArea(SampleStore &store);
+void installInvitesArea(SampleStore &store);
 
 void installSampleAreas(SampleStore &store);
 

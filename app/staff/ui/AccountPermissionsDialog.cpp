@@ -1,0 +1,302 @@
+#include "staff/ui/AccountPermissionsDialog.h"
+
+#include "staff/InviteRepository.h"
+#include "staff/Positions.h"
+
+#include "core/errors/FriendlyError.h"
+#include "core/refresh/DetachedTask.h"
+#include "core/session/SessionHolder.h"
+#include "core/state/ProviderContainer.h"
+#include "core/texts/AppTexts.h"
+#include "ui/AppDialog.h"
+#include "ui/Buttons.h"
+#include "ui/ChipTone.h"
+#include "ui/DialogRoute.h"
+#include "ui/Dialogs.h"
+#include "ui/ErrorViews.h"
+#include "ui/FieldFrame.h"
+#include "ui/LabeledSwitch.h"
+#include "ui/Layout.h"
+#include "ui/ProgressRing.h"
+#include "ui/theme/Palette.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace quoven {
+
+namespace {
+
+class AccountPermissionsBody final : public QWidget
+{
+public:
+    AccountPermissionsBody(ProviderContainer &container, QString role, QString accountId, QString name,
+                           std::optional<QStringList> grantable)
+        : m_container(container)
+        , m_role(std::move(role))
+        , m_accountId(std::move(accountId))
+        , m_name(std::move(name))
+    {
+        setObjectName(QStringLiteral("accountPermissionsBody"));
+        setFixedWidth(520);
+        // A viewer who is not the owner grants only from their own loaded
+        // set, even where the caller offered more (or nothing).
+        const std::optional<SignedInUser> &user = m_container.read(signedInUserProvider).user;
+        const bool owner = user && user->isOwner();
+        if (!owner) {
+            const QStringList own = m_container.read(permissionSetProvider);
+            QStringList allowed;
+            for (const QString &key : own) {
+                if (!grantable || grantable->contains(key))
+                    allowed.append(key);
+            }
+            grantable = allowed;
+        }
+        m_grantable = std::move(grantable);
+        m_layout = new QVBoxLayout(this);
+        m_layout->setContentsMargins(0, 0, 0, 0);
+        m_layout->setSpacing(0);
+        redraw();
+        runDetached([self = QPointer<AccountPermissionsBody>(this)]() { return load(self); },
+                    QStringLiteral("[staff] quyền tài khoản"));
+    }
+
+private:
+    static QCoro::Task<> load(QPointer<AccountPermissionsBody> self)
+    {
+        if (!self)
+            co_return;
+        ProviderContainer *c = &self->m_container;
+        const std::weak_ptr<bool> alive = c->aliveToken();
+        const QString storeId = c->read(currentStoreIdProvider);
+        const QString accountId = self->m_accountId;
+        const std::shared_ptr<InviteRepository> repository = c->read(inviteRepositoryProvider);
+        std::optional<QList<StaffPermission>> rows;
+        std::exception_ptr failure;
+        try {
+            rows = co_await repository->fetchStaffPermissions(storeId, accountId);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (!self || alive.expired())
+            co_return;
+        if (rows) {
+            self->m_rows = std::move(rows);
+            self->m_error.reset();
+        } else {
+            self->m_error = friendlyError(failure, appTextsOf(*c));
+        }
+        self->redraw();
+    }
+
+    static QCoro::Task<> save(QPointer<AccountPermissionsBody> self, QString key, bool allowed, bool reset)
+    {
+        if (!self || self->m_busyKey || self->locked(key))
+            co_return;
+        self->m_busyKey = key;
+        self->redraw();
+        ProviderContainer *c = &self->m_container;
+        const std::weak_ptr<bool> alive = c->aliveToken();
+        const QString storeId = c->read(currentStoreIdProvider);
+        const QString accountId = self->m_accountId;
+        const std::shared_ptr<InviteRepository> repository = c->read(inviteRepositoryProvider);
+        std::exception_ptr failure;
+        try {
+            co_await repository->putStaffPermission(storeId, accountId, key, allowed, reset);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (!self || alive.expired())
+            co_return;
+        if (failure) {
+            // The rows stay as they were read: the switch goes back, and the
+            // failure says why.
+            self->redraw();
+            const AppLocalizations t = appTextsOf(*c);
+            co_await showResultDialog(self, t, false, friendlyError(failure, t));
+        } else {
+            co_await load(self);
+        }
+        if (!self)
+            co_return;
+        self->m_busyKey.reset();
+        self->redraw();
+    }
+
+    bool locked(const QString &key) const { return m_grantable && !m_grantable->contains(key); }
+
+    void redraw()
+    {
+        clearLayoutWidgets(m_layout);
+        const AppLocalizations t = appTextsOf(m_container);
+        if (m_role == u"OWNER") {
+            QLabel *owner = plainLabel(pickText(t, QStringLiteral("Chủ quán luôn có đủ mọi quyền và không thể bị thu."),
+                                                QStringLiteral("The owner always has every permission and cannot be "
+                                                               "restricted.")),
+                                       13, 400, palette::muted, this);
+            owner->setWordWrap(true);
+            owner->setObjectName(QStringLiteral("accountPermissionsOwner"));
+            m_layout->addWidget(owner);
+            return;
+        }
+        if (m_error) {
+            const QPointer<AccountPermissionsBody> self(this);
+            auto *view = new ErrorRetryView(*m_error, [self] {
+                if (!self)
+                    return;
+                self->m_error.reset();
+                self->redraw();
+                runDetached([self]() { return load(self); }, QStringLiteral("[staff] quyền tài khoản"));
+            }, std::nullopt, this);
+            view->setObjectName(QStringLiteral("accountPermissionsError"));
+            view->setMinimumHeight(220);
+            m_layout->addWidget(view);
+            return;
+        }
+        if (!m_rows) {
+            auto *box = new QWidget(this);
+            auto *centre = new QHBoxLayout(box);
+            centre->setContentsMargins(16, 16, 16, 16);
+            auto *ring = new ProgressRing(28, 3, palette::brandTeal, 1400, box);
+            ring->setObjectName(QStringLiteral("accountPermissionsLoading"));
+            centre->addWidget(ring, 0, Qt::AlignCenter);
+            m_layout->addWidget(box);
+            return;
+        }
+        QLabel *intro = plainLabel(
+            pickText(t,
+                     QStringLiteral("Chọn chức năng ") + m_name
+                         + QStringLiteral(" được dùng. Bỏ trống nghĩa là dùng quyền mặc định của vai trò."),
+                     QStringLiteral("Choose which functions ") + m_name
+                         + QStringLiteral(" may use. Untouched means the role's default applies.")),
+            12, 400, palette::muted, this);
+        intro->setWordWrap(true);
+        m_layout->addWidget(intro);
+        m_layout->addSpacing(10);
+        auto *scroll = new QScrollArea(this);
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setWidgetResizable(true);
+        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        auto *list = new QWidget;
+        auto *column = new QVBoxLayout(list);
+        column->setContentsMargins(0, 0, 8, 0);
+        column->setSpacing(0);
+        for (const StaffPermission &row : *m_rows) {
+            if (isInvitePermissionOffered(m_role, row.permission))
+                column->addWidget(buildRow(row, t, list));
+        }
+        scroll->setWidget(list);
+        scroll->setMaximumHeight(400);
+        scroll->setMinimumHeight(qMin(400, list->sizeHint().height()));
+        m_layout->addWidget(scroll);
+    }
+
+    QWidget *buildRow(const StaffPermission &row, const AppLocalizations &t, QWidget *parent)
+    {
+        const bool isLocked = locked(row.permission);
+        const bool readOnly = m_busyKey.has_value() || isLocked;
+        auto *box = new QWidget(parent);
+        box->setObjectName(QStringLiteral("accountPermissionRow-") + row.permission);
+        auto *line = new QHBoxLayout(box);
+        line->setContentsMargins(0, 5, 0, 5);
+        line->setSpacing(0);
+        auto *texts = new QVBoxLayout;
+        texts->setSpacing(2);
+        QLabel *label = plainLabel(permissionLabel(row.permission, t.isVietnamese()), 13, 600,
+                                   isLocked ? palette::muted : palette::ink, box);
+        label->setWordWrap(true);
+        texts->addWidget(label);
+        const QString description = permissionDescription(row.permission, t.isVietnamese());
+        if (!description.isEmpty()) {
+            QLabel *d = plainLabel(description, 11, 400, palette::muted, box);
+            d->setWordWrap(true);
+            texts->addWidget(d);
+        }
+        QString tagText;
+        QColor tagColour = palette::muted;
+        if (isLocked) {
+            tagText = pickText(t, QStringLiteral("bạn không có quyền này"), QStringLiteral("you don't have this"));
+        } else if (row.customized) {
+            tagText = pickText(t, QStringLiteral("Chỉnh tay"), QStringLiteral("Manual"));
+            tagColour = chipToneText(ChipTone::warning);
+        } else if (row.fromPosition) {
+            tagText = pickText(t, QStringLiteral("Vị trí cấp"), QStringLiteral("From position"));
+        } else {
+            tagText = pickText(t, QStringLiteral("Mặc định"), QStringLiteral("Default"));
+        }
+        QLabel *tag = plainLabel(tagText, 10, 700, tagColour, box);
+        tag->setObjectName(QStringLiteral("accountPermissionTag"));
+        texts->addWidget(tag);
+        line->addLayout(texts, 1);
+        const QString key = row.permission;
+        const QPointer<AccountPermissionsBody> self(this);
+        if (row.customized && !isLocked) {
+            auto *reset = new SecondaryButton(pickText(t, QStringLiteral("Về mặc định"), QStringLiteral("Reset to default")),
+                                              [self, key] {
+                                                  runDetached([self, key]() { return save(self, key, false, true); },
+                                                              QStringLiteral("[staff] lưu quyền tài khoản"));
+                                              },
+                                              box);
+            reset->setObjectName(QStringLiteral("accountPermissionReset"));
+            reset->setEnabled(!m_busyKey);
+            line->addWidget(reset, 0, Qt::AlignVCenter);
+        }
+        line->addSpacing(8);
+        auto *toggle = new LabeledSwitch(
+            row.allowed,
+            readOnly ? std::function<void(bool)>()
+                     : [self, key](bool on) {
+                           runDetached([self, key, on]() { return save(self, key, on, false); },
+                                       QStringLiteral("[staff] lưu quyền tài khoản"));
+                       },
+            permissionLabel(row.permission, t.isVietnamese()), box);
+        toggle->setObjectName(QStringLiteral("accountPermissionSwitch"));
+        line->addWidget(toggle, 0, Qt::AlignVCenter);
+        return box;
+    }
+
+    ProviderContainer &m_container;
+    QString m_role;
+    QString m_accountId;
+    QString m_name;
+    std::optional<QStringList> m_grantable;
+    QVBoxLayout *m_layout;
+    std::optional<QList<StaffPermission>> m_rows;
+    std::optional<QString> m_error;
+    std::optional<QString> m_busyKey;
+};
+
+QCoro::Task<> dropPermissionsValue(QCoro::Task<QVariant> dialog)
+{
+    co_await std::move(dialog);
+}
+
+}  // namespace
+
+QCoro::Task<> showAccountPermissionsDialog(QWidget *context, ProviderContainer &container, QString role,
+                                           QString accountId, QString fullName, std::optional<QStringList> grantable)
+{
+    ProviderContainer *c = &container;
+    const AppLocalizations t = appTextsOf(container);
+    DialogBuilder builder = [c, t, role, accountId, fullName, grantable](DialogRoute &route) -> QWidget * {
+        auto *body = new AccountPermissionsBody(*c, role, accountId, fullName, grantable);
+        QPointer<DialogRoute> r(&route);
+        auto *close = new AccentButton(pickText(t, QStringLiteral("Đóng"), QStringLiteral("Close")), dismissRouteAction(r));
+        close->setObjectName(QStringLiteral("accountPermissionsClose"));
+        AppDialog::Settings settings;
+        settings.title = pickText(t, QStringLiteral("Phân quyền chức năng"), QStringLiteral("Function permissions"))
+                         + QStringLiteral(" · ") + fullName;
+        settings.content = body;
+        settings.actions = {close};
+        settings.maxWidth = 560;
+        auto *card = new AppDialog(settings);
+        card->setObjectName(QStringLiteral("accountPermissionsDialog"));
+        return card;
+    };
+    return dropPermissionsValue(showAppDialog(context, std::move(builder)));
+}
+
+}  // namespace quoven

@@ -1,0 +1,378 @@
+#include "SampleInvitesArea.h"
+
+#include "SampleAreas.h"
+#include "SamplePositions.h"
+#include "SampleStaff.h"
+#include "SampleStaffDetails.h"
+#include "SampleStore.h"
+#include "SampleTimePay.h"
+#include "StandInServer.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QRandomGenerator>
+
+namespace quoven::standin {
+
+namespace {
+
+const QStringList &staffCodeKeys()
+{
+    static const QStringList keys{QStringLiteral("orders"),   QStringLiteral("orders.history"), QStringLiteral("kitchen"),
+                                  QStringLiteral("tables"),   QStringLiteral("payments"),       QStringLiteral("menu"),
+                                  QStringLiteral("inventory"), QStringLiteral("self"),          QStringLiteral("store.open_close")};
+    return keys;
+}
+
+// What a role grants before its position and hand-set keys.
+QStringList roleDefaults(const QString &role)
+{
+    if (role == u"OWNER")
+        return samplePermissionKeys();
+    if (role == u"MANAGER")
+        return {QStringLiteral("orders"),   QStringLiteral("orders.history"), QStringLiteral("tables"),
+                QStringLiteral("reports"),  QStringLiteral("hr.read"),        QStringLiteral("hr.operate"),
+                QStringLiteral("tickets"),  QStringLiteral("tasks.manage")};
+    return {QStringLiteral("orders"), QStringLiteral("tables"), QStringLiteral("kitchen"), QStringLiteral("self")};
+}
+
+struct HeldInvite
+{
+    QJsonObject json;  // as the list shows it (no code)
+    QString code;
+};
+
+class SampleInvitesHolder final : public QObject
+{
+public:
+    explicit SampleInvitesHolder(QObject *parent)
+        : QObject(parent)
+        , random(20241)
+    {
+        setObjectName(QStringLiteral("sampleInvitesHolder"));
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        const QDate today = QDate::currentDate();
+        const QDateTime morning(today, QTime(8, 15));
+        add(QStringLiteral("inv-001"), QStringLiteral("STAFF"), QStringLiteral("live"), morning.toUTC(),
+            morning.toUTC().addSecs(24 * 3600), {QStringLiteral("orders"), QStringLiteral("tables"), QStringLiteral("self")});
+        add(QStringLiteral("inv-002"), QStringLiteral("MANAGER"), QStringLiteral("live"), now.addSecs(-3600),
+            now.addDays(3), roleDefaults(QStringLiteral("MANAGER")));
+        QJsonObject &used = add(QStringLiteral("inv-003"), QStringLiteral("STAFF"), QStringLiteral("used"),
+                                now.addDays(-9), now.addDays(-8), roleDefaults(QStringLiteral("STAFF")));
+        used.insert(QStringLiteral("consumed_at"), now.addDays(-9).addSecs(1800).toString(Qt::ISODate));
+        used.insert(QStringLiteral("consumed_by_name"), QStringLiteral("Bùi Đức Long"));
+        QJsonObject &anonymous = add(QStringLiteral("inv-004"), QStringLiteral("STAFF"), QStringLiteral("used"),
+                                     now.addDays(-20), now.addDays(-19), roleDefaults(QStringLiteral("STAFF")));
+        anonymous.insert(QStringLiteral("consumed_at"), now.addDays(-20).addSecs(600).toString(Qt::ISODate));
+        QJsonObject &revoked = add(QStringLiteral("inv-005"), QStringLiteral("STAFF"), QStringLiteral("revoked"),
+                                   now.addDays(-5), now.addDays(-4), roleDefaults(QStringLiteral("STAFF")));
+        revoked.insert(QStringLiteral("revoked_at"), now.addDays(-5).addSecs(5400).toString(Qt::ISODate));
+        add(QStringLiteral("inv-006"), QStringLiteral("STAFF"), QStringLiteral("expired"), now.addDays(-12),
+            now.addDays(-11), roleDefaults(QStringLiteral("STAFF")));
+        // Hand-set keys of a few logins, over role and position.
+        manual.insert(QStringLiteral("acc-staff-1"), {{QStringLiteral("payments"), true}});
+        manual.insert(QStringLiteral("acc-staff-3"), {{QStringLiteral("tables"), false}});
+        manual.insert(QStringLiteral("acc-manager-1"), {{QStringLiteral("inventory"), true}});
+    }
+
+    QJsonObject &add(const QString &id, const QString &role, const QString &status, const QDateTime &created,
+                     const QDateTime &expires, const QStringList &grants)
+    {
+        QJsonObject json{{QStringLiteral("id"), id},
+                         {QStringLiteral("role"), role},
+                         {QStringLiteral("status"), status},
+                         {QStringLiteral("created_at"), created.toString(Qt::ISODate)},
+                         {QStringLiteral("created_by_name"), QStringLiteral("Chủ Quán Mẫu")},
+                         {QStringLiteral("expires_at"), expires.toString(Qt::ISODate)},
+                         {QStringLiteral("effective_permissions"), QJsonArray::fromStringList(grants)}};
+        invites.append(HeldInvite{json, nextCode()});
+        return invites.last().json;
+    }
+
+    QString nextCode()
+    {
+        static const QString letters = QStringLiteral("ABCDEFGHJKLMNPQRSTUVWXYZ23456789");
+        QString code = QStringLiteral("QV-");
+        for (int i = 0; i < 8; ++i) {
+            if (i == 4)
+                code.append(u'-');
+            code.append(letters.at(int(random.bounded(letters.size()))));
+        }
+        return code;
+    }
+
+    HeldInvite *find(const QString &id)
+    {
+        for (HeldInvite &invite : invites) {
+            if (invite.json.value(QStringLiteral("id")).toString() == id)
+                return &invite;
+        }
+        return nullptr;
+    }
+
+    QList<HeldInvite> invites;
+    QHash<QString, QHash<QString, bool>> manual;
+    QRandomGenerator random;
+    int made = 0;
+};
+
+SampleInvitesHolder &invitesOf(SampleStore &store)
+{
+    auto *holder = store.findChild<SampleInvitesHolder *>(QStringLiteral("sampleInvitesHolder"), Qt::FindDirectChildrenOnly);
+    return holder ? *holder : *new SampleInvitesHolder(&store);
+}
+
+// A code past its end reads as expired from then on.
+void settleExpired(SampleInvitesHolder &holder)
+{
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    for (HeldInvite &invite : holder.invites) {
+        if (invite.json.value(QStringLiteral("status")).toString() != u"live")
+            continue;
+        const QDateTime end = QDateTime::fromString(invite.json.value(QStringLiteral("expires_at")).toString(), Qt::ISODate);
+        if (end.isValid() && end < now)
+            invite.json.insert(QStringLiteral("status"), QStringLiteral("expired"));
+    }
+}
+
+Reply refuseInvites(SampleStore &store, const RecordedRequest &request, std::optional<SampleStore::Account> &account)
+{
+    if (const std::optional<Reply> refused = refuseHrAccess(store, request, QStringLiteral("hr.write")))
+        return *refused;
+    account = store.accountOf(request);
+    return Reply::json(QJsonObject{});
+}
+
+QString accountRole(const QString &accountId)
+{
+    for (const QJsonObject &login : sampleStaffAccounts()) {
+        if (login.value(QStringLiteral("id")).toString() == accountId)
+            return login.value(QStringLiteral("role")).toString();
+    }
+    return {};
+}
+
+// The account's rows in catalogue order: role defaults, the position's
+// grants, and what was set by hand.
+QJsonArray permissionRows(SampleStore &store, const QString &accountId, const QString &role)
+{
+    const SampleStaffMember *member = sampleStaffByAccount(accountId);
+    const SamplePosition *position = member ? samplePositionById(store, member->positionId) : nullptr;
+    const QStringList defaults = roleDefaults(role);
+    const QStringList fromPosition = position ? position->granted() : QStringList();
+    const QHash<QString, bool> manual = invitesOf(store).manual.value(accountId);
+    QJsonArray rows;
+    for (const QString &key : samplePermissionKeys()) {
+        const bool byPosition = fromPosition.contains(key) && !defaults.contains(key);
+        const bool byDefault = defaults.contains(key) || fromPosition.contains(key);
+        const bool customized = manual.contains(key);
+        rows.append(QJsonObject{{QStringLiteral("permission"), key},
+                                {QStringLiteral("allowed"), customized ? manual.value(key) : byDefault},
+                                {QStringLiteral("customized"), customized},
+                                {QStringLiteral("from_position"), byPosition},
+                                {QStringLiteral("by_default"), byDefault}});
+    }
+    return rows;
+}
+
+Reply createInvite(SampleStore &store, const RecordedRequest &request)
+{
+    std::optional<SampleStore::Account> caller;
+    if (Reply refused = refuseInvites(store, request, caller); refused.status != 200)
+        return refused;
+    const bool owner = caller->role == u"OWNER";
+    const QJsonObject body = request.jsonObject();
+    const QString role = body.value(QStringLiteral("role")).toString();
+    if (role != u"STAFF" && role != u"MANAGER")
+        return Reply::error(400, QStringLiteral("INVITE_ROLE_INVALID"), QStringLiteral("role must be STAFF or MANAGER"));
+    if (role == u"MANAGER" && !owner)
+        return Reply::error(403, QStringLiteral("FORBIDDEN"), QStringLiteral("Only the owner invites managers"));
+    const int hours = body.value(QStringLiteral("expires_in_hours")).toInt();
+    if (!QList<int>{1, 8, 24, 72, 168}.contains(hours))
+        return Reply::error(400, QStringLiteral("VALIDATION_ERROR"), QStringLiteral("expires_in_hours is not allowed"));
+    QStringList explicitKeys;
+    const QJsonArray permissions = body.value(QStringLiteral("permissions")).toArray();
+    for (const QJsonValue &entry : permissions) {
+        const QString key = entry.toObject().value(QStringLiteral("permission")).toString();
+        if (!samplePermissionKeys().contains(key) || (role == u"STAFF" && !staffCodeKeys().contains(key)))
+            return Reply::error(400, QStringLiteral("PERMISSION_UNKNOWN"), QStringLiteral("Unknown permission ") + key);
+        if (entry.toObject().value(QStringLiteral("allowed")).toBool()) {
+            if (!owner && !caller->permissions.contains(key))
+                return Reply::error(403, QStringLiteral("FORBIDDEN"), QStringLiteral("Cannot grant ") + key);
+            explicitKeys.append(key);
+        }
+    }
+    const QString positionId = body.value(QStringLiteral("position_id")).toString();
+    const QString departmentId = body.value(QStringLiteral("department_id")).toString();
+    const SamplePosition *position = positionId.isEmpty() ? nullptr : samplePositionById(store, positionId);
+    if (!positionId.isEmpty() && !position)
+        return Reply::error(400, QStringLiteral("INVITE_POSITION_INVALID"), QStringLiteral("Unknown position"));
+    if (!departmentId.isEmpty() && sampleDepartmentName(departmentId).isEmpty())
+        return Reply::error(400, QStringLiteral("INVITE_POSITION_INVALID"), QStringLiteral("Unknown department"));
+    if (position && !departmentId.isEmpty() && !position->departmentId.isEmpty() && position->departmentId != departmentId)
+        return Reply::error(400, QStringLiteral("INVITE_POSITION_DEPARTMENT_MISMATCH"),
+                            QStringLiteral("Position is in another department"));
+    QStringList grants = permissions.isEmpty() ? roleDefaults(role) : explicitKeys;
+    if (position) {
+        if (!owner) {
+            for (const QString &key : position->granted()) {
+                if (!caller->permissions.contains(key))
+                    return Reply::error(403, QStringLiteral("FORBIDDEN"), QStringLiteral("Position grants ") + key);
+            }
+        }
+        for (const QString &key : position->granted()) {
+            if (!grants.contains(key))
+                grants.append(key);
+        }
+    }
+    QStringList ordered;
+    for (const QString &key : samplePermissionKeys()) {
+        if (grants.contains(key))
+            ordered.append(key);
+    }
+    SampleInvitesHolder &holder = invitesOf(store);
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const QString id = QStringLiteral("inv-new-%1").arg(++holder.made);
+    QJsonObject &json = holder.add(id, role, QStringLiteral("live"), now, now.addSecs(qint64(hours) * 3600), ordered);
+    json.insert(QStringLiteral("created_by_name"), caller->fullName);
+    const QString code = holder.find(id)->code;
+    QJsonObject reply{{QStringLiteral("id"), id},
+                      {QStringLiteral("code"), code},
+                      {QStringLiteral("role"), role},
+                      {QStringLiteral("expires_at"), json.value(QStringLiteral("expires_at"))},
+                      {QStringLiteral("effective_permissions"), QJsonArray::fromStringList(ordered)}};
+    if (position)
+        reply.insert(QStringLiteral("position_name"), position->name);
+    const QString departmentName = sampleDepartmentName(departmentId.isEmpty() && position ? position->departmentId : departmentId);
+    if (!departmentName.isEmpty())
+        reply.insert(QStringLiteral("department_name"), departmentName);
+    return Reply::json(reply, 201);
+}
+
+}  // namespace
+
+bool scanSampleInvite(SampleStore &store, const QString &inviteId)
+{
+    SampleInvitesHolder &holder = invitesOf(store);
+    settleExpired(holder);
+    for (HeldInvite &invite : holder.invites) {
+        if (invite.json.value(QStringLiteral("status")).toString() != u"live")
+            continue;
+        if (!inviteId.isEmpty() && invite.json.value(QStringLiteral("id")).toString() != inviteId)
+            continue;
+        invite.json.insert(QStringLiteral("status"), QStringLiteral("used"));
+        invite.json.insert(QStringLiteral("consumed_at"), QDateTime::currentDateTimeUtc().toString(Qt::ISODate));
+        invite.json.insert(QStringLiteral("consumed_by_name"), QStringLiteral("Ngô Thị Hồng"));
+        return true;
+    }
+    return false;
+}
+
+void installInviteControlSwitches(StandInServer &control, SampleStore &store)
+{
+    SampleStore *self = &store;
+    control.on(QStringLiteral("POST"), QStringLiteral("/control/scan-invite"), [self](const RecordedRequest &request) {
+        if (!scanSampleInvite(*self, request.queryValue(QStringLiteral("id"))))
+            return Reply::error(404, QStringLiteral("NOT_FOUND"), QStringLiteral("No open invite code"));
+        return Reply::json(QJsonObject{{QStringLiteral("ok"), true}});
+    });
+}
+
+// Invite codes with their history and preview, and each login's own
+// permission rows.
+void installInvitesArea(SampleStore &store)
+{
+    SampleStore *self = &store;
+    store.on(QStringLiteral("GET"), QStringLiteral("/stores/{id}/invites"), [self](const RecordedRequest &request) {
+        std::optional<SampleStore::Account> caller;
+        if (Reply refused = refuseInvites(*self, request, caller); refused.status != 200)
+            return refused;
+        const QString status = request.queryValue(QStringLiteral("status"));
+        if (!QStringList{QStringLiteral("all"), QStringLiteral("live"), QStringLiteral("used"), QStringLiteral("revoked"),
+                         QStringLiteral("expired")}
+                 .contains(status))
+            return Reply::error(400, QStringLiteral("INVITE_STATUS_INVALID"), QStringLiteral("Unknown status"));
+        SampleInvitesHolder &holder = invitesOf(*self);
+        settleExpired(holder);
+        QJsonArray list;
+        for (const HeldInvite &invite : holder.invites) {
+            if (status == u"all" || invite.json.value(QStringLiteral("status")).toString() == status)
+                list.append(invite.json);
+        }
+        return Reply::json(list);
+    });
+    store.on(QStringLiteral("POST"), QStringLiteral("/stores/{id}/invites"),
+             [self](const RecordedRequest &request) { return createInvite(*self, request); });
+    store.on(QStringLiteral("GET"), QStringLiteral("/stores/{id}/invites/preview"), [self](const RecordedRequest &request) {
+        std::optional<SampleStore::Account> caller;
+        if (Reply refused = refuseInvites(*self, request, caller); refused.status != 200)
+            return refused;
+        const QString role = request.queryValue(QStringLiteral("role"));
+        if (role != u"STAFF" && role != u"MANAGER")
+            return Reply::error(400, QStringLiteral("INVITE_ROLE_INVALID"), QStringLiteral("role must be STAFF or MANAGER"));
+        return Reply::json(QJsonObject{{QStringLiteral("role"), role},
+                                       {QStringLiteral("effective_permissions"), QJsonArray::fromStringList(roleDefaults(role))}});
+    });
+    store.on(QStringLiteral("POST"), QStringLiteral("/stores/{id}/invites/{inviteId}/revoke"),
+             [self](const RecordedRequest &request) {
+                 std::optional<SampleStore::Account> caller;
+                 if (Reply refused = refuseInvites(*self, request, caller); refused.status != 200)
+                     return refused;
+                 SampleInvitesHolder &holder = invitesOf(*self);
+                 settleExpired(holder);
+                 HeldInvite *invite = holder.find(request.param(QStringLiteral("inviteId")));
+                 if (!invite)
+                     return Reply::error(404, QStringLiteral("INVITE_NOT_FOUND"), QStringLiteral("No such invite"));
+                 const QString status = invite->json.value(QStringLiteral("status")).toString();
+                 if (status == u"used")
+                     return Reply::error(409, QStringLiteral("INVITE_ALREADY_USED"), QStringLiteral("Already used"));
+                 if (status != u"live")
+                     return Reply::error(409, QStringLiteral("INVITE_NOT_LIVE"), QStringLiteral("Not open any more"));
+                 invite->json.insert(QStringLiteral("status"), QStringLiteral("revoked"));
+                 invite->json.insert(QStringLiteral("revoked_at"), QDateTime::currentDateTimeUtc().toString(Qt::ISODate));
+                 return Reply::json(QJsonObject{{QStringLiteral("ok"), true}});
+             });
+    store.on(QStringLiteral("GET"), QStringLiteral("/stores/{id}/staff/{accountId}/permissions"),
+             [self](const RecordedRequest &request) {
+                 if (const std::optional<Reply> refused = refuseHrAccess(*self, request, QStringLiteral("hr.read")))
+                     return *refused;
+                 const QString accountId = request.param(QStringLiteral("accountId"));
+                 const QString role = accountRole(accountId);
+                 if (role.isEmpty())
+                     return Reply::error(404, QStringLiteral("NOT_FOUND"), QStringLiteral("No such account"));
+                 return Reply::json(QJsonObject{{QStringLiteral("permissions"), permissionRows(*self, accountId, role)}});
+             });
+    store.on(QStringLiteral("PUT"), QStringLiteral("/stores/{id}/staff/{accountId}/permissions"),
+             [self](const RecordedRequest &request) {
+                 if (const std::optional<Reply> refused = refuseHrAccess(*self, request, QStringLiteral("hr.read")))
+                     return *refused;
+                 const std::optional<SampleStore::Account> caller = self->accountOf(request);
+                 const bool owner = caller->role == u"OWNER";
+                 if (!owner && caller->role != u"MANAGER")
+                     return Reply::error(403, QStringLiteral("FORBIDDEN"), QStringLiteral("Not allowed"));
+                 const QString accountId = request.param(QStringLiteral("accountId"));
+                 const QString role = accountRole(accountId);
+                 if (role.isEmpty())
+                     return Reply::error(404, QStringLiteral("NOT_FOUND"), QStringLiteral("No such account"));
+                 if (role == u"OWNER" || (!owner && role != u"STAFF"))
+                     return Reply::error(403, QStringLiteral("FORBIDDEN"), QStringLiteral("Not allowed"));
+                 const QJsonObject body = request.jsonObject();
+                 const QString key = body.value(QStringLiteral("permission")).toString();
+                 if (!samplePermissionKeys().contains(key))
+                     return Reply::error(400, QStringLiteral("PERMISSION_UNKNOWN"), QStringLiteral("Unknown permission"));
+                 if (!owner && !caller->permissions.contains(key))
+                     return Reply::error(403, QStringLiteral("FORBIDDEN"), QStringLiteral("Cannot grant ") + key);
+                 QHash<QString, bool> &manual = invitesOf(*self).manual[accountId];
+                 if (body.value(QStringLiteral("reset")).toBool())
+                     manual.remove(key);
+                 else if (body.value(QStringLiteral("allowed")).isBool())
+                     manual.insert(key, body.value(QStringLiteral("allowed")).toBool());
+                 else
+                     return Reply::error(400, QStringLiteral("VALIDATION_ERROR"), QStringLiteral("allowed or reset"));
+                 return Reply::json(QJsonObject{{QStringLiteral("ok"), true}});
+             });
+}
+
+}  // namespace quoven::standin
