@@ -96,7 +96,7 @@ private Q_SLOTS:
         QTest::newRow("last month's payslips") << "payslips" << "last" << "/payroll/periods/last/payslips" << "" << 8;
         QTest::newRow("components") << "components" << "" << "/salary-components" << "" << 4;
         QTest::newRow("tiers") << "tiers" << "" << "/bonus-tiers" << "" << 3;
-        QTest::newRow("rules") << "rules" << "" << "/violation-rules" << "" << 4;
+        QTest::newRow("rules") << "rules" << "" << "/violation-rules" << "" << 5;
         QTest::newRow("last month's counts") << "counts" << "last" << "/violation-counts" << "period_id=last" << 1;
         QTest::newRow("a cycle's reviews") << "reviews" << "cy-1" << "/reviews" << "cycle_id=cy-1" << 3;
         QTest::newRow("criteria") << "criteria" << "" << "/review-criteria" << "" << 2;

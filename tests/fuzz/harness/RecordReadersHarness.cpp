@@ -47,6 +47,7 @@
 #include "reports/StaffActivity.h"
 #include "reports/UnpaidOrders.h"
 #include "payroll/EmployeeSalaryConfig.h"
+#include "payroll/PayrollSettings.h"
 #include "staff/Department.h"
 #include "staff/Employee.h"
 #include "staff/EmployeeFile.h"
@@ -213,6 +214,7 @@ const QList<ValueReader> &recordReaders()
         reader(&EmployeeDocument::fromJson),           // GET /stores/{id}/hr/employees/{id}/documents
         reader(&EmploymentContract::fromJson),         // GET /stores/{id}/hr/employees/{id}/contracts
         reader(&EmployeeSalaryConfig::fromJson),       // GET /stores/{id}/hr/employees/{id}/salary-components
+        reader(&PayrollSettings::fromJson),            // GET /stores/{id}/hr/payroll-settings
         reader(&LeaveType::fromJson),                  // GET /stores/{id}/hr/leave-types
         reader(&AttendanceRecord::fromJson),           // GET /stores/{id}/hr/attendance/history
         reader(&ClockOutClaim::fromJson),              // GET /stores/{id}/hr/attendance/clockout-claims

@@ -37,6 +37,8 @@ void installSampleAreas(SampleStore &store)
     installRosterArea(store);
     installRosterWritesArea(store);
     installPayrollArea(store);
+    installPayrollSettingsArea(store);
+    installRewardsArea(store);
     installStaffRequestsArea(store);
     installOrganisationArea(store);
     installTasksArea(store);

@@ -40,6 +40,8 @@ void installCustomerRatingsArea(SampleStore &store);
 void installRosterArea(SampleStore &store);
 void installRosterWritesArea(SampleStore &store);
 void installPayrollArea(SampleStore &store);
+void installPayrollSettingsArea(SampleStore &store);
+void installRewardsArea(SampleStore &store);
 void installStaffRequestsArea(SampleStore &store);
 void installOrganisationArea(SampleStore &store);
 void installEmployeeFileArea(SampleStore &store);

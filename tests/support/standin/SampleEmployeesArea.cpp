@@ -37,8 +37,22 @@ public:
         : QObject(parent)
     {
         setObjectName(QStringLiteral("sampleEmployeesHolder"));
-        for (const SampleStaffMember &member : sampleStaff())
-            employees.append(HeldEmployee{member, sampleStaffDetails(member.employeeId), {}, false, 0, {}, {}, {}});
+        // Everyone gets the lunch allowance; those on a labour contract also
+        // pay the social insurance share. NV005's own hourly rate has an
+        // overtime rate; NV002's monthly pay deducts absent days.
+        static const QStringList withContract{QStringLiteral("emp-001"), QStringLiteral("emp-002"),
+                                              QStringLiteral("emp-003"), QStringLiteral("emp-004"),
+                                              QStringLiteral("emp-008")};
+        for (const SampleStaffMember &member : sampleStaff()) {
+            HeldEmployee held{member, sampleStaffDetails(member.employeeId), {QStringLiteral("sc-an-trua")}, false, 0};
+            if (withContract.contains(member.employeeId))
+                held.componentIds.append(QStringLiteral("sc-bhxh"));
+            if (member.employeeId == u"emp-005")
+                held.otRatePerHour = 39000;
+            if (member.employeeId == u"emp-002")
+                held.deductAbsent = true;
+            employees.append(held);
+        }
     }
     QList<HeldEmployee> employees;
 

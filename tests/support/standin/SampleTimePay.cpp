@@ -605,7 +605,33 @@ SampleTimePay::SampleTimePay(QObject *parent)
     violationRules = {rule("vr-tre", "PENALTY", "LATE", u"Đi trễ", 20000, 10, true, true),
                       rule("vr-ve-som", "PENALTY", "EARLY_LEAVE", u"Về sớm", 20000, 0, true, false),
                       rule("vr-vang", "PENALTY", "ABSENT", u"Vắng không phép", 100000, 0, true, false),
-                      rule("vr-khen", "BONUS", "OTHER", u"Được khách khen", 50000, 5, false, false)};
+                      rule("vr-khen", "BONUS", "OTHER", u"Được khách khen", 50000, 5, false, false),
+                      rule("vr-dong-phuc", "PENALTY", "OTHER", u"Quên đồng phục", 30000, 0, true, false)};
+
+    // This month's draft: a few counts of the manual rules, one on the
+    // manager's own record and one of NV007, who has left since.
+    const QString draftId = QStringLiteral("pp-") + monthStart.toString(QStringLiteral("yyyy-MM"));
+    const auto draftCount = [&](const char *employeeId, const char *ruleId, const char16_t *ruleLabel, int times,
+                                const char16_t *note) {
+        QString name;
+        for (const SampleStaffMember &m : staff) {
+            if (m.employeeId == QLatin1String(employeeId))
+                name = m.fullName;
+        }
+        return QJsonObject{{QStringLiteral("id"), QStringLiteral("vc-%1-%2-%3").arg(draftId, QLatin1String(employeeId),
+                                                                                   QLatin1String(ruleId))},
+                           {QStringLiteral("employee_id"), QString::fromLatin1(employeeId)},
+                           {QStringLiteral("employee_name"), name},
+                           {QStringLiteral("rule_id"), QString::fromLatin1(ruleId)},
+                           {QStringLiteral("rule_label"), QString::fromUtf16(ruleLabel)},
+                           {QStringLiteral("period_id"), draftId},
+                           {QStringLiteral("count"), times},
+                           {QStringLiteral("note"), QString::fromUtf16(note)}};
+    };
+    violationCounts.insert(draftId, QJsonArray{draftCount("emp-003", "vr-khen", u"Được khách khen", 2, u"Khách để lại lời khen trên Google"),
+                                               draftCount("emp-005", "vr-dong-phuc", u"Quên đồng phục", 1, u""),
+                                               draftCount("emp-002", "vr-khen", u"Được khách khen", 1, u""),
+                                               draftCount("emp-007", "vr-dong-phuc", u"Quên đồng phục", 2, u"Trước khi nghỉ việc")});
 
     // Reviews: one closed cycle last quarter, one open.
     reviewCriteria = {QJsonObject{{QStringLiteral("id"), QStringLiteral("rc-thai-do")},
