@@ -23,17 +23,6 @@ QString payModeText(const AppLocalizations &texts, const QString &mode)
     return pickText(texts, QStringLiteral("Theo giờ"), QStringLiteral("Hourly"));
 }
 
-QString payRateFieldLabel(const AppLocalizations &texts, const QString &mode)
-{
-    if (mode == u"SHIFT")
-        return pickText(texts, QStringLiteral("Đơn giá (đồng/ca)"), QStringLiteral("Rate (đ per shift)"));
-    if (mode == u"DAY")
-        return pickText(texts, QStringLiteral("Đơn giá (đồng/ngày công)"), QStringLiteral("Rate (đ per day worked)"));
-    if (mode == u"MONTH")
-        return pickText(texts, QStringLiteral("Lương tháng (đồng)"), QStringLiteral("Monthly salary (đ)"));
-    return pickText(texts, QStringLiteral("Đơn giá (đồng/giờ)"), QStringLiteral("Rate (đ per hour)"));
-}
-
 QString employeePickerLabel(const Employee &employee)
 {
     QStringList parts;

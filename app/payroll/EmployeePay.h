@@ -3,6 +3,7 @@
 #include "payroll/EmployeeSalaryConfig.h"
 #include "payroll/SalaryComponents.h"
 #include "staff/Employee.h"
+#include "staff/Organisation.h"
 #include "staff/Positions.h"
 
 #include <QList>
@@ -17,9 +18,8 @@ class AppLocalizations;
 QStringList payModeCodes();
 // "Theo giờ" / "Hourly" and the rest; any other code reads as "HOUR".
 QString payModeText(const AppLocalizations &texts, const QString &mode);
-// The rate field's label by mode ("Đơn giá (đồng/giờ)" / "Rate (đ per
-// hour)" …); any other code gets the hourly label.
-QString payRateFieldLabel(const AppLocalizations &texts, const QString &mode);
+// The rate field's label by mode is the organisation page's
+// payRateFieldLabel (staff/Organisation.h).
 
 // The employee's option text: the full name, then " — " and the position
 // and department names that are not empty, joined by " · ".

@@ -42,7 +42,7 @@ EmployeeFormPayState loadedState(qint64 ownRate, const char *ownMode, const QStr
     state.unit = QString::fromLatin1(unit);
     state.deductAbsent = true;
     state.otRatePerHour = 35000;
-    state.componentIds = {QStringLiteral("sc-gui-xe")};
+    state.componentIds = {QStringLiteral("sc-xang-xe")};
     return state;
 }
 
@@ -196,7 +196,7 @@ private Q_SLOTS:
         // The rest of the set-up goes back as it was read.
         QCOMPARE(write->deductAbsent, true);
         QCOMPARE(write->otRatePerHour, qint64(35000));
-        QCOMPARE(write->componentIds, QStringList{QStringLiteral("sc-gui-xe")});
+        QCOMPARE(write->componentIds, QStringList{QStringLiteral("sc-xang-xe")});
         EmployeeFormPayState notLoaded = state;
         notLoaded.loaded = false;
         QCOMPARE(employeeFormPayWrite(notLoaded, std::nullopt), std::nullopt);
@@ -275,7 +275,7 @@ private Q_SLOTS:
         const QList<RecordedRequest> sent = f->server.requestsTo(QStringLiteral("PUT"), payPath(QStringLiteral("emp-003")));
         QCOMPARE(sent.size(), 1);
         QCOMPARE(sent.first().body, QByteArray("{\"salary_rate\":27000,\"salary_mode\":\"SHIFT\",\"deduct_absent\":true,"
-                                               "\"ot_rate_per_hour\":35000,\"component_ids\":[\"sc-gui-xe\"]}"));
+                                               "\"ot_rate_per_hour\":35000,\"component_ids\":[\"sc-xang-xe\"]}"));
         // Unchanged, or an empty employee id: nothing goes out.
         state.unit = QStringLiteral("HOUR");
         runTask(saveEmployeeFormPay(*f->container, repository, SampleStore::storeId(), QStringLiteral("emp-003"), state,

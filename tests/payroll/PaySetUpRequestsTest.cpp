@@ -95,7 +95,7 @@ private Q_SLOTS:
         config.salaryMode = QStringLiteral("MONTH");
         config.deductAbsent = true;
         config.otRatePerHour = 40000;
-        const QStringList ticked{QStringLiteral("sc-phu-cap-an")};
+        const QStringList ticked{QStringLiteral("sc-an-trua")};
         QCOMPARE(settle(statusOf(saveEmployeeSalaryConfig(repository(), SampleStore::storeId(),
                                                           QStringLiteral("emp-003"), config, ticked))),
                  200);
@@ -104,7 +104,7 @@ private Q_SLOTS:
         QCOMPARE(sent.size(), 1);
         QCOMPARE(sent.first().body,
                  QByteArray(R"({"salary_rate":9500000,"salary_mode":"MONTH","deduct_absent":true,)"
-                            R"("ot_rate_per_hour":40000,"component_ids":["sc-phu-cap-an"]})"));
+                            R"("ot_rate_per_hour":40000,"component_ids":["sc-an-trua"]})"));
         config.componentIds = ticked;
         QCOMPARE(settle(fetchEmployeeSalaryConfig(repository(), SampleStore::storeId(), QStringLiteral("emp-003"))),
                  config);

@@ -2,6 +2,7 @@
 #include "core/session/SessionHolder.h"
 #include "payroll/PositionPay.h"
 #include "staff/HrProviders.h"
+#include "staff/HrRepository.h"
 #include "staff/ui/OrganisationForms.h"
 #include "staff/ui/OrganisationTab.h"
 #include "support/SampleOwner.h"

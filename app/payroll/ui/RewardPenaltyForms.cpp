@@ -36,11 +36,16 @@ QCoro::Task<bool> runRewardPenaltySave(QPointer<QWidget> context, AppLocalizatio
     }
     if (!context)
         co_return ok;
-    if (ok)
+    if (ok) {
         co_await showResultDialog(context, texts, true);
-    else
-        co_await showResultDialog(context, texts, false,
-                                  pickText(texts, QStringLiteral("Đã có lỗi xảy ra"), QStringLiteral("Something went wrong")));
+    } else {
+        // Not awaited: the form is ready again as soon as the failure shows,
+        // so a Save pressed right after closing it is not taken as a second
+        // press of the run that failed.
+        openResultDialog(context, texts, false,
+                         pickText(texts, QStringLiteral("Đã có lỗi xảy ra"), QStringLiteral("Something went wrong")), {},
+                         false);
+    }
     co_return ok;
 }
 

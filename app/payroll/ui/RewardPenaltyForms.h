@@ -25,8 +25,8 @@ DialogRoute *openBonusTierForm(QWidget *context, ProviderContainer &container, c
 DialogRoute *openViolationRuleForm(QWidget *context, ProviderContainer &container, const ViolationRule &rule);
 
 // Runs a form's save: after a success the success dialog (awaited) and
-// true; after a failure "Đã có lỗi xảy ra" / "Something went wrong" and
-// false, the form left open as typed. Nothing is shown once `context` has
+// true; after a failure "Đã có lỗi xảy ra" / "Something went wrong" (not
+// awaited) and false at once, the form left open as typed. Nothing is shown once `context` has
 // gone.
 QCoro::Task<bool> runRewardPenaltySave(QPointer<QWidget> context, AppLocalizations texts,
                                        std::function<QCoro::Task<>()> save);

@@ -6,6 +6,7 @@
 #include "SampleStaff.h"
 #include "SampleStaffDetails.h"
 #include "SampleStore.h"
+#include "SampleTimePay.h"
 
 #include <QHash>
 #include <QJsonArray>
@@ -292,9 +293,13 @@ void installPaySetUps(SampleStore &store)
         if (account->role != u"OWNER" && employee->member.accountId == account->id)
             return employeesForbidden();
         const QJsonObject body = request.jsonObject();
+        // An item ticked must be one of the store's allowances and deductions.
+        QStringList known;
+        for (const QJsonValue &component : sampleTimePayOf(*self).salaryComponents)
+            known.append(component.toObject().value(QStringLiteral("id")).toString());
         QStringList ids;
         for (const QJsonValue &id : body.value(QStringLiteral("component_ids")).toArray()) {
-            if (!sampleSalaryComponentIds().contains(id.toString()))
+            if (!known.contains(id.toString()))
                 return employeesInvalid("Unknown salary component");
             ids.append(id.toString());
         }

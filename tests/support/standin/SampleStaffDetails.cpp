@@ -155,11 +155,4 @@ int sampleHeadCount(const QString &departmentId, const QString &positionId)
     return count;
 }
 
-const QStringList &sampleSalaryComponentIds()
-{
-    static const QStringList ids{QStringLiteral("sc-phu-cap-an"), QStringLiteral("sc-chuyen-can"),
-                                 QStringLiteral("sc-gui-xe"), QStringLiteral("sc-di-muon")};
-    return ids;
-}
-
 }  // namespace quoven::standin

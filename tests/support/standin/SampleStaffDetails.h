@@ -57,7 +57,4 @@ QString sampleDepartmentName(const QString &departmentId);
 // position ("" matches any).
 int sampleHeadCount(const QString &departmentId, const QString &positionId);
 
-// The allowances and deductions an employee's pay set-up may tick.
-const QStringList &sampleSalaryComponentIds();
-
 }  // namespace quoven::standin
