@@ -28,6 +28,8 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QVBoxLayout>
+#include <functional>
+#include <optional>
 
 namespace quoven {
 
@@ -64,6 +66,28 @@ void showNameSuggestions(QPointer<NameSuggestions> &slot, QBoxLayout *into, cons
 QWidget *outcomeContext(QWidget *form, QWidget *opener)
 {
     return form ? form : opener;
+}
+
+// The end of either form's save: a failure shows `failure` over the form and
+// then hands it back (`ready`) for another try; a success shows over the
+// form, or the page once the form has gone, and closes the form.
+QCoro::Task<> finishOrganisationSave(QPointer<QWidget> self, QPointer<QWidget> opener, QPointer<DialogRoute> route,
+                                     AppLocalizations texts, std::optional<QString> failure,
+                                     std::function<void()> ready)
+{
+    if (failure) {
+        if (!self)
+            co_return;
+        co_await showResultDialog(self, texts, false, *failure);
+        if (self)
+            ready();
+        co_return;
+    }
+    QWidget *where = outcomeContext(self, opener);
+    if (where)
+        co_await showResultDialog(where, texts, true);
+    if (self && route)
+        route->dismiss();
 }
 
 // ---------------------------------------------------------------- department
@@ -158,23 +182,18 @@ private:
         }
         if (alive.expired())
             co_return;
+        std::optional<QString> sentence;
         if (failure) {
-            const QString sentence = friendlyError(failure, texts);
-            qCWarning(lcStaff).noquote() << "[staff] không lưu được phòng ban:" << sentence;
-            if (!self)
-                co_return;
-            co_await showResultDialog(self, texts, false, sentence);
-            if (self) {
-                self->m_busy = false;
-                self->refreshSave();
-            }
-            co_return;
+            sentence = friendlyError(failure, texts);
+            qCWarning(lcStaff).noquote() << "[staff] không lưu được phòng ban:" << *sentence;
         }
-        QWidget *where = outcomeContext(self, opener);
-        if (where)
-            co_await showResultDialog(where, texts, true);
-        if (self && self->m_route)
-            self->m_route->dismiss();
+        const QPointer<DialogRoute> route = self ? self->m_route : QPointer<DialogRoute>();
+        const auto ready = [self] {
+            self->m_busy = false;
+            self->refreshSave();
+        };
+        QCoro::Task<> finishing = finishOrganisationSave(self.data(), opener, route, texts, sentence, ready);
+        co_await std::move(finishing);
     }
 
     QPointer<DialogRoute> m_route;
@@ -448,22 +467,17 @@ private:
                 c->invalidate(positionsProvider);
                 c->invalidate(departmentsProvider);
             }
-            if (!self)
-                co_return;
-            co_await showResultDialog(self, texts, false,
-                                      pickText(texts, QStringLiteral("Đã có lỗi xảy ra"),
-                                               QStringLiteral("Something went wrong")));
-            if (self) {
-                self->m_busy = false;
-                self->refreshSave();
-            }
-            co_return;
         }
-        QWidget *where = outcomeContext(self, opener);
-        if (where)
-            co_await showResultDialog(where, texts, true);
-        if (self && self->m_route)
-            self->m_route->dismiss();
+        const QPointer<DialogRoute> route = self ? self->m_route : QPointer<DialogRoute>();
+        const auto ready = [self] {
+            self->m_busy = false;
+            self->refreshSave();
+        };
+        std::optional<QString> sentence;
+        if (failed)
+            sentence = pickText(texts, QStringLiteral("Đã có lỗi xảy ra"), QStringLiteral("Something went wrong"));
+        QCoro::Task<> finishing = finishOrganisationSave(self.data(), opener, route, texts, sentence, ready);
+        co_await std::move(finishing);
     }
 
     QPointer<DialogRoute> m_route;
