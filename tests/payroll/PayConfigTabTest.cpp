@@ -20,6 +20,7 @@
 #include "ui/StatusChip.h"
 
 #include <QJsonArray>
+#include <chrono>
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
@@ -87,6 +88,14 @@ class PayConfigTabTest : public QObject
     {
         auto *box = inOpenDialogs<AppComboBox>(QLatin1String(select));
         box->comboBox()->setCurrentIndex(box->comboBox()->findData(QString::fromLatin1(value)));
+    }
+    static bool shownInDialogs(const QString &text)
+    {
+        for (QWidget *card : openDialogCards())
+            for (QLabel *label : card->findChildren<QLabel *>())
+                if (label->text() == text && label->isVisible())
+                    return true;
+        return false;
     }
     static void pressSave() { click(inOpenDialogs<ContentButton>(QStringLiteral("componentSave"))); }
     void edit(const char *id)
@@ -178,6 +187,7 @@ private Q_SLOTS:
         kept() = QJsonArray{componentJson("sc-an-trua", name, "ALLOWANCE", "FIXED", 30000, 0)};
         open();
         SalaryComponentRow *r = row(QStringLiteral("sc-an-trua"));
+        QTRY_VERIFY(r->isVisible());
         QVERIFY(r->width() <= tab->width());
         QVERIFY(r->nameLabel()->width() < r->nameLabel()->fontMetrics().horizontalAdvance(name));
         QVERIFY(r->height() < 2 * r->editButton()->sizeHint().height());
@@ -214,7 +224,7 @@ private Q_SLOTS:
         QCOMPARE(tab->findChild<QLabel *>(QStringLiteral("payPerEmployeeHeading"))->text(), pay);
         QVERIFY(tab->findChild<QLabel *>(QStringLiteral("components-assign-note"))->text().startsWith(noteStart));
         QVERIFY(tab->payTable());
-        QVERIFY(tab->payTable()->isVisible());
+        QTRY_VERIFY(tab->payTable()->isVisible());
         auto *note = tab->findChild<PayrollDisclaimerNote *>();
         QVERIFY(note);
         QCOMPARE(note->messageLabel()->text(), payrollDisclaimerText(appTextsOf(*f->container)));
@@ -227,16 +237,23 @@ private Q_SLOTS:
     {
         f->server.failNext(3, Reply::error(500, QStringLiteral("DOWN")), hr(QStringLiteral("/salary-components")));
         open(true, false);
+        QVERIFY(QTest::qWaitFor([this] {
+            f->clock.advance(std::chrono::milliseconds(1000));
+            return !f->container->read(salaryComponentsProvider).isLoading
+                   && f->container->read(salaryComponentsProvider).hasError();
+        }));
         QTRY_COMPARE(tab->listView()->phase(), AsyncPhase::failed);
         QVERIFY(!tab->payTable());
         QVERIFY(!row(QStringLiteral("sc-an-trua")));
         f->server.clearFaults();
-        ContentButton *retry = nullptr;
-        for (ContentButton *button : tab->findChildren<ContentButton *>())
-            if (button->text() == u"Retry" && button->isVisible())
-                retry = button;
-        QVERIFY(retry);
-        click(retry);
+        const auto retry = [this]() -> ContentButton * {
+            for (ContentButton *button : tab->findChildren<ContentButton *>())
+                if (button->text() == u"Retry" && button->isVisible())
+                    return button;
+            return nullptr;
+        };
+        QTRY_VERIFY(retry());
+        click(retry());
         QTRY_VERIFY(row(QStringLiteral("sc-an-trua")));
         QVERIFY(tab->payTable());
     }
@@ -278,7 +295,7 @@ private Q_SLOTS:
         const bool fixed = calc == u"FIXED";
         QCOMPARE(field("componentAmount")->isVisible(), fixed);
         QCOMPARE(field("componentPercent")->isVisible(), !fixed);
-        QCOMPARE(openDialogShows(QStringLiteral("Percent is taken on gross earnings.")), !fixed);
+        QCOMPARE(shownInDialogs(QStringLiteral("Percent is taken on gross earnings.")), !fixed);
     }
 
     // What Save sends: the percent with a comma, the typed amount of the
@@ -322,7 +339,8 @@ private Q_SLOTS:
         choose("componentCalc", "PERCENT");
         field("componentPercent")->setText(percent);
         choose("componentCalc", qPrintable(calc));
-        QCOMPARE(field("componentAmount")->text(), amount);
+        // The amount shows grouped as it is typed.
+        QCOMPARE(field("componentAmount")->text().remove(u'.'), amount);
         const int reads = listReads();
         pressSave();
         const QString method = id.isEmpty() ? QStringLiteral("POST") : QStringLiteral("PATCH");

@@ -5,6 +5,7 @@
 #include "core/state/ProviderContainer.h"
 #include "core/texts/AppTexts.h"
 #include "payroll/BonusRules.h"
+#include "payroll/PayrollPeriod.h"
 #include "payroll/Payslips.h"
 #include "payroll/ui/BonusPenaltyTab.h"
 #include "payroll/ui/EmployeePayTable.h"
@@ -142,13 +143,12 @@ private Q_SLOTS:
         QVERIFY(f->server.requestsTo(QStringLiteral("POST"), hr(QStringLiteral("/salary-components"))).isEmpty());
     }
 
-    // Opening the page loads every tab's lists at once, whichever shows, and
-    // a hidden tab keeps what was chosen in it.
+    // Opening the page loads the config and bonus tabs' lists at once,
+    // whichever shows, and a hidden tab keeps what was chosen in it.
     void everyTabLoadsAtOnceAndKeepsItsState()
     {
         open();
         QTRY_VERIFY(reads(QStringLiteral("/salary-components")) >= 1);
-        QTRY_VERIFY(reads(QStringLiteral("/payroll/periods")) >= 1);
         QTRY_VERIFY(reads(QStringLiteral("/bonus-tiers")) >= 1);
         QTRY_VERIFY(reads(QStringLiteral("/violation-rules")) >= 1);
         QCOMPARE(page->selectedTab(), 0);
@@ -177,6 +177,8 @@ private Q_SLOTS:
         QVERIFY(page->pageRefresh()->isRegistered());
         const QString period = firstPeriodId();
         const QString payslips = QStringLiteral("/payroll/periods/%1/payslips").arg(period);
+        // Held here as well: whatever the periods tab watches, the list is live.
+        const Subscription periods = f->container->listen(payrollPeriodsProvider, [](const auto &) {});
         const Subscription slips = f->container->listen(payslipsProvider(period), [](const auto &) {});
         const Subscription counts = f->container->listen(violationCountsProvider(period), [](const auto &) {});
         const QStringList lists{QStringLiteral("/salary-components"), QStringLiteral("/payroll/periods"),

@@ -262,8 +262,12 @@ private Q_SLOTS:
             QCOMPARE(int(f->server.requests().size()), before);
             return;
         }
-        QCOMPARE(f->server.requestsTo(QStringLiteral("PATCH"), hr(path)).size(), 1);
-        QCOMPARE(f->server.requestsTo(QStringLiteral("DELETE"), hr(path)).size(), 1);
+        const QList<RecordedRequest> sent = f->server.requests().mid(before);
+        QCOMPARE(sent.size(), 2);
+        QCOMPARE(sent.at(0).method, QStringLiteral("PATCH"));
+        QCOMPARE(sent.at(1).method, QStringLiteral("DELETE"));
+        for (const RecordedRequest &request : sent)
+            QCOMPARE(request.rawPath, hr(path));
     }
 
     void whatTheServerRefuses_data()
