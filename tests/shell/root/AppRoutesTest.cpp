@@ -4,6 +4,7 @@
 #include "core/router/NavCatalogue.h"
 #include "core/texts/AppTexts.h"
 #include "orders/ui/CreateOrderScreen.h"
+#include "payroll/ui/PayrollScreen.h"
 #include "shell/root/AppRoutes.h"
 #include "support/RunTask.h"
 #include "support/TestRegistry.h"
@@ -152,6 +153,16 @@ private Q_SLOTS:
         QVERIFY(route);
         std::unique_ptr<QWidget> page(route->page(RouteMatch{QStringLiteral("/orders/new"), {}, {}}));
         QVERIFY(qobject_cast<CreateOrderScreen *>(page.get()));
+    }
+
+    void payrollLocationShowsThePayrollPage()
+    {
+        AppRoot &root = f->start();
+        const QList<RouteDef> routes = appRoutes(f->container(), root.router());
+        const RouteDef *route = routeOf(routes, QStringLiteral("/hr/payroll"));
+        QVERIFY(route);
+        std::unique_ptr<QWidget> page(route->page(RouteMatch{QStringLiteral("/hr/payroll"), {}, {}}));
+        QVERIFY(qobject_cast<PayrollScreen *>(page.get()));
     }
 
     void storeSettingsLocationShowsTheSettingsPage()
