@@ -276,9 +276,12 @@ private Q_SLOTS:
     {
         open();
         const QDate current = rosterWeekStart(storeToday());
+        // The old week's view leaves later: only what is shown counts.
         const auto shows = [this](const QDate &week) {
-            auto *range = screen->findChild<QLabel *>(QStringLiteral("roster-range"));
-            return screen->weekStart() == week && range && range->text() == rosterWeekLabel(week) && body() != nullptr;
+            bool labelled = false;
+            for (QLabel *range : screen->findChildren<QLabel *>(QStringLiteral("roster-range")))
+                labelled = labelled || (range->isVisibleTo(screen.get()) && range->text() == rosterWeekLabel(week));
+            return screen->weekStart() == week && labelled && body() != nullptr;
         };
         // Shown on the current week too, where it changes nothing.
         click(named(QStringLiteral("roster-this-week")));
@@ -286,8 +289,15 @@ private Q_SLOTS:
         click(named(QStringLiteral("roster-next")));
         QVERIFY(QTest::qWaitFor([&] { return shows(current.addDays(7)); }));
         // Another week has no teal day.
+        const QString nextMonday = QStringLiteral("roster-head-") + formatQueryDate(current.addDays(7));
+        QVERIFY(QTest::qWaitFor([&] {
+            for (QLabel *head : screen->findChildren<QLabel *>(nextMonday))
+                if (head->isVisibleTo(screen.get()))
+                    return true;
+            return false;
+        }));
         for (QLabel *head : screen->findChildren<QLabel *>())
-            if (head->objectName().startsWith(QStringLiteral("roster-head-")))
+            if (head->objectName().startsWith(QStringLiteral("roster-head-")) && head->isVisibleTo(screen.get()))
                 QVERIFY(!head->property("today").toBool());
         click(named(QStringLiteral("roster-next")));
         QVERIFY(QTest::qWaitFor([&] { return shows(current.addDays(14)); }));
