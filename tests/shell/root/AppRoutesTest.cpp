@@ -4,6 +4,7 @@
 #include "core/router/NavCatalogue.h"
 #include "core/texts/AppTexts.h"
 #include "orders/ui/CreateOrderScreen.h"
+#include "payroll/ui/TaskBoard.h"
 #include "shell/root/AppRoutes.h"
 #include "support/RunTask.h"
 #include "support/TestRegistry.h"
@@ -152,6 +153,17 @@ private Q_SLOTS:
         QVERIFY(route);
         std::unique_ptr<QWidget> page(route->page(RouteMatch{QStringLiteral("/orders/new"), {}, {}}));
         QVERIFY(qobject_cast<CreateOrderScreen *>(page.get()));
+    }
+
+    // The task page is the board, no longer its coming-soon page.
+    void tasksLocationShowsTheTaskBoard()
+    {
+        AppRoot &root = f->start();
+        const QList<RouteDef> routes = appRoutes(f->container(), root.router());
+        const RouteDef *route = routeOf(routes, QStringLiteral("/tasks"));
+        QVERIFY(route);
+        std::unique_ptr<QWidget> page(route->page(RouteMatch{QStringLiteral("/tasks"), {}, {}}));
+        QVERIFY(qobject_cast<TaskBoard *>(page.get()));
     }
 
     void storeSettingsLocationShowsTheSettingsPage()
