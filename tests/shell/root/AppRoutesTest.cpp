@@ -5,6 +5,7 @@
 #include "core/texts/AppTexts.h"
 #include "orders/ui/CreateOrderScreen.h"
 #include "payroll/ui/PayrollScreen.h"
+#include "payroll/ui/TaskBoard.h"
 #include "shell/root/AppRoutes.h"
 #include "support/RunTask.h"
 #include "support/TestRegistry.h"
@@ -155,14 +156,27 @@ private Q_SLOTS:
         QVERIFY(qobject_cast<CreateOrderScreen *>(page.get()));
     }
 
-    void payrollLocationShowsThePayrollPage()
+    // Pages that replaced their coming-soon page: each location builds its
+    // own screen.
+    void locationShowsItsPage_data()
     {
+        QTest::addColumn<QString>("location");
+        QTest::addColumn<QByteArray>("screenClass");
+        QTest::newRow("payroll") << QStringLiteral("/hr/payroll") << QByteArray(PayrollScreen::staticMetaObject.className());
+        QTest::newRow("tasks") << QStringLiteral("/tasks") << QByteArray(TaskBoard::staticMetaObject.className());
+    }
+
+    void locationShowsItsPage()
+    {
+        QFETCH(QString, location);
+        QFETCH(QByteArray, screenClass);
         AppRoot &root = f->start();
         const QList<RouteDef> routes = appRoutes(f->container(), root.router());
-        const RouteDef *route = routeOf(routes, QStringLiteral("/hr/payroll"));
+        const RouteDef *route = routeOf(routes, location);
         QVERIFY(route);
-        std::unique_ptr<QWidget> page(route->page(RouteMatch{QStringLiteral("/hr/payroll"), {}, {}}));
-        QVERIFY(qobject_cast<PayrollScreen *>(page.get()));
+        std::unique_ptr<QWidget> page(route->page(RouteMatch{location, {}, {}}));
+        QVERIFY(page);
+        QCOMPARE(QByteArray(page->metaObject()->className()), screenClass);
     }
 
     void storeSettingsLocationShowsTheSettingsPage()
