@@ -13,6 +13,7 @@
 #include "support/standin/SampleStore.h"
 #include "ui/AppCheckbox.h"
 #include "ui/AppComboBox.h"
+#include "ui/AppDialog.h"
 #include "ui/AppTextField.h"
 #include "ui/Buttons.h"
 #include "ui/LabeledSwitch.h"
@@ -45,10 +46,10 @@ class CreateInviteDialogTest : public QObject
     QString invitesPath() const { return QStringLiteral("/stores/%1/invites").arg(SampleStore::storeId()); }
     QList<RecordedRequest> creates() const { return f->server.requestsTo(QStringLiteral("POST"), invitesPath()); }
 
-    void openDialog()
+    void openDialog(QSize size = QSize(900, 900))
     {
         window = std::make_unique<QWidget>();
-        QVERIFY(showWindow(*window, QSize(900, 900)));
+        QVERIFY(showWindow(*window, size));
         QWidget *context = window.get();
         ProviderContainer *c = f->container.get();
         answer = std::make_shared<std::optional<bool>>();
@@ -271,6 +272,29 @@ private Q_SLOTS:
         QTest::qWait(400);
         QVERIFY(inOpenDialogs<QWidget>(QStringLiteral("inviteReadyDialog")));
         QVERIFY(!inOpenDialogs<QWidget>(QStringLiteral("createInviteForm")));
+    }
+
+    void narrowWindowKeepsTheFormInsideTheCard()
+    {
+        signInSampleOwner(*f, *store);
+        openDialog(QSize(520, 900));
+        QWidget *card = find<QWidget>(QStringLiteral("createInviteForm"));
+        while (card && !qobject_cast<AppDialog *>(card))
+            card = card->parentWidget();
+        QVERIFY(card);
+        QVERIFY(QTest::qWaitFor([card] { return card->width() > 0 && card->width() < 520; }));
+        waitForPlacement();
+        // The switch at the right edge of the form comes into view, not cut
+        // off (the part is drawn again as the lists arrive: the one shown).
+        QVERIFY(QTest::qWaitFor([card] {
+            for (auto *toggle : card->findChildren<LabeledSwitch *>(QStringLiteral("invite-custom-perms"))) {
+                if (toggle->isVisible() && toggle->mapTo(card, QPoint(toggle->width(), 0)).x() <= card->width()
+                    && toggle->mapTo(card, QPoint(0, 0)).x() > card->width() / 2)
+                    return true;
+            }
+            return false;
+        }));
+        QVERIFY(find<QWidget>(QStringLiteral("createInviteForm"))->width() < card->width());
     }
 
     void roleSwitchDropsKeysTheStaffRoleCannotCarry()

@@ -282,7 +282,7 @@ QWidget *OrganisationTab::emptyState(const QString &message, const QString &key,
     label->setAlignment(Qt::AlignHCenter);
     column->addWidget(label);
     if (offer)
-        column->addWidget(offer, 0, Qt::AlignHCenter);
+        column->addWidget(offer);
     return box;
 }
 
@@ -325,8 +325,9 @@ QWidget *OrganisationTab::defaultSetOffer(bool departments)
         12, 500, palette::muted);
     note->setWordWrap(true);
     note->setAlignment(Qt::AlignHCenter);
-    note->setMaximumWidth(420);
-    column->addWidget(note, 0, Qt::AlignHCenter);
+    // Full width, centred text: an aligned wrapping label is given its
+    // one-line height and loses its last lines.
+    column->addWidget(note);
     return box;
 }
 
