@@ -17,6 +17,7 @@
 #include "support/fakes/FakeClipboard.h"
 #include "support/fakes/FakeShareService.h"
 #include "support/standin/SampleInvitesArea.h"
+#include "support/standin/SamplePositions.h"
 #include "support/standin/SampleStore.h"
 #include "ui/Buttons.h"
 #include "ui/Brand.h"
@@ -61,6 +62,17 @@ QCoro::Task<bool> shareFails(DesktopShareService &share, QString text)
         co_return true;
     }
     co_return false;
+}
+
+// The HTTP status a create ends in (0 when it succeeds).
+QCoro::Task<int> createStatus(std::shared_ptr<InviteRepository> repository, CreateInviteRequest request)
+{
+    try {
+        co_await repository->createInvite(SampleStore::storeId(), request);
+    } catch (const HttpFailure &failure) {
+        co_return failure.status;
+    }
+    co_return 0;
 }
 
 QString resultText()
@@ -341,6 +353,43 @@ private Q_SLOTS:
         QVERIFY(created && created->code.startsWith(QStringLiteral("QV-")));
         QVERIFY(!TrafficCapture::lines().isEmpty());
         QVERIFY(!TrafficCapture::lines().join(u'\n').contains(created->code));
+    }
+
+    void standInDecidesWhatAManagerMayGrant_data()
+    {
+        QTest::addColumn<QString>("role");
+        QTest::addColumn<QString>("granted");
+        QTest::addColumn<QString>("position");
+        QTest::addColumn<int>("status");
+        QTest::newRow("a held key") << QStringLiteral("STAFF") << QStringLiteral("orders") << QString() << 0;
+        QTest::newRow("a key beyond the set") << QStringLiteral("STAFF") << QStringLiteral("payments") << QString() << 403;
+        QTest::newRow("a manager code") << QStringLiteral("MANAGER") << QString() << QString() << 403;
+        QTest::newRow("a position beyond the set") << QStringLiteral("STAFF") << QString()
+                                                   << QStringLiteral("pos-thu-ngan") << 403;
+        QTest::newRow("another store's position") << QStringLiteral("STAFF") << QString() << QStringLiteral("pos-x")
+                                                  << 400;
+    }
+    void standInDecidesWhatAManagerMayGrant()
+    {
+        QFETCH(QString, role);
+        QFETCH(QString, granted);
+        QFETCH(QString, position);
+        QFETCH(int, status);
+        signInManager({QStringLiteral("orders"), QStringLiteral("tables"), QStringLiteral("self"),
+                       QStringLiteral("hr.read"), QStringLiteral("hr.write")});
+        // A position the new store made is not this store's.
+        standin::SamplePosition elsewhere;
+        elsewhere.id = QStringLiteral("pos-x");
+        elsewhere.name = QStringLiteral("X");
+        standin::samplePositionsIn(*store, SampleStore::newStoreId()).append(elsewhere);
+        CreateInviteRequest request;
+        request.role = role;
+        if (!granted.isEmpty()) {
+            for (const QString &key : offeredInvitePermissionKeys(role))
+                request.permissions.append(InvitePermission{key, key == granted});
+        }
+        request.positionId = position;
+        QCOMPARE(settle(createStatus(f->container->read(inviteRepositoryProvider), request)), status);
     }
 
     void ownerSeesInvitesAndRevokesOne()
