@@ -233,6 +233,16 @@ private Q_SLOTS:
         QVERIFY(system->mapTo(&card, QPoint(0, 0)).x() < paused->mapTo(&card, QPoint(0, 0)).x());
         QVERIFY(!in(&card, "ruleRowDelete"));
         QVERIFY(in(&card, "ruleRowDeleteRoom"));
+        // A short title: the chips follow it, not the far end of the row.
+        settings.title = QStringLiteral("Late");
+        RuleRowCard shortCard(settings, AppLocalizationsEn());
+        QVERIFY(showWindow(shortCard, QSize(700, 300)));
+        auto *shortTitle = in<ElidedLabel>(&shortCard, "ruleRowTitle");
+        // Where the title's text ends (the label itself may be wider).
+        const int titleEnd = shortTitle->mapTo(&shortCard, QPoint(shortTitle->sizeHint().width(), 0)).x();
+        const int chipStart = in<StatusChip>(&shortCard, "ruleRowSystem")->mapTo(&shortCard, QPoint(0, 0)).x();
+        QVERIFY(chipStart >= titleEnd);
+        QVERIFY2(chipStart - titleEnd <= 12, qPrintable(QString::number(chipStart - titleEnd)));
     }
 
     // The rule form: a system rule's name is its code's, not typed, and is
