@@ -230,10 +230,28 @@ private Q_SLOTS:
     {
         signInSampleOwner(*f, *store);
         auto view = profileOf(QStringLiteral("emp-003"));
+        QVERIFY(view->findChild<QWidget *>(QStringLiteral("employee-profile-loading")));
         QVERIFY(QTest::qWaitFor([&] { return view->shown().has_value(); }));
+        // The loading face's Close goes with it: one Close, in the action row.
+        const auto visibleCloses = [&] {
+            QList<QWidget *> closes;
+            for (QWidget *close : view->findChildren<QWidget *>(QStringLiteral("employee-profile-close")))
+                if (close->isVisibleTo(view.get()))
+                    closes << close;
+            return closes;
+        };
+        QVERIFY(QTest::qWaitFor([&] {
+            auto *actions = view->findChild<QWidget *>(QStringLiteral("employee-profile-actions"));
+            return actions && !visibleCloses().isEmpty() && actions->isAncestorOf(visibleCloses().last());
+        }));
+        QCOMPARE(visibleCloses().size(), 1);
         click(view->findChild<QWidget *>(QStringLiteral("employee-tab-1")));
         QCOMPARE(view->selectedTab(), 1);
-        QVERIFY(view->findChild<QWidget *>(QStringLiteral("employee-account-card")));
+        auto *card = view->findChild<QWidget *>(QStringLiteral("employee-account-card"));
+        QVERIFY(card);
+        auto *disable = card->findChild<QWidget *>(QStringLiteral("account-disable"));
+        QVERIFY(disable);
+        QVERIFY(QTest::qWaitFor([&] { return disable->width() == card->width(); }));
         // A reload that changes the record keeps the chosen tab.
         f->container->invalidate(employeesProvider);
         QTest::qWait(100);
@@ -425,7 +443,7 @@ private Q_SLOTS:
         qputenv("TZ", "Pacific/Honolulu");
         tzset();
         // 20:00 UTC: already the 11th at the store, still the 10th on the PC.
-        f->clock.setNow(QDateTime(QDate(2026, 3, 10), QTime(20, 0), QTimeZone::UTC));
+        f->clock.setNow(QDateTime(QDate(2026, 3, 10), QTime(20, 0), Qt::UTC));
         const QString key = employeeActivityKey(QStringLiteral("acc-staff-1"));
         qputenv("TZ", before);
         tzset();

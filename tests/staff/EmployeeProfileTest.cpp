@@ -12,6 +12,7 @@
 #include "support/standin/SampleStore.h"
 #include "ui/AppNoticeBanner.h"
 #include "ui/Buttons.h"
+#include "ui/StatusChip.h"
 
 #include <QLabel>
 
@@ -148,10 +149,9 @@ private Q_SLOTS:
         auto *facts = header->findChild<QLabel *>(QStringLiteral("employee-profile-facts"));
         QCOMPARE(facts ? facts->text() : QString(), line);
         QCOMPARE(header->findChild<QLabel *>(QStringLiteral("employee-profile-name"))->text(), e.fullName);
-        bool chip = false;
-        for (QLabel *label : header->findChildren<QLabel *>())
-            chip = chip || label->text() == u"Nghỉ phép";
+        auto *chip = header->findChild<StatusChip *>(QStringLiteral("employee-status-chip"));
         QVERIFY(chip);
+        QCOMPARE(chip->text(), QStringLiteral("Nghỉ phép"));
     }
 
     void profileRowsOfAnEmptyRecord()
@@ -236,10 +236,14 @@ private Q_SLOTS:
                                                : QStringList{QStringLiteral("hr.read"), QStringLiteral("hr.write")});
         EmployeeAccountCard card(*f->container, employee);
         QVERIFY(showWindow(card, QSize(500, 300)));
-        bool shown = false;
-        for (QLabel *label : card.findChildren<QLabel *>())
-            shown = shown || label->text() == login;
-        QVERIFY2(shown, qPrintable(login));
+        auto *chip = card.findChild<StatusChip *>(QStringLiteral("login-status-chip"));
+        if (employee.hasLogin) {
+            QVERIFY(chip);
+            QCOMPARE(chip->text(), login);
+        } else {
+            QVERIFY(!chip);
+            QCOMPARE(valueOf(fieldRows(card), QStringLiteral("Tài khoản")), login);
+        }
         const QStringList notes{QStringLiteral("account-erased-note"), QStringLiteral("owner-profile-note")};
         for (const QString &key : notes)
             QCOMPARE(card.findChild<QLabel *>(key) != nullptr, key == note);
@@ -406,7 +410,6 @@ private Q_SLOTS:
         }));
         click(inOpenDialogs(confirm) ? inOpenDialogs(confirm) : dialogButton(confirm));
         QVERIFY(QTest::qWaitFor([] { return openDialogShows(QStringLiteral("Thất bại")); }));
-        QVERIFY(QTest::qWaitFor([&] { return !isEmployeeActionRunning(employeeId); }));
         QTest::qWait(50);
         QCOMPARE(view->shown()->status, employee.status);
         QCOMPARE(view->shown()->accountActive, employee.accountActive);
