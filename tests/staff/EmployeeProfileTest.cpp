@@ -355,7 +355,7 @@ private Q_SLOTS:
         auto view = profileOf(QStringLiteral("emp-005"));
         QVERIFY(QTest::qWaitFor([&] { return view->findChild<QWidget *>(QStringLiteral("employee-end-employment")) != nullptr; }));
         const QString path = hr(QStringLiteral("/employees/emp-005"));
-        f->server.failNext(1, Reply::json(QJsonObject{{QStringLiteral("ok"), true}}).withDelay(300), path);
+        f->server.failNext(1, Reply::json(QJsonObject{{QStringLiteral("ok"), true}}).withDelay(1500), path);
         click(view->findChild<QWidget *>(QStringLiteral("employee-end-employment")));
         QVERIFY(QTest::qWaitFor([] { return inOpenDialogs(QStringLiteral("end-employment-confirm")) != nullptr; }));
         auto *confirm = inOpenDialogs(QStringLiteral("end-employment-confirm"));
