@@ -348,7 +348,8 @@ private Q_SLOTS:
         QCOMPARE(page->requestsTab(), requests);
         click(page->findChild<ChoicePill *>(QStringLiteral("leavePill-requests")));
         QCOMPARE(page->selectedTab(), 0);
-        QVERIFY(entry(QStringLiteral("lv-1"))->isVisible());
+        // The rows may be laid out again a turn after the tab returns.
+        QTRY_VERIFY(entry(QStringLiteral("lv-1")) && entry(QStringLiteral("lv-1"))->isVisible());
     }
 };
 
