@@ -124,6 +124,7 @@ QCoro::Task<> loadEmployeeFormPay(ProviderContainer &container, QPointer<Employe
     }
     if (alive.expired() || !form || !form->isOpen())
         co_return;
+    form->markLoadEnded();
     EmployeeFormPayState state = form->state();
     if (!config) {
         state.loaded = false;

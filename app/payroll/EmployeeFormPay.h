@@ -75,6 +75,10 @@ public:
     void setPositionId(const QString &positionId) { m_positionId = positionId; }
     bool isOpen() const { return m_open; }
     void close() { m_open = false; }
+    // The load has answered (either way) while the form was open: a form
+    // whose pay stays closed now stays closed for good.
+    bool loadEnded() const { return m_loadEnded; }
+    void markLoadEnded() { m_loadEnded = true; }
 
 Q_SIGNALS:
     void changed();
@@ -84,6 +88,7 @@ private:
     QString m_positionId;
     EmployeeFormPayState m_state;
     bool m_open = true;
+    bool m_loadEnded = false;
 };
 
 // Reads the employee's pay set-up (GET "/employees/{id}/salary-components")

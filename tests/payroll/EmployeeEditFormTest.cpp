@@ -1,5 +1,6 @@
 #include "core/net/NetTestKit.h"
 #include "core/refresh/DetachedTask.h"
+#include "core/upload/TestImages.h"
 #include "core/state/AwaitProviderData.h"
 #include "payroll/ui/EmployeeEditForm.h"
 #include "staff/HrProviders.h"
@@ -7,18 +8,24 @@
 #include "support/SampleOwner.h"
 #include "support/TestRegistry.h"
 #include "support/WidgetTestKit.h"
+#include "support/fakes/FakeFileSelector.h"
 #include "support/standin/SampleStore.h"
 
 #include "core/texts/AppTexts.h"
 #include "ui/AppComboBox.h"
 #include "ui/AppTextField.h"
 #include "ui/Buttons.h"
+#include "ui/IconTextButton.h"
+#include "ui/StoreImageField.h"
+#include "ui/dates/DatePickDialog.h"
 
+#include <QDateEdit>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTemporaryDir>
 
 using namespace quoven;
 using namespace quoven::test;
@@ -86,6 +93,13 @@ class EmployeeEditFormTest : public QObject
             ids << combo->itemData(i).toString();
         return ids;
     }
+    static QDateEdit *openPicker()
+    {
+        for (DialogRoute *route : openDialogRoutes())
+            if (QDateEdit *picker = datePickerOf(route))
+                return picker;
+        return nullptr;
+    }
     QList<RecordedRequest> patches(const QString &id) const
     {
         return f->server.requestsTo(QStringLiteral("PATCH"), hr(QStringLiteral("/employees/") + id));
@@ -141,8 +155,7 @@ private Q_SLOTS:
                            hr(QStringLiteral("/employees/emp-005/salary-components")));
         EmployeeEditForm *edit = open(QStringLiteral("emp-005"), false);
         QVERIFY(edit);
-        QTRY_COMPARE(f->server.requestsTo(QStringLiteral("GET"), hr(QStringLiteral("/employees/emp-005/salary-components"))).size(), 1);
-        QTest::qWait(100);
+        QTRY_VERIFY(edit->pay()->loadEnded());
         QVERIFY(!edit->pay()->state().loaded);
         QVERIFY(edit->findChild<QLabel *>(QStringLiteral("edit-pay-note"))->isVisible());
         QVERIFY(!field(QStringLiteral("edit-agreed-salary"))->isFieldEnabled());
@@ -342,6 +355,99 @@ private Q_SLOTS:
         QCOMPARE(body.value(QStringLiteral("department_id")).toString(), before.departmentId);
         QCOMPARE(body.value(QStringLiteral("address")).toString(), QStringLiteral("12 Lê Lợi"));
         QVERIFY(payPuts(QStringLiteral("emp-002")).isEmpty());
+    }
+
+    // A pay write refused after the record was saved: the form stays open
+    // with the reason, busy meanwhile with Cancel and Save held.
+    void failedPaySaveAfterTheRecordStaysOpen()
+    {
+        signInSampleOwner(*f, *store);
+        english();
+        QVERIFY(open(QStringLiteral("emp-005")));
+        f->server.failNext(1, Reply::error(500, QStringLiteral("INTERNAL")).withDelay(400),
+                           hr(QStringLiteral("/employees/emp-005/salary-components")));
+        choose(QStringLiteral("edit-pay-unit"), QStringLiteral("MONTH"));
+        click(form()->saveButton());
+        QTRY_COMPARE(payPuts(QStringLiteral("emp-005")).size(), 1);
+        QVERIFY(form()->isBusy());
+        QVERIFY(!form()->cancelButton()->isEnabled());
+        QVERIFY(!form()->saveButton()->isEnabled());
+        QTRY_VERIFY(form()->errorText().has_value());
+        QCOMPARE(*form()->errorText(), QStringLiteral("Something went wrong"));
+        QVERIFY(!form()->isBusy());
+        QVERIFY(form()->cancelButton()->isEnabled());
+        QCOMPARE(patches(QStringLiteral("emp-005")).size(), 1);
+        QVERIFY(form()->findChild<QLabel *>(QStringLiteral("edit-error"))->isVisible());
+    }
+
+    // Save waits for the photo: held while the upload runs; the new
+    // address goes out with the record.
+    void saveWaitsForThePhotoUpload()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString file = dir.filePath(QStringLiteral("anh.png"));
+        QVERIFY(photoImage(64, 64).save(file));
+        signInSampleOwner(*f, *store);
+        QVERIFY(open(QStringLiteral("emp-005")));
+        const QString uploaded = f->server.url(QStringLiteral("/uploaded/employee-1.png")).toString();
+        f->server.failNext(1, Reply::json(QJsonObject{{QStringLiteral("image_url"), uploaded}}).withDelay(400),
+                           QStringLiteral("/stores/{s}/uploads/{k}"));
+        f->platform->fileSelector->openAnswer = file;
+        auto *photo = form()->findChild<StoreImageField *>(QStringLiteral("edit-photo"));
+        QVERIFY(photo);
+        click(photo->chooseButton());
+        QTRY_VERIFY(photo->isBusy());
+        QVERIFY(!form()->saveButton()->isEnabled());
+        QTRY_VERIFY(!photo->isBusy());
+        QVERIFY(form()->saveButton()->isEnabled());
+        click(form()->saveButton());
+        QTRY_COMPARE(patches(QStringLiteral("emp-005")).size(), 1);
+        const QJsonObject body = QJsonDocument::fromJson(patches(QStringLiteral("emp-005")).first().body).object();
+        QCOMPARE(body.value(QStringLiteral("photo_url")).toString(), uploaded);
+    }
+
+    // Each date field's picker starts at its text when that is a date, else
+    // its own first guess, held within its bounds; the pick is written in.
+    void datesArePickedIntoTheirFields_data()
+    {
+        const QDate today = QDateTime::currentDateTimeUtc().toLocalTime().date();
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QDate>("start");
+        QTest::addColumn<QDate>("first");
+        QTest::addColumn<QDate>("last");
+        QTest::newRow("birth, empty") << "edit-dob" << "" << QDate(today.year() - 25, 1, 1) << QDate(1940, 1, 1) << today;
+        QTest::newRow("birth, typed") << "edit-dob" << "1990-02-03" << QDate(1990, 2, 3) << QDate(1940, 1, 1) << today;
+        QTest::newRow("hire, empty") << "edit-hire-date" << "" << today << QDate(2000, 1, 1) << today.addDays(365);
+        QTest::newRow("hire, too early") << "edit-hire-date" << "1999-05-05" << QDate(2000, 1, 1) << QDate(2000, 1, 1)
+                                         << today.addDays(365);
+        QTest::newRow("probation, empty") << "edit-probation-end" << "" << today.addDays(60) << QDate(2000, 1, 1)
+                                          << today.addDays(730);
+        QTest::newRow("probation, too late") << "edit-probation-end" << "2999-01-01" << today.addDays(730)
+                                             << QDate(2000, 1, 1) << today.addDays(730);
+        QTest::newRow("probation, not a date") << "edit-probation-end" << "2026-13-40" << today.addDays(60)
+                                               << QDate(2000, 1, 1) << today.addDays(730);
+    }
+    void datesArePickedIntoTheirFields()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, typed);
+        QFETCH(QDate, start);
+        QFETCH(QDate, first);
+        QFETCH(QDate, last);
+        signInSampleOwner(*f, *store);
+        QVERIFY(open(QStringLiteral("emp-005")));
+        field(key)->setText(typed);
+        click(form()->findChild<IconTextButton *>(key + QStringLiteral("-pick")));
+        QTRY_VERIFY(openPicker());
+        QDateEdit *picker = openPicker();
+        QCOMPARE(picker->date(), start);
+        QCOMPARE(picker->minimumDate(), first);
+        QCOMPARE(picker->maximumDate(), last);
+        picker->setDate(first.addDays(3));
+        click(inOpenDialogs<ContentButton>(QStringLiteral("datePickSelect")));
+        QTRY_COMPARE(field(key)->text(), first.addDays(3).toString(Qt::ISODate));
     }
 
     void narrowRowsStack()

@@ -12,7 +12,9 @@
 #include "ui/AppTextField.h"
 #include "ui/Buttons.h"
 #include "ui/ChoicePill.h"
+#include "ui/ProgressRing.h"
 #include "ui/StatusChip.h"
+#include "ui/StatusMessagePanel.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -195,12 +197,13 @@ private Q_SLOTS:
 
     void failures_data()
     {
-        QTest::addColumn<int>("status");
+        QTest::addColumn<int>("status");  // 0: no answer at all
         QTest::addColumn<QString>("sentence");
         QTest::addColumn<bool>("reloads");
         QTest::newRow("decided") << 409 << QStringLiteral("This request has already been handled. The list has been refreshed.") << true;
         QTest::newRow("gone") << 404 << QStringLiteral("This request was not found. The list has been refreshed.") << true;
         QTest::newRow("server") << 500 << QStringLiteral("Could not handle the request. Try again later.") << false;
+        QTest::newRow("no answer") << 0 << QStringLiteral("Could not send. Check your connection and try again.") << false;
     }
     void failures()
     {
@@ -208,16 +211,65 @@ private Q_SLOTS:
         QFETCH(QString, sentence);
         QFETCH(bool, reloads);
         openPage();
-        f->server.failNext(1, Reply::error(status, QStringLiteral("X")), decidePath("adr-1"));
+        f->server.failNext(1, status ? Reply::error(status, QStringLiteral("X")) : Reply::failure(standin::Fault::refuse),
+                           decidePath("adr-1"));
         f->server.clearRequests();
         decideFirst(false, QStringLiteral("Còn hợp đồng"));
         QTRY_VERIFY(openDialogShows(sentence));
         // A POST's app-wide refresh reloads every list anyway; the page's own
-        // reload comes before the sentence on 409 and 404.
+        // reload comes before the sentence on 409 and 404, and on nothing
+        // else.
         if (reloads)
             QTRY_VERIFY(getStatuses().contains(QStringLiteral("PENDING")));
+        else
+            QVERIFY(getStatuses().isEmpty());
+        // The busy mark holds until the sentence is dismissed.
         QVERIFY(!page->busyId().isEmpty());
         deleteDialogRoutes();
+        QTRY_VERIFY(page->busyId().isEmpty());
+        QTRY_VERIFY(rowButton(QStringLiteral("adr-1"), "deletionApprove"));
+        QVERIFY(rowButton(QStringLiteral("adr-1"), "deletionApprove")->isEnabled());
+    }
+
+    // A failed list says it could not send, and Retry asks again for the
+    // filter shown only.
+    void failedListRetriesTheFilterShown()
+    {
+        signInSampleOwner(*f, *store);
+        settle(setAppLocale(f->container->notifier(appLocaleProvider), AppLocale(u"en")));
+        window = std::make_unique<QWidget>();
+        page = new DeletionRequestsPage(*f->container, window.get());
+        QVERIFY(showWindow(*window, {700, 900}));
+        QTRY_VERIFY(row(QStringLiteral("adr-1")));
+        f->server.failNext(1, Reply::error(403, QStringLiteral("FORBIDDEN")), listPath());
+        click(page->findChild<ChoicePill *>(QStringLiteral("deletionFilter-ALL")));
+        const auto failedFace = [this]() -> QWidget * {
+            for (QWidget *face : page->findChildren<QWidget *>(QStringLiteral("failedFace")))
+                if (face->isVisibleTo(page))
+                    return face;
+            return nullptr;
+        };
+        QTRY_VERIFY(failedFace());
+        auto *panel = qobject_cast<StatusMessagePanel *>(failedFace());
+        QVERIFY(panel && panel->actionButton());
+        QCOMPARE(panel->messageLabel()->text(), QStringLiteral("Could not send. Check your connection and try again."));
+        f->server.clearRequests();
+        click(panel->actionButton());
+        QTRY_VERIFY(row(QStringLiteral("adr-6")));
+        QCOMPARE(getStatuses(), QStringList{QStringLiteral("-")});
+    }
+
+    // With no store chosen the page stays loading and sends nothing.
+    void loadingWithoutAStore()
+    {
+        f->signIn(owner(QStringLiteral("acc-owner-1"), QString()));
+        window = std::make_unique<QWidget>();
+        page = new DeletionRequestsPage(*f->container, window.get());
+        QVERIFY(showWindow(*window, {700, 900}));
+        QTRY_VERIFY(page->findChild<QWidget *>(QStringLiteral("loadingFace")));
+        QCoreApplication::processEvents();
+        QVERIFY(f->server.requestsTo(QStringLiteral("GET"), QStringLiteral("/stores/{s}/account-deletion-requests")).isEmpty());
+        QCOMPARE(page->findChild<QLabel *>(QStringLiteral("deletionCount"))->text(), QString::fromUtf8("0 yêu cầu chờ duyệt"));
     }
 
     void oneDecisionAtATime()
@@ -227,6 +279,10 @@ private Q_SLOTS:
         decideFirst(true, {});
         QTRY_COMPARE(page->busyId(), QStringLiteral("adr-1"));
         QTRY_VERIFY(rowButton(QStringLiteral("adr-2"), "deletionApprove"));
+        // The running decision shows its ring in place of "Approve".
+        QTRY_VERIFY(row(QStringLiteral("adr-1"))->findChild<ProgressRing *>(QStringLiteral("deletionApproveRing")));
+        QCOMPARE(rowButton(QStringLiteral("adr-1"), "deletionApprove")->text(), QString());
+        QVERIFY(!row(QStringLiteral("adr-2"))->findChild<ProgressRing *>(QStringLiteral("deletionApproveRing")));
         QVERIFY(!rowButton(QStringLiteral("adr-2"), "deletionApprove")->isEnabled());
         QVERIFY(!rowButton(QStringLiteral("adr-1"), "deletionReject")->isEnabled());
         AccountDeletionRequest second;

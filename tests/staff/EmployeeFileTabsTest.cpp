@@ -13,6 +13,7 @@
 #include "ui/Buttons.h"
 #include "ui/IconTextButton.h"
 #include "ui/StatusChip.h"
+#include "ui/StatusMessagePanel.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -164,7 +165,11 @@ private Q_SLOTS:
         const int before = gets(QStringLiteral("/employees/emp-011/contracts"));
         click(view->findChild<IconLabelAction *>(QStringLiteral("contract-add")));
         QTRY_VERIFY(inOpenDialogs(QStringLiteral("addContractDialog")));
-        click(inOpenDialogs<AccentButton>(QStringLiteral("contract-save")));
+        // A second press while the dialog fades out sends nothing more.
+        const QPointer<AccentButton> save(inOpenDialogs<AccentButton>(QStringLiteral("contract-save")));
+        click(save);
+        if (save)
+            click(save);
         QTRY_VERIFY(inOpenDialogs(QStringLiteral("resultDialog")));
         const QList<RecordedRequest> sent =
             f->server.requestsTo(QStringLiteral("POST"), hr(QStringLiteral("/employees/emp-011/contracts")));
@@ -178,6 +183,7 @@ private Q_SLOTS:
         QTRY_VERIFY(gets(QStringLiteral("/employees/emp-011/contracts")) > before);
         QTRY_COMPARE(cards("contract-card").size(), 1);
         QVERIFY(gets(QStringLiteral("/employees/emp-011/documents")) >= 1);
+        QCOMPARE(f->server.requestsTo(QStringLiteral("POST"), hr(QStringLiteral("/employees/emp-011/contracts"))).size(), 1);
     }
 
     void deleteAsksFirst_data()
@@ -247,8 +253,10 @@ private Q_SLOTS:
         f->server.failNext(10, Reply::error(403, QStringLiteral("FORBIDDEN")), hr(path));
         QVERIFY(openProfile(QStringLiteral("emp-003"), tab));
         QTRY_VERIFY(view->findChild<QWidget *>(QStringLiteral("failedFace")));
-        QWidget *face = view->findChild<QWidget *>(QStringLiteral("failedFace"));
-        QVERIFY(!face->findChild<QWidget *>(QStringLiteral("errorRetry")));
+        auto *face = qobject_cast<StatusMessagePanel *>(view->findChild<QWidget *>(QStringLiteral("failedFace")));
+        QVERIFY(face);
+        QVERIFY(!face->actionButton());
+        QVERIFY(face->findChildren<ContentButton *>().isEmpty());
         bool says = false;
         for (QLabel *label : face->findChildren<QLabel *>())
             says = says || label->text() == u"Something went wrong";
@@ -268,11 +276,15 @@ private Q_SLOTS:
         QVERIFY(labelText(cards("document-card").first(), "document-detail").startsWith(QStringLiteral("Other · Expires: ")));
         click(view->findChild<IconLabelAction *>(QStringLiteral("document-add")));
         QTRY_VERIFY(inOpenDialogs(QStringLiteral("addDocumentDialog")));
-        click(inOpenDialogs<AccentButton>(QStringLiteral("document-save")));
+        const QPointer<AccentButton> save(inOpenDialogs<AccentButton>(QStringLiteral("document-save")));
+        click(save);
+        if (save)
+            click(save);
         QTRY_COMPARE(f->server.requestsTo(QStringLiteral("POST"), hr(QStringLiteral("/employees/emp-011/documents"))).size(), 1);
         QCOMPARE(f->server.requestsTo(QStringLiteral("POST"), hr(QStringLiteral("/employees/emp-011/documents"))).first().body,
                  QByteArray("{\"type\":\"DEGREE\",\"title\":\"\",\"file_url\":\"\",\"issued_date\":\"\",\"expires_at\":\"\"}"));
         QTRY_COMPARE(cards("document-card").size(), 2);
+        QCOMPARE(f->server.requestsTo(QStringLiteral("POST"), hr(QStringLiteral("/employees/emp-011/documents"))).size(), 1);
         deleteDialogRoutes();
         // The untitled paper is named by its type.
         QWidget *untitled = cards("document-card").last();

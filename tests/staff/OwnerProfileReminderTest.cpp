@@ -1,4 +1,6 @@
 #include "core/net/NetTestKit.h"
+#include "core/state/AwaitProviderData.h"
+#include "staff/HrProviders.h"
 #include "staff/OwnEmployee.h"
 #include "staff/ui/OwnerProfileReminder.h"
 #include "support/SampleOwner.h"
@@ -58,8 +60,10 @@ private Q_SLOTS:
         f->signIn(manager);
         OwnerProfileReminder reminder(*f->container, [](QWidget *) {});
         QVERIFY(showWindow(reminder));
-        QTest::qWait(100);
+        // A request of its own, answered after anything the banner sent.
+        settle(awaitProviderData(*f->container, departmentsProvider));
         QVERIFY(!reminder.isShowingBanner());
+        QVERIFY(f->server.requestsTo(QStringLiteral("GET"), QStringLiteral("/me/employee")).isEmpty());
     }
 };
 

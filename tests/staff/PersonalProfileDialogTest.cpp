@@ -1,4 +1,6 @@
 #include "core/net/NetTestKit.h"
+#include "core/state/AwaitProviderData.h"
+#include "staff/HrProviders.h"
 #include "staff/OwnEmployee.h"
 #include "staff/ui/OwnerProfileReminder.h"
 #include "staff/ui/PersonalProfileDialog.h"
@@ -123,21 +125,27 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("email");
         QTest::addColumn<QString>("nationalId");
+        QTest::addColumn<bool>("noRecord");  // the server keeps none (404)
         QTest::addColumn<bool>("banner");
         QTest::addColumn<bool>("asked");
-        QTest::newRow("owner, ID of spaces") << SampleStore::ownerEmail() << QStringLiteral("   ") << true << true;
-        QTest::newRow("owner, both filled") << SampleStore::ownerEmail() << QStringLiteral("079123") << false << true;
-        QTest::newRow("manager") << SampleStore::managerEmail() << QString() << false << false;
+        QTest::newRow("owner, ID of spaces") << SampleStore::ownerEmail() << QStringLiteral("   ") << false << true << true;
+        QTest::newRow("owner, both filled") << SampleStore::ownerEmail() << QStringLiteral("079123") << false << false << true;
+        QTest::newRow("owner without a record") << SampleStore::ownerEmail() << QStringLiteral("079123") << true << true
+                                                << true;
+        QTest::newRow("manager") << SampleStore::managerEmail() << QString() << false << false << false;
     }
     void theBannerCountsBlanksAsMissingAndAsksOnlyForOwners()
     {
         QFETCH(QString, email);
         QFETCH(QString, nationalId);
+        QFETCH(bool, noRecord);
         QFETCH(bool, banner);
         QFETCH(bool, asked);
         signInSampleAccount(*f, *store, SampleStore::ownerEmail());
         settle(updateOwnEmployee(*f->container, QStringLiteral("0901"), nationalId, QStringLiteral("12 Lý Tự Trọng")));
         f->server.clearRequests();
+        if (noRecord)
+            f->server.failNext(1, Reply::error(404, QStringLiteral("NOT_FOUND")), QStringLiteral("/me/employee"));
         signInSampleAccount(*f, *store, email);
         f->container->invalidate(ownEmployeeProvider);
         OwnerProfileReminder reminder(*f->container, [](QWidget *) {});
@@ -145,7 +153,8 @@ private Q_SLOTS:
         if (asked)
             QTRY_VERIFY(!f->server.requestsTo(QStringLiteral("GET"), QStringLiteral("/me/employee")).isEmpty());
         QTRY_COMPARE(reminder.isShowingBanner(), banner);
-        QCoreApplication::processEvents();
+        // A request of its own, answered after anything the banner sent.
+        settle(awaitProviderData(*f->container, departmentsProvider));
         QCOMPARE(!f->server.requestsTo(QStringLiteral("GET"), QStringLiteral("/me/employee")).isEmpty(), asked);
     }
 };

@@ -10,6 +10,8 @@
 #include "ui/AppTextField.h"
 #include "ui/Buttons.h"
 #include "ui/ChoicePill.h"
+#include "ui/PageRefresh.h"
+#include "ui/StatusMessagePanel.h"
 #include "ui/dates/LocalZone.h"
 
 #include <QJsonArray>
@@ -293,10 +295,95 @@ private Q_SLOTS:
         QWidget window;
         auto *page = new StaffTicketsPage(*f->container, &window);
         QVERIFY(showWindow(window, {700, 700}));
+        QTRY_VERIFY(page->findChild<QWidget *>(QStringLiteral("loadingFace")));
         QCoreApplication::processEvents();
-        QTest::qWait(0);
         QVERIFY(ticketGets().isEmpty());
         QVERIFY(!page->findChild<QLabel *>(QStringLiteral("ticketsCount"))->isVisible());
+    }
+
+    // From 900 px the list sits beside the detail panel; narrower, a grid
+    // of cards.
+    void layoutsByWidth_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("wide");
+        QTest::newRow("899") << 899 << false;
+        QTest::newRow("900") << 900 << true;
+    }
+    void layoutsByWidth()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, wide);
+        signInSampleOwner(*f, *store);
+        QWidget window;
+        auto *page = new StaffTicketsPage(*f->container, &window);
+        page->resize(width, 700);
+        QVERIFY(showWindow(window, {width, 700}));
+        QTRY_VERIFY(!page->findChildren<TicketListItem *>().isEmpty() || !page->findChildren<TicketRow *>().isEmpty());
+        QCOMPARE(page->isWide(), wide);
+        QCOMPARE(page->findChild<QWidget *>(QStringLiteral("ticketsMasterDetail")) != nullptr, wide);
+        QCOMPARE(page->findChild<QWidget *>(QStringLiteral("ticketsGrid")) != nullptr, !wide);
+        if (wide) {
+            // Nothing chosen yet: the panel shows the first ticket.
+            QCOMPARE(page->findChild<TicketDetailPanel *>()->property("ticketId").toString(), QStringLiteral("tk-01"));
+        }
+    }
+
+    // Pull-to-refresh reloads every status at once and is over at once,
+    // not when the lists are back; switching the filter afterwards shows
+    // the fresh lists, the pending count too.
+    void pullToRefreshReloadsEveryStatusAndEndsAtOnce()
+    {
+        signInSampleOwner(*f, *store);
+        QWidget window;
+        auto *page = new StaffTicketsPage(*f->container, &window);
+        QVERIFY(showWindow(window, {700, 700}));
+        QTRY_COMPARE(page->findChildren<TicketRow *>().size(), 3);
+        click(page->findChild<ChoicePill *>(QStringLiteral("ticketsFilter-REJECTED")));
+        QTRY_COMPARE(getStatuses().size(), 2);
+        QTRY_VERIFY(!page->findChildren<TicketRow *>().isEmpty());
+        f->server.clearRequests();
+        f->server.failNext(2, Reply::json(QJsonArray{}).withDelay(300), ticketsPath());
+        page->pageRefresh()->refresh();
+        QVERIFY(!page->pageRefresh()->isRefreshing());
+        QTRY_COMPARE(getStatuses().size(), 2);
+        const QStringList reloaded = getStatuses();
+        QCOMPARE(QSet<QString>(reloaded.begin(), reloaded.end()),
+                 (QSet<QString>{QStringLiteral("PENDING"), QStringLiteral("REJECTED")}));
+        QTRY_VERIFY(page->findChild<QWidget *>(QStringLiteral("ticketsEmpty")));
+        QTRY_COMPARE(page->findChild<QLabel *>(QStringLiteral("ticketsCount"))->text(),
+                     QString::fromUtf8("0 phiếu chờ duyệt"));
+        click(page->findChild<ChoicePill *>(QStringLiteral("ticketsFilter-PENDING")));
+        QTRY_VERIFY(page->findChild<QWidget *>(QStringLiteral("ticketsEmpty")));
+        QCOMPARE(getStatuses().size(), 2);
+    }
+
+    // The error face's Retry reloads the status shown, not the others.
+    void retryReloadsOnlyTheStatusShown()
+    {
+        signInSampleOwner(*f, *store);
+        f->server.failNext(1, Reply::error(403, QStringLiteral("FORBIDDEN")), ticketsPath());
+        QWidget window;
+        auto *page = new StaffTicketsPage(*f->container, &window);
+        QVERIFY(showWindow(window, {700, 700}));
+        const auto failedFace = [page]() -> QWidget * {
+            for (QWidget *face : page->findChildren<QWidget *>(QStringLiteral("failedFace")))
+                if (face->isVisibleTo(page))
+                    return face;
+            return nullptr;
+        };
+        QTRY_VERIFY(failedFace());
+        click(page->findChild<ChoicePill *>(QStringLiteral("ticketsFilter-ALL")));
+        QTRY_VERIFY(!page->findChildren<TicketRow *>().isEmpty());
+        click(page->findChild<ChoicePill *>(QStringLiteral("ticketsFilter-PENDING")));
+        QTRY_VERIFY(failedFace());
+        f->server.clearRequests();
+        auto *panel = qobject_cast<StatusMessagePanel *>(failedFace());
+        QVERIFY(panel && panel->actionButton());
+        QVERIFY(!panel->messageLabel()->text().isEmpty());
+        click(panel->actionButton());
+        QTRY_COMPARE(page->findChildren<TicketRow *>().size(), 3);
+        QCOMPARE(getStatuses(), QStringList{QStringLiteral("PENDING")});
     }
 
     void approvingSendsTheNoteAndLocksTheButtonsMeanwhile()

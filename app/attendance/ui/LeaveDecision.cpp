@@ -42,7 +42,7 @@ QCoro::Task<> sendLeaveDecision(OutcomeHost host, ProviderContainer *container, 
             co_await std::move(sent);
         }
         if (!alive.expired())
-            container->invalidate(leaveRequestsProvider(QString()));
+            container->invalidate(leaveRequestsProvider);
     } catch (...) {
         failure = std::current_exception();
         qCInfo(lcLeave) << "leave decision failed for" << requestId;

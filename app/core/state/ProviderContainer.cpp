@@ -196,7 +196,7 @@ KeepAliveLink Ref::keepAlive()
 void Ref::invalidateSelf()
 {
     if (mounted())
-        m_container->invalidateId(m_element->id());
+        m_container->invalidateElement(m_element->id());
 }
 
 // ---- ProviderContainer ----------------------------------------------------
@@ -307,15 +307,28 @@ void ProviderContainer::markDependentsDirty(ElementBase *origin)
 
 void ProviderContainer::invalidateId(const ProviderId &id)
 {
-    QList<ElementBase *> targets;
-    if (id.key.isEmpty() && id.base->isFamily()) {
-        for (ElementBase *element : std::as_const(m_elements)) {
-            if (element->id().base == id.base)
-                targets.append(element);
-        }
-    } else if (ElementBase *element = m_elements.value(id)) {
-        targets.append(element);
+    if (!(id.key.isEmpty() && id.base->isFamily())) {
+        invalidateElement(id);
+        return;
     }
+    QList<ElementBase *> targets;
+    for (ElementBase *element : std::as_const(m_elements)) {
+        if (element->id().base == id.base)
+            targets.append(element);
+    }
+    invalidateElements(targets);
+}
+
+void ProviderContainer::invalidateElement(const ProviderId &id)
+{
+    QList<ElementBase *> targets;
+    if (ElementBase *element = m_elements.value(id))
+        targets.append(element);
+    invalidateElements(targets);
+}
+
+void ProviderContainer::invalidateElements(const QList<ElementBase *> &targets)
+{
     if (targets.isEmpty())
         return;
     beginBatch();

@@ -18,6 +18,8 @@ namespace quoven {
 class ElementBase;
 class ProviderContainer;
 class Ref;
+template<class Family>
+struct FamilyMember;
 
 // autoDispose: the value is dropped once nothing listens, watches or keeps it.
 // keepAlive: the value lives as long as the container.
@@ -230,7 +232,15 @@ public:
     {
         invalidateId(provider.id());
     }
+    // One member only, also the one keyed "" (whose id reads like the whole
+    // family's).
+    template<class Family>
+    void invalidate(const FamilyMember<Family> &member)
+    {
+        invalidateElement(member.id());
+    }
     void invalidateId(const ProviderId &id);
+    void invalidateElement(const ProviderId &id);
 
     template<class P>
     bool exists(const P &provider) const
@@ -283,6 +293,7 @@ private:
     void removeListener(ElementBase *element, quint64 id);
     void addDependency(ElementBase *dependent, ElementBase *dependency);
     void markDependentsDirty(ElementBase *origin);
+    void invalidateElements(const QList<ElementBase *> &targets);
     void scheduleDisposeCheck(ElementBase *element);
     void disposeIfUnused(const ProviderId &id);
     void dispose(ElementBase *element);

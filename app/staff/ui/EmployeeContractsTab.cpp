@@ -294,7 +294,8 @@ QCoro::Task<> showAddContractDialog(QWidget *context, ProviderContainer &contain
         });
         cancel->setObjectName(QStringLiteral("contract-cancel"));
         auto *save = new AccentButton(contractPick(t, "Lưu", "Save"), [closing, input, tab, c, employeeId] {
-            if (!closing)
+            // A second press while the dialog fades out would send it twice.
+            if (!closing || closing->isClosing())
                 return;
             const EmploymentContract contract = newContractOf(*input);
             closing->dismiss();

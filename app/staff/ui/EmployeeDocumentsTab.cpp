@@ -189,7 +189,8 @@ QCoro::Task<> showAddDocumentDialog(QWidget *context, ProviderContainer &contain
         });
         cancel->setObjectName(QStringLiteral("document-cancel"));
         auto *save = new AccentButton(paperPick(t, "Lưu", "Save"), [closing, input, tab, c, employeeId] {
-            if (!closing)
+            // A second press while the dialog fades out would send it twice.
+            if (!closing || closing->isClosing())
                 return;
             const NewDocumentInput now = *input;
             closing->dismiss();

@@ -204,6 +204,25 @@ private Q_SLOTS:
         QCOMPARE(g_loadCalls, 4);
     }
 
+    // The member keyed "" ("all" in many lists) is one member like any
+    // other: dropping it leaves the rest alone.
+    void theMemberKeyedEmptyIsInvalidatedAlone()
+    {
+        ProviderContainer c;
+        auto all = c.listen(echoFamily(QString()), [](const AsyncValue<QString> &) {});
+        auto b = c.listen(echoFamily(QStringLiteral("b")), [](const AsyncValue<QString> &) {});
+        m_clock->advance(10ms);
+        QCOMPARE(g_loadCalls, 2);
+
+        c.invalidate(echoFamily(QString()));
+        QVERIFY(c.read(echoFamily(QString())).isLoading);
+        QVERIFY(!c.read(echoFamily(QStringLiteral("b"))).isLoading);
+        QCOMPARE(g_loadCalls, 3);
+        m_clock->advance(10ms);
+        c.invalidate(echoFamily);
+        QCOMPARE(g_loadCalls, 5);
+    }
+
     void autoDisposeWhenNothingListens()
     {
         ProviderContainer c;

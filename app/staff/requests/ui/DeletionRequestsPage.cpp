@@ -18,6 +18,7 @@
 #include "ui/FieldFrame.h"
 #include "ui/OutcomeHost.h"
 #include "ui/PageRefresh.h"
+#include "ui/ProgressRing.h"
 #include "ui/StatusChip.h"
 #include "ui/theme/Palette.h"
 #include "ui/theme/TypeRamp.h"
@@ -452,8 +453,18 @@ void DeletionRequestsPage::rebuildList()
                                              });
             approve->setColour(palette::errorText);
             approve->setObjectName(QStringLiteral("deletionApprove"));
-            if (busy)
-                approve->setText(QString::fromUtf8("…"));
+            if (busy) {
+                // The ring stands in for the label; the button keeps its
+                // width.
+                approve->setMinimumWidth(approve->sizeHint().width());
+                approve->setSemanticLabel(approve->text());
+                approve->setText(QString());
+                auto *inside = new QHBoxLayout(approve);
+                inside->setContentsMargins(0, 0, 0, 0);
+                auto *ring = new ProgressRing(16, 2, palette::white, 1400);
+                ring->setObjectName(QStringLiteral("deletionApproveRing"));
+                inside->addWidget(ring, 0, Qt::AlignCenter);
+            }
             auto *reject = new SecondaryButton(pickText(t, QStringLiteral("Từ chối"), QStringLiteral("Reject")),
                                                [self, request] {
                                                    if (self)
