@@ -75,7 +75,7 @@ NewPayPeriodDialog::NewPayPeriodDialog(AppLocalizations texts, QDate today, QWid
     }
     column->addWidget(presets);
 
-    const auto dateField = [this, self, column](const QString &caption, bool start) {
+    const auto dateField = [self, column](const QString &caption, bool start) {
         column->addSpacing(4);
         column->addWidget(plainLabel(caption, 13, 600, palette::muted));
         auto *button = new SecondaryButton(QString(), [self, start] {

@@ -118,15 +118,14 @@ void PayPeriodsTab::fillFace()
         for (const PayrollPeriod &period : std::as_const(m_periods))
             items.append({period.id, payPeriodLabel(period)});
         const QPointer<PayPeriodsTab> self(this);
-        auto *select = new AppComboBox({.items = items,
-                                        .selected = shown->id,
-                                        .onChanged =
-                                            [self](const QVariant &value) {
-                                                if (self)
-                                                    self->choosePeriod(value.toString());
-                                            },
-                                        .label = QString(),
-                                        .placeholder = QString()});
+        AppComboBox::Settings settings;
+        settings.items = items;
+        settings.selected = shown->id;
+        settings.onChanged = [self](const QVariant &value) {
+            if (self)
+                self->choosePeriod(value.toString());
+        };
+        auto *select = new AppComboBox(settings);
         select->setObjectName(QStringLiteral("payPeriodSelect"));
         column->addWidget(select);
     }
@@ -187,11 +186,15 @@ QCoro::Task<void> showNewPayPeriodDialog(QWidget *context, ProviderContainer &co
         auto *dialog = new AppDialog({.title = pickText(texts, QStringLiteral("Tạo kỳ lương"), QStringLiteral("New period")),
                                       .content = form,
                                       .actions = form->actions(route),
-                                      .maxWidth = 420});
+                                      .maxWidth = 420,
+                                      .maxHeight = std::nullopt,
+                                      .fit = AppDialogFit::auto_});
         dialog->setObjectName(QStringLiteral("newPayPeriodCard"));
         return dialog;
     };
-    QCoro::Task<QVariant> shown = showAppDialog(context, builder, AppDialogOptions{.barrierDismissible = false});
+    AppDialogOptions options;
+    options.barrierDismissible = false;
+    QCoro::Task<QVariant> shown = showAppDialog(context, builder, options);
     const QVariant answer = co_await std::move(shown);
     const QStringList dates = answer.toStringList();
     if (dates.size() != 2 || alive.expired())

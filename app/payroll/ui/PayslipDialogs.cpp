@@ -26,6 +26,7 @@
 #include <QPointer>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace quoven {
 
@@ -238,7 +239,9 @@ DialogRoute *openPayslipListDialog(QWidget *context, ProviderContainer &containe
         auto *dialog = new AppDialog({.title = title,
                                       .content = view,
                                       .actions = {closeButton(route, texts, QStringLiteral("payslipListClose"))},
-                                      .maxWidth = 560});
+                                      .maxWidth = 560,
+                                      .maxHeight = std::nullopt,
+                                      .fit = AppDialogFit::auto_});
         dialog->setObjectName(QStringLiteral("payslipListDialog"));
         return dialog;
     });
@@ -251,7 +254,9 @@ DialogRoute *openPayslipDetail(QWidget *context, const AppLocalizations &texts, 
         auto *dialog = new AppDialog({.title = payslipTitle(texts, payslip.employeeName),
                                       .content = payslipDetailBody(texts, payslip, period),
                                       .actions = {closeButton(route, texts, QStringLiteral("payslipDetailClose"))},
-                                      .maxWidth = 460});
+                                      .maxWidth = 460,
+                                      .maxHeight = std::nullopt,
+                                      .fit = AppDialogFit::auto_});
         dialog->setObjectName(QStringLiteral("payslipDetailDialog"));
         return dialog;
     });

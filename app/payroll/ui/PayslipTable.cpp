@@ -136,7 +136,7 @@ PayslipTable::PayslipTable(ProviderContainer &container, PayrollPeriod period, Q
     column->setContentsMargins(0, 0, 0, 0);
     m_layout = payslipLayoutFor(screenWidthOf(this));
     if (m_period.payslipCount == 0) {
-        show(PayslipTableFace::notCalculated, {});
+        present(PayslipTableFace::notCalculated, {});
         return;
     }
     const QPointer<PayslipTable> self(this);
@@ -144,15 +144,15 @@ PayslipTable::PayslipTable(ProviderContainer &container, PayrollPeriod period, Q
         if (!self)
             return;
         if (payslips.hasError())
-            self->show(PayslipTableFace::failed, {});
+            self->present(PayslipTableFace::failed, {});
         else if (!payslips.hasValue())
-            self->show(PayslipTableFace::loading, {});
+            self->present(PayslipTableFace::loading, {});
         else
-            self->show(PayslipTableFace::rows, *payslips.value);
+            self->present(PayslipTableFace::rows, *payslips.value);
     });
 }
 
-void PayslipTable::show(PayslipTableFace face, const QList<Payslip> &payslips)
+void PayslipTable::present(PayslipTableFace face, const QList<Payslip> &payslips)
 {
     if (m_body && face == m_face && face != PayslipTableFace::rows)
         return;

@@ -42,7 +42,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    void show(PayslipTableFace face, const QList<Payslip> &payslips);
+    void present(PayslipTableFace face, const QList<Payslip> &payslips);
     void rebuild();
     QWidget *buildRows();
     QWidget *buildCards();

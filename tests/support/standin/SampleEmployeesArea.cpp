@@ -45,7 +45,7 @@ public:
                                               QStringLiteral("emp-003"), QStringLiteral("emp-004"),
                                               QStringLiteral("emp-008")};
         for (const SampleStaffMember &member : sampleStaff()) {
-            HeldEmployee held{member, sampleStaffDetails(member.employeeId), {QStringLiteral("sc-an-trua")}, false, 0};
+            HeldEmployee held{member, sampleStaffDetails(member.employeeId), {QStringLiteral("sc-an-trua")}, false, 0, {}, {}, {}};
             if (withContract.contains(member.employeeId))
                 held.componentIds.append(QStringLiteral("sc-bhxh"));
             if (member.employeeId == u"emp-005")

@@ -1,6 +1,7 @@
 #include "SampleAreas.h"
 #include "SamplePayslips.h"
 #include "SampleStore.h"
+#include "StandInServer.h"
 #include "SampleTimePay.h"
 
 #include <QDate>

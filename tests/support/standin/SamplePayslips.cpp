@@ -3,6 +3,7 @@
 #include "SampleEmployeesArea.h"
 #include "SampleStaff.h"
 #include "SampleStore.h"
+#include "StandInServer.h"
 #include "SampleTimePay.h"
 
 #include <QHash>
