@@ -24,22 +24,22 @@ using standin::SampleStore;
 namespace {
 
 // The PC's own zone for one test.
-struct PcZone
+struct NewPeriodPcZone
 {
     QByteArray before = qgetenv("TZ");
-    explicit PcZone(const char *zone)
+    explicit NewPeriodPcZone(const char *zone)
     {
         qputenv("TZ", zone);
         tzset();
     }
-    ~PcZone()
+    ~NewPeriodPcZone()
     {
         qputenv("TZ", before);
         tzset();
     }
 };
 
-QCoro::Task<bool> dialogClosed(QWidget *page, ProviderContainer *container)
+QCoro::Task<bool> newPeriodDialogClosed(QWidget *page, ProviderContainer *container)
 {
     QCoro::Task<> shown = showNewPayPeriodDialog(page, *container);
     co_await std::move(shown);
@@ -67,7 +67,7 @@ class NewPayPeriodDialogTest : public QObject
             settle(setAppLocale(f->container->notifier(appLocaleProvider), AppLocale(u"en")));
         page = std::make_unique<QWidget>();
         QVERIFY(showWindow(*page, QSize(900, 800)));
-        shown = std::make_unique<Pending<bool>>(dialogClosed(page.get(), f->container.get()));
+        shown = std::make_unique<Pending<bool>>(newPeriodDialogClosed(page.get(), f->container.get()));
         QVERIFY(QTest::qWaitFor([] { return form() != nullptr; }));
     }
     static NewPayPeriodDialog *form() { return inOpenDialogs<NewPayPeriodDialog>(QStringLiteral("newPayPeriodDialog")); }
@@ -140,7 +140,7 @@ private Q_SLOTS:
         QFETCH(QString, thisEnd);
         QFETCH(QString, lastStart);
         QFETCH(QString, lastEnd);
-        const PcZone zone(pcZone.constData());
+        const NewPeriodPcZone zone(pcZone.constData());
         open(now);
         QCOMPARE(shownDates(), qMakePair(thisStart, thisEnd));
         click(inOpenDialogs(QStringLiteral("newPayPeriodLastMonth")));
@@ -193,8 +193,8 @@ private Q_SLOTS:
         QVERIFY(shown->waitDone());
         const QString path = QStringLiteral("/stores/%1/hr/payroll/periods").arg(SampleStore::storeId());
         QVERIFY(QTest::qWaitFor([this, path] { return f->server.requestsTo(QStringLiteral("POST"), path).size() == 1; }));
-        QCOMPARE(f->server.requestsTo(QStringLiteral("POST"), path).first().body,
-                 QByteArray(R"({"period_start":"2028-05-10","period_end":"2028-05-10"})"));
+        const QByteArray expected("{\"period_start\":\"2028-05-10\",\"period_end\":\"2028-05-10\"}");
+        QCOMPARE(f->server.requestsTo(QStringLiteral("POST"), path).first().body, expected);
         QVERIFY(QTest::qWaitFor([] { return inOpenDialogs(QStringLiteral("resultDialog")) != nullptr; }));
     }
 

@@ -17,12 +17,12 @@ Q_DECLARE_METATYPE(quoven::PayslipLayout)
 
 namespace {
 
-AppLocalizations textsIn(bool english)
+AppLocalizations payTextsIn(bool english)
 {
     return english ? AppLocalizations(AppLocalizationsEn()) : AppLocalizations(AppLocalizationsVi());
 }
 
-Payslip payslipWith(const QString &mode, qint64 rate, qint64 minutes, qint64 days)
+Payslip payTextsPayslip(const QString &mode, qint64 rate, qint64 minutes, qint64 days)
 {
     Payslip p;
     p.salaryMode = mode;
@@ -62,7 +62,7 @@ private Q_SLOTS:
         QFETCH(bool, english);
         QFETCH(QString, text);
         QFETCH(ChipTone, tone);
-        QCOMPARE(payPeriodStatusFace(textsIn(english), status), (PayChipFace{text, tone}));
+        QCOMPARE(payPeriodStatusFace(payTextsIn(english), status), (PayChipFace{text, tone}));
     }
 
     void payslipStatus_data()
@@ -108,7 +108,7 @@ private Q_SLOTS:
         QFETCH(bool, english);
         QFETCH(QString, text);
         QFETCH(ChipTone, tone);
-        QCOMPARE(payslipStatusFace(textsIn(english), status), (PayChipFace{text, tone}));
+        QCOMPARE(payslipStatusFace(payTextsIn(english), status), (PayChipFace{text, tone}));
     }
 
     void payRateLine_data()
@@ -134,7 +134,7 @@ private Q_SLOTS:
         QFETCH(qint64, rate);
         QFETCH(bool, english);
         QFETCH(QString, line);
-        QCOMPARE(quoven::payRateLine(textsIn(english), payslipWith(mode, rate, 510, 22)), line);
+        QCOMPARE(quoven::payRateLine(payTextsIn(english), payTextsPayslip(mode, rate, 510, 22)), line);
     }
 
     // A payslip without a mode reads as hourly and gets the hourly line.
@@ -142,7 +142,7 @@ private Q_SLOTS:
     {
         Payslip p = Payslip::fromJson(QJsonObject{{QStringLiteral("salary_rate"), 25000},
                                                   {QStringLiteral("minutes_worked"), 480}});
-        QCOMPARE(quoven::payRateLine(textsIn(false), p), QStringLiteral("Đơn giá 25.000đ/giờ · 8 giờ"));
+        QCOMPARE(quoven::payRateLine(payTextsIn(false), p), QStringLiteral("Đơn giá 25.000đ/giờ · 8 giờ"));
     }
 
     void hoursText_data()

@@ -20,13 +20,13 @@ using standin::SampleStore;
 
 namespace {
 
-QString monthPeriod(int back)
+QString writesMonthPeriod(int back)
 {
     const QDate today = QDate::currentDate();
     return QStringLiteral("pp-") + QDate(today.year(), today.month(), 1).addMonths(-back).toString(QStringLiteral("yyyy-MM"));
 }
 
-QCoro::Task<bool> done(QCoro::Task<> task)
+QCoro::Task<bool> periodWriteDone(QCoro::Task<> task)
 {
     co_await std::move(task);
     co_return true;
@@ -49,7 +49,7 @@ class PayPeriodWritesTest : public QObject
     // The HTTP status a write ended with; 200 for success.
     int statusOf(QCoro::Task<> task)
     {
-        Pending<bool> pending(done(std::move(task)));
+        Pending<bool> pending(periodWriteDone(std::move(task)));
         if (!pending.waitDone())
             return -1;
         return pending.error() ? pending.failure().status : 200;
@@ -101,8 +101,8 @@ private Q_SLOTS:
         const auto made = settle(createPayPeriod(repository(), SampleStore::storeId(), start, start));
         const QList<RecordedRequest> sent = f->server.requestsTo(QStringLiteral("POST"), hr(QStringLiteral("/payroll/periods")));
         QCOMPARE(sent.size(), 1);
-        QCOMPARE(sent.first().body, QByteArray(R"({"period_start":")") + start.toUtf8() + R"(","period_end":")"
-                                        + start.toUtf8() + R"("})");
+        const QByteArray expected = "{\"period_start\":\"" + start.toUtf8() + "\",\"period_end\":\"" + start.toUtf8() + "\"}";
+        QCOMPARE(sent.first().body, expected);
         QVERIFY(made);
         QCOMPARE(made->status, QStringLiteral("DRAFT"));
         QCOMPARE(periods().size(), 4);
@@ -135,7 +135,7 @@ private Q_SLOTS:
     void calculateMakesTheDraftsPayslips()
     {
         signInSampleOwner(*f, *store);
-        const QString draft = monthPeriod(0);
+        const QString draft = writesMonthPeriod(0);
         QCOMPARE(statusOf(generatePayslips(repository(), SampleStore::storeId(), draft)), 200);
         const QList<Payslip> slips = payslips(draft);
         const std::optional<PayrollPeriod> after = period(draft);
@@ -160,8 +160,8 @@ private Q_SLOTS:
     void theClosedMonthsHoldEveryKindOfPayslip()
     {
         signInSampleOwner(*f, *store);
-        QList<Payslip> slips = payslips(monthPeriod(1));
-        slips += payslips(monthPeriod(2));
+        QList<Payslip> slips = payslips(writesMonthPeriod(1));
+        slips += payslips(writesMonthPeriod(2));
         const auto any = [&slips](const std::function<bool(const Payslip &)> &test) {
             return std::any_of(slips.begin(), slips.end(), test);
         };
@@ -190,7 +190,7 @@ private Q_SLOTS:
     void lockNeedsADraftWithPayslips()
     {
         signInSampleOwner(*f, *store);
-        const QString draft = monthPeriod(0);
+        const QString draft = writesMonthPeriod(0);
         QCOMPARE(statusOf(lockPayPeriodRequest(repository(), SampleStore::storeId(), draft)), 409);
         QCOMPARE(statusOf(generatePayslips(repository(), SampleStore::storeId(), draft)), 200);
         QCOMPARE(statusOf(lockPayPeriodRequest(repository(), SampleStore::storeId(), draft)), 200);
@@ -198,14 +198,14 @@ private Q_SLOTS:
         QCOMPARE(statusOf(lockPayPeriodRequest(repository(), SampleStore::storeId(), draft)), 409);
         QCOMPARE(statusOf(generatePayslips(repository(), SampleStore::storeId(), draft)), 409);
         QCOMPARE(statusOf(deletePayPeriodRequest(repository(), SampleStore::storeId(), draft)), 409);
-        QCOMPARE(statusOf(deletePayPeriodRequest(repository(), SampleStore::storeId(), monthPeriod(1))), 409);
+        QCOMPARE(statusOf(deletePayPeriodRequest(repository(), SampleStore::storeId(), writesMonthPeriod(1))), 409);
     }
 
     // Deleting a draft takes its payslips with it; its recorded counts stay.
     void deleteKeepsTheCounts()
     {
         signInSampleOwner(*f, *store);
-        const QString draft = monthPeriod(0);
+        const QString draft = writesMonthPeriod(0);
         QCOMPARE(statusOf(generatePayslips(repository(), SampleStore::storeId(), draft)), 200);
         QCOMPARE(statusOf(deletePayPeriodRequest(repository(), SampleStore::storeId(), draft)), 200);
         QVERIFY(!period(draft));
@@ -221,9 +221,9 @@ private Q_SLOTS:
     {
         store->account(SampleStore::managerEmail())->permissions = {QStringLiteral("hr.read")};
         signInSampleAccount(*f, *store, SampleStore::managerEmail());
-        QCOMPARE(statusOf(generatePayslips(repository(), SampleStore::storeId(), monthPeriod(0))), 403);
+        QCOMPARE(statusOf(generatePayslips(repository(), SampleStore::storeId(), writesMonthPeriod(0))), 403);
         QCOMPARE(statusOf(create(QStringLiteral("2031-01-01"), QStringLiteral("2031-01-31"))), 403);
-        QCOMPARE(statusOf(deletePayPeriodRequest(repository(), SampleStore::storeId(), monthPeriod(0))), 403);
+        QCOMPARE(statusOf(deletePayPeriodRequest(repository(), SampleStore::storeId(), writesMonthPeriod(0))), 403);
     }
 };
 

@@ -35,13 +35,13 @@ using standin::SampleStore;
 
 namespace {
 
-QString monthPeriod(int back)
+QString tabMonthPeriod(int back)
 {
     const QDate today = QDate::currentDate();
     return QStringLiteral("pp-") + QDate(today.year(), today.month(), 1).addMonths(-back).toString(QStringLiteral("yyyy-MM"));
 }
 
-QJsonObject cannedPayslip(const char *id, const char *name, qint64 overtime)
+QJsonObject tabCannedPayslip(const char *id, const char *name, qint64 overtime)
 {
     return QJsonObject{{QStringLiteral("id"), QString::fromLatin1(id)},
                        {QStringLiteral("employee_name"), QString::fromUtf8(name)},
@@ -132,6 +132,15 @@ class PayPeriodsTabTest : public QObject
         PayslipTable *t = table();
         return t ? t->findChild<T *>(name) : nullptr;
     }
+    // The text of a chip or button of the live panel ("" while there is none).
+    QString panelText(const char *name) const
+    {
+        if (auto *chip = inPanel<StatusChip>(name))
+            return chip->text();
+        if (auto *button = inPanel<ContentButton>(name))
+            return button->text();
+        return {};
+    }
     void waitShown(const QString &periodId)
     {
         QVERIFY2(QTest::qWaitFor([this, periodId] { return panel() && panel()->period().id == periodId; }),
@@ -203,8 +212,13 @@ class PayPeriodsTabTest : public QObject
         QVERIFY(QTest::qWaitFor([] { return routeHolding(QStringLiteral("confirmDialog")) == nullptr; }));
     }
     qsizetype sent(const QString &method, const QString &path) const { return f->server.requestsTo(method, path).size(); }
-    // Whether a GET of `path` came after the last `method` of `after`.
+    // Whether a GET of `path` comes after the last `method` of `after`
+    // (the reload is under way once the write has answered).
     bool reloadedAfter(const QString &path, const QString &method, const QString &after) const
+    {
+        return QTest::qWaitFor([&] { return getCameAfter(path, method, after); });
+    }
+    bool getCameAfter(const QString &path, const QString &method, const QString &after) const
     {
         const QList<RecordedRequest> all = f->server.requests();
         qsizetype write = -1;
@@ -258,12 +272,12 @@ private Q_SLOTS:
         QFETCH(bool, english);
         QFETCH(QString, chip);
         open(english);
-        waitShown(monthPeriod(2));
+        waitShown(tabMonthPeriod(2));
         QVERIFY(live<QWidget>(QStringLiteral("payrollDisclaimer")));
         auto *select = live<AppComboBox>(QStringLiteral("payPeriodSelect"));
         QVERIFY(select);
         QCOMPARE(select->comboBox()->count(), 3);
-        QCOMPARE(select->comboBox()->itemData(2).toString(), monthPeriod(0));
+        QCOMPARE(select->comboBox()->itemData(2).toString(), tabMonthPeriod(0));
         QCOMPARE(select->comboBox()->itemText(0), payPeriodLabel(panel()->period()));
         QCOMPARE(inPanel<QLabel>("payPeriodLabel")->text(), payPeriodLabel(panel()->period()));
         QCOMPARE(inPanel<StatusChip>("payPeriodStatus")->text(), chip);
@@ -286,7 +300,7 @@ private Q_SLOTS:
         QFETCH(bool, english);
         QFETCH(QString, notCalculated);
         open(english);
-        choose(monthPeriod(0));
+        choose(tabMonthPeriod(0));
         QCOMPARE(panelActions(), (QStringList{QStringLiteral("Counts"), QStringLiteral("Calculate"), QStringLiteral("Delete")}));
         QCOMPARE(table()->face(), PayslipTableFace::notCalculated);
         QVERIFY(tabShows(notCalculated));
@@ -307,16 +321,16 @@ private Q_SLOTS:
         QFETCH(bool, english);
         QFETCH(QString, lock);
         open(english);
-        choose(monthPeriod(0));
+        choose(tabMonthPeriod(0));
         click(inPanel("payPeriodCalculate"));
         QVERIFY(!inPanel("payPeriodCalculate")->isEnabled());
         dismissResult();
-        QCOMPARE(sent(QStringLiteral("POST"), periodPath(monthPeriod(0), "/generate")), 1);
-        QVERIFY(reloadedAfter(periodsPath(), QStringLiteral("POST"), periodPath(monthPeriod(0), "/generate")));
-        QVERIFY(reloadedAfter(periodPath(monthPeriod(0), "/payslips"), QStringLiteral("POST"),
-                              periodPath(monthPeriod(0), "/generate")));
+        QCOMPARE(sent(QStringLiteral("POST"), periodPath(tabMonthPeriod(0), "/generate")), 1);
+        QVERIFY(reloadedAfter(periodsPath(), QStringLiteral("POST"), periodPath(tabMonthPeriod(0), "/generate")));
+        QVERIFY(reloadedAfter(periodPath(tabMonthPeriod(0), "/payslips"), QStringLiteral("POST"),
+                              periodPath(tabMonthPeriod(0), "/generate")));
         QVERIFY(QTest::qWaitFor([this] { return inPanel("payPeriodLock") != nullptr; }));
-        waitShown(monthPeriod(0));
+        waitShown(tabMonthPeriod(0));
         QCOMPARE(panelActions(), (QStringList{QStringLiteral("Counts"), QStringLiteral("Recalculate"), QStringLiteral("View"),
                                               QStringLiteral("Delete"), QStringLiteral("Lock")}));
         QCOMPARE(inPanel<ContentButton>("payPeriodLock")->text(), lock);
@@ -327,14 +341,14 @@ private Q_SLOTS:
     void theLockButtonShortensWhenNarrow()
     {
         open(false, QSize(1000, 1200));
-        calculateThroughTheServer(monthPeriod(0));
-        choose(monthPeriod(0));
+        calculateThroughTheServer(tabMonthPeriod(0));
+        choose(tabMonthPeriod(0));
         QVERIFY(QTest::qWaitFor([this] { return inPanel("payPeriodLock") != nullptr; }));
         QCOMPARE(inPanel<ContentButton>("payPeriodLock")->text(), QStringLiteral("Chốt kỳ lương"));
         window->resize(599, 1200);
-        QVERIFY(QTest::qWaitFor([this] { return inPanel<ContentButton>("payPeriodLock")->text() == u"Chốt kỳ"; }));
+        QVERIFY(QTest::qWaitFor([this] { return panelText("payPeriodLock") == u"Chốt kỳ"; }));
         window->resize(600, 1200);
-        QVERIFY(QTest::qWaitFor([this] { return inPanel<ContentButton>("payPeriodLock")->text() == u"Chốt kỳ lương"; }));
+        QVERIFY(QTest::qWaitFor([this] { return panelText("payPeriodLock") == u"Chốt kỳ lương"; }));
     }
 
     // Lock asks first; No sends nothing; Yes locks and the panel offers
@@ -342,8 +356,8 @@ private Q_SLOTS:
     void lockAsksThenLocks()
     {
         open();
-        calculateThroughTheServer(monthPeriod(0));
-        choose(monthPeriod(0));
+        calculateThroughTheServer(tabMonthPeriod(0));
+        choose(tabMonthPeriod(0));
         QVERIFY(QTest::qWaitFor([this] { return inPanel("payPeriodLock") != nullptr; }));
         click(inPanel("payPeriodLock"));
         QVERIFY(QTest::qWaitFor([] {
@@ -351,13 +365,13 @@ private Q_SLOTS:
         }));
         answer(false);
         QTest::qWait(50);
-        QCOMPARE(sent(QStringLiteral("POST"), periodPath(monthPeriod(0), "/lock")), 0);
+        QCOMPARE(sent(QStringLiteral("POST"), periodPath(tabMonthPeriod(0), "/lock")), 0);
         click(inPanel("payPeriodLock"));
         answer(true);
         dismissResult();
-        QCOMPARE(sent(QStringLiteral("POST"), periodPath(monthPeriod(0), "/lock")), 1);
-        QVERIFY(reloadedAfter(periodsPath(), QStringLiteral("POST"), periodPath(monthPeriod(0), "/lock")));
-        QVERIFY(QTest::qWaitFor([this] { return inPanel<StatusChip>("payPeriodStatus")->text() == u"Đã chốt"; }));
+        QCOMPARE(sent(QStringLiteral("POST"), periodPath(tabMonthPeriod(0), "/lock")), 1);
+        QVERIFY(reloadedAfter(periodsPath(), QStringLiteral("POST"), periodPath(tabMonthPeriod(0), "/lock")));
+        QVERIFY(QTest::qWaitFor([this] { return panelText("payPeriodStatus") == u"Đã chốt"; }));
         QCOMPARE(panelActions(), QStringList{QStringLiteral("View")});
     }
 
@@ -366,7 +380,7 @@ private Q_SLOTS:
     void deleteShowsTheFirstPeriodAfterwards()
     {
         open();
-        choose(monthPeriod(0));
+        choose(tabMonthPeriod(0));
         click(inPanel("payPeriodDelete"));
         QVERIFY(QTest::qWaitFor([] {
             return openDialogShows(QStringLiteral("Xoá kỳ lương nháp này? Mọi phiếu lương nháp của kỳ sẽ bị xoá. Kỳ đã chốt "
@@ -374,11 +388,14 @@ private Q_SLOTS:
         }));
         answer(true);
         dismissResult();
-        QCOMPARE(sent(QStringLiteral("DELETE"), periodPath(monthPeriod(0))), 1);
-        QVERIFY(reloadedAfter(periodsPath(), QStringLiteral("DELETE"), periodPath(monthPeriod(0))));
-        waitShown(monthPeriod(2));
-        QVERIFY(QTest::qWaitFor([this] { return live<AppComboBox>(QStringLiteral("payPeriodSelect"))->comboBox()->count() == 2; }));
-        QCOMPARE(tab->chosenPeriodId(), std::optional<QString>(monthPeriod(0)));
+        QCOMPARE(sent(QStringLiteral("DELETE"), periodPath(tabMonthPeriod(0))), 1);
+        QVERIFY(reloadedAfter(periodsPath(), QStringLiteral("DELETE"), periodPath(tabMonthPeriod(0))));
+        waitShown(tabMonthPeriod(2));
+        QVERIFY(QTest::qWaitFor([this] {
+            auto *select = live<AppComboBox>(QStringLiteral("payPeriodSelect"));
+            return select && select->comboBox()->count() == 2;
+        }));
+        QCOMPARE(tab->chosenPeriodId(), std::optional<QString>(tabMonthPeriod(0)));
     }
 
     // The server refuses (a locked period, a missing right): its sentence
@@ -387,14 +404,14 @@ private Q_SLOTS:
     void aRefusalShowsTheServersSentence()
     {
         open(true);
-        choose(monthPeriod(0));
-        f->server.on(QStringLiteral("POST"), periodPath(monthPeriod(0), "/generate"),
+        choose(tabMonthPeriod(0));
+        f->server.on(QStringLiteral("POST"), periodPath(tabMonthPeriod(0), "/generate"),
                      Reply::error(403, QStringLiteral("FORBIDDEN"), QStringLiteral("Not allowed")));
         f->server.clearRequests();
         click(inPanel("payPeriodCalculate"));
         QVERIFY(QTest::qWaitFor([] { return resultShown(false); }));
         QCOMPARE(sent(QStringLiteral("GET"), periodsPath()), 0);
-        QVERIFY(QTest::qWaitFor([this] { return sent(QStringLiteral("GET"), periodPath(monthPeriod(0), "/payslips")) >= 1; }));
+        QVERIFY(QTest::qWaitFor([this] { return sent(QStringLiteral("GET"), periodPath(tabMonthPeriod(0), "/payslips")) >= 1; }));
         dismissResult();
         QVERIFY(inPanel("payPeriodCalculate")->isEnabled());
     }
@@ -402,15 +419,15 @@ private Q_SLOTS:
     void theChosenPeriodSurvivesTabSwitchesAndReloads()
     {
         open();
-        choose(monthPeriod(1));
+        choose(tabMonthPeriod(1));
         stack->setCurrentIndex(1);
         f->container->invalidate(payrollPeriodsProvider);
         QVERIFY(QTest::qWaitFor([this] { return sent(QStringLiteral("GET"), periodsPath()) >= 2; }));
         QTest::qWait(50);
         stack->setCurrentIndex(0);
-        waitShown(monthPeriod(1));
-        QCOMPARE(live<AppComboBox>(QStringLiteral("payPeriodSelect"))->selected().toString(), monthPeriod(1));
-        QCOMPARE(tab->shownPeriodId(), monthPeriod(1));
+        waitShown(tabMonthPeriod(1));
+        QCOMPARE(live<AppComboBox>(QStringLiteral("payPeriodSelect"))->selected().toString(), tabMonthPeriod(1));
+        QCOMPARE(tab->shownPeriodId(), tabMonthPeriod(1));
     }
 
     void oneOrNoPeriods_data()
@@ -498,24 +515,26 @@ private Q_SLOTS:
         QFETCH(bool, english);
         QFETCH(QString, figure);
         QFETCH(QString, failed);
-        const QString locked = monthPeriod(1);
-        cannedPayslips(locked, QJsonArray{cannedPayslip("ps-1", "Lê Minh Tuấn", 90), cannedPayslip("ps-2", "Hoàng Anh Thư", 60)});
+        const QString locked = tabMonthPeriod(1);
+        cannedPayslips(locked, QJsonArray{tabCannedPayslip("ps-1", "Lê Minh Tuấn", 90), tabCannedPayslip("ps-2", "Hoàng Anh Thư", 60)});
         open(english);
         choose(locked);
-        QVERIFY(QTest::qWaitFor([this, figure] { return panel()->overtimeText() == figure; }));
+        QVERIFY(QTest::qWaitFor([this, figure] { return panel() && panel()->overtimeText() == figure; }));
         // A reload that is slow to answer keeps the figure, and its failure
         // replaces it.
         f->server.on(QStringLiteral("GET"), periodPath(locked, "/payslips"),
                      Reply::error(404, QStringLiteral("NOT_FOUND")).withDelay(200));
         f->container->invalidate(payslipsProvider(locked));
         QCOMPARE(panel()->overtimeText(), figure);
-        QVERIFY(QTest::qWaitFor([this, failed] { return panel()->overtimeText() == failed; }));
-        QVERIFY(QTest::qWaitFor([this] { return table()->face() == PayslipTableFace::failed; }));
-        QVERIFY(tabShows(english ? QStringLiteral("Something went wrong") : QStringLiteral("Đã có lỗi xảy ra")));
+        QVERIFY(QTest::qWaitFor([this, failed] { return panel() && panel()->overtimeText() == failed; }));
+        QVERIFY(QTest::qWaitFor([this] { return table() && table()->face() == PayslipTableFace::failed; }));
+        QVERIFY(QTest::qWaitFor([this, english] {
+            return tabShows(english ? QStringLiteral("Something went wrong") : QStringLiteral("Đã có lỗi xảy ra"));
+        }));
         // None at all leaves the figure out.
-        cannedPayslips(locked, QJsonArray{cannedPayslip("ps-1", "Lê Minh Tuấn", 0)});
+        cannedPayslips(locked, QJsonArray{tabCannedPayslip("ps-1", "Lê Minh Tuấn", 0)});
         f->container->invalidate(payslipsProvider(locked));
-        QVERIFY(QTest::qWaitFor([this] { return table()->face() == PayslipTableFace::rows; }));
+        QVERIFY(QTest::qWaitFor([this] { return table() && table()->face() == PayslipTableFace::rows; }));
         QCOMPARE(panel()->overtimeText(), QString());
         QVERIFY(inPanel("payPeriodOvertime")->isHidden());
     }
@@ -523,8 +542,8 @@ private Q_SLOTS:
     // Cards below 600, a table from 600, its three more columns from 900.
     void payslipLayoutsFollowTheWindow()
     {
-        const QString locked = monthPeriod(1);
-        cannedPayslips(locked, QJsonArray{cannedPayslip("ps-1", "Lê Minh Tuấn", 90)});
+        const QString locked = tabMonthPeriod(1);
+        cannedPayslips(locked, QJsonArray{tabCannedPayslip("ps-1", "Lê Minh Tuấn", 90)});
         open(false, QSize(599, 1200));
         choose(locked);
         QVERIFY(QTest::qWaitFor([this] { return table() && table()->face() == PayslipTableFace::rows; }));
@@ -534,6 +553,7 @@ private Q_SLOTS:
 
         window->resize(600, 1200);
         QVERIFY(QTest::qWaitFor([this] { return inTable(QStringLiteral("payslipTableRows")) != nullptr; }));
+        QVERIFY(QTest::qWaitFor([this] { return !inTable(QStringLiteral("payslipCards")); }));
         QVERIFY(!inTable(QStringLiteral("payslipHeadPosition")));
         QVERIFY(inTable(QStringLiteral("payslipPositionLine")));
         QVERIFY(!inTable(QStringLiteral("payslipAdjustment")));
@@ -544,6 +564,7 @@ private Q_SLOTS:
 
         window->resize(900, 1200);
         QVERIFY(QTest::qWaitFor([this] { return inTable(QStringLiteral("payslipWideTable")) != nullptr; }));
+        QVERIFY(QTest::qWaitFor([this] { return !inTable(QStringLiteral("payslipTableRows")); }));
         QCOMPARE(inTable<QLabel>(QStringLiteral("payslipHeadPosition"))->text(), QStringLiteral("Vị trí"));
         QCOMPARE(inTable<QLabel>(QStringLiteral("payslipHeadOvertime"))->text(), QStringLiteral("Tăng ca"));
         QCOMPARE(inTable<QLabel>(QStringLiteral("payslipHeadAdjustment"))->text(), QStringLiteral("Thưởng/Phạt"));
@@ -571,8 +592,8 @@ private Q_SLOTS:
         QFETCH(bool, english);
         QFETCH(QString, title);
         QFETCH(QString, days);
-        const QString locked = monthPeriod(1);
-        cannedPayslips(locked, QJsonArray{cannedPayslip("ps-1", "Lê Minh Tuấn", 90)});
+        const QString locked = tabMonthPeriod(1);
+        cannedPayslips(locked, QJsonArray{tabCannedPayslip("ps-1", "Lê Minh Tuấn", 90)});
         open(english);
         choose(locked);
         QVERIFY(QTest::qWaitFor([this] { return inTable(QStringLiteral("payslipRow-ps-1")) != nullptr; }));
@@ -596,8 +617,8 @@ private Q_SLOTS:
     // net; a name opens that payslip without its period.
     void viewListsThePayslips()
     {
-        const QString locked = monthPeriod(1);
-        cannedPayslips(locked, QJsonArray{cannedPayslip("ps-1", "Lê Minh Tuấn", 90), cannedPayslip("ps-2", "Hoàng Anh Thư", 0)});
+        const QString locked = tabMonthPeriod(1);
+        cannedPayslips(locked, QJsonArray{tabCannedPayslip("ps-1", "Lê Minh Tuấn", 90), tabCannedPayslip("ps-2", "Hoàng Anh Thư", 0)});
         open();
         choose(locked);
         click(inPanel("payPeriodView"));
@@ -617,8 +638,8 @@ private Q_SLOTS:
     void theResultShowsAfterThePageHasGone()
     {
         open();
-        choose(monthPeriod(0));
-        const QString generate = periodPath(monthPeriod(0), "/generate");
+        choose(tabMonthPeriod(0));
+        const QString generate = periodPath(tabMonthPeriod(0), "/generate");
         f->server.on(QStringLiteral("POST"), generate, Reply::json(QJsonArray()).withDelay(250));
         click(inPanel("payPeriodCalculate"));
         QVERIFY(QTest::qWaitFor([this, generate] { return sent(QStringLiteral("POST"), generate) == 1; }));
@@ -626,7 +647,10 @@ private Q_SLOTS:
         QVERIFY(!tab);
         QVERIFY(QTest::qWaitFor([] { return resultShown(true); }));
         QCOMPARE(routeHolding(QStringLiteral("resultDialog"))->parentWidget(), window.get());
-        QVERIFY(QTest::qWaitFor([this, generate] { return reloadedAfter(periodsPath(), QStringLiteral("POST"), generate); }));
+        // Nothing watches the list any more: it is marked to load again on
+        // its next read.
+        QVERIFY(f->container->read(payrollPeriodsProvider).isLoading);
+        QVERIFY(f->container->read(payslipsProvider(tabMonthPeriod(0))).isLoading);
     }
 
     // The server made the period or the payslips: any 2xx answer is a
@@ -647,7 +671,7 @@ private Q_SLOTS:
         QFETCH(bool, create);
         QFETCH(QByteArray, body);
         open();
-        const QString path = create ? periodsPath() : periodPath(monthPeriod(0), "/generate");
+        const QString path = create ? periodsPath() : periodPath(tabMonthPeriod(0), "/generate");
         f->server.on(QStringLiteral("POST"), path, Reply::raw(body, QByteArrayLiteral("application/json"), 201));
         if (create) {
             Pending<bool> shown([](QWidget *page, ProviderContainer *c) -> QCoro::Task<bool> {
@@ -659,7 +683,7 @@ private Q_SLOTS:
             click(inOpenDialogs(QStringLiteral("newPayPeriodSave")));
             QVERIFY(shown.waitDone());
         } else {
-            choose(monthPeriod(0));
+            choose(tabMonthPeriod(0));
             click(inPanel("payPeriodCalculate"));
         }
         QVERIFY(QTest::qWaitFor([] { return resultShown(true) || resultShown(false); }));
