@@ -1,6 +1,8 @@
 #include "core/net/NetTestKit.h"
 #include "core/texts/AppTexts.h"
+#include "payroll/PayPeriodWrites.h"
 #include "payroll/PayrollPeriod.h"
+#include "core/state/ProviderContainer.h"
 #include "payroll/ui/NewPayPeriodDialog.h"
 #include "payroll/ui/PayPeriodsTab.h"
 #include "support/SampleOwner.h"
@@ -198,8 +200,19 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitFor([] { return inOpenDialogs(QStringLiteral("resultDialog")) != nullptr; }));
     }
 
-    // Cancel and Escape close it with nothing sent; a click beside it does
-    // not close it.
+    // Another pay-period write under way holds Save back until it ends.
+    void saveWaitsForAnotherWrite()
+    {
+        open(QDateTime(QDate(2027, 1, 10), QTime(5, 0), Qt::UTC));
+        f->container->notifier(payPeriodWriteRunningProvider).set(true);
+        QVERIFY(!saveOn());
+        QVERIFY(!errorShown());
+        f->container->notifier(payPeriodWriteRunningProvider).set(false);
+        QVERIFY(saveOn());
+    }
+
+    // Cancel closes it with nothing sent; a click beside it does not close
+    // it.
     void cancelSendsNothing()
     {
         open(QDateTime(QDate(2027, 1, 10), QTime(5, 0), Qt::UTC));

@@ -24,6 +24,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -246,6 +247,8 @@ class PayPeriodsTabTest : public QObject
 private Q_SLOTS:
     void init()
     {
+        // A card painted inside another's paint shows only as this warning.
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("QPainter")));
         f = std::make_unique<NetFixture>();
         f->clock.setNow(QDateTime::currentDateTimeUtc());
         store = std::make_unique<SampleStore>(f->server, QStringLiteral("pw"));

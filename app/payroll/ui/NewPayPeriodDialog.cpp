@@ -126,6 +126,12 @@ void NewPayPeriodDialog::applyPreset(int monthOffset)
     refresh();
 }
 
+void NewPayPeriodDialog::setWriteRunning(bool running)
+{
+    m_writeRunning = running;
+    refresh();
+}
+
 void NewPayPeriodDialog::setStartDate(const QDate &day)
 {
     if (!day.isValid())
@@ -168,7 +174,7 @@ void NewPayPeriodDialog::refresh()
     if (m_endButton)
         m_endButton->setText(shownDay(m_end));
     if (m_rangeError)
-        m_rangeError->setVisible(!canSave());
+        m_rangeError->setVisible(!rangeValid());
     if (m_save)
         m_save->setEnabled(canSave());
 }

@@ -42,7 +42,10 @@ public:
 
     QDate startDate() const { return m_start; }
     QDate endDate() const { return m_end; }
-    bool canSave() const { return m_end >= m_start; }
+    bool rangeValid() const { return m_end >= m_start; }
+    // Save waits while another pay-period write runs: one at a time.
+    bool canSave() const { return rangeValid() && !m_writeRunning; }
+    void setWriteRunning(bool running);
     void applyPreset(int monthOffset);
     void setStartDate(const QDate &day);
     void setEndDate(const QDate &day);
@@ -55,6 +58,7 @@ private:
     QDate m_today;
     QDate m_start;
     QDate m_end;
+    bool m_writeRunning = false;
     QPointer<SecondaryButton> m_startButton;
     QPointer<SecondaryButton> m_endButton;
     QPointer<QLabel> m_rangeError;

@@ -9,6 +9,7 @@
 
 #include "core/refresh/DetachedTask.h"
 #include "core/state/ProviderContainer.h"
+#include "core/state/Watch.h"
 #include "ui/AppComboBox.h"
 #include "ui/AppDialog.h"
 #include "ui/AsyncValueView.h"
@@ -181,8 +182,9 @@ QCoro::Task<void> showNewPayPeriodDialog(QWidget *context, ProviderContainer &co
     const AppLocalizations texts = appTextsOf(container);
     // The store's day: the month a period covers is the store's month.
     const QDate today = storeToday();
-    const DialogBuilder builder = [texts, today](DialogRoute &route) -> QWidget * {
+    const DialogBuilder builder = [c, texts, today](DialogRoute &route) -> QWidget * {
         auto *form = new NewPayPeriodDialog(texts, today);
+        watch(form, *c, payPeriodWriteRunningProvider, [form](bool running) { form->setWriteRunning(running); });
         auto *dialog = new AppDialog({.title = pickText(texts, QStringLiteral("Tạo kỳ lương"), QStringLiteral("New period")),
                                       .content = form,
                                       .actions = form->actions(route),

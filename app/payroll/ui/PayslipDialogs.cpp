@@ -34,7 +34,7 @@ namespace {
 
 constexpr int kListHoursWidth = 52;
 constexpr int kListMoneyWidth = 112;
-constexpr int kListHeight = 360;
+constexpr int kListHeight = 440;
 
 QString payslipTitle(const AppLocalizations &texts, const QString &what)
 {
@@ -131,11 +131,14 @@ QWidget *payslipListFace(QWidget *context, const AppLocalizations &texts, const 
         line->setObjectName(QStringLiteral("payslipListRow-") + payslip.id);
         column->addWidget(line);
     }
+    // Header and rows scroll together, within a bounded height once they
+    // no longer fit in it.
+    content->ensurePolished();
+    if (content->sizeHint().height() <= kListHeight)
+        return content;
     column->addStretch(1);
-    // Header and rows scroll together within a bounded height.
     QScrollArea *scroll = plainVerticalScroll(content, QStringLiteral("payslipListScroll"));
-    scroll->setMaximumHeight(kListHeight);
-    scroll->setMinimumHeight(std::min(kListHeight, content->sizeHint().height()));
+    scroll->setFixedHeight(kListHeight);
     return scroll;
 }
 

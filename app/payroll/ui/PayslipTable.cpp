@@ -274,7 +274,7 @@ QWidget *PayslipTable::buildTable(bool wide)
                                  QWidget *overtime, QWidget *adjustment, QWidget *net, QWidget *status) {
         row->setContentsMargins(10, 8, 10, 8);
         row->setSpacing(12);
-        row->addWidget(employee, 3);
+        row->addWidget(employee, 4);
         if (wide) {
             row->addWidget(position, 2);
             row->addWidget(days);
