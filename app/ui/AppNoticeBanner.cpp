@@ -71,10 +71,21 @@ AppNoticeBanner::AppNoticeBanner(Settings settings, QWidget *parent)
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
 
     auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(14, 12, 14, 12);
     row->setSpacing(0);
-    row->addWidget(new IconDisc(colours.accent, m_settings.icon.value_or(colours.icon), m_settings.namedIcon), 0, Qt::AlignTop);
-    row->addSpacing(12);
+    if (m_settings.outlined) {
+        row->setContentsMargins(10, 10, 10, 10);
+        auto *icon = new QLabel;
+        icon->setObjectName(QStringLiteral("notice-icon"));
+        icon->setFixedSize(16, 16);
+        icon->setPixmap(appIconPixmap(m_settings.icon.value_or(colours.icon), 16, colours.text, devicePixelRatioF()));
+        row->addWidget(icon, 0, Qt::AlignTop);
+        row->addSpacing(8);
+    } else {
+        row->setContentsMargins(14, 12, 14, 12);
+        row->addWidget(new IconDisc(colours.accent, m_settings.icon.value_or(colours.icon), m_settings.namedIcon), 0,
+                       Qt::AlignTop);
+        row->addSpacing(12);
+    }
 
     auto *column = new QVBoxLayout;
     column->setContentsMargins(0, 0, 0, 0);
@@ -86,7 +97,8 @@ AppNoticeBanner::AppNoticeBanner(Settings settings, QWidget *parent)
         column->addWidget(m_title);
         column->addSpacing(4);
     }
-    m_message = plainLabel(m_settings.message, 13.5, hasTitle ? 400 : 600, colours.text);
+    m_message = m_settings.outlined ? plainLabel(m_settings.message, 12.5, 400, colours.text)
+                                    : plainLabel(m_settings.message, 13.5, hasTitle ? 400 : 600, colours.text);
     m_message->setWordWrap(true);
     column->addWidget(m_message);
     if (m_settings.below) {
@@ -109,8 +121,13 @@ void AppNoticeBanner::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
     painter.setBrush(tint());
+    if (m_settings.outlined) {
+        painter.setPen(QPen(noticeToneColours(m_settings.tone).accent, 1));
+        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+        return;
+    }
+    painter.setPen(Qt::NoPen);
     painter.drawRoundedRect(QRectF(rect()), 12, 12);
 }
 

@@ -38,6 +38,10 @@ public:
         QWidget *below = nullptr;
         QWidget *trailing = nullptr;
         QString key;
+        // The dialog note: a 1 px border in the tone's accent, 8 px corners,
+        // 10 px inside, the bare 16 px icon in the text colour, 8 px to a
+        // 12.5 px message (for a warning inside a confirmation).
+        bool outlined = false;
     };
 
     explicit AppNoticeBanner(Settings settings, QWidget *parent = nullptr);

@@ -66,23 +66,37 @@ void WrapLayout::setGeometry(const QRect &rect)
 int WrapLayout::arrange(const QRect &rect, bool apply) const
 {
     const QRect area = rect.marginsRemoved(contentsMargins());
+    const bool right = m_lineAlignment.testFlag(Qt::AlignRight);
     int x = area.x();
     int y = area.y();
     int lineHeight = 0;
+    // The items of the current line with their left-aligned places, moved
+    // over as a whole when the line ends at the right edge.
+    QList<QPair<QLayoutItem *, QRect>> line;
+    const auto place = [&] {
+        const int shift = right && !line.isEmpty() ? area.right() + 1 - line.last().second.right() - 1 : 0;
+        for (const auto &[item, at] : line)
+            item->setGeometry(at.translated(std::max(0, shift), 0));
+        line.clear();
+    };
     for (QLayoutItem *item : m_items) {
         if (item->isEmpty())
             continue;
         const QSize hint = item->sizeHint();
         if (x > area.x() && x + hint.width() > area.right() + 1) {
+            if (apply)
+                place();
             x = area.x();
             y += lineHeight + m_gap;
             lineHeight = 0;
         }
         if (apply)
-            item->setGeometry(QRect(QPoint(x, y), hint));
+            line.append({item, QRect(QPoint(x, y), hint)});
         x += hint.width() + m_gap;
         lineHeight = std::max(lineHeight, hint.height());
     }
+    if (apply)
+        place();
     const QMargins m = contentsMargins();
     return y + lineHeight - rect.y() + m.bottom();
 }

@@ -13,6 +13,10 @@ public:
     explicit WrapLayout(int spacing, QWidget *parent = nullptr);
     ~WrapLayout() override;
 
+    // Lines start at the left unless told Qt::AlignRight (a row of actions
+    // that ends at the right edge, wrapping the same way).
+    void setLineAlignment(Qt::Alignment alignment) { m_lineAlignment = alignment; }
+
     void addItem(QLayoutItem *item) override;
     int count() const override { return int(m_items.size()); }
     QLayoutItem *itemAt(int index) const override { return m_items.value(index); }
@@ -29,6 +33,7 @@ private:
 
     QList<QLayoutItem *> m_items;
     int m_gap;
+    Qt::Alignment m_lineAlignment = Qt::AlignLeft;
 };
 
 }  // namespace quoven

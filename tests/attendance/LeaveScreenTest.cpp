@@ -1,3 +1,4 @@
+#include "attendance/LeaveRequests.h"
 #include "attendance/ui/LeaveRequestsTab.h"
 #include "attendance/ui/LeaveScreen.h"
 #include "core/net/NetTestKit.h"
@@ -13,6 +14,7 @@
 #include "ui/Buttons.h"
 #include "ui/ChoicePill.h"
 #include "ui/DialogRoute.h"
+#include "ui/PageRefresh.h"
 #include "ui/StatusChip.h"
 
 #include <QJsonArray>
@@ -311,6 +313,30 @@ private Q_SLOTS:
         QTRY_VERIFY(shows(QStringLiteral("No leave requests.")));
     }
 
+    void theRefreshReloadsTypesAndEveryRequestList()
+    {
+        openPage(1000);
+        // The dashboard's pending list stands for the other keys.
+        const Subscription pending = f->container->listen(leaveRequestsProvider(QStringLiteral("PENDING")), [](const auto &) {}, true);
+        const auto reads = [this](const QString &path, const QString &status) {
+            int n = 0;
+            for (const RecordedRequest &r : f->server.requestsTo(QStringLiteral("GET"), hr(path)))
+                n += r.queryValue(QStringLiteral("status")) == status;
+            return n;
+        };
+        QTRY_VERIFY(reads(QStringLiteral("/leave-requests"), QStringLiteral("PENDING")) > 0);
+        QTRY_VERIFY(reads(QStringLiteral("/leave-types"), QString()) > 0);
+        const int all = reads(QStringLiteral("/leave-requests"), QString());
+        const int waiting = reads(QStringLiteral("/leave-requests"), QStringLiteral("PENDING"));
+        const int types = reads(QStringLiteral("/leave-types"), QString());
+        auto *refresh = page->findChild<PageRefresh *>();
+        QVERIFY(refresh);
+        refresh->refresh();
+        QTRY_VERIFY(reads(QStringLiteral("/leave-requests"), QString()) > all);
+        QTRY_VERIFY(reads(QStringLiteral("/leave-requests"), QStringLiteral("PENDING")) > waiting);
+        QTRY_VERIFY(reads(QStringLiteral("/leave-types"), QString()) > types);
+    }
+
     void thePillsKeepBothTabs()
     {
         openPage(1000);
@@ -322,7 +348,8 @@ private Q_SLOTS:
         QCOMPARE(page->requestsTab(), requests);
         click(page->findChild<ChoicePill *>(QStringLiteral("leavePill-requests")));
         QCOMPARE(page->selectedTab(), 0);
-        QVERIFY(entry(QStringLiteral("lv-1"))->isVisible());
+        // The rows may be laid out again a turn after the tab returns.
+        QTRY_VERIFY(entry(QStringLiteral("lv-1")) && entry(QStringLiteral("lv-1"))->isVisible());
     }
 };
 

@@ -13,11 +13,13 @@
 #include "support/standin/SampleStore.h"
 #include "support/standin/SampleTimePay.h"
 #include "ui/AppComboBox.h"
+#include "ui/Brand.h"
 #include "ui/AppCheckbox.h"
 #include "ui/AppTextField.h"
 #include "ui/Buttons.h"
 #include "ui/ChoicePill.h"
 #include "ui/DialogRoute.h"
+#include "ui/IconTextButton.h"
 #include "ui/PageRefresh.h"
 #include "ui/dates/DatePickDialog.h"
 #include "ui/dates/StoreTime.h"
@@ -243,11 +245,23 @@ private Q_SLOTS:
         resize(899);
         QVERIFY(QTest::qWaitFor([this] { return body() && !body()->showsGrid(); }));
         QVERIFY(view->toolbarInOneRow());
-        // The list: a day line per day, "Nghỉ" on a free day.
-        const QDate free = dayWith(QStringLiteral("emp-002"), 0);
-        if (free.isValid()) {
-            QWidget *line = named(QStringLiteral("roster-day-emp-002-") + formatQueryDate(free));
-            QVERIFY(line && line->findChild<QLabel *>(QStringLiteral("roster-off")));
+        // The list: a day line per day with its first shift and "+N ca" for
+        // the rest, "Nghỉ" on a free day, today's label in teal.
+        for (const QString &employee : {QStringLiteral("emp-002"), QStringLiteral("emp-003"), QStringLiteral("emp-005")}) {
+            for (int i = 0; i < 7; ++i) {
+                const QDate day = screen->weekStart().addDays(i);
+                QWidget *line = named(QStringLiteral("roster-day-") + employee + u'-' + formatQueryDate(day));
+                QVERIFY(line);
+                const int n = shiftsOn(employee, day);
+                QCOMPARE(line->findChildren<RosterChip *>(QStringLiteral("roster-chip")).size(), qMin(n, 1));
+                const QList<RosterChip *> more = line->findChildren<RosterChip *>(QStringLiteral("roster-overflow"));
+                QCOMPARE(more.size(), n > 1 ? 1 : 0);
+                if (n > 1)
+                    QCOMPARE(more.first()->text(), QStringLiteral("+%1 ca").arg(n - 1));
+                QCOMPARE(bool(line->findChild<QLabel *>(QStringLiteral("roster-off"))), n == 0);
+                QCOMPARE(line->findChild<QLabel *>(QStringLiteral("roster-day-label"))->property("today").toBool(),
+                         day == storeToday());
+            }
         }
         resize(680);
         QVERIFY(view->toolbarInOneRow());
@@ -256,6 +270,74 @@ private Q_SLOTS:
         resize(900);
         QVERIFY(QTest::qWaitFor([this] { return body() && body()->showsGrid(); }));
         QVERIFY(view->toolbarInOneRow());
+    }
+
+    void theWeekStepsAndThisWeek()
+    {
+        open();
+        const QDate current = rosterWeekStart(storeToday());
+        // The old week's view leaves later: only what is shown counts.
+        const auto shows = [this](const QDate &week) {
+            bool labelled = false;
+            for (QLabel *range : screen->findChildren<QLabel *>(QStringLiteral("roster-range")))
+                labelled = labelled || (range->isVisibleTo(screen.get()) && range->text() == rosterWeekLabel(week));
+            return screen->weekStart() == week && labelled && body() != nullptr;
+        };
+        // Shown on the current week too, where it changes nothing.
+        click(named(QStringLiteral("roster-this-week")));
+        QVERIFY(QTest::qWaitFor([&] { return shows(current); }));
+        click(named(QStringLiteral("roster-next")));
+        QVERIFY(QTest::qWaitFor([&] { return shows(current.addDays(7)); }));
+        // Another week has no teal day.
+        const QString nextMonday = QStringLiteral("roster-head-") + formatQueryDate(current.addDays(7));
+        QVERIFY(QTest::qWaitFor([&] {
+            for (QLabel *head : screen->findChildren<QLabel *>(nextMonday))
+                if (head->isVisibleTo(screen.get()))
+                    return true;
+            return false;
+        }));
+        for (QLabel *head : screen->findChildren<QLabel *>())
+            if (head->objectName().startsWith(QStringLiteral("roster-head-")) && head->isVisibleTo(screen.get()))
+                QVERIFY(!head->property("today").toBool());
+        click(named(QStringLiteral("roster-next")));
+        QVERIFY(QTest::qWaitFor([&] { return shows(current.addDays(14)); }));
+        const QString key = rosterRangeKey(current.addDays(14));
+        QVERIFY(QTest::qWaitFor([&] {
+            for (const RecordedRequest &r : f->server.requestsTo(QStringLiteral("GET"), hrPathOf(QStringLiteral("/assignments"))))
+                if (r.queryValue(QStringLiteral("from")) + u'|' + r.queryValue(QStringLiteral("to")) == key)
+                    return true;
+            return false;
+        }));
+        click(named(QStringLiteral("roster-this-week")));
+        QVERIFY(QTest::qWaitFor([&] { return shows(current); }));
+        click(named(QStringLiteral("roster-previous")));
+        QVERIFY(QTest::qWaitFor([&] { return shows(current.addDays(-7)); }));
+    }
+
+    void withoutActiveTemplatesNothingOpens_data()
+    {
+        QTest::addColumn<QString>("opener");
+        QTest::newRow("assign") << QStringLiteral("roster-assign");
+        QTest::newRow("bulk assign") << QStringLiteral("roster-bulk");
+    }
+    void withoutActiveTemplatesNothingOpens()
+    {
+        QFETCH(QString, opener);
+        // Every template retired: listed in the templates dialog, offered
+        // nowhere for rostering.
+        QJsonArray &shifts = standin::sampleTimePayOf(*store).shifts;
+        for (qsizetype i = 0; i < shifts.size(); ++i) {
+            QJsonObject shift = shifts.at(i).toObject();
+            shift.insert(QStringLiteral("is_active"), false);
+            shifts.replace(i, shift);
+        }
+        open();
+        click(named(opener));
+        QVERIFY(QTest::qWaitFor([] { return resultShown(); }));
+        QVERIFY(openDialogShows(QStringLiteral("Chưa có mẫu ca. Thêm mẫu (Sáng/Chiều/Tối) rồi mới xếp được lịch.")));
+        QVERIFY(!inOpenDialogs(QStringLiteral("assign-shift")));
+        QVERIFY(!inOpenDialogs(QStringLiteral("bulk-assign")));
+        QVERIFY(f->server.requestsTo(QStringLiteral("POST"), hrPathOf(QStringLiteral("/assignments/bulk"))).isEmpty());
     }
 
     void anEmptyDayOpensAssignForThatEmployeeAndWeekday()
@@ -436,9 +518,9 @@ private Q_SLOTS:
         click(named(QStringLiteral("roster-templates")));
         QVERIFY(QTest::qWaitFor([] { return inOpenDialogs(QStringLiteral("template-row-sh-dem")) != nullptr; }));
         // Overnight marked; 06:00-14:00 not.
-        QVERIFY(inOpenDialogs(QStringLiteral("template-row-sh-dem"))->findChild<QLabel *>(QStringLiteral("template-text"))->text().endsWith(
+        QVERIFY(inOpenDialogs(QStringLiteral("template-row-sh-dem"))->findChild<ElidedLabel *>(QStringLiteral("template-text"))->text().endsWith(
             QStringLiteral(" (Qua đêm)")));
-        QVERIFY(!inOpenDialogs(QStringLiteral("template-row-sh-sang"))->findChild<QLabel *>(QStringLiteral("template-text"))->text().contains(
+        QVERIFY(!inOpenDialogs(QStringLiteral("template-row-sh-sang"))->findChild<ElidedLabel *>(QStringLiteral("template-text"))->text().contains(
             QStringLiteral("Qua đêm")));
         // Only its Close closes it.
         QTest::keyClick(routeOf(QStringLiteral("shift-templates")), Qt::Key_Escape);
@@ -447,7 +529,7 @@ private Q_SLOTS:
 
         // Edit the retired template: saved with its own flag, times as HH:mm.
         QWidget *retired = inOpenDialogs(QStringLiteral("template-row-sh-cu"));
-        click(retired->findChild<ContentButton *>(QStringLiteral("template-edit")));
+        click(retired->findChild<IconTextButton *>(QStringLiteral("template-edit")));
         QVERIFY(QTest::qWaitFor([] { return inOpenDialogs(QStringLiteral("shift-template-form")) != nullptr; }));
         inOpenDialogs<AppTextField>(QStringLiteral("template-start"))->setText(QStringLiteral("7:30"));
         press(QStringLiteral("template-save"));
@@ -485,7 +567,7 @@ private Q_SLOTS:
         }));
         QVERIFY(QTest::qWaitFor([] {
             for (QWidget *card : openDialogCards())
-                for (QLabel *label : card->findChildren<QLabel *>(QStringLiteral("template-text")))
+                for (ElidedLabel *label : card->findChildren<ElidedLabel *>(QStringLiteral("template-text")))
                     if (label->text() == u"Ca tối  18:00–23:00")
                         return true;
             return false;

@@ -454,8 +454,10 @@ private slots:
             QWidget *row = tab->findChild<QWidget *>("tu-dong-" + id);
             return row ? row->mapTo(tab, QPoint(0, 0)).y() : -1;
         };
+        // Rows take their places when the layout runs, which may be a turn
+        // of the loop after they are built.
         QVERIFY(rowY(dishes[7]) >= 0);
-        QVERIFY(rowY(dishes[7]) < rowY(dishes[9]));
+        QTRY_VERIFY(rowY(dishes[7]) < rowY(dishes[9]));
         QVERIFY(rowY(dishes[9]) < rowY(dishes[10]));
         auto *pin = tab->findChild<SecondaryButton *>("ghim-" + dishes[7]);
         QVERIFY(pin && !pin->isEnabled());

@@ -473,16 +473,21 @@ private slots:
                           });
         show(1280);
         QVERIFY(!shownChild<QWidget>(screen, QStringLiteral("kho-a")));
+        // The failure face lands once the client's own retries are spent,
+        // which a loaded machine may take a few turns of the loop to show.
+        const auto shownRetry = [this]() -> ContentButton * {
+            for (ContentButton *b : screen->findChildren<ContentButton *>())
+                if (b->text() == u"Thử lại" && b->isVisibleTo(screen))
+                    return b;
+            return nullptr;
+        };
         ContentButton *retry = nullptr;
-        for (ContentButton *b : screen->findChildren<ContentButton *>())
-            if (b->text() == u"Thử lại" && b->isVisibleTo(screen))
-                retry = b;
-        QVERIFY(retry);
+        QTRY_VERIFY((retry = shownRetry()) != nullptr);
         QVERIFY(!shownChild<QWidget>(screen, QStringLiteral("bao-cao-tu-choi")));
         failing = false;
         click(retry);
         settle();
-        QVERIFY(shownChild<QWidget>(screen, QStringLiteral("kho-a")));
+        QTRY_VERIFY(shownChild<QWidget>(screen, QStringLiteral("kho-a")));
 
         // The refresh reloads the key shown at once; another kept key goes
         // stale and loads when it is shown.

@@ -9,8 +9,10 @@
 #include "support/standin/SampleStore.h"
 #include "ui/AppComboBox.h"
 #include "ui/AppTextField.h"
+#include "ui/Brand.h"
 #include "ui/Buttons.h"
 #include "ui/DialogRoute.h"
+#include "ui/FieldFrame.h"
 #include "ui/StatusChip.h"
 
 #include <QApplication>
@@ -159,6 +161,143 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitFor([this] { return row("tierRow-bt-tot") != nullptr; }));
     }
 
+    // A reload that fails under data already shown: the amber note over the
+    // custom rewards, custom penalties and penalty tiers, never over the
+    // reward tiers or the system rules; the rows stay.
+    void aFailedReloadMarksThreeBlocksStale()
+    {
+        open();
+        QVERIFY(!tab->findChild<StaleListNote *>());
+        f->server.failNext(50, Reply::error(500, QStringLiteral("DOWN")), hr(QStringLiteral("/bonus-tiers")));
+        f->server.failNext(50, Reply::error(500, QStringLiteral("DOWN")), hr(QStringLiteral("/violation-rules")));
+        f->container->invalidate(bonusTiersProvider);
+        f->container->invalidate(violationRulesProvider);
+        QVERIFY(QTest::qWaitFor([this] {
+            f->clock.advance(std::chrono::milliseconds(1000));
+            const AsyncValue<QList<BonusTier>> tiers = f->container->read(bonusTiersProvider);
+            const AsyncValue<QList<ViolationRule>> rules = f->container->read(violationRulesProvider);
+            return tiers.hasValue() && tiers.hasError() && !tiers.isLoading && rules.hasValue() && rules.hasError()
+                   && !rules.isLoading;
+        }));
+        QVERIFY(QTest::qWaitFor([this] { return in<StaleListNote>(block("penaltyTiers"), "staleListNote") != nullptr; }));
+        for (const char *name : {"customRewards", "customPenalties", "penaltyTiers"})
+            QVERIFY2(in<StaleListNote>(block(name), "staleListNote"), name);
+        for (const char *name : {"rewardTiers", "systemRules"})
+            QVERIFY2(!in<StaleListNote>(block(name), "staleListNote"), name);
+        QVERIFY(row(QStringLiteral("ruleRow-vr-dong-phuc")));
+        QVERIFY(row(QStringLiteral("tierRow-bt-tot")));
+    }
+
+    // Without custom rules their blocks show nothing at all: no row, no
+    // empty text.
+    void anEmptyBlockShowsNothing()
+    {
+        QJsonArray systemOnly;
+        systemOnly.append(QJsonObject{{QStringLiteral("id"), QStringLiteral("vr-tre")},
+                                      {QStringLiteral("kind"), QStringLiteral("PENALTY")},
+                                      {QStringLiteral("code"), QStringLiteral("LATE")},
+                                      {QStringLiteral("is_system"), true}});
+        f->server.on(QStringLiteral("GET"), QStringLiteral("/stores/{id}/hr/violation-rules"),
+                     Reply::json(QJsonObject{{QStringLiteral("rules"), systemOnly}}));
+        open();
+        for (const char *name : {"customRewards", "customPenalties"}) {
+            QWidget *where = block(name);
+            QVERIFY2(where->findChildren<RuleRowCard *>().isEmpty(), name);
+            for (QLabel *label : where->findChildren<QLabel *>())
+                QVERIFY2(!label->isVisible() || label->text().isEmpty(), qPrintable(label->text()));
+        }
+        // The system rule without a label is titled by its code.
+        QCOMPARE(in<ElidedLabel>(row(QStringLiteral("ruleRow-vr-tre")), "ruleRowTitle")->text(), QStringLiteral("Đi muộn"));
+    }
+
+    // A long title stays on one line; a long subtitle stops after two lines
+    // with an ellipsis; a paused system row shows both chips, System first.
+    void aRowCutsLongTextsAndOrdersItsChips()
+    {
+        const QString longText = QString(40, u'x').replace(u'x', QStringLiteral("Quên đồng phục "));
+        RuleRowCard::Settings settings{longText, longText, QStringLiteral("\u221230.000đ"), QColor(0xB2, 0x33, 0x25),
+                                       false, true, [] {}, {}};
+        RuleRowCard card(settings, AppLocalizationsEn());
+        QVERIFY(showWindow(card, QSize(700, 300)));
+        auto *title = in<ElidedLabel>(&card, "ruleRowTitle");
+        QVERIFY(title->height() <= title->sizeHint().height());
+        QVERIFY(title->width() < title->sizeHint().width());
+        auto *subtitle = in<TwoLineLabel>(&card, "ruleRowSubtitle");
+        const QStringList lines = subtitle->shownLines();
+        QCOMPARE(lines.size(), 2);
+        QVERIFY(lines.last().endsWith(QChar(0x2026)));
+        auto *system = in<StatusChip>(&card, "ruleRowSystem");
+        auto *paused = in<StatusChip>(&card, "ruleRowPaused");
+        QCOMPARE(system->text(), QStringLiteral("System"));
+        QCOMPARE(paused->text(), QStringLiteral("Paused"));
+        QVERIFY(system->mapTo(&card, QPoint(0, 0)).x() < paused->mapTo(&card, QPoint(0, 0)).x());
+        QVERIFY(!in(&card, "ruleRowDelete"));
+        QVERIFY(in(&card, "ruleRowDeleteRoom"));
+        // A short title: the chips follow it, not the far end of the row.
+        settings.title = QStringLiteral("Late");
+        RuleRowCard shortCard(settings, AppLocalizationsEn());
+        QVERIFY(showWindow(shortCard, QSize(700, 300)));
+        auto *shortTitle = in<ElidedLabel>(&shortCard, "ruleRowTitle");
+        // Where the title's text ends (the label itself may be wider).
+        const int titleEnd = shortTitle->mapTo(&shortCard, QPoint(shortTitle->sizeHint().width(), 0)).x();
+        const int chipStart = in<StatusChip>(&shortCard, "ruleRowSystem")->mapTo(&shortCard, QPoint(0, 0)).x();
+        QVERIFY(chipStart >= titleEnd);
+        QVERIFY2(chipStart - titleEnd <= 12, qPrintable(QString::number(chipStart - titleEnd)));
+    }
+
+    // The rule form: a system rule's name is its code's, not typed, and is
+    // stored in the language shown; a custom rule's name is typed and
+    // checked.
+    void editingRules_data()
+    {
+        QTest::addColumn<bool>("english");
+        QTest::addColumn<QString>("rule");
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("en system") << true << "vr-tre"
+                                   << QByteArray(R"({"id":"vr-tre","kind":"PENALTY","code":"LATE","label":"Late",)"
+                                                 R"("amount":25000,"max_per_period":10,"is_active":true})");
+        QTest::newRow("vi system") << false << "vr-tre"
+                                   << QByteArray(R"({"id":"vr-tre","kind":"PENALTY","code":"LATE","label":"Đi muộn",)"
+                                                 R"("amount":25000,"max_per_period":10,"is_active":true})");
+        QTest::newRow("vi custom") << false << "vr-dong-phuc"
+                                   << QByteArray(R"({"id":"vr-dong-phuc","kind":"PENALTY","code":"OTHER",)"
+                                                 R"("label":"No uniform","amount":25000,"max_per_period":0,"is_active":true})");
+    }
+    void editingRules()
+    {
+        QFETCH(bool, english);
+        QFETCH(QString, rule);
+        QFETCH(QByteArray, body);
+        open(english);
+        click(in(row(QStringLiteral("ruleRow-") + rule), "ruleRowEdit"));
+        QVERIFY(QTest::qWaitFor([] { return inOpenDialogs(QStringLiteral("violationRuleForm")) != nullptr; }));
+        const bool system = rule == u"vr-tre";
+        QCOMPARE(inOpenDialogs(QStringLiteral("rewardFormName")) == nullptr, system);
+        QCOMPARE(inOpenDialogs(QStringLiteral("rewardFormCodeLabel")) != nullptr, system);
+        auto *save = inOpenDialogs<AccentButton>(QStringLiteral("rewardFormSave"));
+        if (!system) {
+            QLineEdit *name = inOpenDialogs<AppTextField>(QStringLiteral("rewardFormName"))->lineEdit();
+            QCOMPARE(name->text(), QStringLiteral("Quên đồng phục"));
+            name->selectAll();
+            QTest::keyClicks(name, QStringLiteral("   "));
+            QVERIFY(!save->isEnabled());
+            name->selectAll();
+            QTest::keyClicks(name, QStringLiteral(" No uniform "));
+        }
+        QLineEdit *amount = inOpenDialogs<AppTextField>(QStringLiteral("rewardFormAmount"))->lineEdit();
+        amount->selectAll();
+        QTest::keyClick(amount, Qt::Key_Backspace);
+        QVERIFY(!save->isEnabled());
+        QTest::keyClicks(amount, QStringLiteral("25000"));
+        QVERIFY(save->isEnabled());
+        click(save);
+        dismissResult();
+        QVERIFY(QTest::qWaitFor([] { return inOpenDialogs(QStringLiteral("violationRuleForm")) == nullptr; }));
+        const QList<RecordedRequest> sent = f->server.requestsTo(QStringLiteral("PUT"), hr(QStringLiteral("/violation-rules")));
+        QCOMPARE(sent.size(), 1);
+        QCOMPARE(sent.first().body, body);
+    }
+
     void rowsWrapBelow600_data()
     {
         QTest::addColumn<int>("width");
@@ -223,10 +362,21 @@ private Q_SLOTS:
         open();
         click(tab->findChild<ContentButton *>(QStringLiteral("addPenalty")));
         QVERIFY(QTest::qWaitFor([] { return inOpenDialogs(QStringLiteral("addRewardPenaltyForm")) != nullptr; }));
+        const auto labelOf = [](const char *field) {
+            return inOpenDialogs<AppTextField>(QLatin1String(field))->frame()->labelLabel()->text();
+        };
+        // By score first: a penalty's threshold and amount.
+        QCOMPARE(labelOf("rewardFormThreshold"), QStringLiteral("Ngưỡng điểm (trở xuống)"));
+        QCOMPARE(labelOf("rewardFormAmount"), QStringLiteral("Phạt mỗi lần"));
+        QVERIFY(inOpenDialogs(QStringLiteral("rewardFormName"))->isHidden());
+        QVERIFY(inOpenDialogs(QStringLiteral("rewardFormMax"))->isHidden());
         auto *mode = inOpenDialogs<AppComboBox>(QStringLiteral("rewardFormMode"));
         mode->comboBox()->setCurrentIndex(mode->comboBox()->findData(QStringLiteral("MANUAL")));
         QVERIFY(inOpenDialogs(QStringLiteral("rewardFormThreshold"))->isHidden());
         QVERIFY(inOpenDialogs(QStringLiteral("rewardFormMax"))->isVisible());
+        QCOMPARE(labelOf("rewardFormAmount"), QStringLiteral("Số tiền mỗi lần"));
+        QCOMPARE(labelOf("rewardFormName"), QStringLiteral("Tên khoản"));
+        QCOMPARE(inOpenDialogs<QLabel>(QStringLiteral("rewardFormActiveText"))->text(), QStringLiteral("Đang áp dụng"));
         auto *save = inOpenDialogs<AccentButton>(QStringLiteral("rewardFormSave"));
         QTest::keyClicks(inOpenDialogs<AppTextField>(QStringLiteral("rewardFormAmount"))->lineEdit(), QStringLiteral("20000"));
         QTest::keyClicks(inOpenDialogs<AppTextField>(QStringLiteral("rewardFormName"))->lineEdit(), QStringLiteral("   "));

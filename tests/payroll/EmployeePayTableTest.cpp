@@ -19,6 +19,7 @@
 
 #include <QApplication>
 #include <chrono>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
@@ -384,23 +385,64 @@ private Q_SLOTS:
                             R"("component_ids":["sc-an-trua"]})"));
     }
 
-    void noItemsAskToCreateOne()
+    // The panel's own texts in the language shown: the rate label by mode,
+    // the position note and the hint when there are no items yet.
+    void textsInBothLanguages_data()
     {
+        QTest::addColumn<bool>("english");
+        QTest::addColumn<QString>("hourLabel");
+        QTest::addColumn<QString>("monthLabel");
+        QTest::addColumn<QString>("notePrefix");
+        QTest::addColumn<QString>("noItems");
+        QTest::newRow("vi") << false << "Đơn giá (đồng/giờ)" << "Lương tháng (đồng)" << "Đang theo lương vị trí "
+                            << "Tạo khoản phụ cấp/khấu trừ trước.";
+        QTest::newRow("en") << true << "Rate (đ per hour)" << "Monthly salary (đ)" << "Using position pay "
+                            << "Create an allowance/deduction first.";
+    }
+    void textsInBothLanguages()
+    {
+        QFETCH(bool, english);
+        QFETCH(QString, hourLabel);
+        QFETCH(QString, monthLabel);
+        QFETCH(QString, notePrefix);
+        QFETCH(QString, noItems);
         signInSampleOwner(*f, *store);
+        if (english)
+            settle(setAppLocale(f->container->notifier(appLocaleProvider), AppLocale(u"en")));
         open({});
         pick("emp-003");
+        QLabel *rateLabel = child<AppTextField>("employeePayRate")->frame()->labelLabel();
+        QCOMPARE(rateLabel->text(), hourLabel);
+        QVERIFY(child<QLabel>("positionPayNoteText")->text().startsWith(notePrefix));
         QVERIFY(child("employeePayNoComponents")->isVisible());
-        QCOMPARE(child<QLabel>("employeePayNoComponents")->text(), QStringLiteral("Tạo khoản phụ cấp/khấu trừ trước."));
+        QCOMPARE(child<QLabel>("employeePayNoComponents")->text(), noItems);
+        AppComboBox *mode = child<AppComboBox>("employeePayMode");
+        mode->comboBox()->setCurrentIndex(mode->comboBox()->findData(QStringLiteral("MONTH")));
+        QCOMPARE(rateLabel->text(), monthLabel);
+        QVERIFY(child("employeePayDeductBlock")->isVisible());
     }
 
+    // The first pick's answer comes last, and carries another person's pay:
+    // it is dropped, the second pick's pay stays.
     void aQuickSecondPickWins()
     {
         signInSampleOwner(*f, *store);
         open();
+        const QJsonObject first{{QStringLiteral("salary_mode"), QStringLiteral("DAY")},
+                                {QStringLiteral("salary_rate"), 99000},
+                                {QStringLiteral("deduct_absent"), true},
+                                {QStringLiteral("component_ids"), QJsonArray{QStringLiteral("sc-bhxh")}}};
+        f->server.failNext(1, Reply::json(first).withDelay(300),
+                           hr(QStringLiteral("/employees/emp-005/salary-components")));
+        const QString firstPath = hr(QStringLiteral("/employees/emp-005/salary-components"));
         table->chooseEmployee(QStringLiteral("emp-005"));
+        // The first pick's pay is asked for before the second pick is made.
+        QVERIFY(QTest::qWaitFor([&] { return !f->server.requestsTo(QStringLiteral("GET"), firstPath).isEmpty(); }));
         table->chooseEmployee(QStringLiteral("emp-003"));
         QVERIFY(QTest::qWaitFor([this] { return !table->isLoading(); }));
-        QTest::qWait(100);
+        QTest::qWait(600);
+        QCOMPARE(table->mode(), QStringLiteral("HOUR"));
+        QVERIFY(!table->deductAbsent());
         QCOMPARE(table->chosenEmployeeId(), QStringLiteral("emp-003"));
         QCOMPARE(rateText(), QStringLiteral("27.000"));
         QCOMPARE(overtimeText(), QString());
@@ -483,6 +525,10 @@ private Q_SLOTS:
         open();
         pick(employee.toLatin1().constData());
         QCOMPARE(child("salary-self-locked")->isVisible(), locked);
+        if (locked)
+            QCOMPARE(child<QLabel>("salary-self-locked")->text(),
+                     QStringLiteral("Không tự sửa lương, thưởng/phạt, đơn giá vị trí hay hợp đồng của chính mình — nhờ "
+                                    "chủ quán làm việc này."));
         QCOMPARE(child("employeePayMode")->isEnabled(), !locked);
         QCOMPARE(child<AppTextField>("employeePayRate")->isFieldEnabled(), !locked);
         QCOMPARE(child<AppTextField>("employeePayOvertime")->isFieldEnabled(), !locked);

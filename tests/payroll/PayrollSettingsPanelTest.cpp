@@ -249,6 +249,22 @@ private Q_SLOTS:
         QCOMPARE(child<AppTextField>("payrollGraceMinutes")->text(), QStringLiteral("10"));
     }
 
+    // The settings are the server's to guard: a manager without "hr.write"
+    // is refused, sees why, and cannot save.
+    void refusedWithoutHrWrite()
+    {
+        store->account(SampleStore::managerEmail())->permissions = {QStringLiteral("hr.read")};
+        signInSampleAccount(*f, *store, SampleStore::managerEmail());
+        panel = std::make_unique<PayrollSettingsPanel>(*f->container);
+        QVERIFY(showWindow(*panel, QSize(640, 700)));
+        QVERIFY(QTest::qWaitFor([this] { return child("payrollSettingsFailure")->isVisible(); }));
+        QVERIFY(!child<QLabel>("payrollSettingsFailureText")->text().isEmpty());
+        QVERIFY(!child<AccentButton>("payrollSettingsSave")->isEnabled());
+        panel->save();
+        QTest::qWait(50);
+        QVERIFY(puts().isEmpty());
+    }
+
     // The work days typed before a slow load answers stay; the grace
     // field, untouched, takes the loaded value.
     void aLateLoadKeepsWhatWasTyped()

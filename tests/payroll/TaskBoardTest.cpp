@@ -272,20 +272,32 @@ private Q_SLOTS:
         QCOMPARE(taskGets().last().queryValue(QStringLiteral("status")), QStringLiteral("XONG"));
     }
 
+    // The sample manager holds "tasks.manage" and sees the board; without
+    // it the server refuses (its check, not the app's).
+    void theManagerNeedsTheTaskRight_data()
+    {
+        QTest::addColumn<bool>("holdsRight");
+        QTest::newRow("with the right") << true;
+        QTest::newRow("without it") << false;
+    }
     void theManagerNeedsTheTaskRight()
     {
+        QFETCH(bool, holdsRight);
         const QString manager = SampleStore::managerEmail();
-        store->account(manager)->permissions.removeAll(QStringLiteral("tasks.manage"));
+        QVERIFY(store->account(manager)->permissions.contains(QStringLiteral("tasks.manage")));
+        if (!holdsRight)
+            store->account(manager)->permissions.removeAll(QStringLiteral("tasks.manage"));
         signInSampleAccount(*f, *store, manager);
         const std::shared_ptr<TaskRepository> repository = f->container->read(taskRepositoryProvider);
-        // The server's check, not the app's.
-        bool refused = false;
+        int status = 200;
+        qsizetype listed = 0;
         try {
-            runTask(repository->fetchTasks(SampleStore::storeId(), QString()));
+            listed = runTask(repository->fetchTasks(SampleStore::storeId(), QString())).size();
         } catch (const HttpFailure &failure) {
-            refused = failure.status == 403;
+            status = failure.status;
         }
-        QVERIFY(refused);
+        QCOMPARE(status, holdsRight ? 200 : 403);
+        QCOMPARE(listed > 0, holdsRight);
     }
 
     void aNewTaskReloadsAndSaysSo()

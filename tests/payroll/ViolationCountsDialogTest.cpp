@@ -3,6 +3,7 @@
 #include "payroll/BonusRules.h"
 #include "payroll/PayrollPeriod.h"
 #include "payroll/ui/ViolationCountsDialog.h"
+#include "staff/Employee.h"
 #include "staff/HrProviders.h"
 #include "support/SampleOwner.h"
 #include "support/TestRegistry.h"
@@ -14,6 +15,7 @@
 #include "ui/DialogRoute.h"
 
 #include <QApplication>
+#include <chrono>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
@@ -207,6 +209,50 @@ private Q_SLOTS:
         QCOMPARE(dialog()->selectedEmployee(), std::optional<QString>(QStringLiteral("emp-009")));
         QCOMPARE(dialog()->selectedRule(), std::optional<QString>(QStringLiteral("vr-dong-phuc")));
         QVERIFY(QTest::qWaitFor([] { return countRow("emp-009", "vr-dong-phuc") != nullptr || part(QStringLiteral("countRow-vc-new-1")); }));
+    }
+
+    // A refused save keeps everything as typed and says why; busy stays on
+    // until the failure has been closed.
+    void aFailedSaveKeepsTheFields()
+    {
+        open();
+        waitForRows();
+        f->server.failNext(1, Reply::error(409, QStringLiteral("CONFLICT"), QStringLiteral("Kỳ lương đã chốt")),
+                           hr(QStringLiteral("/violation-counts")));
+        choose("violationCountsEmployee", "emp-009");
+        choose("violationCountsRule", "vr-dong-phuc");
+        QTest::keyClicks(part<AppTextField>(QStringLiteral("violationCountsTimes"))->lineEdit(), QStringLiteral("4"));
+        QTest::keyClicks(part<AppTextField>(QStringLiteral("violationCountsNote"))->lineEdit(), QStringLiteral("late again"));
+        click(part(QStringLiteral("violationCountsSave")));
+        QVERIFY(QTest::qWaitFor([] { return inOpenDialogs(QStringLiteral("resultDialog")) != nullptr; }));
+        QVERIFY(openDialogShows(QStringLiteral("Kỳ lương đã chốt")));
+        QVERIFY(dialog()->isBusy());
+        dismissResult();
+        QVERIFY(QTest::qWaitFor([] { return !dialog()->isBusy(); }));
+        QCOMPARE(part<AppTextField>(QStringLiteral("violationCountsTimes"))->text(), QStringLiteral("4"));
+        QCOMPARE(part<AppTextField>(QStringLiteral("violationCountsNote"))->text(), QStringLiteral("late again"));
+        QCOMPARE(dialog()->selectedEmployee(), std::optional<QString>(QStringLiteral("emp-009")));
+        QVERIFY(part(QStringLiteral("violationCountsSave"))->isEnabled());
+    }
+
+    // Without the employee list the select says so and offers nobody.
+    void aFailedEmployeeListOffersNobody()
+    {
+        f->server.failNext(50, Reply::error(500, QStringLiteral("DOWN")), hr(QStringLiteral("/employees")));
+        open();
+        QVERIFY(QTest::qWaitFor([this] {
+            f->clock.advance(std::chrono::milliseconds(1000));
+            const AsyncValue<QList<Employee>> employees = f->container->read(employeesProvider(QString()));
+            return employees.hasError() && !employees.isLoading && part<AppComboBox>(QStringLiteral("violationCountsEmployee"));
+        }));
+        auto *select = part<AppComboBox>(QStringLiteral("violationCountsEmployee"));
+        QVERIFY(QTest::qWaitFor([select] {
+            return select->comboBox()->placeholderText() == QStringLiteral("Không tải được danh sách");
+        }));
+        QCOMPARE(select->comboBox()->count(), 0);
+        choose("violationCountsRule", "vr-dong-phuc");
+        QTest::keyClicks(part<AppTextField>(QStringLiteral("violationCountsTimes"))->lineEdit(), QStringLiteral("1"));
+        QVERIFY(!part(QStringLiteral("violationCountsSave"))->isEnabled());
     }
 
     void editPutsTheCountInTheForm()

@@ -5,12 +5,15 @@
 #include "core/session/SessionHolder.h"
 #include "staff/InviteRepository.h"
 #include "staff/ui/CreateInviteDialog.h"
+#include "staff/ui/InvitePermissionsBlock.h"
 #include "support/SampleOwner.h"
 #include "support/TestRegistry.h"
 #include "support/WidgetTestKit.h"
+#include "support/standin/SampleInvitesArea.h"
 #include "support/standin/SampleStore.h"
 #include "ui/AppCheckbox.h"
 #include "ui/AppComboBox.h"
+#include "ui/AppDialog.h"
 #include "ui/AppTextField.h"
 #include "ui/Buttons.h"
 #include "ui/LabeledSwitch.h"
@@ -43,10 +46,10 @@ class CreateInviteDialogTest : public QObject
     QString invitesPath() const { return QStringLiteral("/stores/%1/invites").arg(SampleStore::storeId()); }
     QList<RecordedRequest> creates() const { return f->server.requestsTo(QStringLiteral("POST"), invitesPath()); }
 
-    void openDialog()
+    void openDialog(QSize size = QSize(900, 900))
     {
         window = std::make_unique<QWidget>();
-        QVERIFY(showWindow(*window, QSize(900, 900)));
+        QVERIFY(showWindow(*window, size));
         QWidget *context = window.get();
         ProviderContainer *c = f->container.get();
         answer = std::make_shared<std::optional<bool>>();
@@ -208,6 +211,32 @@ private Q_SLOTS:
             QVERIFY2(sentence.startsWith(starts), qPrintable(sentence));
     }
 
+    void placedGrantCount_data()
+    {
+        QTest::addColumn<QStringList>("ticked");
+        QTest::addColumn<bool>("custom");
+        QTest::addColumn<int>("count");
+        // The position allows "reports" and refuses "orders" by hand; the
+        // preview holds orders, tables and self.
+        QTest::newRow("defaults") << QStringList{} << false << 3;
+        QTest::newRow("ticked orders adds it back") << QStringList{QStringLiteral("orders")} << true << 4;
+        QTest::newRow("ticks without the custom choice count nothing") << QStringList{QStringLiteral("orders")}
+                                                                      << false << 3;
+        QTest::newRow("ticking a granted key counts once") << QStringList{QStringLiteral("reports")} << true << 3;
+    }
+    void placedGrantCount()
+    {
+        QFETCH(QStringList, ticked);
+        QFETCH(bool, custom);
+        QFETCH(int, count);
+        const QList<PositionPermission> rows{{QStringLiteral("reports"), true, true},
+                                             {QStringLiteral("orders"), false, true},
+                                             {QStringLiteral("kitchen"), true, false}};
+        const QStringList preview{QStringLiteral("orders"), QStringLiteral("tables"), QStringLiteral("self")};
+        const QSet<QString> chosen(ticked.cbegin(), ticked.cend());
+        QCOMPARE(placedInviteGrantCount(rows, preview, chosen, custom), count);
+    }
+
     void ownerCustomStaffCodeSendsTheNineKeys()
     {
         signInSampleOwner(*f, *store);
@@ -243,6 +272,29 @@ private Q_SLOTS:
         QTest::qWait(400);
         QVERIFY(inOpenDialogs<QWidget>(QStringLiteral("inviteReadyDialog")));
         QVERIFY(!inOpenDialogs<QWidget>(QStringLiteral("createInviteForm")));
+    }
+
+    void narrowWindowKeepsTheFormInsideTheCard()
+    {
+        signInSampleOwner(*f, *store);
+        openDialog(QSize(520, 900));
+        QWidget *card = find<QWidget>(QStringLiteral("createInviteForm"));
+        while (card && !qobject_cast<AppDialog *>(card))
+            card = card->parentWidget();
+        QVERIFY(card);
+        QVERIFY(QTest::qWaitFor([card] { return card->width() > 0 && card->width() < 520; }));
+        waitForPlacement();
+        // The switch at the right edge of the form comes into view, not cut
+        // off (the part is drawn again as the lists arrive: the one shown).
+        QVERIFY(QTest::qWaitFor([card] {
+            for (auto *toggle : card->findChildren<LabeledSwitch *>(QStringLiteral("invite-custom-perms"))) {
+                if (toggle->isVisible() && toggle->mapTo(card, QPoint(toggle->width(), 0)).x() <= card->width()
+                    && toggle->mapTo(card, QPoint(0, 0)).x() > card->width() / 2)
+                    return true;
+            }
+            return false;
+        }));
+        QVERIFY(find<QWidget>(QStringLiteral("createInviteForm"))->width() < card->width());
     }
 
     void roleSwitchDropsKeysTheStaffRoleCannotCarry()
@@ -289,6 +341,10 @@ private Q_SLOTS:
         choose("invite-position", QStringLiteral("pos-thu-ngan"));
         QVERIFY(QTest::qWaitFor([] { return select("invite-department")->selected() == QStringLiteral("dep-thu-ngan"); }));
         QVERIFY(QTest::qWaitFor([] { return find<QLabel>(QStringLiteral("invite-grants-count")) != nullptr; }));
+        // The cashier's own payments and order history over the Staff preview
+        // (orders, tables, kitchen, self).
+        QCOMPARE(find<QLabel>(QStringLiteral("invite-grants-count"))->text(),
+                 QString::fromUtf8("6 quyền (đã gộp quyền của vị trí)"));
         QVERIFY(find<QLabel>(QStringLiteral("invite-add-only-note")));
         QCOMPARE(find<QLabel>(QStringLiteral("invite-custom-perms-label"))->text(), QString::fromUtf8("Cấp thêm quyền"));
         choose("invite-department", QStringLiteral("dep-bep"));
@@ -353,8 +409,10 @@ private Q_SLOTS:
         // JSON: the code is live, so the dialog must not invite a retry.
         signInSampleOwner(*f, *store);
         int made = 0;
-        f->server.on(QStringLiteral("POST"), QStringLiteral("/stores/{id}/invites"), [&made](const RecordedRequest &) {
-            ++made;
+        SampleStore *sample = store.get();
+        f->server.on(QStringLiteral("POST"), QStringLiteral("/stores/{id}/invites"), [&made, sample](const RecordedRequest &request) {
+            if (standin::createSampleInvite(*sample, request).status == 201)
+                ++made;
             return Reply::raw(QByteArrayLiteral("<html>ok</html>"), QByteArrayLiteral("text/html"), 201);
         });
         const int listsBefore = f->server.requestsTo(QStringLiteral("GET"), invitesPath()).size();
@@ -372,8 +430,17 @@ private Q_SLOTS:
         QVERIFY(!said.contains(QString::fromUtf8("Không sinh được")));
         QTest::qWait(400);
         QVERIFY(inOpenDialogs<QLabel>(QStringLiteral("resultMessage")));
+        // The reload lists the new code under the open ones, where it can be revoked.
         QVERIFY(QTest::qWaitFor([this, listsBefore] {
-            return f->server.requestsTo(QStringLiteral("GET"), invitesPath()).size() > listsBefore;
+            if (f->server.requestsTo(QStringLiteral("GET"), invitesPath()).size() <= listsBefore)
+                return false;
+            const AsyncValue<QList<Invite>> invites = f->container->read(invitesProvider(QStringLiteral("all")));
+            if (!invites.hasFreshData())
+                return false;
+            for (const Invite &invite : openInvitesOf(*invites.value))
+                if (invite.id == u"inv-new-1")
+                    return true;
+            return false;
         }));
     }
 };

@@ -14,6 +14,14 @@
 #include "ui/AppNoticeBanner.h"
 #include "ui/Buttons.h"
 #include "ui/SearchField.h"
+#include "ui/select/FilterSelect.h"
+#include "core/texts/AppTexts.h"
+
+#include <QAction>
+#include <QJsonArray>
+#include <QMenu>
+#include <QTimeZone>
+#include <ctime>
 
 #include <QLabel>
 
@@ -104,6 +112,14 @@ private Q_SLOTS:
         QCOMPARE(list.currentKey(), QStringLiteral("||Thu"));
         list.setStatusFilter(QStringLiteral("ACTIVE"));
         QCOMPARE(list.currentKey(), QStringLiteral("ACTIVE||Thu"));
+        list.setDepartmentFilter(QStringLiteral("dep-pha-che"));
+        QCOMPARE(list.currentKey(), QStringLiteral("ACTIVE|dep-pha-che|Thu"));
+        QVERIFY(QTest::qWaitFor([&] {
+            const QList<RecordedRequest> sent = listRequests();
+            return !sent.isEmpty()
+                && sent.last().query.toString(QUrl::FullyEncoded) == u"status=ACTIVE&department_id=dep-pha-che&q=Thu";
+        }));
+        list.setDepartmentFilter(QString());
         list.setStatusFilter(QString());
         f->container->notifier(listTestSearchText).set(QStringLiteral(" An"));
         f->clock.advance(std::chrono::milliseconds(299));
@@ -152,6 +168,31 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitFor([&] { return list.shownCells() == 4; }));
     }
 
+    void failedDepartmentsOnlyChangeTheirSelect()
+    {
+        signInSampleOwner(*f, *store);
+        f->server.on(QStringLiteral("GET"), QStringLiteral("/stores/{id}/hr/departments"),
+                     Reply::error(400, QStringLiteral("VALIDATION_ERROR")));
+        EmployeeList list(*f->container, EmployeeList::Settings{});
+        QVERIFY(showWindow(list, QSize(1000, 700)));
+        QVERIFY(QTest::qWaitFor([&] { return list.findChildren<QWidget *>(QStringLiteral("employee-row")).size() == 12; }));
+        const auto menuTexts = [&] {
+            QStringList texts;
+            auto *select = list.findChild<FilterSelect *>(QStringLiteral("employee-department-filter"));
+            if (!select)
+                return texts;
+            select->openMenu();
+            if (select->menu()) {
+                for (QAction *action : select->menu()->actions())
+                    texts << action->text();
+                select->menu()->close();
+            }
+            return texts;
+        };
+        QVERIFY(QTest::qWaitFor([&] { return menuTexts().contains(QStringLiteral("Không tải được danh sách")); }));
+        QCOMPARE(menuTexts().first(), QStringLiteral("Tất cả phòng ban"));
+    }
+
     void emptyFaces()
     {
         signInSampleOwner(*f, *store);
@@ -189,10 +230,28 @@ private Q_SLOTS:
     {
         signInSampleOwner(*f, *store);
         auto view = profileOf(QStringLiteral("emp-003"));
+        QVERIFY(view->findChild<QWidget *>(QStringLiteral("employee-profile-loading")));
         QVERIFY(QTest::qWaitFor([&] { return view->shown().has_value(); }));
+        // The loading face's Close goes with it: one Close, in the action row.
+        const auto visibleCloses = [&] {
+            QList<QWidget *> closes;
+            for (QWidget *close : view->findChildren<QWidget *>(QStringLiteral("employee-profile-close")))
+                if (close->isVisibleTo(view.get()))
+                    closes << close;
+            return closes;
+        };
+        QVERIFY(QTest::qWaitFor([&] {
+            auto *actions = view->findChild<QWidget *>(QStringLiteral("employee-profile-actions"));
+            return actions && !visibleCloses().isEmpty() && actions->isAncestorOf(visibleCloses().last());
+        }));
+        QCOMPARE(visibleCloses().size(), 1);
         click(view->findChild<QWidget *>(QStringLiteral("employee-tab-1")));
         QCOMPARE(view->selectedTab(), 1);
-        QVERIFY(view->findChild<QWidget *>(QStringLiteral("employee-account-card")));
+        auto *card = view->findChild<QWidget *>(QStringLiteral("employee-account-card"));
+        QVERIFY(card);
+        auto *disable = card->findChild<QWidget *>(QStringLiteral("account-disable"));
+        QVERIFY(disable);
+        QVERIFY(QTest::qWaitFor([&] { return disable->width() == card->width(); }));
         // A reload that changes the record keeps the chosen tab.
         f->container->invalidate(employeesProvider);
         QTest::qWait(100);
@@ -340,6 +399,80 @@ private Q_SLOTS:
         QVERIFY(tab.findChild<QLabel *>(QStringLiteral("activity-no-login")));
         QVERIFY(QTest::qWaitFor([&] { return tab.findChild<QLabel *>(QStringLiteral("milestone-title")) != nullptr; }));
         QVERIFY(f->server.requestsTo(QStringLiteral("GET"), QStringLiteral("/stores/{s}/staff-activities")).isEmpty());
+    }
+
+    // Whether the recent activity shows, by viewer: the note instead of the
+    // rows, and no request behind a note.
+    void activityTabByViewer_data()
+    {
+        QTest::addColumn<QStringList>("permissions");
+        QTest::addColumn<QString>("staffId");
+        QTest::addColumn<bool>("shows");
+        const QStringList ordersOnly{QStringLiteral("orders")};
+        QTest::newRow("orders, own login") << ordersOnly << "acc-manager-1" << true;
+        QTest::newRow("orders, someone else's") << ordersOnly << "acc-staff-1" << false;
+        QTest::newRow("orders and hr.read") << QStringList{QStringLiteral("orders"), QStringLiteral("hr.read")}
+                                            << "acc-staff-1" << true;
+        QTest::newRow("no orders, own login") << QStringList{QStringLiteral("hr.read")} << "acc-manager-1" << false;
+    }
+    void activityTabByViewer()
+    {
+        QFETCH(QStringList, permissions);
+        QFETCH(QString, staffId);
+        QFETCH(bool, shows);
+        signInSampleAccount(*f, *store, SampleStore::managerEmail());
+        f->container->notifier(permissionSetProvider).set(permissions);
+        Employee employee;
+        employee.id = QStringLiteral("emp-002");
+        employee.staffId = staffId;
+        EmployeeActivityTab tab(*f->container, employee);
+        QVERIFY(showWindow(tab));
+        QVERIFY(QTest::qWaitFor([&] { return tab.findChild<QLabel *>(QStringLiteral("milestone-title")) != nullptr; }));
+        QCOMPARE(tab.findChild<QLabel *>(QStringLiteral("activity-no-permission")) == nullptr, shows);
+        const QString path = QStringLiteral("/stores/{s}/staff-activities");
+        if (shows)
+            QVERIFY(QTest::qWaitFor([&] { return f->server.requestsTo(QStringLiteral("GET"), path).size() == 1; }));
+        else
+            QVERIFY(f->server.requestsTo(QStringLiteral("GET"), path).isEmpty());
+    }
+
+    // The 30 days end on the store's today, whatever the PC's zone says.
+    void activityRangeIsTheStoresThirtyDays()
+    {
+        const QByteArray before = qgetenv("TZ");
+        qputenv("TZ", "Pacific/Honolulu");
+        tzset();
+        // 20:00 UTC: already the 11th at the store, still the 10th on the PC.
+        f->clock.setNow(QDateTime(QDate(2026, 3, 10), QTime(20, 0), Qt::UTC));
+        const QString key = employeeActivityKey(QStringLiteral("acc-staff-1"));
+        qputenv("TZ", before);
+        tzset();
+        QCOMPARE(key, QStringLiteral("acc-staff-1|2026-02-10|2026-03-11"));
+    }
+
+    void milestoneRows()
+    {
+        signInSampleOwner(*f, *store);
+        const QJsonObject hired{{QStringLiteral("type"), QStringLiteral("HIRE")}, {QStringLiteral("to_value"), QStringLiteral("Pha chế")}};
+        const QJsonObject other{{QStringLiteral("type"), QStringLiteral("PROFILE_UPDATE")},
+                                {QStringLiteral("effective_date"), QStringLiteral("2025-04-02")},
+                                {QStringLiteral("created_by_name"), QStringLiteral("Chủ Quán Mẫu")},
+                                {QStringLiteral("note"), QStringLiteral("Cập nhật hồ sơ")}};
+        f->server.on(QStringLiteral("GET"), QStringLiteral("/stores/{id}/hr/employees/{e}/events"),
+                     Reply::json(QJsonArray{hired, other}));
+        settle(setAppLocale(f->container->notifier(appLocaleProvider), AppLocale(u"en")));
+        Employee employee;
+        employee.id = QStringLiteral("emp-004");
+        EmployeeActivityTab tab(*f->container, employee);
+        QVERIFY(showWindow(tab));
+        QVERIFY(QTest::qWaitFor([&] { return tab.findChildren<QLabel *>(QStringLiteral("milestone-title")).size() == 2; }));
+        const QList<QLabel *> titles = tab.findChildren<QLabel *>(QStringLiteral("milestone-title"));
+        const QList<QLabel *> details = tab.findChildren<QLabel *>(QStringLiteral("milestone-detail"));
+        QCOMPARE(titles.at(0)->text(), QStringLiteral("Hired · —"));
+        QCOMPARE(titles.at(1)->text(), QStringLiteral("Status changed · 02/04/2025"));
+        QCOMPARE(details.size(), 2);
+        QCOMPARE(details.at(0)->text(), QStringLiteral(" → Pha chế"));
+        QCOMPARE(details.at(1)->text(), QStringLiteral("Chủ Quán Mẫu · Cập nhật hồ sơ"));
     }
 
     void activityTabShowsFiftyAtMost()

@@ -160,6 +160,44 @@ private Q_SLOTS:
         QVERIFY(unlockedPayPeriodLabels({periods.at(1), periods.at(3)}, AppLocalizationsEn()).isEmpty());
     }
 
+    void milestoneLabels_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("vi");
+        QTest::addColumn<QString>("en");
+        QTest::newRow("hire") << "HIRE" << "Tuyển dụng" << "Hired";
+        QTest::newRow("promotion") << "PROMOTION" << "Thăng chức" << "Promoted";
+        QTest::newRow("transfer") << "TRANSFER" << "Điều chuyển" << "Transferred";
+        QTest::newRow("salary") << "SALARY_CHANGE" << "Thay đổi lương" << "Salary changed";
+        QTest::newRow("termination") << "TERMINATION" << "Nghỉ việc" << "Left";
+        QTest::newRow("anything else") << "STATUS_CHANGE" << "Đổi trạng thái" << "Status changed";
+    }
+    void milestoneLabels()
+    {
+        QFETCH(QString, type);
+        QFETCH(QString, vi);
+        QFETCH(QString, en);
+        QCOMPARE(milestoneTypeLabel(type, QStringLiteral("vi")), vi);
+        QCOMPARE(milestoneTypeLabel(type, QStringLiteral("en")), en);
+    }
+
+    // Tests run with the PC in the store's zone (UTC+7).
+    void activityTimes_data()
+    {
+        QTest::addColumn<QString>("createdAt");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("a UTC moment") << "2026-01-05T03:04:00Z" << "10:04 05/01";
+        QTest::newRow("with milliseconds and an offset") << "2026-01-05T23:30:00.250+07:00" << "23:30 05/01";
+        QTest::newRow("empty") << "" << "—";
+        QTest::newRow("not a moment") << "yesterday" << "—";
+    }
+    void activityTimes()
+    {
+        QFETCH(QString, createdAt);
+        QFETCH(QString, shown);
+        QCOMPARE(formatActivityTime(createdAt), shown);
+    }
+
     void activityPermission_data()
     {
         QTest::addColumn<QString>("role");

@@ -111,6 +111,9 @@ private Q_SLOTS:
         QVERIFY(pill(1)->isSelected());
         page()->organisationTab()->selectDepartmentFilter(QStringLiteral("dep-bep"));
         click(pill(0));
+        // The shell follows a frame later, not within the press.
+        QVERIFY(title().has_value());
+        QVERIFY(!search());
         QVERIFY(QTest::qWaitFor([this] { return page()->tab() == 0 && search() && !title(); }));
         QVERIFY(replaced.isEmpty());
         QCOMPARE(qobject_cast<ContentButton *>(page()->mainAction())->text(), QString::fromUtf8("Thêm nhân viên"));
@@ -135,12 +138,19 @@ private Q_SLOTS:
     void mainActionByPermission_data()
     {
         QTest::addColumn<bool>("mayWrite");
-        QTest::newRow("owner") << true;
-        QTest::newRow("manager without hr.write") << false;
+        QTest::addColumn<QString>("tab");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("owner, employees") << true << QString() << QString::fromUtf8("Thêm nhân viên");
+        QTest::newRow("manager without hr.write, employees") << false << QString() << QString::fromUtf8("Thêm nhân viên");
+        QTest::newRow("owner, organisation") << true << QStringLiteral("org") << QString::fromUtf8("Thêm phòng ban");
+        QTest::newRow("manager without hr.write, organisation")
+            << false << QStringLiteral("org") << QString::fromUtf8("Thêm phòng ban");
     }
     void mainActionByPermission()
     {
         QFETCH(bool, mayWrite);
+        QFETCH(QString, tab);
+        QFETCH(QString, label);
         if (mayWrite) {
             signInSampleOwner(*f, *store);
             f->container->notifier(permissionSetProvider).set({QStringLiteral("hr.read"), QStringLiteral("hr.write")});
@@ -148,12 +158,23 @@ private Q_SLOTS:
             signInSampleAccount(*f, *store, SampleStore::managerEmail());
             f->container->notifier(permissionSetProvider).set({QStringLiteral("hr.read"), QStringLiteral("hr.operate")});
         }
-        QVERIFY(open());
+        QVERIFY(open(tab));
         QWidget *action = page()->mainAction();
+        QCOMPARE(qobject_cast<ContentButton *>(action)->text(), label);
         QCOMPARE(action->isEnabled(), mayWrite);
         QCOMPARE(action->toolTip(), mayWrite ? QString() : QString::fromUtf8("Cần quyền \"Thêm/sửa hồ sơ & lương\""));
         click(action);
-        QCOMPARE(addEmployeeOpened, mayWrite ? 1 : 0);
+        if (tab.isEmpty()) {
+            QCOMPARE(addEmployeeOpened, mayWrite ? 1 : 0);
+        } else {
+            // On the second tab it adds a department, never an employee.
+            if (mayWrite)
+                QVERIFY(QTest::qWaitFor([] { return inOpenDialogs<QWidget>(QStringLiteral("department-dialog")) != nullptr; }));
+            else
+                QTest::qWait(50);
+            QCOMPARE(inOpenDialogs<QWidget>(QStringLiteral("department-dialog")) != nullptr, mayWrite);
+            QCOMPARE(addEmployeeOpened, 0);
+        }
     }
 
     void createdInviteReloadsTheEmployeesCancelDoesNot()

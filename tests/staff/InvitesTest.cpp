@@ -7,6 +7,7 @@
 #include "staff/InviteRepository.h"
 #include "staff/ui/AccountPermissionsDialog.h"
 #include "staff/ui/EmployeeDetailDialog.h"
+#include "staff/ui/InvitePanels.h"
 #include "staff/ui/InviteReadyDialog.h"
 #include "staff/ui/StoreAccountsScreen.h"
 #include "support/SampleOwner.h"
@@ -16,8 +17,10 @@
 #include "support/fakes/FakeClipboard.h"
 #include "support/fakes/FakeShareService.h"
 #include "support/standin/SampleInvitesArea.h"
+#include "support/standin/SamplePositions.h"
 #include "support/standin/SampleStore.h"
 #include "ui/Buttons.h"
+#include "ui/Brand.h"
 #include "ui/DialogRoute.h"
 #include "ui/LabeledSwitch.h"
 #include "ui/StatusChip.h"
@@ -59,6 +62,17 @@ QCoro::Task<bool> shareFails(DesktopShareService &share, QString text)
         co_return true;
     }
     co_return false;
+}
+
+// The HTTP status a create ends in (0 when it succeeds).
+QCoro::Task<int> createStatus(std::shared_ptr<InviteRepository> repository, CreateInviteRequest request)
+{
+    try {
+        co_await repository->createInvite(SampleStore::storeId(), request);
+    } catch (const HttpFailure &failure) {
+        co_return failure.status;
+    }
+    co_return 0;
 }
 
 QString resultText()
@@ -166,6 +180,50 @@ private Q_SLOTS:
             history << i.id;
         QCOMPARE(open, (QStringList{"a", "b"}));
         QCOMPARE(history, (QStringList{"c", "d", "e"}));
+    }
+
+    void historyRowLines_data()
+    {
+        QTest::addColumn<QJsonObject>("invite");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QString>("who");
+        QTest::addColumn<QString>("when");
+        QTest::newRow("used by name") << QJsonObject{{"id", "h"}, {"status", "used"}, {"consumed_by_name", "Lan"},
+                                                     {"consumed_at", "2026-03-02T03:05:00Z"}}
+                                      << QString::fromUtf8("Đã dùng") << QString::fromUtf8("Lan đã quét")
+                                      << QStringLiteral("lúc 10:05 02/03/2026");
+        QTest::newRow("used, nameless, no time") << QJsonObject{{"id", "h"}, {"status", "used"},
+                                                                {"expires_at", "2026-03-02T03:05:00Z"}}
+                                                 << QString::fromUtf8("Đã dùng") << QString::fromUtf8("Đã có người quét")
+                                                 << QString();
+        QTest::newRow("revoked without its time") << QJsonObject{{"id", "h"}, {"status", "revoked"},
+                                                                 {"expires_at", "2026-03-02T03:05:00Z"}}
+                                                  << QString::fromUtf8("Đã thu hồi") << QString() << QString();
+        QTest::newRow("expired at its end") << QJsonObject{{"id", "h"}, {"status", "expired"},
+                                                           {"expires_at", "2026-03-02T16:30:00Z"}}
+                                            << QString::fromUtf8("Đã hết hạn") << QString()
+                                            << QStringLiteral("lúc 23:30 02/03/2026");
+    }
+    void historyRowLines()
+    {
+        QFETCH(QJsonObject, invite);
+        QFETCH(QString, status);
+        QFETCH(QString, who);
+        QFETCH(QString, when);
+        const AppLocalizations vi = AppLocalizationsVi();
+        InviteHistoryPanel panel(vi);
+        AsyncValue<QList<Invite>> value;
+        QVERIFY(panel.isHidden());
+        value.value = QList<Invite>{Invite::fromJson(invite)};
+        value.isLoading = false;
+        panel.setValue(value);
+        const auto text = [&panel](const char *name) {
+            QLabel *label = panel.findChild<QLabel *>(QLatin1String(name));
+            return label ? label->text() : QString();
+        };
+        QCOMPARE(text("invite-history-status"), status);
+        QCOMPARE(text("invite-history-who"), who);
+        QCOMPARE(text("invite-history-time"), when);
     }
 
     void revokeFailures_data()
@@ -297,6 +355,43 @@ private Q_SLOTS:
         QVERIFY(!TrafficCapture::lines().join(u'\n').contains(created->code));
     }
 
+    void standInDecidesWhatAManagerMayGrant_data()
+    {
+        QTest::addColumn<QString>("role");
+        QTest::addColumn<QString>("granted");
+        QTest::addColumn<QString>("position");
+        QTest::addColumn<int>("status");
+        QTest::newRow("a held key") << QStringLiteral("STAFF") << QStringLiteral("orders") << QString() << 0;
+        QTest::newRow("a key beyond the set") << QStringLiteral("STAFF") << QStringLiteral("payments") << QString() << 403;
+        QTest::newRow("a manager code") << QStringLiteral("MANAGER") << QString() << QString() << 403;
+        QTest::newRow("a position beyond the set") << QStringLiteral("STAFF") << QString()
+                                                   << QStringLiteral("pos-thu-ngan") << 403;
+        QTest::newRow("another store's position") << QStringLiteral("STAFF") << QString() << QStringLiteral("pos-x")
+                                                  << 400;
+    }
+    void standInDecidesWhatAManagerMayGrant()
+    {
+        QFETCH(QString, role);
+        QFETCH(QString, granted);
+        QFETCH(QString, position);
+        QFETCH(int, status);
+        signInManager({QStringLiteral("orders"), QStringLiteral("tables"), QStringLiteral("self"),
+                       QStringLiteral("hr.read"), QStringLiteral("hr.write")});
+        // A position the new store made is not this store's.
+        standin::SamplePosition elsewhere;
+        elsewhere.id = QStringLiteral("pos-x");
+        elsewhere.name = QStringLiteral("X");
+        standin::samplePositionsIn(*store, SampleStore::newStoreId()).append(elsewhere);
+        CreateInviteRequest request;
+        request.role = role;
+        if (!granted.isEmpty()) {
+            for (const QString &key : offeredInvitePermissionKeys(role))
+                request.permissions.append(InvitePermission{key, key == granted});
+        }
+        request.positionId = position;
+        QCOMPARE(settle(createStatus(f->container->read(inviteRepositoryProvider), request)), status);
+    }
+
     void ownerSeesInvitesAndRevokesOne()
     {
         signInSampleOwner(*f, *store);
@@ -357,6 +452,91 @@ private Q_SLOTS:
         closeResultDialog();
     }
 
+    void accountRowsByState()
+    {
+        signInSampleOwner(*f, *store);
+        const QJsonArray staff{
+            QJsonObject{{"id", "a-1"}, {"full_name", ""}, {"email", "no.name@demo.local"}, {"role", "STAFF"}},
+            QJsonObject{{"id", "a-2"}, {"full_name", "Khoá"}, {"email", "k@demo.local"}, {"is_active", false}},
+            QJsonObject{{"id", "a-3"}, {"full_name", "Xoá"}, {"email", "x@demo.local"}, {"role", "MANAGER"},
+                        {"is_active", true}, {"account_state", "ERASED"}},
+            QJsonObject{{"id", "a-4"}, {"full_name", "Chủ"}, {"email", "c@demo.local"}, {"role", "OWNER"}}};
+        f->server.on(QStringLiteral("GET"), QStringLiteral("/stores/{id}/staff"),
+                     Reply::json(QJsonObject{{QStringLiteral("staff"), staff}}));
+        showScreen();
+        QVERIFY(QTest::qWaitFor([this] { return onScreen(QStringLiteral("store-account-a-4")) != nullptr; }));
+        const auto label = [this](const char *row, const char *name) {
+            QLabel *l = onScreen(QLatin1String(row))->findChild<QLabel *>(QLatin1String(name));
+            return l ? l->text() : QString();
+        };
+        const auto chip = [this](const char *row, const char *name) {
+            StatusChip *c = onScreen(QLatin1String(row))->findChild<StatusChip *>(QLatin1String(name));
+            return c ? c->text() : QString();
+        };
+        // No name: the e-mail twice.
+        QCOMPARE(onScreen(QStringLiteral("store-account-a-1"))->findChild<ElidedLabel *>(QStringLiteral("store-account-name"))->text(),
+                 QStringLiteral("no.name@demo.local"));
+        QCOMPARE(label("store-account-a-1", "store-account-email"), QStringLiteral("no.name@demo.local"));
+        QCOMPARE(chip("store-account-a-1", "store-account-role"), QString::fromUtf8("Nhân viên"));
+        QCOMPARE(chip("store-account-a-1", "store-account-state"), QString());
+        QCOMPARE(chip("store-account-a-2", "store-account-state"), QString::fromUtf8("Đã khoá"));
+        QVERIFY(onScreen(QStringLiteral("store-account-a-2"))->findChild<QWidget *>(QStringLiteral("store-account-permissions")));
+        // Erased wins over an active flag, and takes the permissions away.
+        QCOMPARE(chip("store-account-a-3", "store-account-role"), QString::fromUtf8("Quản lý"));
+        QCOMPARE(chip("store-account-a-3", "store-account-state"), QString::fromUtf8("Đã xoá tài khoản Quoven"));
+        QVERIFY(!onScreen(QStringLiteral("store-account-a-3"))->findChild<QWidget *>(QStringLiteral("store-account-permissions")));
+        QCOMPARE(chip("store-account-a-4", "store-account-role"), QString::fromUtf8("Chủ"));
+    }
+
+    void createReloadsBothListsCancelNeither()
+    {
+        signInSampleOwner(*f, *store);
+        showScreen();
+        QVERIFY(QTest::qWaitFor([this] {
+            return onScreen(QStringLiteral("open-invite-inv-001")) && onScreen(QStringLiteral("store-account-acc-staff-1"));
+        }));
+        const auto reads = [this](const char *tail) {
+            return f->server.requestsTo(QStringLiteral("GET"), path(QLatin1String(tail))).size();
+        };
+        const qsizetype accounts = reads("/staff");
+        const qsizetype invites = reads("/invites");
+        click(onScreen(QStringLiteral("staff-create-invite")));
+        QVERIFY(QTest::qWaitFor([] { return inOpenDialogs<QWidget>(QStringLiteral("invite-cancel")) != nullptr; }));
+        click(inOpenDialogs<QWidget>(QStringLiteral("invite-cancel")));
+        QVERIFY(QTest::qWaitFor([] { return !inOpenDialogs<QWidget>(QStringLiteral("createInviteForm")); }));
+        QTest::qWait(50);
+        QCOMPARE(reads("/staff"), accounts);
+        QCOMPARE(reads("/invites"), invites);
+        click(onScreen(QStringLiteral("staff-create-invite")));
+        QVERIFY(QTest::qWaitFor([] { return inOpenDialogs<QWidget>(QStringLiteral("invite-create")) != nullptr; }));
+        click(inOpenDialogs<QWidget>(QStringLiteral("invite-create")));
+        QVERIFY(QTest::qWaitFor([] { return inOpenDialogs<QWidget>(QStringLiteral("inviteReadyDialog")) != nullptr; }));
+        QVERIFY(QTest::qWaitFor([&] { return reads("/staff") > accounts && reads("/invites") > invites; }));
+        // The new code is open under the dialog.
+        QVERIFY(QTest::qWaitFor([this] { return onScreen(QStringLiteral("open-invite-inv-new-1")) != nullptr; }));
+    }
+
+    void failedReloadsKeepTheRowsUnderTheStaleNote()
+    {
+        signInSampleOwner(*f, *store);
+        showScreen();
+        QVERIFY(QTest::qWaitFor([this] {
+            return onScreen(QStringLiteral("open-invite-inv-001")) && onScreen(QStringLiteral("store-account-acc-staff-1"));
+        }));
+        QVERIFY(!onScreen(QStringLiteral("stale-data-note")));
+        f->server.failNext(6, Reply::error(500, QStringLiteral("INTERNAL")), path("/staff"));
+        f->server.failNext(6, Reply::error(500, QStringLiteral("INTERNAL")), path("/invites"));
+        refreshStoreAccounts(*f->container);
+        QVERIFY(QTest::qWaitFor([this] {
+            f->clock.advance(std::chrono::milliseconds(1000));
+            return onScreen(QStringLiteral("open-invites-panel"))->findChild<QLabel *>(QStringLiteral("stale-data-note"))
+                   && onScreen(QStringLiteral("store-accounts-view"))->findChild<QLabel *>(QStringLiteral("stale-data-note"));
+        }));
+        QVERIFY(onScreen(QStringLiteral("open-invite-inv-001")));
+        QVERIFY(onScreen(QStringLiteral("invite-history-inv-003")));
+        QVERIFY(onScreen(QStringLiteral("store-account-acc-staff-1")));
+    }
+
     void managerWithoutHrWriteSeesAccountsOnly()
     {
         signInManager({QStringLiteral("orders"), QStringLiteral("hr.read")});
@@ -385,6 +565,29 @@ private Q_SLOTS:
         }));
         QTest::qWait(30);
         QVERIFY(!inOpenDialogs<QWidget>(QStringLiteral("accountPermissionRow-orders")));
+    }
+
+    void rowsOfferedByRole_data()
+    {
+        QTest::addColumn<QString>("role");
+        QTest::addColumn<QString>("account");
+        QTest::addColumn<bool>("reports");
+        QTest::newRow("staff: its nine keys") << QStringLiteral("STAFF") << QStringLiteral("acc-staff-1") << false;
+        QTest::newRow("manager: every key") << QStringLiteral("MANAGER") << QStringLiteral("acc-manager-1") << true;
+    }
+    void rowsOfferedByRole()
+    {
+        QFETCH(QString, role);
+        QFETCH(QString, account);
+        QFETCH(bool, reports);
+        signInSampleOwner(*f, *store);
+        openPermissions(role, account);
+        QVERIFY(QTest::qWaitFor([] { return permissionRow(QStringLiteral("orders")) != nullptr; }));
+        QCOMPARE(permissionRow(QStringLiteral("reports")) != nullptr, reports);
+        QCOMPARE(permissionRow(QStringLiteral("hr.write")) != nullptr, reports);
+        QVERIFY(permissionRow(QStringLiteral("store.open_close")));
+        // The owner has no locked row.
+        QVERIFY(!openDialogShows(QString::fromUtf8("bạn không có quyền này")));
     }
 
     void staffRowsAndTheirBodies()

@@ -8,6 +8,7 @@
 #include "support/SampleOwner.h"
 #include "support/TestRegistry.h"
 #include "support/WidgetTestKit.h"
+#include "support/standin/SamplePositions.h"
 #include "support/standin/SampleStore.h"
 #include "ui/AppComboBox.h"
 #include "ui/AppTextField.h"
@@ -229,9 +230,8 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitFor([] { return inOpenDialogs<QWidget>(QStringLiteral("confirmAccept")) != nullptr; }));
         click(inOpenDialogs<QWidget>(QStringLiteral("confirmAccept")));
         QVERIFY(QTest::qWaitFor([] { return resultShown(false); }));
-        QVERIFY(openDialogShows(QStringLiteral("Only the owner deletes a position with its own permissions"))
-                || inOpenDialogs<QLabel>(QStringLiteral("resultMessage")));
         QCOMPARE(requests("DELETE", hr(QStringLiteral("/positions/pos-bep"))).size(), 1);
+        QVERIFY(standin::samplePositionById(*store, QStringLiteral("pos-bep")));
     }
 
     void deleteDepartmentReloadsBothLists()
@@ -239,6 +239,9 @@ private Q_SLOTS:
         signInOwner();
         QVERIFY(open(1100));
         QVERIFY(QTest::qWaitFor([this] { return loaded(); }));
+        // The department is picked when it goes.
+        click(find(QStringLiteral("org-dept-dep-bep")), QPoint(20, 10));
+        QVERIFY(QTest::qWaitFor([this] { return find(QStringLiteral("org-pos-pos-bep")) != nullptr; }));
         const qsizetype positionReads = requests("GET", hr(QStringLiteral("/positions"))).size();
         click(find(QStringLiteral("org-dept-dep-bep"))->findChild<QWidget *>(QStringLiteral("org-dept-delete")));
         QVERIFY(QTest::qWaitFor([] { return inOpenDialogs<QWidget>(QStringLiteral("confirmAccept")) != nullptr; }));
@@ -250,6 +253,8 @@ private Q_SLOTS:
         QVERIFY(requests("GET", hr(QStringLiteral("/positions"))).size() > positionReads);
         // Its two positions now count under "No department" with Tạp vụ.
         QVERIFY(QTest::qWaitFor([this] { return subtitleOf(QStringLiteral("org-dept-none")) == QString::fromUtf8("3 vị trí"); }));
+        // The vanished pick is dropped after the frame: nothing picked.
+        QVERIFY(QTest::qWaitFor([this] { return !tab()->selectedDepartment() && find(QStringLiteral("org-pick-hint")); }));
     }
 
     void failedDeleteShowsTheSentenceAndReloads()
@@ -350,6 +355,8 @@ private Q_SLOTS:
         typeInto("position-rate", QStringLiteral("200000000"));
         QCOMPARE(inOpenDialogs<AppTextField>(QStringLiteral("position-rate"))->text(), QStringLiteral("200.000.000"));
         QVERIFY(save->isEnabled());
+        // A double press makes one position.
+        click(save);
         click(save);
         QVERIFY(QTest::qWaitFor([] { return openDialogShows(QString::fromUtf8("Đã có lỗi xảy ra")); }));
         const QList<RecordedRequest> creates = requests("POST", hr(QStringLiteral("/positions")));
@@ -376,6 +383,55 @@ private Q_SLOTS:
             QWidget *row = find(QStringLiteral("org-pos-") + created);
             return row && row->findChild<StatusChip *>()->text() == QString::fromUtf8("25.000đ/ca");
         }));
+    }
+
+    void positionOfAVanishedDepartmentKeepsItsId()
+    {
+        // Its department is not in the list: it counts under "No department",
+        // and an edit sends the id back as it was.
+        standin::samplePositionById(*store, QStringLiteral("pos-phuc-vu"))->departmentId = QStringLiteral("dep-gone");
+        signInOwner();
+        QVERIFY(open(1100));
+        QVERIFY(QTest::qWaitFor([this] { return loaded() && find(QStringLiteral("org-dept-none")); }));
+        QCOMPARE(subtitleOf(QStringLiteral("org-dept-none")), QString::fromUtf8("2 vị trí"));
+        QVERIFY(subtitleOf(QStringLiteral("org-dept-dep-phuc-vu")).startsWith(QString::fromUtf8("0 vị trí · ")));
+        click(find(QStringLiteral("org-dept-none")), QPoint(20, 10));
+        QVERIFY(QTest::qWaitFor([this] { return find(QStringLiteral("org-pos-pos-phuc-vu")) != nullptr; }));
+        QCOMPARE(find(QStringLiteral("org-positions-title"))->property("text").toString(),
+                 QString::fromUtf8("Vị trí · Chưa thuộc phòng ban"));
+        click(find(QStringLiteral("org-pos-pos-phuc-vu"))->findChild<QWidget *>(QStringLiteral("org-pos-edit")));
+        QVERIFY(QTest::qWaitFor([] { return inOpenDialogs<QWidget>(QStringLiteral("position-save")) != nullptr; }));
+        QCOMPARE(inOpenDialogs<AppComboBox>(QStringLiteral("position-department"))->selected().toString(),
+                 QStringLiteral("dep-gone"));
+        // Editing offers no ready-made names.
+        QVERIFY(!inOpenDialogs<QWidget>(QStringLiteral("org-suggestions")));
+        click(inOpenDialogs<QWidget>(QStringLiteral("position-save")));
+        QVERIFY(QTest::qWaitFor([] { return resultShown(true); }));
+        const QList<RecordedRequest> patches = requests("PATCH", hr(QStringLiteral("/positions/pos-phuc-vu")));
+        QCOMPARE(patches.size(), 1);
+        QCOMPARE(patches.first().jsonObject().value(QStringLiteral("department_id")).toString(), QStringLiteral("dep-gone"));
+        // It had pay and still has it: the same pay goes out again.
+        QCOMPARE(f->server.requestsTo(QStringLiteral("PUT"), hr(QStringLiteral("/positions/pos-phuc-vu/salary"))).size(), 1);
+    }
+
+    void positionSuggestionsCompareOnlyPositions()
+    {
+        // The store has a "Thu ngân" department but no such position.
+        standin::samplePositionsOf(*store).removeIf(
+            [](const standin::SamplePosition &position) { return position.id == u"pos-thu-ngan"; });
+        signInOwner();
+        QVERIFY(open(1100));
+        QVERIFY(QTest::qWaitFor([this] { return loaded() && find(QStringLiteral("org-pick-hint")); }));
+        click(find(QStringLiteral("org-positions-add")));
+        QVERIFY(QTest::qWaitFor([] { return inOpenDialogs<QWidget>(QString::fromUtf8("org-suggest-Thu ngân")) != nullptr; }));
+        QVERIFY(inOpenDialogs<QWidget>(QString::fromUtf8("org-suggest-Lễ tân")));
+        QVERIFY(!inOpenDialogs<QWidget>(QString::fromUtf8("org-suggest-Phục vụ")));
+        // Nothing picked: the department starts at "— None —".
+        QCOMPARE(inOpenDialogs<AppComboBox>(QStringLiteral("position-department"))->selected().toString(), QString());
+        click(inOpenDialogs<QWidget>(QString::fromUtf8("org-suggest-Thu ngân")));
+        auto *name = inOpenDialogs<AppTextField>(QStringLiteral("position-name"));
+        QCOMPARE(name->text(), QString::fromUtf8("Thu ngân"));
+        QCOMPARE(name->lineEdit()->cursorPosition(), int(name->text().size()));
     }
 
     void noPaySetClearsOnlyWhatHadPay()

@@ -50,8 +50,10 @@ QWidget *rosterDayDialogCard(DialogRoute &route, const AppLocalizations &t, bool
         line->addWidget(chip, 1);
         if (mayOperate) {
             const int index = int(i);
-            auto *remove = new IconTextButton(KitGlyph::cross, pickText(t, QStringLiteral("Xoá"), QStringLiteral("Delete")),
-                                              [r, index] { r->closeWith(index); }, 16, 36, body);
+            auto *remove = new IconTextButton(QStringLiteral("delete_forever"),
+                                              pickText(t, QStringLiteral("Xoá"), QStringLiteral("Delete")),
+                                              [r, index] { r->closeWith(index); }, 18, 36, body);
+            remove->setColour(palette::errorText);
             remove->setObjectName(QStringLiteral("roster-day-remove-%1").arg(i));
             line->addWidget(remove);
         }

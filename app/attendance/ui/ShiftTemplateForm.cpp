@@ -12,6 +12,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
@@ -116,14 +117,20 @@ QWidget *shiftTemplateFormCard(DialogRoute &route, const AppLocalizations &t,
                                    body),
                      1);
     column->addLayout(times);
-    column->addWidget(templateField(QStringLiteral("template-break"),
-                                    pickText(t, QStringLiteral("Nghỉ giữa ca (phút)"), QStringLiteral("Break (minutes)")),
-                                    QString(), input->breakMinutes,
-                                    [input](const QString &v) { input->breakMinutes = v; }, body));
-    column->addWidget(templateField(QStringLiteral("template-grace"),
-                                    pickText(t, QStringLiteral("Cho phép muộn (phút)"), QStringLiteral("Late grace (minutes)")),
-                                    pickText(t, QStringLiteral("theo quán"), QStringLiteral("store default")), input->lateGrace,
-                                    [input](const QString &v) { input->lateGrace = v; }, body));
+    AppTextField *breakField = templateField(QStringLiteral("template-break"),
+                                             pickText(t, QStringLiteral("Nghỉ giữa ca (phút)"), QStringLiteral("Break (minutes)")),
+                                             QString(), input->breakMinutes,
+                                             [input](const QString &v) { input->breakMinutes = v; }, body);
+    AppTextField *graceField = templateField(QStringLiteral("template-grace"),
+                                             pickText(t, QStringLiteral("Cho phép muộn (phút)"), QStringLiteral("Late grace (minutes)")),
+                                             pickText(t, QStringLiteral("theo quán"), QStringLiteral("store default")),
+                                             input->lateGrace, [input](const QString &v) { input->lateGrace = v; }, body);
+    // Minutes: a touch keyboard opens on its digits.
+    for (AppTextField *minutes : {breakField, graceField}) {
+        if (QLineEdit *line = minutes->lineEdit())
+            line->setInputMethodHints(Qt::ImhDigitsOnly);
+        column->addWidget(minutes);
+    }
     for (const QString &caption :
          {pickText(t, QStringLiteral("Bỏ trống = dùng ngưỡng chung của quán. Đặt 0 = phải đúng giờ tuyệt đối."),
                    QStringLiteral("Leave blank to use the store-wide threshold. Set 0 to require exact punctuality.")),

@@ -9,12 +9,15 @@
 #include "core/texts/AppTexts.h"
 #include "ui/AppDialog.h"
 #include "ui/AsyncValueView.h"
+#include "ui/Brand.h"
 #include "ui/Buttons.h"
 #include "ui/DialogRoute.h"
 #include "ui/FieldFrame.h"
 #include "ui/FriendlyAsyncSettings.h"
+#include "ui/IconTextButton.h"
 #include "ui/PlainScroll.h"
 #include "ui/theme/Palette.h"
+#include "ui/theme/TypeRamp.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -106,22 +109,21 @@ QWidget *ShiftTemplatesPanel::buildList(const QList<ShiftTemplate> &templates)
             QString text = shift.name + QStringLiteral("  ") + shift.startTime + u'–' + shift.endTime;
             if (isOvernightTemplate(shift))
                 text += QStringLiteral(" (") + pickText(t, QStringLiteral("Qua đêm"), QStringLiteral("Overnight")) + u')';
-            QLabel *label = plainLabel(text, 14, 500, palette::ink, row);
+            // One line, cut with an ellipsis; the whole text stays in the tooltip.
+            auto *label = new ElidedLabel(text, appFont(14, 500), palette::ink, row);
             label->setObjectName(QStringLiteral("template-text"));
-            label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
             label->setToolTip(text);
             line->addWidget(label, 1);
             if (mayOperate) {
-                auto *edit = new SecondaryButton(pickText(t, QStringLiteral("Sửa"), QStringLiteral("Edit")),
-                                                 [actions, shift] { actions.edit(shift); }, row);
+                auto *edit = new IconTextButton(QStringLiteral("edit"), pickText(t, QStringLiteral("Sửa"), QStringLiteral("Edit")),
+                                                [actions, shift] { actions.edit(shift); }, 18, 36, row);
                 edit->setObjectName(QStringLiteral("template-edit"));
-                edit->setBodyHeight(32);
                 line->addWidget(edit);
-                auto *remove = new SecondaryButton(pickText(t, QStringLiteral("Xoá"), QStringLiteral("Delete")),
-                                                   [actions, shift] { actions.remove(shift); }, row);
+                auto *remove = new IconTextButton(QStringLiteral("delete_forever"),
+                                                  pickText(t, QStringLiteral("Xoá"), QStringLiteral("Delete")),
+                                                  [actions, shift] { actions.remove(shift); }, 18, 36, row);
                 remove->setObjectName(QStringLiteral("template-delete"));
-                remove->setBodyHeight(32);
-                remove->setTextColour(palette::errorText);
+                remove->setColour(palette::errorText);
                 line->addWidget(remove);
             }
             rowColumn->addWidget(row);

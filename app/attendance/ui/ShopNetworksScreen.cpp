@@ -53,16 +53,22 @@ StatusChip *networkChipFor(const AttendanceNetwork &network, const AppLocalizati
 QCoro::Task<> networkActionFlow(QPointer<ShopNetworksScreen> screen, ProviderContainer *container,
                                 AppLocalizations texts, ShopNetworksScreen::NetworkCall call, std::function<void()> done)
 {
+    // The write may end after a sign-out took the container down.
+    const std::weak_ptr<bool> alive = container->aliveToken();
     bool ok = false;
     QString failure;
     try {
-        co_await call(container->read(storeRepositoryProvider), container->read(currentStoreIdProvider));
-        container->invalidate(attendanceNetworksProvider);
+        const std::shared_ptr<StoreRepository> repository = container->read(storeRepositoryProvider);
+        const QString storeId = container->read(currentStoreIdProvider);
+        QCoro::Task<> sent = call(repository, storeId);
+        co_await std::move(sent);
+        if (!alive.expired())
+            container->invalidate(attendanceNetworksProvider);
         ok = true;
     } catch (...) {
         failure = friendlyError(std::current_exception(), texts);
     }
-    if (screen) {
+    if (screen && !alive.expired()) {
         if (ok)
             co_await showResultDialog(screen, texts, true);
         else

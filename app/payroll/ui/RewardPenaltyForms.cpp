@@ -81,6 +81,8 @@ AppTextField *rewardField(const QString &label, const QString &key, const QStrin
     if (digits)
         settings.inputFormatters = {std::make_shared<DigitsOnlyInputFormatter>()};
     auto *field = new AppTextField(settings, parent);
+    if (digits)
+        field->lineEdit()->setInputMethodHints(Qt::ImhDigitsOnly);
     return field;
 }
 
@@ -224,7 +226,6 @@ public:
                              QStringLiteral("rewardFormName"), {}, false, this, 255, &container);
         m_column->addWidget(m_name);
         m_amount = rewardField(perOccurrenceLabel(t, m_kind), QStringLiteral("rewardFormAmount"), {}, true, this);
-        m_amount->lineEdit()->setInputMethodHints(Qt::ImhDigitsOnly);
         m_column->addWidget(m_amount);
         m_max = rewardField(maxLabel(t), QStringLiteral("rewardFormMax"), QStringLiteral("0"), false, this);
         m_max->lineEdit()->setInputMethodHints(Qt::ImhDigitsOnly);
@@ -264,8 +265,9 @@ protected:
                 newManualRule(m_kind, m_name->text(), m_amount->text(), *readWholeCount(m_max->text()), m_active);
             return [c, repository, storeId, rule] { return saveRuleFlow(c, repository, storeId, rule); };
         }
-        const BonusTier tier =
-            newScoreTier(m_texts, m_kind, *readScoreThreshold(m_threshold->text()), m_amount->text(), m_active);
+        // The label goes in the language shown now, not when the form opened.
+        const BonusTier tier = newScoreTier(appTextsOf(*c), m_kind, *readScoreThreshold(m_threshold->text()),
+                                            m_amount->text(), m_active);
         return [c, repository, storeId, tier] { return saveTierFlow(c, repository, storeId, tier); };
     }
 
@@ -289,6 +291,7 @@ public:
         setObjectName(QStringLiteral("bonusTierForm"));
         m_threshold = rewardField(thresholdLabel(m_texts, m_tier.kind), QStringLiteral("rewardFormThreshold"),
                                   QString::number(m_tier.minScore, 'f', 1), false, this);
+        m_threshold->lineEdit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
         m_column->addWidget(m_threshold);
         m_amount = rewardField(perOccurrenceLabel(m_texts, m_tier.kind), QStringLiteral("rewardFormAmount"),
                                groupThousands(m_tier.amount), true, this);
@@ -310,8 +313,8 @@ protected:
         ProviderContainer *c = m_container;
         const std::shared_ptr<HrRepository> repository = c->read(hrRepositoryProvider);
         const QString storeId = c->read(currentStoreIdProvider);
-        const BonusTier tier =
-            editedTier(m_texts, m_tier, *readScoreThreshold(m_threshold->text()), m_amount->text(), m_active);
+        const BonusTier tier = editedTier(appTextsOf(*c), m_tier, *readScoreThreshold(m_threshold->text()),
+                                          m_amount->text(), m_active);
         return [c, repository, storeId, tier] { return saveTierFlow(c, repository, storeId, tier); };
     }
 
@@ -344,6 +347,7 @@ public:
         m_column->addWidget(m_amount);
         m_max = rewardField(maxLabel(m_texts), QStringLiteral("rewardFormMax"), QString::number(m_rule.maxPerPeriod),
                             false, this);
+        m_max->lineEdit()->setInputMethodHints(Qt::ImhDigitsOnly);
         m_column->addWidget(m_max);
         addActiveSwitch(m_rule.isActive);
         watchField(m_amount);
@@ -364,8 +368,8 @@ protected:
         ProviderContainer *c = m_container;
         const std::shared_ptr<HrRepository> repository = c->read(hrRepositoryProvider);
         const QString storeId = c->read(currentStoreIdProvider);
-        const ViolationRule rule = editedRule(m_texts, m_rule, m_name ? m_name->text() : QString(), m_amount->text(),
-                                              *readWholeCount(m_max->text()), m_active);
+        const ViolationRule rule = editedRule(appTextsOf(*c), m_rule, m_name ? m_name->text() : QString(),
+                                              m_amount->text(), *readWholeCount(m_max->text()), m_active);
         return [c, repository, storeId, rule] { return saveRuleFlow(c, repository, storeId, rule); };
     }
 

@@ -147,7 +147,8 @@ RuleRowCard::RuleRowCard(Settings settings, const AppLocalizations &texts, QWidg
     titleRow->setSpacing(6);
     auto *title = new ElidedLabel(m_settings.title, appFont(15, 600), palette::ink, m_heading);
     title->setObjectName(QStringLiteral("ruleRowTitle"));
-    titleRow->addWidget(title, 1);
+    // The chips follow the title; a long title gives way to them and is cut.
+    titleRow->addWidget(title, 0);
     if (m_settings.system) {
         auto *chip = new StatusChip(pickText(texts, QStringLiteral("Hệ thống"), QStringLiteral("System")),
                                     ChipTone::primary, std::nullopt, true, m_heading);
@@ -160,6 +161,7 @@ RuleRowCard::RuleRowCard(Settings settings, const AppLocalizations &texts, QWidg
         chip->setObjectName(QStringLiteral("ruleRowPaused"));
         titleRow->addWidget(chip, 0, Qt::AlignVCenter);
     }
+    titleRow->addStretch(1);
     heading->addLayout(titleRow);
     auto *subtitle = new TwoLineLabel(m_settings.subtitle, appFont(13, 400), palette::muted, m_heading);
     subtitle->setObjectName(QStringLiteral("ruleRowSubtitle"));

@@ -23,6 +23,7 @@
 #include "reports/ui/AnalyticsReportScreen.h"
 #include "reports/ui/CustomerRatingsPage.h"
 #include "payroll/ui/EmployeeEditForm.h"
+#include "payroll/ui/PayrollScreen.h"
 #include "payroll/ui/PerformanceView.h"
 #include "payroll/ui/TaskBoard.h"
 #include "orders/ui/OrdersScreen.h"
@@ -274,6 +275,14 @@ QHash<QString, PageBuilder> routeScreens(ProviderContainer &container, AppRouter
                 r->replace(location);
         };
         return new LeaveScreen(*c, std::move(leave));
+    });
+    screens.insert(QStringLiteral("/hr/payroll"), [c, r](const RouteMatch &) {
+        PayrollScreen::Settings payroll;
+        payroll.replaceLocation = [r](const QString &location) {
+            if (r)
+                r->replace(location);
+        };
+        return new PayrollScreen(*c, std::move(payroll));
     });
     screens.insert(QStringLiteral("/orders/new"), [c, r](const RouteMatch &) {
         CreateOrderScreen::Settings counter;

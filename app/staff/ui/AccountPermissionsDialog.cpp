@@ -42,7 +42,7 @@ public:
         , m_name(std::move(name))
     {
         setObjectName(QStringLiteral("accountPermissionsBody"));
-        setFixedWidth(520);
+        setMaximumWidth(520);
         // A viewer who is not the owner grants only from their own loaded
         // set, even where the caller offered more (or nothing).
         const std::optional<SignedInUser> &user = m_container.read(signedInUserProvider).user;

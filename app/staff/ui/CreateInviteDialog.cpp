@@ -97,7 +97,7 @@ public:
         , m_route(std::move(route))
     {
         setObjectName(QStringLiteral("createInviteForm"));
-        setFixedWidth(520);
+        setMaximumWidth(520);
         const AppLocalizations t = appTextsOf(m_container);
         auto *column = new QVBoxLayout(this);
         column->setContentsMargins(0, 0, 0, 0);

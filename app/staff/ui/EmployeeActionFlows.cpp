@@ -6,6 +6,7 @@
 #include "staff/StaffLog.h"
 
 #include "core/errors/FriendlyError.h"
+#include "core/refresh/DetachedTask.h"
 #include "core/session/SessionHolder.h"
 #include "core/state/ProviderContainer.h"
 #include "core/texts/AppTexts.h"
@@ -63,8 +64,49 @@ QString endPick(const AppLocalizations &t, const char *vi, const char *en)
     return pickText(t, QString::fromUtf8(vi), QString::fromUtf8(en));
 }
 
+// What the end-of-employment dialog's confirm needs: the container it
+// reports to (while it lives) and the employee it ends.
+struct EndEmploymentTarget
+{
+    ProviderContainer *container = nullptr;
+    std::weak_ptr<bool> alive;
+    QString employeeId;
+};
+
+// The DELETE runs with the dialog still open and its buttons held; whatever
+// the outcome the lists reload and the dialog closes, and then a failure is
+// shown over the window.
+void endEmploymentConfirmed(QWidget *confirm, QPointer<QWidget> cancel, const AppLocalizations &t,
+                            const EndEmploymentTarget &target)
+{
+    if (!confirm || target.alive.expired() || isDialogActionRunning(confirm))
+        return;
+    ProviderContainer *c = target.container;
+    const std::shared_ptr<HrRepository> repository = c->read(hrRepositoryProvider);
+    const QString storeId = c->read(currentStoreIdProvider);
+    const QString id = target.employeeId;
+    DialogActionOptions options;
+    const QPointer<QWidget> confirming(confirm);
+    options.onBusy = [confirming, cancel](bool busy) {
+        for (QWidget *button : {confirming.data(), cancel.data()})
+            if (button)
+                button->setEnabled(!busy);
+    };
+    options.onFinally = [c, alive = target.alive, id] {
+        if (alive.expired())
+            return;
+        c->invalidate(employeesProvider);
+        c->invalidate(employeeHistoryProvider(id));
+    };
+    const std::function<QCoro::Task<>()> action = [repository, storeId, id] {
+        return deleteEmployee(repository, storeId, id);
+    };
+    runDetached([confirming, t, action, options]() { return runDialogAction(confirming, t, action, options); },
+                QStringLiteral("[staff] cho nghỉ việc"));
+}
+
 QWidget *endEmploymentCard(DialogRoute &route, const AppLocalizations &t, const QString &fullName,
-                           const QStringList &openPeriods)
+                           const QStringList &openPeriods, const EndEmploymentTarget &target)
 {
     auto *body = new QWidget;
     auto *column = new QVBoxLayout(body);
@@ -106,8 +148,10 @@ QWidget *endEmploymentCard(DialogRoute &route, const AppLocalizations &t, const 
             QStringLiteral("Unlocked pay period(s): ") + labels
                 + QStringLiteral(". If you end employment BEFORE locking, this employee's pay for those periods will "
                                  "NOT be calculated. Lock payroll first, then end employment."));
-        column->addWidget(new AppNoticeBanner(
-            noticeSettings(note, AppNoticeTone::warning, QStringLiteral("end-employment-open-periods"))));
+        AppNoticeBanner::Settings warning =
+            noticeSettings(note, AppNoticeTone::warning, QStringLiteral("end-employment-open-periods"));
+        warning.outlined = true;
+        column->addWidget(new AppNoticeBanner(warning));
     }
     QPointer<DialogRoute> closing(&route);
     auto *cancel = new SecondaryButton(endPick(t, "Huỷ", "Cancel"), [closing] {
@@ -115,11 +159,10 @@ QWidget *endEmploymentCard(DialogRoute &route, const AppLocalizations &t, const 
             closing->dismiss();
     });
     cancel->setObjectName(QStringLiteral("end-employment-cancel"));
-    auto *confirm = new AccentButton(endPick(t, "Cho nghỉ việc", "End employment"), [closing] {
-        if (closing)
-            closing->closeWith(true);
-    });
+    auto *confirm = new AccentButton(endPick(t, "Cho nghỉ việc", "End employment"));
     confirm->setObjectName(QStringLiteral("end-employment-confirm"));
+    const QPointer<QWidget> cancelling(cancel);
+    confirm->setOnPressed([confirm, cancelling, t, target] { endEmploymentConfirmed(confirm, cancelling, t, target); });
     confirm->setColour(palette::errorText);
     AppDialog::Settings settings;
     settings.title = endPick(t, "Cho nghỉ việc", "End employment");
@@ -147,7 +190,6 @@ QCoro::Task<> confirmEndEmployment(QWidget *context, ProviderContainer &containe
     const std::weak_ptr<bool> alive = container.aliveToken();
     ProviderContainer *c = &container;
     const QPointer<QWidget> profile(context);
-    const OutcomeHost host(context);
     const AppLocalizations t = appTextsOf(container);
     QList<PayPeriodFacts> periods;
     if (payPeriods) {
@@ -164,26 +206,14 @@ QCoro::Task<> confirmEndEmployment(QWidget *context, ProviderContainer &containe
         co_return;
     const QStringList open = unlockedPayPeriodLabels(periods, t);
     const QString name = employee.fullName;
-    const DialogBuilder builder = [t, name, open](DialogRoute &route) { return endEmploymentCard(route, t, name, open); };
-    const QVariant chosen = co_await showAppDialog(profile, builder);
-    if (chosen.toBool() != true || alive.expired())
-        co_return;
-    std::exception_ptr failure;
-    try {
-        const std::shared_ptr<HrRepository> repository = c->read(hrRepositoryProvider);
-        const QString storeId = c->read(currentStoreIdProvider);
-        co_await deleteEmployee(repository, storeId, employee.id);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (alive.expired())
-        co_return;
-    c->invalidate(employeesProvider);
-    c->invalidate(employeeHistoryProvider(employee.id));
-    if (failure && host) {
-        const QString message = friendlyError(failure, t);
-        co_await showResultDialog(host.widget(), t, false, message);
-    }
+    const EndEmploymentTarget target{c, alive, employee.id};
+    const DialogBuilder builder = [t, name, open, target](DialogRoute &route) {
+        return endEmploymentCard(route, t, name, open, target);
+    };
+    // The dialog ends the job itself; the flow holds the busy flag until it
+    // has closed.
+    const QVariant closed = co_await showAppDialog(profile, builder);
+    Q_UNUSED(closed);
 }
 
 QCoro::Task<> confirmDisableStaffLogin(QWidget *context, ProviderContainer &container, Employee employee)

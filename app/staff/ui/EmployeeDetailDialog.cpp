@@ -164,10 +164,14 @@ void EmployeeDetailView::rebuild()
         auto *ring = new ProgressRing(32, 3, palette::brandTeal);
         centre->addWidget(ring, 0, Qt::AlignCenter);
         m_column->addWidget(area);
-        auto *row = new QHBoxLayout;
+        // A widget, not a bare layout: the next rebuild clears the column's
+        // widgets, and a button left in a nested layout would stay behind.
+        auto *footer = new QWidget;
+        auto *row = new QHBoxLayout(footer);
+        row->setContentsMargins(0, 0, 0, 0);
         row->addStretch(1);
         row->addWidget(closeButton);
-        m_column->addLayout(row);
+        m_column->addWidget(footer);
         return;
     }
     const Employee employee = *m_shown;
@@ -233,7 +237,8 @@ QWidget *EmployeeDetailView::actionsFor(const Employee &employee, QWidget *close
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(8);
     } else {
-        new WrapLayout(8, main);
+        auto *wrap = new WrapLayout(8, main);
+        wrap->setLineAlignment(Qt::AlignRight);
     }
     if (rules.individualPermissions) {
         const QString accountId = employee.staffId;
@@ -301,6 +306,9 @@ QWidget *EmployeeDetailView::actionsFor(const Employee &employee, QWidget *close
         });
         end->setObjectName(QStringLiteral("employee-end-employment"));
         end->setTextColour(palette::errorText);
+        // Its label stays whole; the other buttons wrap instead.
+        if (!narrow)
+            end->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     }
     if (narrow) {
         auto *column = new QVBoxLayout(actions);
@@ -317,8 +325,7 @@ QWidget *EmployeeDetailView::actionsFor(const Employee &employee, QWidget *close
         row->setSpacing(8);
         if (end)
             row->addWidget(end, 0, Qt::AlignTop);
-        row->addStretch(1);
-        row->addWidget(main, 0, Qt::AlignTop | Qt::AlignRight);
+        row->addWidget(main, 1);
     }
     return actions;
 }

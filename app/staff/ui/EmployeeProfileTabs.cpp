@@ -203,6 +203,8 @@ void EmployeeAccountCard::rebuild()
                                                                : QStringLiteral("account-reactivate"));
     if (action == AccountCardAction::disable)
         button->setTextColour(palette::errorText);
+    // As wide as the card.
+    button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     button->setFixedHeight(40);
     column->addWidget(button);
 }

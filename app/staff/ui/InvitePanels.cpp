@@ -269,10 +269,13 @@ void InviteHistoryPanel::setValue(const AsyncValue<QList<Invite>> &value)
                                                  + pickText(t, QStringLiteral(" đã quét"), QStringLiteral(" scanned it")),
                                        12, 400, palette::muted, QStringLiteral("invite-history-who")));
         line->addLayout(texts, 1);
-        if (const std::optional<QDateTime> when = inviteEventTime(invite))
-            line->addWidget(panelText(pickText(t, QStringLiteral("lúc "), QStringLiteral("at ")) + shownTime(*when), 12,
-                                      400, palette::muted, QStringLiteral("invite-history-time")),
-                            0, Qt::AlignVCenter);
+        if (const std::optional<QDateTime> when = inviteEventTime(invite)) {
+            QLabel *time = panelText(pickText(t, QStringLiteral("lúc "), QStringLiteral("at ")) + shownTime(*when), 12,
+                                     400, palette::muted, QStringLiteral("invite-history-time"));
+            // The moment stays on one line; the texts beside it give way.
+            time->setWordWrap(false);
+            line->addWidget(time, 0, Qt::AlignVCenter);
+        }
         m_layout->addWidget(card);
         m_layout->addSpacing(6);
     }

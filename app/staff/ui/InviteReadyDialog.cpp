@@ -82,7 +82,7 @@ public:
         , m_invite(std::move(invite))
     {
         setObjectName(QStringLiteral("createdInviteView"));
-        setFixedWidth(440);
+        setMaximumWidth(440);
         const AppLocalizations t = appTextsOf(m_container);
         auto *column = new QVBoxLayout(this);
         column->setContentsMargins(0, 0, 0, 0);

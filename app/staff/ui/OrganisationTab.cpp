@@ -13,14 +13,17 @@
 #include "core/state/Watch.h"
 #include "core/texts/AppTexts.h"
 #include "ui/AppCard.h"
+#include "ui/Brand.h"
 #include "ui/Buttons.h"
 #include "ui/Dialogs.h"
 #include "ui/FieldFrame.h"
+#include "ui/NamedIcons.h"
 #include "ui/OutcomeHost.h"
 #include "ui/ProgressRing.h"
 #include "ui/StatusChip.h"
 #include "ui/TextLinkButton.h"
 #include "ui/theme/Palette.h"
+#include "ui/theme/TypeRamp.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -79,11 +82,10 @@ private:
     std::function<void()> m_onPick;
 };
 
-QLabel *elidedTitle(const QString &text, bool selected)
+QWidget *elidedTitle(const QString &text, bool selected)
 {
-    QLabel *title = plainLabel(text, 14, 700, selected ? palette::brandTeal : palette::ink);
+    auto *title = new ElidedLabel(text, appFont(14, 700), selected ? palette::brandTeal : palette::ink);
     title->setObjectName(QStringLiteral("org-row-title"));
-    title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     title->setMinimumWidth(40);
     return title;
 }
@@ -210,8 +212,12 @@ void OrganisationTab::rebuild()
                                         [this] { QTimer::singleShot(0, this, [this] { selectDepartmentFilter(std::nullopt); }); });
         back->setObjectName(QStringLiteral("org-back"));
         back->setUnderlineOnHover(true);
-        column->addWidget(back, 0, Qt::AlignLeft);
-        addPositions(column, selection.shown);
+        // The bar sits closer to its card than the column's other pieces.
+        auto *picked = new QVBoxLayout;
+        picked->setSpacing(8);
+        picked->addWidget(back, 0, Qt::AlignLeft);
+        addPositions(picked, selection.shown);
+        column->addLayout(picked);
     }
     column->addStretch(1);
     scroll->setWidget(content);
@@ -262,18 +268,21 @@ QWidget *OrganisationTab::errorView(std::function<void()> onRetry)
     return box;
 }
 
-QWidget *OrganisationTab::emptyState(const QString &message, const QString &key, QWidget *offer)
+QWidget *OrganisationTab::emptyState(const QString &message, const QString &key, const QString &icon, QWidget *offer)
 {
     auto *box = new QWidget;
     box->setObjectName(key);
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(0, 16, 0, 16);
     column->setSpacing(10);
+    auto *glyph = new QLabel;
+    glyph->setPixmap(namedIconPixmap(icon, 32, palette::muted, devicePixelRatioF()));
+    column->addWidget(glyph, 0, Qt::AlignHCenter);
     QLabel *label = plainLabel(message, 14, 500, palette::muted);
     label->setAlignment(Qt::AlignHCenter);
     column->addWidget(label);
     if (offer)
-        column->addWidget(offer, 0, Qt::AlignHCenter);
+        column->addWidget(offer);
     return box;
 }
 
@@ -316,8 +325,9 @@ QWidget *OrganisationTab::defaultSetOffer(bool departments)
         12, 500, palette::muted);
     note->setWordWrap(true);
     note->setAlignment(Qt::AlignHCenter);
-    note->setMaximumWidth(420);
-    column->addWidget(note, 0, Qt::AlignHCenter);
+    // Full width, centred text: an aligned wrapping label is given its
+    // one-line height and loses its last lines.
+    column->addWidget(note);
     return box;
 }
 
@@ -351,7 +361,8 @@ QWidget *OrganisationTab::departmentsPanel(const DepartmentChoice &shown)
         }
         if (departments.value->isEmpty()) {
             column->addWidget(emptyState(orgPick(texts, "Chưa có phòng ban", "No departments yet"),
-                                         QStringLiteral("org-departments-empty"), defaultSetOffer(true)));
+                                         QStringLiteral("org-departments-empty"), QStringLiteral("grid"),
+                                         defaultSetOffer(true)));
         }
         bool first = true;
         for (const Department &department : *departments.value) {
@@ -464,7 +475,8 @@ QWidget *OrganisationTab::positionsPanel(const DepartmentChoice &filter)
         column->addWidget(new ProgressRing(22, 3, palette::brandTeal), 0, Qt::AlignHCenter);
     } else if (positions.value->isEmpty()) {
         column->addWidget(emptyState(orgPick(texts, "Chưa có vị trí", "No positions yet"),
-                                     QStringLiteral("org-positions-empty"), defaultSetOffer(false)));
+                                     QStringLiteral("org-positions-empty"), QStringLiteral("people"),
+                                     defaultSetOffer(false)));
     } else if (!filter) {
         QLabel *hint = plainLabel(orgPick(texts, "Chọn một phòng ban để xem các vị trí của phòng ban đó.",
                                           "Pick a department to see its positions."),

@@ -55,7 +55,7 @@ private:
     QWidget *positionsPanel(const DepartmentChoice &filter);
     QWidget *header(const QString &title, const QString &key, std::function<void()> onAdd);
     QWidget *errorView(std::function<void()> onRetry);
-    QWidget *emptyState(const QString &message, const QString &key, QWidget *offer);
+    QWidget *emptyState(const QString &message, const QString &key, const QString &icon, QWidget *offer);
     QWidget *defaultSetOffer(bool departments);
 
     ProviderContainer &m_container;

@@ -11,6 +11,7 @@
 #include "core/state/ProviderContainer.h"
 #include "core/state/Watch.h"
 #include "ui/AsyncValueView.h"
+#include "ui/Brand.h"
 #include "ui/Buttons.h"
 #include "ui/ChipTone.h"
 #include "ui/Dialogs.h"
@@ -24,6 +25,7 @@
 #include "ui/PressScaleButton.h"
 #include "ui/StatusChip.h"
 #include "ui/theme/Palette.h"
+#include "ui/theme/TypeRamp.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -114,10 +116,10 @@ private:
         auto *column = new QVBoxLayout(texts);
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(2);
-        QLabel *name = plainLabel(m_account.fullName.isEmpty() ? m_account.email : m_account.fullName, 14, 700, palette::ink);
+        auto *name = new ElidedLabel(m_account.fullName.isEmpty() ? m_account.email : m_account.fullName,
+                                     appFont(14, 700), palette::ink);
         name->setObjectName(QStringLiteral("store-account-name"));
         name->setMinimumWidth(40);
-        name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         column->addWidget(name);
         QLabel *email = plainLabel(m_account.email, 12, 400, palette::muted);
         email->setObjectName(QStringLiteral("store-account-email"));

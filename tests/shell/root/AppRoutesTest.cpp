@@ -4,6 +4,8 @@
 #include "core/router/NavCatalogue.h"
 #include "core/texts/AppTexts.h"
 #include "orders/ui/CreateOrderScreen.h"
+#include "payroll/ui/PayrollScreen.h"
+#include "payroll/ui/TaskBoard.h"
 #include "shell/root/AppRoutes.h"
 #include "support/RunTask.h"
 #include "support/TestRegistry.h"
@@ -152,6 +154,29 @@ private Q_SLOTS:
         QVERIFY(route);
         std::unique_ptr<QWidget> page(route->page(RouteMatch{QStringLiteral("/orders/new"), {}, {}}));
         QVERIFY(qobject_cast<CreateOrderScreen *>(page.get()));
+    }
+
+    // Pages that replaced their coming-soon page: each location builds its
+    // own screen.
+    void locationShowsItsPage_data()
+    {
+        QTest::addColumn<QString>("location");
+        QTest::addColumn<QByteArray>("screenClass");
+        QTest::newRow("payroll") << QStringLiteral("/hr/payroll") << QByteArray(PayrollScreen::staticMetaObject.className());
+        QTest::newRow("tasks") << QStringLiteral("/tasks") << QByteArray(TaskBoard::staticMetaObject.className());
+    }
+
+    void locationShowsItsPage()
+    {
+        QFETCH(QString, location);
+        QFETCH(QByteArray, screenClass);
+        AppRoot &root = f->start();
+        const QList<RouteDef> routes = appRoutes(f->container(), root.router());
+        const RouteDef *route = routeOf(routes, location);
+        QVERIFY(route);
+        std::unique_ptr<QWidget> page(route->page(RouteMatch{location, {}, {}}));
+        QVERIFY(page);
+        QCOMPARE(QByteArray(page->metaObject()->className()), screenClass);
     }
 
     void storeSettingsLocationShowsTheSettingsPage()

@@ -45,7 +45,10 @@ public:
                                               QStringLiteral("emp-003"), QStringLiteral("emp-004"),
                                               QStringLiteral("emp-008")};
         for (const SampleStaffMember &member : sampleStaff()) {
-            HeldEmployee held{member, sampleStaffDetails(member.employeeId), {QStringLiteral("sc-an-trua")}, false, 0, {}, {}, {}};
+            HeldEmployee held;
+            held.member = member;
+            held.details = sampleStaffDetails(member.employeeId);
+            held.componentIds = {QStringLiteral("sc-an-trua")};
             if (withContract.contains(member.employeeId))
                 held.componentIds.append(QStringLiteral("sc-bhxh"));
             if (member.employeeId == u"emp-005")

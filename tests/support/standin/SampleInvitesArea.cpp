@@ -1,6 +1,7 @@
 #include "SampleInvitesArea.h"
 
 #include "SampleAreas.h"
+#include "SampleOrganisation.h"
 #include "SamplePositions.h"
 #include "SampleStaff.h"
 #include "SampleStaffDetails.h"
@@ -40,6 +41,7 @@ QStringList roleDefaults(const QString &role)
 
 struct HeldInvite
 {
+    QString storeId;
     QJsonObject json;  // as the list shows it (no code)
     QString code;
 };
@@ -54,7 +56,9 @@ public:
         setObjectName(QStringLiteral("sampleInvitesHolder"));
         const QDateTime now = QDateTime::currentDateTimeUtc();
         const QDate today = QDate::currentDate();
-        const QDateTime morning(today, QTime(8, 15));
+        // Made this morning; before a quarter past eight, just now.
+        const QDateTime earlyToday(today, QTime(8, 15));
+        const QDateTime morning = earlyToday < now ? earlyToday : now.addSecs(-600);
         add(QStringLiteral("inv-001"), QStringLiteral("STAFF"), QStringLiteral("live"), morning.toUTC(),
             morning.toUTC().addSecs(24 * 3600), {QStringLiteral("orders"), QStringLiteral("tables"), QStringLiteral("self")});
         add(QStringLiteral("inv-002"), QStringLiteral("MANAGER"), QStringLiteral("live"), now.addSecs(-3600),
@@ -78,7 +82,8 @@ public:
     }
 
     QJsonObject &add(const QString &id, const QString &role, const QString &status, const QDateTime &created,
-                     const QDateTime &expires, const QStringList &grants)
+                     const QDateTime &expires, const QStringList &grants,
+                     const QString &storeId = SampleStore::storeId())
     {
         QJsonObject json{{QStringLiteral("id"), id},
                          {QStringLiteral("role"), role},
@@ -87,7 +92,7 @@ public:
                          {QStringLiteral("created_by_name"), QStringLiteral("Chủ Quán Mẫu")},
                          {QStringLiteral("expires_at"), expires.toString(Qt::ISODate)},
                          {QStringLiteral("effective_permissions"), QJsonArray::fromStringList(grants)}};
-        invites.append(HeldInvite{json, nextCode()});
+        invites.append(HeldInvite{storeId, json, nextCode()});
         return invites.last().json;
     }
 
@@ -103,10 +108,11 @@ public:
         return code;
     }
 
-    HeldInvite *find(const QString &id)
+    // Only the store's own codes: another store's id is unknown here.
+    HeldInvite *find(const QString &storeId, const QString &id)
     {
         for (HeldInvite &invite : invites) {
-            if (invite.json.value(QStringLiteral("id")).toString() == id)
+            if (invite.storeId == storeId && invite.json.value(QStringLiteral("id")).toString() == id)
                 return &invite;
         }
         return nullptr;
@@ -177,7 +183,19 @@ QJsonArray permissionRows(SampleStore &store, const QString &accountId, const QS
     return rows;
 }
 
-Reply createInvite(SampleStore &store, const RecordedRequest &request)
+// A position of that store only.
+const SamplePosition *storePosition(SampleStore &store, const QString &storeId, const QString &positionId)
+{
+    for (const SamplePosition &position : samplePositionsIn(store, storeId)) {
+        if (position.id == positionId)
+            return &position;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+Reply createSampleInvite(SampleStore &store, const RecordedRequest &request)
 {
     std::optional<SampleStore::Account> caller;
     if (Reply refused = refuseInvites(store, request, caller); refused.status != 200)
@@ -206,10 +224,11 @@ Reply createInvite(SampleStore &store, const RecordedRequest &request)
     }
     const QString positionId = body.value(QStringLiteral("position_id")).toString();
     const QString departmentId = body.value(QStringLiteral("department_id")).toString();
-    const SamplePosition *position = positionId.isEmpty() ? nullptr : samplePositionById(store, positionId);
+    const QString storeId = request.param(QStringLiteral("id"));
+    const SamplePosition *position = positionId.isEmpty() ? nullptr : storePosition(store, storeId, positionId);
     if (!positionId.isEmpty() && !position)
         return Reply::error(400, QStringLiteral("INVITE_POSITION_INVALID"), QStringLiteral("Unknown position"));
-    if (!departmentId.isEmpty() && sampleDepartmentName(departmentId).isEmpty())
+    if (!departmentId.isEmpty() && sampleDepartmentNameIn(store, storeId, departmentId).isEmpty())
         return Reply::error(400, QStringLiteral("INVITE_POSITION_INVALID"), QStringLiteral("Unknown department"));
     if (position && !departmentId.isEmpty() && !position->departmentId.isEmpty() && position->departmentId != departmentId)
         return Reply::error(400, QStringLiteral("INVITE_POSITION_DEPARTMENT_MISMATCH"),
@@ -235,9 +254,10 @@ Reply createInvite(SampleStore &store, const RecordedRequest &request)
     SampleInvitesHolder &holder = invitesOf(store);
     const QDateTime now = QDateTime::currentDateTimeUtc();
     const QString id = QStringLiteral("inv-new-%1").arg(++holder.made);
-    QJsonObject &json = holder.add(id, role, QStringLiteral("live"), now, now.addSecs(qint64(hours) * 3600), ordered);
+    QJsonObject &json =
+        holder.add(id, role, QStringLiteral("live"), now, now.addSecs(qint64(hours) * 3600), ordered, storeId);
     json.insert(QStringLiteral("created_by_name"), caller->fullName);
-    const QString code = holder.find(id)->code;
+    const QString code = holder.find(storeId, id)->code;
     QJsonObject reply{{QStringLiteral("id"), id},
                       {QStringLiteral("code"), code},
                       {QStringLiteral("role"), role},
@@ -245,13 +265,12 @@ Reply createInvite(SampleStore &store, const RecordedRequest &request)
                       {QStringLiteral("effective_permissions"), QJsonArray::fromStringList(ordered)}};
     if (position)
         reply.insert(QStringLiteral("position_name"), position->name);
-    const QString departmentName = sampleDepartmentName(departmentId.isEmpty() && position ? position->departmentId : departmentId);
+    const QString departmentName =
+        sampleDepartmentNameIn(store, storeId, departmentId.isEmpty() && position ? position->departmentId : departmentId);
     if (!departmentName.isEmpty())
         reply.insert(QStringLiteral("department_name"), departmentName);
     return Reply::json(reply, 201);
 }
-
-}  // namespace
 
 bool scanSampleInvite(SampleStore &store, const QString &inviteId)
 {
@@ -296,15 +315,18 @@ void installInvitesArea(SampleStore &store)
             return Reply::error(400, QStringLiteral("INVITE_STATUS_INVALID"), QStringLiteral("Unknown status"));
         SampleInvitesHolder &holder = invitesOf(*self);
         settleExpired(holder);
+        const QString storeId = request.param(QStringLiteral("id"));
         QJsonArray list;
         for (const HeldInvite &invite : holder.invites) {
+            if (invite.storeId != storeId)
+                continue;
             if (status == u"all" || invite.json.value(QStringLiteral("status")).toString() == status)
                 list.append(invite.json);
         }
         return Reply::json(list);
     });
     store.on(QStringLiteral("POST"), QStringLiteral("/stores/{id}/invites"),
-             [self](const RecordedRequest &request) { return createInvite(*self, request); });
+             [self](const RecordedRequest &request) { return createSampleInvite(*self, request); });
     store.on(QStringLiteral("GET"), QStringLiteral("/stores/{id}/invites/preview"), [self](const RecordedRequest &request) {
         std::optional<SampleStore::Account> caller;
         if (Reply refused = refuseInvites(*self, request, caller); refused.status != 200)
@@ -322,7 +344,8 @@ void installInvitesArea(SampleStore &store)
                      return refused;
                  SampleInvitesHolder &holder = invitesOf(*self);
                  settleExpired(holder);
-                 HeldInvite *invite = holder.find(request.param(QStringLiteral("inviteId")));
+                 HeldInvite *invite =
+                     holder.find(request.param(QStringLiteral("id")), request.param(QStringLiteral("inviteId")));
                  if (!invite)
                      return Reply::error(404, QStringLiteral("INVITE_NOT_FOUND"), QStringLiteral("No such invite"));
                  const QString status = invite->json.value(QStringLiteral("status")).toString();

@@ -1,11 +1,19 @@
 #pragma once
 
+#include "RecordedRequest.h"
+#include "Reply.h"
+
 #include <QString>
 
 namespace quoven::standin {
 
 class SampleStore;
 class StandInServer;
+
+// POST /stores/{id}/invites as the server answers it: a fresh live code
+// from the seed with its grants and placement, or the refusal. Tests that
+// answer the create in their own way call it to make the code all the same.
+Reply createSampleInvite(SampleStore &store, const RecordedRequest &request);
 
 // A new person scans an open code (the oldest one, or the one named): the
 // code is used from then on, so a revoke meets INVITE_ALREADY_USED. False

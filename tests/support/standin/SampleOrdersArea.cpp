@@ -701,6 +701,13 @@ void installOrdersArea(SampleStore &store)
         if (request.param(QStringLiteral("storeId")) != account->storeId)
             return sampleForbidden();
         QJsonArray staff;
+        // A new store has only the login that made it.
+        if (account->storeId != SampleStore::storeId()) {
+            QJsonObject self = SampleStore::userJson(*account);
+            self.insert(QStringLiteral("is_active"), true);
+            staff.append(self);
+            return Reply::json(QJsonObject{{QStringLiteral("staff"), staff}});
+        }
         for (const QJsonObject &a : held->data.staff)
             staff.append(a);
         return Reply::json(QJsonObject{{QStringLiteral("staff"), staff}});

@@ -77,6 +77,16 @@ SampleDepartment *departmentIn(QList<SampleDepartment> &list, const QString &id)
     return nullptr;
 }
 
+// Only the store's own positions: an id of another store is unknown here.
+SamplePosition *positionIn(QList<SamplePosition> &list, const QString &id)
+{
+    for (SamplePosition &position : list) {
+        if (position.id == id)
+            return &position;
+    }
+    return nullptr;
+}
+
 // The department with that name, made when missing; its id.
 QString ensureDepartment(SampleStore &store, QList<SampleDepartment> &list, const QString &name)
 {
@@ -175,7 +185,8 @@ void installPositionWrites(SampleStore &store)
                  QString name;
                  if (const std::optional<Reply> refused = refuseName(request, name))
                      return *refused;
-                 SamplePosition *position = samplePositionById(*self, request.param(QStringLiteral("positionId")));
+                 SamplePosition *position = positionIn(samplePositionsIn(*self, request.param(QStringLiteral("id"))),
+                                                       request.param(QStringLiteral("positionId")));
                  if (!position)
                      return noSuchOrgRecord();
                  position->name = name;
