@@ -37,6 +37,7 @@ void installSampleAreas(SampleStore &store)
     installRosterArea(store);
     installRosterWritesArea(store);
     installPayrollArea(store);
+    installPayPeriodsArea(store);
     installPayrollSettingsArea(store);
     installRewardsArea(store);
     installStaffRequestsArea(store);

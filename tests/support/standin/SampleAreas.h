@@ -40,6 +40,7 @@ void installCustomerRatingsArea(SampleStore &store);
 void installRosterArea(SampleStore &store);
 void installRosterWritesArea(SampleStore &store);
 void installPayrollArea(SampleStore &store);
+void installPayPeriodsArea(SampleStore &store);
 void installPayrollSettingsArea(SampleStore &store);
 void installRewardsArea(SampleStore &store);
 void installStaffRequestsArea(SampleStore &store);

@@ -582,6 +582,28 @@ QString sampleEmployeeAccount(SampleStore &store, const QString &employeeId)
     return employee ? employee->member.accountId : QString();
 }
 
+SamplePaySetUp samplePaySetUp(SampleStore &store, const QString &employeeId)
+{
+    SamplePaySetUp pay;
+    const HeldEmployee *employee = employeesOf(store).find(employeeId);
+    if (!employee)
+        return pay;
+    const SamplePosition *position = samplePositionById(store, employee->member.positionId);
+    if (position)
+        pay.positionName = position->name;
+    if (!employee->details.ownPayMode.isEmpty() && employee->details.ownPayRate >= 1) {
+        pay.mode = employee->details.ownPayMode;
+        pay.rate = employee->details.ownPayRate;
+    } else if (position && position->hasPay()) {
+        pay.mode = position->salaryMode;
+        pay.rate = position->salaryRate;
+    }
+    pay.otRatePerHour = employee->otRatePerHour > 0 ? employee->otRatePerHour : (position ? position->otRatePerHour : 0);
+    pay.deductAbsent = employee->deductAbsent;
+    pay.componentIds = employee->componentIds;
+    return pay;
+}
+
 void installEmployeeControlSwitches(StandInServer &control, SampleStore &store)
 {
     SampleStore *self = &store;

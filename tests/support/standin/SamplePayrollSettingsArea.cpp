@@ -1,4 +1,5 @@
 #include "SampleAreas.h"
+#include "SamplePayslips.h"
 #include "SampleStore.h"
 #include "StandInServer.h"
 #include "SampleTimePay.h"
@@ -52,6 +53,16 @@ SamplePayrollSettings &payrollSettingsOf(SampleStore &store)
 }
 
 }  // namespace
+
+int sampleStandardWorkDays(SampleStore &store)
+{
+    return payrollSettingsOf(store).standardWorkDays;
+}
+
+bool sampleAbsenceExcludesPaidLeave(SampleStore &store)
+{
+    return payrollSettingsOf(store).excludesPaidLeave;
+}
 
 // GET and PUT "/payroll-settings" ("hr.write"). A PUT carries one group of
 // keys; turning late penalties on starts them today, off clears the day.

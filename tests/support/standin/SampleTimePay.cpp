@@ -1,5 +1,6 @@
 #include "SampleTimePay.h"
 
+#include "SamplePayslips.h"
 #include "SampleStaff.h"
 #include "SampleStore.h"
 
@@ -428,132 +429,19 @@ SampleTimePay::SampleTimePay(QObject *parent)
         leaveRequests.append(row);
     }
 
-    // Pay: the last two months paid and locked with payslips, this month a
-    // draft without.
-    static const char *const modes[] = {"MONTH", "MONTH", "HOUR", "HOUR", "HOUR", "HOUR",
-                                        "HOUR",  "HOUR",  "HOUR", "DAY",  "SHIFT", "HOUR"};
-    static const int rates[] = {9000000, 12000000, 28000, 26000, 30000, 25000, 25000, 27000, 26000, 250000, 180000, 25000};
+    // Pay: the last two months paid and locked, this month a draft not yet
+    // calculated. The closed months' payslips are calculated once the store's
+    // pay set-ups can be read (fillSampleClosedPeriods).
     const auto payPeriod = [&](const QDate &first, const char *status) {
-        const QString periodId = QStringLiteral("pp-") + first.toString(QStringLiteral("yyyy-MM"));
         const QDate last = first.addMonths(1).addDays(-1);
-        QJsonObject period{{QStringLiteral("id"), periodId},
-                           {QStringLiteral("period_start"), timePayDay(first)},
-                           {QStringLiteral("period_end"), timePayDay(last)},
-                           {QStringLiteral("month"), first.month()},
-                           {QStringLiteral("year"), first.year()},
-                           {QStringLiteral("status"), QString::fromLatin1(status)}};
-        if (status == std::string_view("DRAFT")) {
-            period.insert(QStringLiteral("payslip_count"), 0);
-            period.insert(QStringLiteral("total_net"), 0);
-            payrollPeriods.append(period);
-            return;
-        }
-        QJsonArray slips;
-        QJsonArray counts;
-        qint64 totalNet = 0;
-        for (qsizetype i = 0; i < staff.size(); ++i) {
-            const SampleStaffMember &m = staff.at(i);
-            qint64 minutes = 0;
-            qint64 overtime = 0;
-            int lateCount = 0;
-            QSet<QString> days;
-            int shiftsWorked = 0;
-            for (const QJsonObject &row : worked) {
-                const QString day = row.value(QStringLiteral("work_date")).toString();
-                if (row.value(QStringLiteral("staff_id")).toString() != m.employeeId || day < timePayDay(first)
-                    || day > timePayDay(last) || row.value(QStringLiteral("rejected")).toBool())
-                    continue;
-                const qint64 shiftMinutes = row.value(QStringLiteral("minutes_worked")).toInteger();
-                minutes += shiftMinutes;
-                overtime += std::max<qint64>(0, shiftMinutes - 480);
-                lateCount += row.value(QStringLiteral("late")).toBool() ? 1 : 0;
-                days.insert(day);
-                ++shiftsWorked;
-            }
-            if (shiftsWorked == 0)
-                continue;
-            const QString mode = QString::fromLatin1(modes[i % 12]);
-            const qint64 rate = rates[i % 12];
-            const qint64 dayCount = days.size();
-            qint64 base = 0;
-            if (mode == u"MONTH")
-                base = rate * std::min<qint64>(dayCount, 26) / 26;
-            else if (mode == u"DAY")
-                base = rate * dayCount;
-            else if (mode == u"SHIFT")
-                base = rate * shiftsWorked;
-            else
-                base = rate * minutes / 60;
-            base = base / 1000 * 1000;
-            const qint64 lunch = 30000 * dayCount;
-            const qint64 latePenalty = 20000 * lateCount;
-            const qint64 insurance = mode == u"MONTH" ? base * 105 / 1000 / 1000 * 1000 : 0;
-            const qint64 bonus = i == 2 ? 300000 : 0;
-            const qint64 gross = base + lunch + bonus;
-            const qint64 deductions = latePenalty + insurance;
-            const qint64 net = gross - deductions;
-            totalNet += net;
-            QJsonArray lines{QJsonObject{{QStringLiteral("label"), mode == u"MONTH" ? QStringLiteral("Lương tháng")
-                                                                                    : QStringLiteral("Lương theo công")},
-                                         {QStringLiteral("kind"), QStringLiteral("EARNING")},
-                                         {QStringLiteral("amount"), base}},
-                             QJsonObject{{QStringLiteral("label"), QStringLiteral("Phụ cấp ăn trưa")},
-                                         {QStringLiteral("kind"), QStringLiteral("EARNING")},
-                                         {QStringLiteral("amount"), lunch}}};
-            if (bonus > 0)
-                lines.append(QJsonObject{{QStringLiteral("label"), QStringLiteral("Thưởng điểm xuất sắc")},
-                                         {QStringLiteral("kind"), QStringLiteral("EARNING")},
-                                         {QStringLiteral("amount"), bonus}});
-            if (latePenalty > 0)
-                lines.append(QJsonObject{{QStringLiteral("label"), QStringLiteral("Phạt đi trễ")},
-                                         {QStringLiteral("kind"), QStringLiteral("DEDUCTION")},
-                                         {QStringLiteral("amount"), latePenalty}});
-            if (insurance > 0)
-                lines.append(QJsonObject{{QStringLiteral("label"), QStringLiteral("BHXH (10,5%)")},
-                                         {QStringLiteral("kind"), QStringLiteral("DEDUCTION")},
-                                         {QStringLiteral("amount"), insurance}});
-            int paidLeave = 0;
-            for (const QJsonValue &leave : leaveRequests) {
-                const QJsonObject l = leave.toObject();
-                if (l.value(QStringLiteral("employee_id")).toString() == m.employeeId
-                    && l.value(QStringLiteral("status")).toString() == u"APPROVED"
-                    && l.value(QStringLiteral("is_paid")).toBool()
-                    && l.value(QStringLiteral("from_date")).toString() >= timePayDay(first)
-                    && l.value(QStringLiteral("from_date")).toString() <= timePayDay(last))
-                    paidLeave += int(l.value(QStringLiteral("days")).toDouble());
-            }
-            slips.append(QJsonObject{{QStringLiteral("id"), periodId + QStringLiteral("-") + m.code},
-                                     {QStringLiteral("employee_id"), m.employeeId},
-                                     {QStringLiteral("employee_name"), m.fullName},
-                                     {QStringLiteral("position_name"), timePayPositionName(m.positionId)},
-                                     {QStringLiteral("minutes_worked"), minutes},
-                                     {QStringLiteral("days_worked"), dayCount},
-                                     {QStringLiteral("salary_mode"), mode},
-                                     {QStringLiteral("salary_rate"), rate},
-                                     {QStringLiteral("gross"), gross},
-                                     {QStringLiteral("deductions"), deductions},
-                                     {QStringLiteral("net"), net},
-                                     {QStringLiteral("locked"), true},
-                                     {QStringLiteral("lines"), lines},
-                                     {QStringLiteral("standard_work_days"), 26},
-                                     {QStringLiteral("ot_minutes"), overtime},
-                                     {QStringLiteral("adjustment_total"), bonus - latePenalty},
-                                     {QStringLiteral("paid_leave_days"), paidLeave}});
-            if (lateCount > 0)
-                counts.append(QJsonObject{{QStringLiteral("id"), QStringLiteral("vc-%1-%2").arg(periodId, m.code)},
-                                          {QStringLiteral("employee_id"), m.employeeId},
-                                          {QStringLiteral("employee_name"), m.fullName},
-                                          {QStringLiteral("rule_id"), QStringLiteral("vr-tre")},
-                                          {QStringLiteral("rule_label"), QStringLiteral("Đi trễ")},
-                                          {QStringLiteral("period_id"), periodId},
-                                          {QStringLiteral("count"), lateCount},
-                                          {QStringLiteral("note"), QString()}});
-        }
-        period.insert(QStringLiteral("payslip_count"), slips.size());
-        period.insert(QStringLiteral("total_net"), totalNet);
-        payslips.insert(periodId, slips);
-        violationCounts.insert(periodId, counts);
-        payrollPeriods.append(period);
+        payrollPeriods.append(QJsonObject{{QStringLiteral("id"), QStringLiteral("pp-") + first.toString(QStringLiteral("yyyy-MM"))},
+                                          {QStringLiteral("period_start"), timePayDay(first)},
+                                          {QStringLiteral("period_end"), timePayDay(last)},
+                                          {QStringLiteral("month"), first.month()},
+                                          {QStringLiteral("year"), first.year()},
+                                          {QStringLiteral("status"), QString::fromLatin1(status)},
+                                          {QStringLiteral("payslip_count"), 0},
+                                          {QStringLiteral("total_net"), 0}});
     };
     payPeriod(monthStart.addMonths(-2), "PAID");
     payPeriod(monthStart.addMonths(-1), "LOCKED");
@@ -707,8 +595,11 @@ QJsonArray SampleTimePay::clockOutClaims() const
 
 SampleTimePay &sampleTimePayOf(SampleStore &store)
 {
-    auto *holder = store.findChild<SampleTimePay *>(QStringLiteral("sampleTimePay"), Qt::FindDirectChildrenOnly);
-    return holder ? *holder : *new SampleTimePay(&store);
+    if (auto *holder = store.findChild<SampleTimePay *>(QStringLiteral("sampleTimePay"), Qt::FindDirectChildrenOnly))
+        return *holder;
+    auto *made = new SampleTimePay(&store);
+    fillSampleClosedPeriods(store, *made);
+    return *made;
 }
 
 QJsonArray sampleRowsInRange(const QJsonArray &list, const RecordedRequest &request, const QString &dayKey)

@@ -1,0 +1,145 @@
+#include "SampleAreas.h"
+#include "SamplePayslips.h"
+#include "SampleStore.h"
+#include "StandInServer.h"
+#include "SampleTimePay.h"
+
+#include <QDate>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <memory>
+
+namespace quoven::standin {
+
+namespace {
+
+Reply periodsError(int status, const char *code, const char *message)
+{
+    return Reply::error(status, QString::fromLatin1(code), QString::fromLatin1(message));
+}
+
+qsizetype periodIndex(const SampleTimePay &pay, const QString &periodId)
+{
+    for (qsizetype i = 0; i < pay.payrollPeriods.size(); ++i) {
+        if (pay.payrollPeriods.at(i).toObject().value(QStringLiteral("id")).toString() == periodId)
+            return i;
+    }
+    return -1;
+}
+
+QDate periodDay(const QJsonObject &period, const char *key)
+{
+    return QDate::fromString(period.value(QString::fromLatin1(key)).toString(), Qt::ISODate);
+}
+
+}  // namespace
+
+// The writes of the pay periods ("hr.write"): a new period (its days in
+// order, overlapping none), calculating a draft's payslips (it stays a
+// draft), locking a draft that has payslips, and deleting a draft (its
+// payslips go, its recorded counts stay). Locked and paid periods refuse
+// every draft action with 409.
+void installPayPeriodsArea(SampleStore &store)
+{
+    SampleStore *self = &store;
+    const QString base = QStringLiteral("/stores/{id}/hr/payroll/periods");
+    const QString write = QStringLiteral("hr.write");
+    const std::shared_ptr<int> nextId = std::make_shared<int>(1);
+
+    store.on(QStringLiteral("POST"), base, [self, write, nextId](const RecordedRequest &request) {
+        if (const std::optional<Reply> refused = refuseHrAccess(*self, request, write))
+            return *refused;
+        const QJsonObject body = request.jsonObject();
+        const QDate start = periodDay(body, "period_start");
+        const QDate end = periodDay(body, "period_end");
+        if (!start.isValid() || !end.isValid())
+            return periodsError(400, "VALIDATION_ERROR", "period_start and period_end must be yyyy-MM-dd days");
+        if (end < start)
+            return periodsError(400, "VALIDATION_ERROR", "period_end must be on or after period_start");
+        SampleTimePay &pay = sampleTimePayOf(*self);
+        for (const QJsonValue &value : std::as_const(pay.payrollPeriods)) {
+            const QJsonObject other = value.toObject();
+            if (start <= periodDay(other, "period_end") && periodDay(other, "period_start") <= end)
+                return periodsError(409, "CONFLICT", "The period overlaps another pay period");
+        }
+        const QJsonObject period{{QStringLiteral("id"), QStringLiteral("pp-new-%1").arg((*nextId)++)},
+                                 {QStringLiteral("period_start"), start.toString(Qt::ISODate)},
+                                 {QStringLiteral("period_end"), end.toString(Qt::ISODate)},
+                                 {QStringLiteral("month"), start.month()},
+                                 {QStringLiteral("year"), start.year()},
+                                 {QStringLiteral("status"), QStringLiteral("DRAFT")},
+                                 {QStringLiteral("payslip_count"), 0},
+                                 {QStringLiteral("total_net"), 0}};
+        // The list stays in the order of the periods' first days.
+        qsizetype at = 0;
+        while (at < pay.payrollPeriods.size() && periodDay(pay.payrollPeriods.at(at).toObject(), "period_start") < start)
+            ++at;
+        pay.payrollPeriods.insert(at, period);
+        return Reply::json(period, 201);
+    });
+
+    store.on(QStringLiteral("POST"), base + QStringLiteral("/{periodId}/generate"), [self, write](const RecordedRequest &request) {
+        if (const std::optional<Reply> refused = refuseHrAccess(*self, request, write))
+            return *refused;
+        SampleTimePay &pay = sampleTimePayOf(*self);
+        const QString periodId = request.param(QStringLiteral("periodId"));
+        const qsizetype at = periodIndex(pay, periodId);
+        if (at < 0)
+            return periodsError(404, "NOT_FOUND", "No such pay period");
+        QJsonObject period = pay.payrollPeriods.at(at).toObject();
+        if (period.value(QStringLiteral("status")).toString() != u"DRAFT")
+            return periodsError(409, "CONFLICT", "Only a draft pay period can be calculated");
+        const QJsonArray slips = sampleCalculatedPayslips(*self, periodId, periodDay(period, "period_start"),
+                                                          periodDay(period, "period_end"), false);
+        qint64 total = 0;
+        for (const QJsonValue &slip : slips)
+            total += slip.toObject().value(QStringLiteral("net")).toInteger();
+        period.insert(QStringLiteral("payslip_count"), slips.size());
+        period.insert(QStringLiteral("total_net"), total);
+        pay.payrollPeriods.replace(at, period);
+        pay.payslips.insert(periodId, slips);
+        return Reply::json(slips);
+    });
+
+    store.on(QStringLiteral("POST"), base + QStringLiteral("/{periodId}/lock"), [self, write](const RecordedRequest &request) {
+        if (const std::optional<Reply> refused = refuseHrAccess(*self, request, write))
+            return *refused;
+        SampleTimePay &pay = sampleTimePayOf(*self);
+        const QString periodId = request.param(QStringLiteral("periodId"));
+        const qsizetype at = periodIndex(pay, periodId);
+        if (at < 0)
+            return periodsError(404, "NOT_FOUND", "No such pay period");
+        QJsonObject period = pay.payrollPeriods.at(at).toObject();
+        if (period.value(QStringLiteral("status")).toString() != u"DRAFT")
+            return periodsError(409, "CONFLICT", "The pay period is already locked");
+        if (period.value(QStringLiteral("payslip_count")).toInteger() <= 0)
+            return periodsError(409, "CONFLICT", "Calculate the payslips before locking the period");
+        period.insert(QStringLiteral("status"), QStringLiteral("LOCKED"));
+        pay.payrollPeriods.replace(at, period);
+        QJsonArray slips = pay.payslips.value(periodId);
+        for (qsizetype i = 0; i < slips.size(); ++i) {
+            QJsonObject slip = slips.at(i).toObject();
+            slip.insert(QStringLiteral("locked"), true);
+            slips.replace(i, slip);
+        }
+        pay.payslips.insert(periodId, slips);
+        return Reply::json(period);
+    });
+
+    store.on(QStringLiteral("DELETE"), base + QStringLiteral("/{periodId}"), [self, write](const RecordedRequest &request) {
+        if (const std::optional<Reply> refused = refuseHrAccess(*self, request, write))
+            return *refused;
+        SampleTimePay &pay = sampleTimePayOf(*self);
+        const QString periodId = request.param(QStringLiteral("periodId"));
+        const qsizetype at = periodIndex(pay, periodId);
+        if (at < 0)
+            return periodsError(404, "NOT_FOUND", "No such pay period");
+        if (pay.payrollPeriods.at(at).toObject().value(QStringLiteral("status")).toString() != u"DRAFT")
+            return periodsError(409, "CONFLICT", "A locked pay period cannot be deleted");
+        pay.payrollPeriods.removeAt(at);
+        pay.payslips.remove(periodId);
+        return Reply::json(QJsonObject{{QStringLiteral("ok"), true}});
+    });
+}
+
+}  // namespace quoven::standin
