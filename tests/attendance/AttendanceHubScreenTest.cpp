@@ -169,9 +169,16 @@ class AttendanceHubScreenTest : public QObject
         const QWidget *w = find(name);
         return w && w->isVisibleTo(window.get());
     }
+    // Until a week's grid is built and shown (it is built once it is in its
+    // window).
     void waitForGrid()
     {
-        QVERIFY(QTest::qWaitFor([this] { return find(QStringLiteral("weekGridBody")) != nullptr; }));
+        QVERIFY(QTest::qWaitFor([this] {
+            for (QWidget *totals : window->findChildren<QWidget *>(QStringLiteral("weekTotals")))
+                if (totals->isVisibleTo(window.get()))
+                    return true;
+            return false;
+        }));
     }
     void resizeTo(int width)
     {
@@ -357,17 +364,23 @@ private Q_SLOTS:
         open(QSize(width, 800));
         waitForGrid();
         QCOMPARE(find<QLabel>(QStringLiteral("weekTotalsLine"))->text(), QStringLiteral("Total: 2 shifts · 1 late"));
-        QList<QWidget *> rows;
-        for (QWidget *w : window->findChildren<QWidget *>())
-            if (w->property("weekRow").isValid() && w->findChildren<ElidedLabel *>().value(0)
-                && w->findChildren<ElidedLabel *>().value(0)->text() == u"Xuân")
-                rows.append(w);
-        QVERIFY(!rows.isEmpty());
+        const auto xuanRows = [this] {
+            QList<QWidget *> rows;
+            for (QWidget *w : window->findChildren<QWidget *>())
+                if (w->isVisibleTo(window.get()) && w->property("weekRow").isValid()
+                    && w->findChildren<ElidedLabel *>().value(0)
+                    && w->findChildren<ElidedLabel *>().value(0)->text() == u"Xuân")
+                    rows.append(w);
+            return rows;
+        };
+        QTRY_VERIFY(!xuanRows().isEmpty());
+        const QList<QWidget *> rows = xuanRows();
         const int xuanRow = rows.first()->property("weekRow").toInt();
         if (width >= 600) {
             int dashes = 0;
             for (QWidget *cell : window->findChildren<QWidget *>())
-                if (cell->objectName().startsWith(u"weekCell-") && cell->property("weekRow").toInt() == xuanRow)
+                if (cell->isVisibleTo(window.get()) && cell->objectName().startsWith(u"weekCell-")
+                    && cell->property("weekRow").toInt() == xuanRow)
                     dashes += cell->findChild<QLabel *>(QStringLiteral("weekCellEmpty")) ? 1 : 0;
             QCOMPARE(dashes, 7);
         } else {
@@ -402,7 +415,7 @@ private Q_SLOTS:
         const QString to = formatQueryDate(monday.addDays(6));
         const int weekGets = historyGets(from, to);
         const int dayGets = historyGets(day, day);
-        QVERIFY(find<PageRefresh>() && find<PageRefresh>()->isRegistered());
+        QVERIFY(window->findChild<PageRefresh *>() && window->findChild<PageRefresh *>()->isRegistered());
         runTask(runRefreshers(*f->container));
         QTRY_VERIFY(historyGets(from, to) > weekGets);
         QTRY_VERIFY(historyGets(day, day) > dayGets);
@@ -495,12 +508,14 @@ private Q_SLOTS:
     void gridFailureAndKeptWeek()
     {
         signInSampleOwner(*f, *store);
-        f->server.failNext(1, Reply::error(404, QStringLiteral("NOT_FOUND")), historyPath());
+        // The week and the history's day load together: both fail.
+        f->server.failNext(2, Reply::error(404, QStringLiteral("NOT_FOUND")), historyPath());
         open();
-        QTRY_VERIFY(find(QStringLiteral("failedFace")));
-        click(find(QStringLiteral("failedFace"))->findChild<SecondaryButton *>());
+        const auto gridFailed = [this] { return hub->weekGrid()->findChild<QWidget *>(QStringLiteral("failedFace")); };
+        QTRY_VERIFY(gridFailed());
+        click(gridFailed()->findChild<SecondaryButton *>());
         waitForGrid();
-        f->server.failNext(1, Reply::error(404, QStringLiteral("NOT_FOUND")), historyPath());
+        f->server.failNext(2, Reply::error(404, QStringLiteral("NOT_FOUND")), historyPath());
         const qsizetype before = f->server.requestsTo(QStringLiteral("GET"), historyPath()).size();
         f->container->invalidate(attendanceHistoryProvider);
         QTRY_VERIFY(f->server.requestsTo(QStringLiteral("GET"), historyPath()).size() > before);
@@ -509,7 +524,7 @@ private Q_SLOTS:
                     && !f->container->read(attendanceHistoryProvider(key)).isLoading);
         QCoreApplication::processEvents();
         QVERIFY(find(QStringLiteral("weekGridBody")));
-        QVERIFY(!find(QStringLiteral("failedFace")));
+        QVERIFY(!gridFailed());
     }
 
     void approveSendsNoBodyAndReloads()

@@ -272,9 +272,12 @@ int main(int argc, char **argv)
         box->addWidget(grid);
         window.resize(1200, 800);
         window.show();
+        // The week left behind stays hidden until it is deleted.
         const auto shownBody = [grid]() -> QWidget * {
-            QWidget *body = grid->findChild<QWidget *>(QStringLiteral("weekGridBody"));
-            return body && body->isVisible() ? body : nullptr;
+            for (QWidget *body : grid->findChildren<QWidget *>(QStringLiteral("weekGridBody")))
+                if (body->isVisible())
+                    return body;
+            return nullptr;
         };
         attendanceBenchUntil([&] { return shownBody() != nullptr; });
         const auto stepTo = [&](const std::function<void()> &move) {
@@ -283,6 +286,9 @@ int main(int argc, char **argv)
                 move();
                 attendanceBenchUntil([&] { return shownBody() && shownBody() != before; });
                 window.repaint();
+                // The week left behind goes on the event loop's next turn,
+                // which is part of the step.
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             });
         };
         for (int round = 0; round < 2; ++round) {

@@ -22,53 +22,53 @@ namespace quoven {
 
 namespace {
 
-constexpr int kHistoryTableFrom = 600;
-constexpr int kHistoryInOutFrom = 900;
+constexpr int kListTableFrom = 600;
+constexpr int kListInOutFrom = 900;
 // The table's columns right of the names, and the room between them.
-constexpr int kInOutWidth = 130;
-constexpr int kHoursWidth = 70;
-constexpr int kStatusWidth = 120;
-constexpr int kColumnGap = 12;
-constexpr int kRowSide = 8;
-constexpr int kRowPadY = 10;
-constexpr int kCardPadX = 14;
-constexpr int kCardPadY = 12;
-constexpr int kCardGap = 8;
-constexpr int kBottomMargin = 16;
-constexpr int kNoteMaxLines = 2;
-const QColor kRowRule{0xE4, 0xEC, 0xEA};
+constexpr int kListInOutWidth = 130;
+constexpr int kListHoursWidth = 70;
+constexpr int kListStatusWidth = 120;
+constexpr int kListColumnGap = 12;
+constexpr int kListRowSide = 8;
+constexpr int kListRowPadY = 10;
+constexpr int kListCardPadX = 14;
+constexpr int kListCardPadY = 12;
+constexpr int kListCardGap = 8;
+constexpr int kListBottomMargin = 16;
+constexpr int kListNoteMaxLines = 2;
+const QColor kListRowRule{0xE4, 0xEC, 0xEA};
 
-QFont nameFont()
+QFont historyNameFont()
 {
     return appFont(14, 600);
 }
-QFont subFont()
+QFont historySubFont()
 {
     return appFont(12);
 }
-QFont cellFont()
+QFont historyCellFont()
 {
     return appFont(13);
 }
-QFont hoursFont()
+QFont historyHoursFont()
 {
     return appFont(13, 600);
 }
-QFont noteFont()
+QFont historyNoteFont()
 {
     return appFont(12);
 }
-QFont headFont()
+QFont historyHeadFont()
 {
     return appFont(12, 700);
 }
 
-bool hasNotes(const AttendanceRecord &record)
+bool historyHasNotes(const AttendanceRecord &record)
 {
     return isCapAutoClosed(record) || !record.reviewReason.isEmpty() || !record.reviewByName.isEmpty();
 }
 
-QString capLineText(const AppLocalizations &texts)
+QString historyCapLineText(const AppLocalizations &texts)
 {
     return pickText(texts, QStringLiteral("Tự đóng vì ca vẫn còn mở trên một thiết bị — giờ ra theo thao tác cuối"),
                     QStringLiteral("Auto-closed because the shift was still open on a device — clock-out set from the "
@@ -77,7 +77,7 @@ QString capLineText(const AppLocalizations &texts)
 
 // `text` wrapped into at most `maxLines` lines of `width`; the last one
 // ends in an ellipsis when text is left over.
-QStringList wrappedLines(const QString &text, const QFont &font, int width, int maxLines)
+QStringList historyWrappedLines(const QString &text, const QFont &font, int width, int maxLines)
 {
     QTextLayout layout(text, font);
     QTextOption option;
@@ -110,9 +110,9 @@ QStringList wrappedLines(const QString &text, const QFont &font, int width, int 
 
 ShiftHistoryLayout shiftHistoryLayoutFor(int windowWidth)
 {
-    if (windowWidth >= kHistoryInOutFrom)
+    if (windowWidth >= kListInOutFrom)
         return ShiftHistoryLayout::wideTable;
-    return windowWidth >= kHistoryTableFrom ? ShiftHistoryLayout::table : ShiftHistoryLayout::cards;
+    return windowWidth >= kListTableFrom ? ShiftHistoryLayout::table : ShiftHistoryLayout::cards;
 }
 
 ShiftHistoryRowFace shiftHistoryRowFace(const AppLocalizations &texts, const AttendanceRecord &record,
@@ -134,7 +134,7 @@ ShiftHistoryRowFace shiftHistoryRowFace(const AppLocalizations &texts, const Att
     face.outcome = chip.text;
     face.tone = chip.tone;
     if (isCapAutoClosed(record))
-        face.capLine = capLineText(texts);
+        face.capLine = historyCapLineText(texts);
     face.reviewNote = shiftReviewNote(record);
     face.noteColour = outcome == ShiftOutcome::rejected ? palette::errorText : palette::muted;
     return face;
@@ -186,23 +186,23 @@ int ShiftHistoryList::noteWidth() const
 {
     const int width = viewport()->width();
     if (m_layout == ShiftHistoryLayout::cards)
-        return std::max(40, width - 2 * kCardPadX);
-    int right = kHoursWidth + kStatusWidth + 2 * kColumnGap;
+        return std::max(40, width - 2 * kListCardPadX);
+    int right = kListHoursWidth + kListStatusWidth + 2 * kListColumnGap;
     if (m_layout == ShiftHistoryLayout::wideTable)
-        right += kInOutWidth + kColumnGap;
-    return std::max(40, width - 2 * kRowSide - right);
+        right += kListInOutWidth + kListColumnGap;
+    return std::max(40, width - 2 * kListRowSide - right);
 }
 
 int ShiftHistoryList::noteLineCount(const QString &text, int width) const
 {
-    return std::max(1, int(wrappedLines(text, noteFont(), width, kNoteMaxLines).size()));
+    return std::max(1, int(historyWrappedLines(text, historyNoteFont(), width, kListNoteMaxLines).size()));
 }
 
 int ShiftHistoryList::rowHeightOf(int recordIndex)
 {
     const AttendanceRecord &record = m_records->at(recordIndex);
     int notes = 0;
-    if (hasNotes(record)) {
+    if (historyHasNotes(record)) {
         auto found = m_noteHeights.constFind(recordIndex);
         if (found == m_noteHeights.constEnd()) {
             const ShiftHistoryRowFace face = shiftHistoryRowFace(m_texts, record, m_layout);
@@ -216,20 +216,20 @@ int ShiftHistoryList::rowHeightOf(int recordIndex)
         notes = *found;
     }
     if (m_layout == ShiftHistoryLayout::cards)
-        return kCardPadY + std::max(m_metrics.name, m_metrics.chip) + 4 + std::max(m_metrics.sub, m_metrics.cell)
-               + notes + kCardPadY + kCardGap;
+        return kListCardPadY + std::max(m_metrics.name, m_metrics.chip) + 4 + std::max(m_metrics.sub, m_metrics.cell)
+               + notes + kListCardPadY + kListCardGap;
     // A rule above every row, the header's included.
-    return 1 + 2 * kRowPadY + std::max(m_metrics.name + 2 + m_metrics.sub + notes, m_metrics.chip);
+    return 1 + 2 * kListRowPadY + std::max(m_metrics.name + 2 + m_metrics.sub + notes, m_metrics.chip);
 }
 
 void ShiftHistoryList::doLayout()
 {
     m_layoutDirty = false;
-    m_metrics.name = QFontMetrics(nameFont()).lineSpacing();
-    m_metrics.sub = QFontMetrics(subFont()).lineSpacing();
-    m_metrics.cell = QFontMetrics(hoursFont()).lineSpacing();
-    m_metrics.note = QFontMetrics(noteFont()).lineSpacing();
-    m_metrics.head = QFontMetrics(headFont()).lineSpacing();
+    m_metrics.name = QFontMetrics(historyNameFont()).lineSpacing();
+    m_metrics.sub = QFontMetrics(historySubFont()).lineSpacing();
+    m_metrics.cell = QFontMetrics(historyHoursFont()).lineSpacing();
+    m_metrics.note = QFontMetrics(historyNoteFont()).lineSpacing();
+    m_metrics.head = QFontMetrics(historyHeadFont()).lineSpacing();
     m_metrics.chip = statusChipSize(QStringLiteral("Ag"), false, false).height();
     const int width = noteWidth();
     if (width != m_measuredWidth) {
@@ -244,7 +244,7 @@ void ShiftHistoryList::doLayout()
         y += rowHeightOf(m_shown.at(i));
     }
     m_tops[size_t(m_shown.size())] = y;
-    m_contentHeight = y + kBottomMargin;
+    m_contentHeight = y + kListBottomMargin;
     QScrollBar *bar = verticalScrollBar();
     bar->setPageStep(viewport()->height());
     bar->setRange(0, std::max(0, m_contentHeight - viewport()->height()));
@@ -264,7 +264,7 @@ QRect ShiftHistoryList::rowRect(int row) const
     const int top = m_tops[size_t(row)] - verticalScrollBar()->value();
     int height = m_tops[size_t(row) + 1] - m_tops[size_t(row)];
     if (m_layout == ShiftHistoryLayout::cards)
-        height -= kCardGap;
+        height -= kListCardGap;
     return QRect(0, top, viewport()->width(), height);
 }
 
@@ -289,19 +289,19 @@ const QPixmap &ShiftHistoryList::chipPixmap(const QString &text, ChipTone tone)
 
 void ShiftHistoryList::paintHeader(QPainter &painter, const QRect &rect)
 {
-    painter.setFont(headFont());
+    painter.setFont(historyHeadFont());
     painter.setPen(palette::muted);
-    const int right = rect.right() + 1 - kRowSide;
-    const QRect status(right - kStatusWidth, rect.top(), kStatusWidth, rect.height());
-    const QRect hours(status.left() - kColumnGap - kHoursWidth, rect.top(), kHoursWidth, rect.height());
-    int nameRight = hours.left() - kColumnGap;
+    const int right = rect.right() + 1 - kListRowSide;
+    const QRect status(right - kListStatusWidth, rect.top(), kListStatusWidth, rect.height());
+    const QRect hours(status.left() - kListColumnGap - kListHoursWidth, rect.top(), kListHoursWidth, rect.height());
+    int nameRight = hours.left() - kListColumnGap;
     if (showsInOutColumn()) {
-        const QRect inOut(hours.left() - kColumnGap - kInOutWidth, rect.top(), kInOutWidth, rect.height());
+        const QRect inOut(hours.left() - kListColumnGap - kListInOutWidth, rect.top(), kListInOutWidth, rect.height());
         painter.drawText(inOut, Qt::AlignLeft | Qt::AlignVCenter,
                          pickText(m_texts, QStringLiteral("Giờ vào – ra"), QStringLiteral("In – out")));
-        nameRight = inOut.left() - kColumnGap;
+        nameRight = inOut.left() - kListColumnGap;
     }
-    painter.drawText(QRect(rect.left() + kRowSide, rect.top(), nameRight - rect.left() - kRowSide, rect.height()),
+    painter.drawText(QRect(rect.left() + kListRowSide, rect.top(), nameRight - rect.left() - kListRowSide, rect.height()),
                      Qt::AlignLeft | Qt::AlignVCenter,
                      pickText(m_texts, QStringLiteral("Nhân viên"), QStringLiteral("Employee")));
     painter.drawText(hours, Qt::AlignRight | Qt::AlignVCenter,
@@ -313,14 +313,14 @@ void ShiftHistoryList::paintHeader(QPainter &painter, const QRect &rect)
 int ShiftHistoryList::paintNotes(QPainter &painter, const ShiftHistoryRowFace &face, int left, int top, int width)
 {
     const int gap = m_layout == ShiftHistoryLayout::cards ? 4 : 2;
-    painter.setFont(noteFont());
+    painter.setFont(historyNoteFont());
     int y = top;
     const auto paintNote = [&](const QString &note, const QColor &colour) {
         if (note.isEmpty())
             return;
         y += gap;
         painter.setPen(colour);
-        for (const QString &line : wrappedLines(note, noteFont(), width, kNoteMaxLines)) {
+        for (const QString &line : historyWrappedLines(note, historyNoteFont(), width, kListNoteMaxLines)) {
             painter.drawText(QRect(left, y, width, m_metrics.note), Qt::AlignLeft | Qt::AlignVCenter, line);
             y += m_metrics.note;
         }
@@ -335,31 +335,31 @@ void ShiftHistoryList::paintRow(QPainter &painter, int row, const QRect &rect)
     const ShiftHistoryRowFace face = faceAt(row);
     const QPixmap &chip = chipPixmap(face.outcome, face.tone);
     const QSizeF chipSize = chip.deviceIndependentSize();
-    const QFontMetrics nameMetrics(nameFont());
-    const QFontMetrics subMetrics(subFont());
+    const QFontMetrics nameMetrics(historyNameFont());
+    const QFontMetrics subMetrics(historySubFont());
     if (m_layout == ShiftHistoryLayout::cards) {
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(QPen(palette::border, 1.5));
         painter.setBrush(palette::white);
         painter.drawRoundedRect(QRectF(rect).adjusted(0.75, 0.75, -0.75, -0.75), 16, 16);
-        const int left = rect.left() + kCardPadX;
-        const int width = rect.width() - 2 * kCardPadX;
+        const int left = rect.left() + kListCardPadX;
+        const int width = rect.width() - 2 * kListCardPadX;
         const int topLine = std::max(m_metrics.name, m_metrics.chip);
-        int y = rect.top() + kCardPadY;
+        int y = rect.top() + kListCardPadY;
         painter.drawPixmap(QPointF(left + width - chipSize.width(), y + (topLine - chipSize.height()) / 2), chip);
         const int nameWidth = std::max(0, width - int(chipSize.width()) - 6);
-        painter.setFont(nameFont());
+        painter.setFont(historyNameFont());
         painter.setPen(palette::ink);
         painter.drawText(QRect(left, y, nameWidth, topLine), Qt::AlignLeft | Qt::AlignVCenter,
                          nameMetrics.elidedText(face.name, Qt::ElideRight, nameWidth));
         y += topLine + 4;
         const int secondLine = std::max(m_metrics.sub, m_metrics.cell);
-        painter.setFont(hoursFont());
-        const int hoursWidth = QFontMetrics(hoursFont()).horizontalAdvance(face.hours);
+        painter.setFont(historyHoursFont());
+        const int hoursWidth = QFontMetrics(historyHoursFont()).horizontalAdvance(face.hours);
         painter.drawText(QRect(left + width - hoursWidth, y, hoursWidth, secondLine), Qt::AlignRight | Qt::AlignVCenter,
                          face.hours);
         const int subWidth = std::max(0, width - hoursWidth - 6);
-        painter.setFont(subFont());
+        painter.setFont(historySubFont());
         painter.setPen(palette::muted);
         painter.drawText(QRect(left, y, subWidth, secondLine), Qt::AlignLeft | Qt::AlignVCenter,
                          subMetrics.elidedText(face.sub, Qt::ElideRight, subWidth));
@@ -367,32 +367,32 @@ void ShiftHistoryList::paintRow(QPainter &painter, int row, const QRect &rect)
         return;
     }
     painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.fillRect(QRect(rect.left(), rect.top(), rect.width(), 1), kRowRule);
+    painter.fillRect(QRect(rect.left(), rect.top(), rect.width(), 1), kListRowRule);
     const QRect body = rect.adjusted(0, 1, 0, 0);
-    const int right = body.right() + 1 - kRowSide;
-    const QRect status(right - kStatusWidth, body.top(), kStatusWidth, body.height());
-    const QRect hours(status.left() - kColumnGap - kHoursWidth, body.top(), kHoursWidth, body.height());
-    int nameRight = hours.left() - kColumnGap;
+    const int right = body.right() + 1 - kListRowSide;
+    const QRect status(right - kListStatusWidth, body.top(), kListStatusWidth, body.height());
+    const QRect hours(status.left() - kListColumnGap - kListHoursWidth, body.top(), kListHoursWidth, body.height());
+    int nameRight = hours.left() - kListColumnGap;
     painter.drawPixmap(QPointF(status.right() + 1 - chipSize.width(), status.top() + (status.height() - chipSize.height()) / 2),
                        chip);
-    painter.setFont(hoursFont());
+    painter.setFont(historyHoursFont());
     painter.setPen(palette::ink);
     painter.drawText(hours, Qt::AlignRight | Qt::AlignVCenter, face.hours);
     if (showsInOutColumn()) {
-        const QRect inOut(hours.left() - kColumnGap - kInOutWidth, body.top(), kInOutWidth, body.height());
-        painter.setFont(cellFont());
+        const QRect inOut(hours.left() - kListColumnGap - kListInOutWidth, body.top(), kListInOutWidth, body.height());
+        painter.setFont(historyCellFont());
         painter.drawText(inOut, Qt::AlignLeft | Qt::AlignVCenter, face.inOut);
-        nameRight = inOut.left() - kColumnGap;
+        nameRight = inOut.left() - kListColumnGap;
     }
-    const int left = body.left() + kRowSide;
+    const int left = body.left() + kListRowSide;
     const int width = std::max(0, nameRight - left);
-    int y = body.top() + kRowPadY;
-    painter.setFont(nameFont());
+    int y = body.top() + kListRowPadY;
+    painter.setFont(historyNameFont());
     painter.setPen(palette::ink);
     painter.drawText(QRect(left, y, width, m_metrics.name), Qt::AlignLeft | Qt::AlignVCenter,
                      nameMetrics.elidedText(face.name, Qt::ElideRight, width));
     y += m_metrics.name + 2;
-    painter.setFont(subFont());
+    painter.setFont(historySubFont());
     painter.setPen(palette::muted);
     painter.drawText(QRect(left, y, width, m_metrics.sub), Qt::AlignLeft | Qt::AlignVCenter,
                      subMetrics.elidedText(face.sub, Qt::ElideRight, width));

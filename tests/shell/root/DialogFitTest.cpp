@@ -95,15 +95,6 @@ QString dialogFitProblem(const DialogRoute *route, const QList<const QWidget *> 
     return {};
 }
 
-DialogRoute *topRoute()
-{
-    const QList<DialogRoute *> routes = openDialogRoutes();
-    for (auto it = routes.rbegin(); it != routes.rend(); ++it)
-        if (!(*it)->isClosing())
-            return *it;
-    return nullptr;
-}
-
 }  // namespace
 
 // The dialogs people saw cut or scrolled for no reason, each opened on a
