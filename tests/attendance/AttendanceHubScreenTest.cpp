@@ -4,9 +4,12 @@
 #include "attendance/Timesheet.h"
 #include "attendance/ui/AttendanceHubScreen.h"
 #include "core/session/SessionHolder.h"
+#include "core/upload/InvalidArgument.h"
+#include "staff/HrRepository.h"
 #include "attendance/ui/AttendanceWeekGrid.h"
 #include "attendance/ui/ShiftHistoryList.h"
 #include "attendance/ui/ShiftHistoryView.h"
+#include "core/net/HttpFailure.h"
 #include "core/net/NetTestKit.h"
 #include "core/refresh/RefreshHub.h"
 #include "support/RunTask.h"
@@ -601,6 +604,38 @@ private Q_SLOTS:
         // Each answer reloads the claims.
         QTRY_VERIFY(f->server.requestsTo(QStringLiteral("GET"), claimsPath()).size() > gets);
         QTRY_COMPARE(claimRow(id) != nullptr, rowStays);
+    }
+
+    // The claim decisions themselves: an id is one segment of its path, an
+    // empty one is refused before anything is sent, and the server refuses
+    // a rejection without a reason and a manager without "hr.operate".
+    void claimDecisionRequests()
+    {
+        signInManager();
+        const std::shared_ptr<HrRepository> repository = f->container->read(hrRepositoryProvider);
+        const QString storeId = SampleStore::storeId();
+        const auto statusOf = [](QCoro::Task<> task) {
+            try {
+                runTask(std::move(task));
+            } catch (const HttpFailure &failure) {
+                return failure.status;
+            }
+            return 200;
+        };
+        const qsizetype sent = f->server.requests().size();
+        QVERIFY_THROWS_EXCEPTION(InvalidArgument, runTask(approveClockOutClaim(repository, storeId, QString())));
+        QVERIFY_THROWS_EXCEPTION(InvalidArgument,
+                                 runTask(rejectClockOutClaim(repository, storeId, QString(), QStringLiteral("x"))));
+        QCOMPARE(f->server.requests().size(), sent);
+        QCOMPARE(statusOf(approveClockOutClaim(repository, storeId, QStringLiteral("c-dung/../x"))), 404);
+        QVERIFY(f->server.requests().last().rawPath.contains(QStringLiteral("c-dung%2F..%2Fx/clockout-claim/approve")));
+        QCOMPARE(statusOf(rejectClockOutClaim(repository, storeId, QStringLiteral("c-dung"), QStringLiteral("  "))), 400);
+        store->account(SampleStore::managerEmail())->permissions.removeAll(QStringLiteral("hr.operate"));
+        QCOMPARE(statusOf(approveClockOutClaim(repository, storeId, QStringLiteral("c-dung"))), 403);
+        // Nothing was decided.
+        QCOMPARE(standin::decideSampleClaim(*store, QStringLiteral("c-dung"), true, QStringLiteral("Chủ quán"), QString())
+                     .status,
+                 200);
     }
 
     void decisionEndingAfterTheDialogShowsNothing()
