@@ -15,6 +15,17 @@ QString selfReviewSentence(const AppLocalizations &texts)
                                       "signed off by the person it belongs to is no longer independent evidence."));
 }
 
+bool answeredByServer(const std::exception_ptr &error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const HttpFailure &http) {
+        return http.hasResponse();
+    } catch (...) {
+    }
+    return false;
+}
+
 std::optional<QString> answeredErrorCode(const std::exception_ptr &error)
 {
     try {

@@ -12,6 +12,10 @@ namespace quoven {
 // ATTENDANCE_SELF_REVIEW), the same for clock-ins and clock-out claims.
 QString selfReviewSentence(const AppLocalizations &texts);
 
+// Whether the server answered the request that failed (an HTTP error
+// status, with a code or without one), rather than no answer coming.
+bool answeredByServer(const std::exception_ptr &error);
+
 // The error code of a failure the server answered, none for any other
 // failure (no connection, a refused id, …).
 std::optional<QString> answeredErrorCode(const std::exception_ptr &error);

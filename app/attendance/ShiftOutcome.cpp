@@ -77,17 +77,30 @@ QString shiftReviewNote(const AttendanceRecord &record)
     return parts.join(u' ');
 }
 
+QList<int> shiftHistoryShownIndices(const QList<AttendanceRecord> &records, const std::vector<QString> &foldedNames,
+                                    const QString &foldedSearch, bool autoClosedOnly)
+{
+    const bool folded = foldedNames.size() == size_t(records.size());
+    QList<int> shown;
+    shown.reserve(records.size());
+    for (qsizetype i = 0; i < records.size(); ++i) {
+        const AttendanceRecord &record = records.at(i);
+        if (!foldedSearch.isEmpty()
+            && !(folded ? foldedNames[size_t(i)] : foldVietnamese(record.staffName)).contains(foldedSearch))
+            continue;
+        if (autoClosedOnly && !(record.autoClosed && record.claimState == ClaimState::none))
+            continue;
+        shown.append(int(i));
+    }
+    return shown;
+}
+
 QList<AttendanceRecord> filterShiftHistory(const QList<AttendanceRecord> &records, const QString &foldedSearch,
                                            bool autoClosedOnly)
 {
     QList<AttendanceRecord> shown;
-    for (const AttendanceRecord &record : records) {
-        if (!foldedSearch.isEmpty() && !foldVietnamese(record.staffName).contains(foldedSearch))
-            continue;
-        if (autoClosedOnly && !(record.autoClosed && record.claimState == ClaimState::none))
-            continue;
-        shown.append(record);
-    }
+    for (int index : shiftHistoryShownIndices(records, {}, foldedSearch, autoClosedOnly))
+        shown.append(records.at(index));
     return shown;
 }
 

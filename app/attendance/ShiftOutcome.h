@@ -9,6 +9,7 @@
 #include <QList>
 #include <QString>
 #include <exception>
+#include <vector>
 
 namespace quoven {
 
@@ -39,6 +40,11 @@ QString shiftReviewNote(const AttendanceRecord &record);
 // system closed whose claim has not been filed.
 QList<AttendanceRecord> filterShiftHistory(const QList<AttendanceRecord> &records, const QString &foldedSearch,
                                            bool autoClosedOnly);
+// The same as indices into `records`. `foldedNames`, when not empty, holds
+// the records' staff names already folded, in their order, so that a
+// keystroke over thousands of shifts does not fold every name again.
+QList<int> shiftHistoryShownIndices(const QList<AttendanceRecord> &records, const std::vector<QString> &foldedNames,
+                                    const QString &foldedSearch, bool autoClosedOnly);
 
 // The sentence of a failed history load: the server answers a range it
 // will not serve (too wide) with 400, which gets its own sentence; anything

@@ -2,10 +2,12 @@
 #include "attendance/AttendanceWeek.h"
 #include "attendance/ClockOutClaims.h"
 #include "attendance/ShiftOutcome.h"
+#include "attendance/ui/ShiftHistoryList.h"
 #include "core/net/HttpFailure.h"
 #include "support/TestRegistry.h"
 #include "support/VirtualClock.h"
 #include "ui/Initials.h"
+#include "ui/theme/Palette.h"
 
 #include <QTest>
 #include <ctime>
@@ -14,6 +16,7 @@ using namespace quoven;
 using namespace quoven::test;
 
 Q_DECLARE_METATYPE(quoven::AttendanceRecord)
+Q_DECLARE_METATYPE(quoven::ShiftHistoryLayout)
 
 namespace {
 
@@ -219,6 +222,70 @@ private Q_SLOTS:
         QCOMPARE(shiftReviewNote(r), QStringLiteral("Chấm công hộ — Chủ quán"));
         r.reviewReason.clear();
         QCOMPARE(shiftReviewNote(r), QStringLiteral("— Chủ quán"));
+    }
+
+    // What a history row says at each width: the in–out text in its own
+    // column from 900, after the date below; the device line and the review
+    // note only where they apply, the note red on a refused shift.
+    void historyRowFaces_data()
+    {
+        QTest::addColumn<AttendanceRecord>("record");
+        QTest::addColumn<ShiftHistoryLayout>("layout");
+        QTest::addColumn<bool>("english");
+        QTest::addColumn<QString>("sub");
+        QTest::addColumn<QString>("inOut");
+        QTest::addColumn<QString>("outcome");
+        QTest::addColumn<bool>("capLine");
+        QTest::addColumn<QString>("note");
+        QTest::addColumn<QColor>("noteColour");
+        AttendanceRecord capped = gridClosedShift();
+        capped.autoClosed = true;
+        capped.autoClosedReason = QStringLiteral("CAP");
+        AttendanceRecord refused = gridClosedShift();
+        refused.rejected = true;
+        refused.reviewReason = QStringLiteral("Chấm công hộ");
+        refused.reviewByName = QStringLiteral("Chủ quán");
+        AttendanceRecord accepted = gridClosedShift();
+        accepted.reviewDecision = QStringLiteral("ACCEPTED");
+        accepted.reviewByName = QStringLiteral("Chủ quán");
+        QTest::newRow("wide") << gridClosedShift() << ShiftHistoryLayout::wideTable << true
+                              << QStringLiteral("02/03/2026") << QStringLiteral("08:02 – 17:30")
+                              << QStringLiteral("Normal") << false << QString() << QColor(palette::muted);
+        QTest::newRow("table, capped") << capped << ShiftHistoryLayout::table << false
+                                       << QStringLiteral("02/03/2026 · 08:02 – ≈17:30") << QString()
+                                       << QStringLiteral("Bình thường") << true << QString() << QColor(palette::muted);
+        QTest::newRow("cards, refused") << refused << ShiftHistoryLayout::cards << true
+                                        << QStringLiteral("02/03/2026 · 08:02 – 17:30") << QString()
+                                        << QStringLiteral("Rejected") << false
+                                        << QStringLiteral("Chấm công hộ — Chủ quán") << QColor(palette::errorText);
+        QTest::newRow("accepted, reviewer only") << accepted << ShiftHistoryLayout::wideTable << true
+                                                 << QStringLiteral("02/03/2026") << QStringLiteral("08:02 – 17:30")
+                                                 << QStringLiteral("Accepted") << false << QStringLiteral("— Chủ quán")
+                                                 << QColor(palette::muted);
+    }
+    void historyRowFaces()
+    {
+        QFETCH(AttendanceRecord, record);
+        QFETCH(ShiftHistoryLayout, layout);
+        QFETCH(bool, english);
+        QFETCH(QString, sub);
+        QFETCH(QString, inOut);
+        QFETCH(QString, outcome);
+        QFETCH(bool, capLine);
+        QFETCH(QString, note);
+        QFETCH(QColor, noteColour);
+        const ShiftHistoryRowFace face = shiftHistoryRowFace(gridTexts(english), record, layout);
+        QCOMPARE(face.name, record.staffName);
+        QCOMPARE(face.sub, sub);
+        QCOMPARE(face.inOut, inOut);
+        QCOMPARE(face.hours, workedDurationText(record, gridTexts(english)));
+        QCOMPARE(face.outcome, outcome);
+        QCOMPARE(face.capLine.isEmpty(), !capLine);
+        if (capLine)
+            QVERIFY(face.capLine.startsWith(QStringLiteral("Tự đóng vì ca vẫn còn mở trên một thiết bị")));
+        QCOMPARE(face.reviewNote, note);
+        if (!note.isEmpty())
+            QCOMPARE(face.noteColour, noteColour);
     }
 
     void historyFilters()

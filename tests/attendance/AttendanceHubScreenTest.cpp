@@ -1,11 +1,17 @@
 #include "attendance/AttendanceHistory.h"
 #include "attendance/AttendanceWeek.h"
+#include "attendance/ClockOutClaims.h"
 #include "attendance/Timesheet.h"
 #include "attendance/ui/AttendanceHubScreen.h"
 #include "core/session/SessionHolder.h"
+#include "core/upload/InvalidArgument.h"
+#include "staff/HrRepository.h"
 #include "attendance/ui/AttendanceWeekGrid.h"
+#include "attendance/ui/ShiftHistoryList.h"
 #include "attendance/ui/ShiftHistoryView.h"
+#include "core/net/HttpFailure.h"
 #include "core/net/NetTestKit.h"
+#include "core/refresh/RefreshHub.h"
 #include "support/RunTask.h"
 #include "support/SampleOwner.h"
 #include "support/TestRegistry.h"
@@ -18,6 +24,8 @@
 #include "ui/Buttons.h"
 #include "ui/ChoicePill.h"
 #include "ui/DialogRoute.h"
+#include "ui/EmptyState.h"
+#include "ui/PageRefresh.h"
 #include "ui/SearchField.h"
 #include "ui/StatusChip.h"
 #include "ui/TextLinkButton.h"
@@ -134,9 +142,11 @@ class AttendanceHubScreenTest : public QObject
             QJsonArray{withKey(rows.at(2).toObject(), "distance_m", 320)};
     }
 
-    void open(QSize size = QSize(1000, 800))
+    void open(QSize size = QSize(1000, 800), bool underShell = false)
     {
         window = std::make_unique<QWidget>();
+        if (underShell)
+            markShellPageBody(window.get());
         auto *layout = new QVBoxLayout(window.get());
         AttendanceHubScreen::Settings settings;
         settings.searchText = &testSearchText;
@@ -162,14 +172,38 @@ class AttendanceHubScreenTest : public QObject
         const QWidget *w = find(name);
         return w && w->isVisibleTo(window.get());
     }
+    // Until a week's grid is built and shown (it is built once it is in its
+    // window).
     void waitForGrid()
     {
-        QVERIFY(QTest::qWaitFor([this] { return find(QStringLiteral("weekGridBody")) != nullptr; }));
+        QVERIFY(QTest::qWaitFor([this] {
+            for (QWidget *totals : window->findChildren<QWidget *>(QStringLiteral("weekTotals")))
+                if (totals->isVisibleTo(window.get()))
+                    return true;
+            return false;
+        }));
     }
     void resizeTo(int width)
     {
         window->resize(width, 800);
         QCoreApplication::processEvents();
+    }
+    ShiftHistoryList *historyList() const
+    {
+        ShiftHistoryBody *body = hub ? hub->history()->body() : nullptr;
+        return body ? body->list() : nullptr;
+    }
+    int historyRows() const
+    {
+        const ShiftHistoryList *list = historyList();
+        return list ? list->rowCount() : 0;
+    }
+    int historyGets(const QString &from, const QString &to) const
+    {
+        int count = 0;
+        for (const auto &request : f->server.requestsTo(QStringLiteral("GET"), historyPath()))
+            count += request.queryValue(QStringLiteral("from")) == from && request.queryValue(QStringLiteral("to")) == to;
+        return count;
     }
     QWidget *claimRow(const QString &id) { return inOpenDialogs(QStringLiteral("claimRow-") + id); }
     void openClaims()
@@ -286,14 +320,108 @@ private Q_SLOTS:
             QCOMPARE(cell->height(), 124);
         }
         click(find(QStringLiteral("attendanceTabHistory")));
-        QTRY_VERIFY(find(QStringLiteral("historyBody")) != nullptr);
-        QTRY_COMPARE(find(QStringLiteral("historyHeader")) != nullptr, historyTable);
-        // Faces of the width before go on the next turn of the loop.
-        QTRY_COMPARE(find(QStringLiteral("historyHeadInOut")) != nullptr, inOutColumn);
+        QTRY_VERIFY(historyList());
+        const ShiftHistoryLayout expected = width >= 900  ? ShiftHistoryLayout::wideTable
+                                            : width >= 600 ? ShiftHistoryLayout::table
+                                                           : ShiftHistoryLayout::cards;
+        QTRY_COMPARE(historyList()->layoutMode(), expected);
+        QCOMPARE(historyList()->hasHeader(), historyTable);
+        QCOMPARE(historyList()->showsInOutColumn(), inOutColumn);
         QTRY_COMPARE(shown(QStringLiteral("historySearch")), !historyTable);
-        QTRY_COMPARE(find(QStringLiteral("historyCard")) != nullptr, !historyTable);
-        // The capped shift carries its device line.
-        QVERIFY(find(QStringLiteral("history-auto-closed-cap")));
+        // The capped shift carries its device line, and its row is taller
+        // for it.
+        int capped = -1;
+        for (int row = 0; row < historyList()->rowCount(); ++row)
+            if (!historyList()->faceAt(row).capLine.isEmpty())
+                capped = row;
+        QVERIFY(capped >= 0);
+        const int plain = capped == 0 ? 1 : 0;
+        QVERIFY(historyList()->rowRect(capped).height() > historyList()->rowRect(plain).height());
+    }
+
+    // The week as the server sent it: Xuân's one shift is dated the Sunday
+    // before, which no column shows; An's shift
+    // carries its tooltip and tone. With nothing at all, only the empty line.
+    void weekEdgeFaces_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("table") << 1000;
+        QTest::newRow("cards") << 500;
+    }
+    void weekEdgeFaces()
+    {
+        QFETCH(int, width);
+        signInSampleOwner(*f, *store);
+        runTask(setAppLocale(*f->container, AppLocale(u"en")));
+        const QJsonObject late = withKey(withKey(hubShiftJson(QStringLiteral("e-1"), QStringLiteral("emp-a"),
+                                                              QStringLiteral("An"), monday, 8, 12),
+                                                 "late", true),
+                                         "late_minutes", 7);
+        const QJsonObject outside = hubShiftJson(QStringLiteral("e-2"), QStringLiteral("emp-x"), QStringLiteral("Xuân"),
+                                                 monday.addDays(-1), 18, 22);
+        const QString from = formatQueryDate(monday);
+        f->server.on(QStringLiteral("GET"), historyPath(), [from, late, outside](const standin::RecordedRequest &request) {
+            return request.queryValue(QStringLiteral("from")) == from ? Reply::json(QJsonArray{late, outside})
+                                                                      : Reply::json(QJsonArray());
+        });
+        open(QSize(width, 800));
+        waitForGrid();
+        QCOMPARE(find<QLabel>(QStringLiteral("weekTotalsLine"))->text(), QStringLiteral("Total: 2 shifts · 1 late"));
+        const auto xuanRows = [this] {
+            QList<QWidget *> rows;
+            for (QWidget *w : window->findChildren<QWidget *>())
+                if (w->isVisibleTo(window.get()) && w->property("weekRow").isValid()
+                    && w->findChildren<ElidedLabel *>().value(0)
+                    && w->findChildren<ElidedLabel *>().value(0)->text() == u"Xuân")
+                    rows.append(w);
+            return rows;
+        };
+        QTRY_VERIFY(!xuanRows().isEmpty());
+        const QList<QWidget *> rows = xuanRows();
+        const int xuanRow = rows.first()->property("weekRow").toInt();
+        if (width >= 600) {
+            int dashes = 0;
+            for (QWidget *cell : window->findChildren<QWidget *>())
+                if (cell->isVisibleTo(window.get()) && cell->objectName().startsWith(u"weekCell-")
+                    && cell->property("weekRow").toInt() == xuanRow)
+                    dashes += cell->findChild<QLabel *>(QStringLiteral("weekCellEmpty")) ? 1 : 0;
+            QCOMPARE(dashes, 7);
+        } else {
+            QVERIFY(rows.first()->findChild<QLabel *>(QStringLiteral("weekCardNoShifts")));
+        }
+        const QList<StatusChip *> chips = window->findChildren<StatusChip *>(QStringLiteral("weekShiftChip"));
+        QCOMPARE(chips.size(), 1);
+        QCOMPARE(chips.first()->tone(), ChipTone::warning);
+        QCOMPARE(chips.first()->toolTip(),
+                 attendanceShiftTooltip(AttendanceRecord::fromJson(late), appTextsOf(*f->container)));
+        QVERIFY(chips.first()->toolTip().contains(QStringLiteral(" · 7 minutes late · 4h")));
+
+        // A week without a shift: the empty line and no totals.
+        click(find(QStringLiteral("weekPrevious")));
+        QTRY_VERIFY(find(QStringLiteral("weekEmpty")));
+        QCOMPARE(find<EmptyState>(QStringLiteral("weekEmpty"))->messageLabel()->text(),
+                 QStringLiteral("No attendance in this range."));
+        QVERIFY(!find(QStringLiteral("weekTotals")));
+    }
+
+    // The page's refresh, run by the app-wide refresh, reloads every list it
+    // holds: the shown week and the history's range at once.
+    void pageRefreshReloadsEveryHeldList()
+    {
+        signInSampleOwner(*f, *store);
+        open(QSize(1000, 800), true);
+        waitForGrid();
+        click(find(QStringLiteral("attendanceTabHistory")));
+        QTRY_VERIFY(historyList());
+        const QString day = formatQueryDate(today);
+        const QString from = formatQueryDate(monday);
+        const QString to = formatQueryDate(monday.addDays(6));
+        const int weekGets = historyGets(from, to);
+        const int dayGets = historyGets(day, day);
+        QVERIFY(window->findChild<PageRefresh *>() && window->findChild<PageRefresh *>()->isRegistered());
+        runTask(runRefreshers(*f->container));
+        QTRY_VERIFY(historyGets(from, to) > weekGets);
+        QTRY_VERIFY(historyGets(day, day) > dayGets);
     }
 
     void totalsFollowTheRight_data()
@@ -332,26 +460,31 @@ private Q_SLOTS:
         QTRY_COMPARE(searchSwitches, QList<bool>{false});
         click(find(QStringLiteral("attendanceTabHistory")));
         QCOMPARE(searchSwitches, (QList<bool>{false, true}));
-        QTRY_VERIFY(find(QStringLiteral("historyBody")) != nullptr);
-        QTRY_COMPARE(window->findChildren<QWidget *>(QStringLiteral("historyRow")).size(), 3);
+        QTRY_COMPARE(historyRows(), 3);
         f->container->notifier(testSearchText).set(QStringLiteral("  DUNG "));
-        QTRY_COMPARE(window->findChildren<QWidget *>(QStringLiteral("historyRow")).size(), 1);
+        QTRY_COMPARE(historyRows(), 1);
+        QCOMPARE(historyList()->recordAt(0).staffName, QStringLiteral("Đặng Dũng"));
+        f->container->notifier(testSearchText).set(QStringLiteral("zzz"));
+        QTRY_VERIFY(hub->history()->body()->showsEmpty());
         f->container->notifier(testSearchText).set(QString());
         click(find(QStringLiteral("history-auto-closed-pending")));
-        QTRY_COMPARE(window->findChildren<QWidget *>(QStringLiteral("historyRow")).size(), 1);
+        QTRY_COMPARE(historyRows(), 1);
+        QVERIFY(historyList()->recordAt(0).autoClosed);
         click(find(QStringLiteral("history-auto-closed-pending")));
+        QTRY_COMPARE(historyRows(), 3);
         resizeTo(500);
         auto *field = find<SearchField>(QStringLiteral("historySearch"));
         QVERIFY(field && field->isVisibleTo(window.get()));
         field->field()->lineEdit()->setFocus();
         QTest::keyClicks(field->field()->lineEdit(), QStringLiteral("hoa"));
-        QTRY_COMPARE(window->findChildren<QWidget *>(QStringLiteral("historyCard")).size(), 1);
+        QTRY_COMPARE(historyRows(), 1);
+        QCOMPARE(historyList()->layoutMode(), ShiftHistoryLayout::cards);
         const qsizetype historyGets = f->server.requestsTo(QStringLiteral("GET"), historyPath()).size();
         click(find(QStringLiteral("attendanceTabTimesheet")));
         QCOMPARE(searchSwitches.last(), false);
         // Each tab kept its list: nothing reloaded for the switches.
         click(find(QStringLiteral("attendanceTabHistory")));
-        QCOMPARE(window->findChildren<QWidget *>(QStringLiteral("historyCard")).size(), 1);
+        QCOMPARE(historyRows(), 1);
         QCOMPARE(f->server.requestsTo(QStringLiteral("GET"), historyPath()).size(), historyGets);
         delete hub.data();
         QTRY_COMPARE(searchSwitches.last(), true);
@@ -378,18 +511,23 @@ private Q_SLOTS:
     void gridFailureAndKeptWeek()
     {
         signInSampleOwner(*f, *store);
-        f->server.failNext(1, Reply::error(404, QStringLiteral("NOT_FOUND")), historyPath());
+        // The week and the history's day load together: both fail.
+        f->server.failNext(2, Reply::error(404, QStringLiteral("NOT_FOUND")), historyPath());
         open();
-        QTRY_VERIFY(find(QStringLiteral("failedFace")));
-        click(find(QStringLiteral("failedFace"))->findChild<SecondaryButton *>());
+        const auto gridFailed = [this] { return hub->weekGrid()->findChild<QWidget *>(QStringLiteral("failedFace")); };
+        QTRY_VERIFY(gridFailed());
+        click(gridFailed()->findChild<SecondaryButton *>());
         waitForGrid();
-        f->server.failNext(1, Reply::error(404, QStringLiteral("NOT_FOUND")), historyPath());
+        f->server.failNext(2, Reply::error(404, QStringLiteral("NOT_FOUND")), historyPath());
         const qsizetype before = f->server.requestsTo(QStringLiteral("GET"), historyPath()).size();
         f->container->invalidate(attendanceHistoryProvider);
         QTRY_VERIFY(f->server.requestsTo(QStringLiteral("GET"), historyPath()).size() > before);
-        QTest::qWait(300);
+        const QString key = attendanceRangeKey(monday);
+        QTRY_VERIFY(f->container->read(attendanceHistoryProvider(key)).hasError()
+                    && !f->container->read(attendanceHistoryProvider(key)).isLoading);
+        QCoreApplication::processEvents();
         QVERIFY(find(QStringLiteral("weekGridBody")));
-        QVERIFY(!find(QStringLiteral("failedFace")));
+        QVERIFY(!gridFailed());
     }
 
     void approveSendsNoBodyAndReloads()
@@ -430,35 +568,74 @@ private Q_SLOTS:
 
     void answeredRefusals_data()
     {
-        QTest::addColumn<bool>("decidedElsewhere");
-        QTest::addColumn<bool>("success");
+        QTest::addColumn<QString>("refusal");
+        QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("sentence");
         QTest::addColumn<bool>("rowStays");
-        QTest::newRow("someone else handled it") << true << true << QStringLiteral("Someone else just handled this claim")
-                                                 << false;
-        QTest::newRow("the manager's own claim") << false << false << QStringLiteral("This shift is your own.") << true;
+        QTest::newRow("someone else handled it") << QStringLiteral("elsewhere") << QStringLiteral("Success")
+                                                 << QStringLiteral("Someone else just handled this claim") << false;
+        QTest::newRow("the manager's own claim") << QStringLiteral("own") << QStringLiteral("Failed")
+                                                 << QStringLiteral("This shift is your own.") << true;
+        // An answer without a code still means the server holds its own
+        // view of the claims: they reload too.
+        QTest::newRow("an answer without a code") << QStringLiteral("bare") << QStringLiteral("Failed") << QString()
+                                                  << true;
     }
     void answeredRefusals()
     {
-        QFETCH(bool, decidedElsewhere);
-        QFETCH(bool, success);
+        QFETCH(QString, refusal);
+        QFETCH(QString, title);
         QFETCH(QString, sentence);
         QFETCH(bool, rowStays);
         signInManager();
         runTask(setAppLocale(*f->container, AppLocale(u"en")));
         open();
         openClaims();
-        const QString id = decidedElsewhere ? QStringLiteral("c-dung") : QStringLiteral("c-own");
-        if (decidedElsewhere)
+        const QString id = refusal == u"own" ? QStringLiteral("c-own") : QStringLiteral("c-dung");
+        if (refusal == u"elsewhere")
             QCOMPARE(standin::decideSampleClaim(*store, id, true, QStringLiteral("Another"), QString()).status, 200);
+        if (refusal == u"bare")
+            f->server.failNext(1, Reply::raw("upstream hiccup", "text/plain", 500), claimPath(id, "approve"));
         const qsizetype gets = f->server.requestsTo(QStringLiteral("GET"), claimsPath()).size();
         pressInRow(id, "claimApprove");
         QTRY_VERIFY(inOpenDialogs(QStringLiteral("resultDialog")));
-        QTRY_VERIFY(resultText().contains(sentence));
-        Q_UNUSED(success);
-        // Either answer reloads the claims.
+        QCOMPARE(inOpenDialogs<QLabel>(QStringLiteral("resultTitle"))->text(), title);
+        QVERIFY2(resultText().contains(sentence), qPrintable(resultText()));
+        // Each answer reloads the claims.
         QTRY_VERIFY(f->server.requestsTo(QStringLiteral("GET"), claimsPath()).size() > gets);
         QTRY_COMPARE(claimRow(id) != nullptr, rowStays);
+    }
+
+    // The claim decisions themselves: an id is one segment of its path, an
+    // empty one is refused before anything is sent, and the server refuses
+    // a rejection without a reason and a manager without "hr.operate".
+    void claimDecisionRequests()
+    {
+        signInManager();
+        const std::shared_ptr<HrRepository> repository = f->container->read(hrRepositoryProvider);
+        const QString storeId = SampleStore::storeId();
+        const auto statusOf = [](QCoro::Task<> task) {
+            try {
+                runTask(std::move(task));
+            } catch (const HttpFailure &failure) {
+                return failure.status;
+            }
+            return 200;
+        };
+        const qsizetype sent = f->server.requests().size();
+        QVERIFY_THROWS_EXCEPTION(InvalidArgument, runTask(approveClockOutClaim(repository, storeId, QString())));
+        QVERIFY_THROWS_EXCEPTION(InvalidArgument,
+                                 runTask(rejectClockOutClaim(repository, storeId, QString(), QStringLiteral("x"))));
+        QCOMPARE(f->server.requests().size(), sent);
+        QCOMPARE(statusOf(approveClockOutClaim(repository, storeId, QStringLiteral("c-dung/../x"))), 404);
+        QVERIFY(f->server.requests().last().rawPath.contains(QStringLiteral("c-dung%2F..%2Fx/clockout-claim/approve")));
+        QCOMPARE(statusOf(rejectClockOutClaim(repository, storeId, QStringLiteral("c-dung"), QStringLiteral("  "))), 400);
+        store->account(SampleStore::managerEmail())->permissions.removeAll(QStringLiteral("hr.operate"));
+        QCOMPARE(statusOf(approveClockOutClaim(repository, storeId, QStringLiteral("c-dung"))), 403);
+        // Nothing was decided.
+        QCOMPARE(standin::decideSampleClaim(*store, QStringLiteral("c-dung"), true, QStringLiteral("Chủ quán"), QString())
+                     .status,
+                 200);
     }
 
     void decisionEndingAfterTheDialogShowsNothing()
@@ -468,11 +645,17 @@ private Q_SLOTS:
         openClaims();
         const QString path = claimPath(QStringLiteral("c-dung"), "approve");
         f->server.failNext(1, Reply::json(QJsonObject{{QStringLiteral("ok"), true}}).withDelay(300), path);
+        // Held here so that the reload after the answer shows as a request.
+        const QString key = formatQueryDate(monday) + u'|' + formatQueryDate(monday.addDays(6));
+        Subscription claims = f->container->listen(clockOutClaimsProvider(key), [](const auto &) {}, true);
         pressInRow(QStringLiteral("c-dung"), "claimApprove");
         QTRY_COMPARE(f->server.requestsTo(QStringLiteral("POST"), path).size(), 1);
+        const qsizetype gets = f->server.requestsTo(QStringLiteral("GET"), claimsPath()).size();
         click(inOpenDialogs(QStringLiteral("claimsBack")));
         QTRY_VERIFY(inOpenDialogs(QStringLiteral("clockOutClaimsDialog")) == nullptr);
-        QTest::qWait(500);
+        // The answer came and the lists reloaded, but nothing is said.
+        QTRY_VERIFY(f->server.requestsTo(QStringLiteral("GET"), claimsPath()).size() > gets);
+        QCoreApplication::processEvents();
         QVERIFY(!inOpenDialogs(QStringLiteral("resultDialog")));
     }
 

@@ -319,21 +319,26 @@ public:
         setObjectName(QStringLiteral("weekGridBody"));
         m_layout = new QVBoxLayout(this);
         m_layout->setContentsMargins(0, 0, 0, 0);
-        listenWhileAlive(this, m_container, permissionSetProvider, [this](const QStringList &) { rebuild(); });
-        rebuild();
+        listenWhileAlive(this, m_container, permissionSetProvider, [this](const QStringList &) {
+            if (m_built)
+                rebuild();
+        });
+        // Built once it is in its window, whose width picks the layout: made
+        // here, it would be built for a window of its own and again at once.
     }
 
 protected:
     void resizeEvent(QResizeEvent *event) override
     {
         QWidget::resizeEvent(event);
-        if (weekGridLayoutFor(screenWidthOf(this)) != m_shown)
+        if (!m_built || weekGridLayoutFor(screenWidthOf(this)) != m_shown)
             rebuild();
     }
 
 private:
     void rebuild()
     {
+        m_built = true;
         const int scrolled = m_scroll ? m_scroll->verticalScrollBar()->value() : 0;
         clearLayoutWidgets(m_layout);
         m_shown = weekGridLayoutFor(screenWidthOf(this));
@@ -368,6 +373,7 @@ private:
     QVBoxLayout *m_layout = nullptr;
     QPointer<QScrollArea> m_scroll;
     WeekGridLayout m_shown = WeekGridLayout::table;
+    bool m_built = false;
 };
 
 }  // namespace

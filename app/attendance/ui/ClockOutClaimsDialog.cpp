@@ -67,7 +67,7 @@ QCoro::Task<> runClaimDecision(ClaimDecisionPlace place, QString id, std::option
     if (place.alive.expired())
         co_return;
     const std::optional<QString> code = failure ? answeredErrorCode(failure) : std::nullopt;
-    const bool answered = failure && code.has_value();
+    const bool answered = failure && answeredByServer(failure);
     // Whatever the server said, the claims it holds may have changed (also
     // a claim decided elsewhere): every range reloads.
     if (!failure || answered)

@@ -36,6 +36,8 @@ public:
     void setAutoClosedOnly(bool on);
     // The folded search text in force now.
     QString searchText() const;
+    // The data face of the range shown, none while it has no data.
+    ShiftHistoryBody *body() const;
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

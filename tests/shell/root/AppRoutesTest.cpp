@@ -1,5 +1,7 @@
 #include "RootTestKit.h"
 
+#include "attendance/ui/AttendanceHubScreen.h"
+#include "attendance/ui/ShiftHistoryView.h"
 #include "auth/ui/SignUpScreen.h"
 #include "core/router/NavCatalogue.h"
 #include "core/texts/AppTexts.h"
@@ -7,9 +9,11 @@
 #include "payroll/ui/PayrollScreen.h"
 #include "payroll/ui/TaskBoard.h"
 #include "shell/root/AppRoutes.h"
+#include "shell/root/PageHeaderHolders.h"
 #include "support/RunTask.h"
 #include "support/TestRegistry.h"
 #include "ui/AppTextField.h"
+#include "ui/ChoicePill.h"
 #include "ui/ComingSoonPage.h"
 #include "store/ui/PaymentGatewayCard.h"
 #include "store/ui/StoreSettingsPage.h"
@@ -177,6 +181,41 @@ private Q_SLOTS:
         std::unique_ptr<QWidget> page(route->page(RouteMatch{location, {}, {}}));
         QVERIFY(page);
         QCOMPARE(QByteArray(page->metaObject()->className()), screenClass);
+    }
+
+    // The attendance page takes the shell's search: on for its history tab
+    // (which filters by it), off and emptied on the timesheet, on again once
+    // the page has gone; its HR bar moves through the router.
+    void attendanceLocationWiresTheShell()
+    {
+        standin::SampleStore store(f->net->server, QStringLiteral("pw"));
+        store.installAll();
+        signInSampleOwner(*f->net, store);
+        AppRoot &root = f->start();
+        const QList<RouteDef> routes = appRoutes(f->container(), root.router());
+        const RouteDef *route = routeOf(routes, QStringLiteral("/hr/attendance"));
+        QVERIFY(route);
+        std::unique_ptr<QWidget> page(route->page(RouteMatch{QStringLiteral("/hr/attendance"), {}, {}}));
+        auto *hub = qobject_cast<AttendanceHubScreen *>(page.get());
+        QVERIFY(hub);
+        QVERIFY(showWindow(*page, QSize(1000, 800)));
+        QTRY_VERIFY(!f->container().read(pageSearchActiveProvider));
+        hub->selectTab(1);
+        QVERIFY(f->container().read(pageSearchActiveProvider));
+        f->container().notifier(sharedSearchTextProvider).set(QStringLiteral("Hòa"));
+        QCOMPARE(hub->history()->searchText(), QStringLiteral("hoa"));
+        hub->selectTab(0);
+        QVERIFY(!f->container().read(pageSearchActiveProvider));
+        QCOMPARE(f->container().read(sharedSearchTextProvider), QString());
+        ChoicePill *leave = nullptr;
+        for (ChoicePill *pill : page->findChildren<ChoicePill *>())
+            if (pill->label() == u"Nghỉ phép")
+                leave = pill;
+        QVERIFY(leave);
+        click(leave);
+        QTRY_COMPARE(f->location(), QStringLiteral("/hr/leave"));
+        page.reset();
+        QTRY_VERIFY(f->container().read(pageSearchActiveProvider));
     }
 
     void storeSettingsLocationShowsTheSettingsPage()
