@@ -4,7 +4,9 @@
 #include "payroll/PayPeriodWrites.h"
 #include "payroll/PayrollPeriod.h"
 #include "payroll/Payslips.h"
+#include "payroll/ui/NewPayPeriodDialog.h"
 #include "payroll/ui/PayPeriodsTab.h"
+#include "payroll/ui/PayrollScreen.h"
 #include "payroll/ui/PayrollPeriodPanel.h"
 #include "payroll/ui/PayslipTable.h"
 #include "staff/HrRepository.h"
@@ -13,6 +15,7 @@
 #include "support/WidgetTestKit.h"
 #include "support/standin/SampleStore.h"
 #include "ui/AppComboBox.h"
+#include "ui/ChoicePill.h"
 #include "ui/Brand.h"
 #include "ui/Buttons.h"
 #include "ui/DialogRoute.h"
@@ -431,6 +434,40 @@ private Q_SLOTS:
         waitShown(tabMonthPeriod(1));
         QCOMPARE(live<AppComboBox>(QStringLiteral("payPeriodSelect"))->selected().toString(), tabMonthPeriod(1));
         QCOMPARE(tab->shownPeriodId(), tabMonthPeriod(1));
+    }
+
+    // On the payroll page: Config and back keeps the chosen period, and a
+    // period made with "Tạo kỳ lương" is not chosen by itself.
+    void onThePayrollPage()
+    {
+        signIn(false);
+        window = std::make_unique<QWidget>();
+        auto *column = new QVBoxLayout(window.get());
+        auto *page = new PayrollScreen(*f->container, PayrollScreen::Settings{});
+        column->addWidget(page);
+        tab = page->periodsTab();
+        QVERIFY(showWindow(*window, QSize(1100, 1000)));
+        QVERIFY(QTest::qWaitFor([this] { return panel() != nullptr; }));
+        choose(tabMonthPeriod(1));
+        click(page->tabPills().at(1));
+        QVERIFY(QTest::qWaitFor([page] { return page->selectedTab() == 1; }));
+        click(page->tabPills().at(0));
+        QVERIFY(QTest::qWaitFor([page] { return page->selectedTab() == 0; }));
+        waitShown(tabMonthPeriod(1));
+
+        click(page->findChild<QWidget *>(QStringLiteral("payrollNewPeriod")));
+        QVERIFY(QTest::qWaitFor([] { return inOpenDialogs(QStringLiteral("newPayPeriodDialog")) != nullptr; }));
+        auto *form = inOpenDialogs<NewPayPeriodDialog>(QStringLiteral("newPayPeriodDialog"));
+        const QDate later = QDate::currentDate().addYears(1);
+        form->setStartDate(QDate(later.year(), later.month(), 1));
+        form->setEndDate(QDate(later.year(), later.month(), 1).addMonths(1).addDays(-1));
+        click(inOpenDialogs(QStringLiteral("newPayPeriodSave")));
+        dismissResult();
+        QVERIFY(QTest::qWaitFor([this] {
+            auto *select = live<AppComboBox>(QStringLiteral("payPeriodSelect"));
+            return select && select->comboBox()->count() == 4;
+        }));
+        waitShown(tabMonthPeriod(1));
     }
 
     void oneOrNoPeriods_data()
