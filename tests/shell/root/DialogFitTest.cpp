@@ -280,7 +280,10 @@ private Q_SLOTS:
                 if (const QString cut = labelCut(label); !cut.isEmpty())
                     QTRY_VERIFY2(labelCut(label).isEmpty(), qPrintable(cut));
         }
-        QTRY_VERIFY2(dialogFitProblem(route, needed).isEmpty(), qPrintable(dialogFitProblem(route, needed)));
+        // A dialog grows to its content through its own animation, which a
+        // machine running other tests beside this one plays slowly.
+        QTRY_VERIFY2_WITH_TIMEOUT(dialogFitProblem(route, needed).isEmpty(), qPrintable(dialogFitProblem(route, needed)),
+                                  20000);
     }
 
     // The question before signing out everywhere shows its whole message
