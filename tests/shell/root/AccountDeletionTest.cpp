@@ -155,7 +155,7 @@ private slots:
         cards << screen()->findChildren<QFrame *>(QStringLiteral("identity-delete-store-note"));
         QStringList titles;
         for (QFrame *card : std::as_const(cards)) {
-            QVERIFY(card->isVisible());
+            QTRY_VERIFY(card->isVisible());
             const QList<QLabel *> labels = card->findChildren<QLabel *>();
             QVERIFY(!labels.isEmpty());
             const auto withIcon = std::find_if(labels.begin(), labels.end(), [](const QLabel *label) {
@@ -195,8 +195,11 @@ private slots:
         QCOMPARE(google->isNoticeShown(), shownAtOnce);
         if (shownAtOnce)
             return;
-        auto *choice = google->findChild<SecondaryButton *>(QStringLiteral("identity-delete-google-choice"));
-        QVERIFY(choice && choice->isVisible());
+        // The choice shows once the page has laid out its methods, a turn
+        // later on a loaded machine.
+        SecondaryButton *choice = nullptr;
+        QTRY_VERIFY((choice = google->findChild<SecondaryButton *>(QStringLiteral("identity-delete-google-choice")))
+                    && choice->isVisible());
         click(choice);
         // The press lands when the button's own release ends, later on a
         // slower build: wait for what it does.
