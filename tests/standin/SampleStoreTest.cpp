@@ -10,6 +10,7 @@
 #include <QJsonArray>
 #include <QNetworkAccessManager>
 #include <QTest>
+#include <QTimeZone>
 #include <memory>
 
 using namespace quoven::standin;
@@ -213,6 +214,25 @@ private slots:
                 .json();
         QVERIFY(!detail.value(QStringLiteral("items")).toArray().isEmpty());
         QVERIFY(!detail.contains(QStringLiteral("id")));
+    }
+
+    // Whatever the hour, the sample store has orders waiting to be taken:
+    // the live board and the attention counts start from them.
+    void pendingOrdersAtEveryHour_data()
+    {
+        QTest::addColumn<int>("storeMinute");
+        for (int minute : {5, 30, 6 * 60 + 40, 9 * 60 + 10, 11 * 60 + 25, 14 * 60, 18 * 60 + 50, 23 * 60 + 55})
+            QTest::addRow("%02d:%02d", minute / 60, minute % 60) << minute;
+    }
+    void pendingOrdersAtEveryHour()
+    {
+        QFETCH(int, storeMinute);
+        const QDateTime now(QDate(2026, 12, 17), QTime(storeMinute / 60, storeMinute % 60), QTimeZone(7 * 3600));
+        const SampleOrdersData data = makeSampleOrders(now);
+        qsizetype pending = 0;
+        for (const QJsonObject &order : data.orders)
+            pending += order.value(QStringLiteral("status")).toString() == u"PENDING";
+        QVERIFY2(pending >= 2, qPrintable(QString::number(pending)));
     }
 
     // Every sample order adds up: what the lines come to, less the discount,

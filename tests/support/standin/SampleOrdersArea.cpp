@@ -108,6 +108,7 @@ struct SampleOrderPlan
     QDateTime createdAt;
     bool today = false;
     bool recent = false;  // created in the last 45 minutes
+    bool fresh = false;   // among today's newest: nobody has taken it yet
 };
 
 QJsonObject sampleOrder(SampleOrdersRandom &random, const SampleOrderPlan &plan, int number,
@@ -125,6 +126,8 @@ QJsonObject sampleOrder(SampleOrdersRandom &random, const SampleOrderPlan &plan,
         if (plan.today && random.chance(4))
             status = QStringLiteral("READY");
     }
+    if (plan.fresh)
+        status = QStringLiteral("PENDING");
 
     QJsonArray items;
     qint64 subtotal = 0;
@@ -498,6 +501,10 @@ SampleOrdersData makeSampleOrders(const QDateTime &now)
         const QDateTime at = dayStart.addSecs(offset);
         plans.append({at, true, at.secsTo(storeNow) <= 45 * 60});
     }
+    // However the hour falls, the newest two wait to be taken, so the live
+    // board never starts without a pending order.
+    for (qsizetype i = std::max<qsizetype>(0, plans.size() - 2); i < plans.size(); ++i)
+        plans[i].fresh = true;
 
     int number = 1001;
     QList<QJsonObject> oldestFirst;
