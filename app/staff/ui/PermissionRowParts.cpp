@@ -16,8 +16,39 @@
 #include <QPointer>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace quoven {
+
+namespace {
+
+constexpr int rowsMaxHeight = 400;
+// What the list keeps in a short window: about three rows.
+constexpr int rowsLeastHeight = 150;
+
+// Asks for the rows' height up to the cap, and gives way down to a few rows:
+// the dialog's layout hands it what the window leaves.
+class PermissionRowsScroll final : public QScrollArea
+{
+public:
+    explicit PermissionRowsScroll(QWidget *parent)
+        : QScrollArea(parent)
+    {
+    }
+
+    QSize sizeHint() const override
+    {
+        const QWidget *rows = widget();
+        const int height = rows ? std::min(rowsMaxHeight, rows->sizeHint().height()) : 0;
+        return {QScrollArea::sizeHint().width(), height};
+    }
+    QSize minimumSizeHint() const override
+    {
+        return {QScrollArea::minimumSizeHint().width(), std::min(rowsLeastHeight, sizeHint().height())};
+    }
+};
+
+}  // namespace
 
 QVBoxLayout *permissionTextColumn(const QString &key, const AppLocalizations &t, const QColor &labelColour, QWidget *box)
 {
@@ -37,13 +68,12 @@ QVBoxLayout *permissionTextColumn(const QString &key, const AppLocalizations &t,
 
 QScrollArea *permissionRowsScroll(QWidget *rows, QWidget *parent)
 {
-    auto *scroll = new QScrollArea(parent);
+    auto *scroll = new PermissionRowsScroll(parent);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidget(rows);
-    scroll->setMaximumHeight(400);
-    scroll->setMinimumHeight(qMin(400, rows->sizeHint().height()));
+    scroll->setMaximumHeight(rowsMaxHeight);
     return scroll;
 }
 
@@ -110,6 +140,9 @@ AppDialog *permissionsDialog(DialogRoute &route, const AppLocalizations &t, cons
     settings.content = body;
     settings.actions = {close};
     settings.maxWidth = 560;
+    // The rows scroll in their own view; the body around them takes the room
+    // the window leaves instead of scrolling as well.
+    settings.fit = AppDialogFit::fill;
     return new AppDialog(settings);
 }
 

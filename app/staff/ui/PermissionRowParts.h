@@ -22,7 +22,9 @@ class DialogRoute;
 QVBoxLayout *permissionTextColumn(const QString &key, const AppLocalizations &texts, const QColor &labelColour,
                                   QWidget *box);
 
-// The rows' scroll view: at most 400 px high, as tall as the rows below that.
+// The rows' scroll view: as tall as the rows up to 400 px. In a short window
+// it gives way down to a few rows, so the list is the one thing that scrolls
+// and the dialog's body around it does not scroll as well.
 QScrollArea *permissionRowsScroll(QWidget *rows, QWidget *parent);
 
 // The loading face: a ring with 16 px around it, the ring named `name`.
@@ -56,8 +58,8 @@ QWidget *permissionRow(const QString &key, const AppLocalizations &texts, const 
 void addPermissionList(QVBoxLayout *layout, const QString &intro,
                        const std::function<void(QVBoxLayout *column, QWidget *list)> &addRows, QWidget *owner);
 
-// The dialog around a permissions body: the title, the body and "Đóng" /
-// "Close" named `closeName`.
+// The dialog around a permissions body: the title, the body filling the card
+// (its list scrolls on its own) and "Đóng" / "Close" named `closeName`.
 AppDialog *permissionsDialog(DialogRoute &route, const AppLocalizations &texts, const QString &title, QWidget *body,
                              const QString &closeName);
 

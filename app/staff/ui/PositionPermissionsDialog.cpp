@@ -37,7 +37,10 @@ public:
         , m_positionName(std::move(positionName))
     {
         setObjectName(QStringLiteral("positionPermissionsBody"));
-        setFixedWidth(520);
+        // At most as wide as the card leaves it, and narrower with a narrow
+        // window: a fixed width ran past the card's padding and cut the rows
+        // and the note at their right edge.
+        setMaximumWidth(520);
         m_layout = new QVBoxLayout(this);
         m_layout->setContentsMargins(0, 0, 0, 0);
         m_layout->setSpacing(0);
