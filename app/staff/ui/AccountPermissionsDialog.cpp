@@ -227,11 +227,6 @@ private:
     std::optional<QString> m_busyKey;
 };
 
-QCoro::Task<> dropPermissionsValue(QCoro::Task<QVariant> dialog)
-{
-    co_await std::move(dialog);
-}
-
 }  // namespace
 
 QCoro::Task<> showAccountPermissionsDialog(QWidget *context, ProviderContainer &container, QString role,
@@ -249,7 +244,7 @@ QCoro::Task<> showAccountPermissionsDialog(QWidget *context, ProviderContainer &
         card->setObjectName(QStringLiteral("accountPermissionsDialog"));
         return card;
     };
-    return dropPermissionsValue(showAppDialog(context, std::move(builder)));
+    return showPermissionsDialog(context, std::move(builder));
 }
 
 }  // namespace quoven

@@ -146,4 +146,10 @@ AppDialog *permissionsDialog(DialogRoute &route, const AppLocalizations &t, cons
     return new AppDialog(settings);
 }
 
+QCoro::Task<> showPermissionsDialog(QWidget *context, DialogBuilder builder)
+{
+    QCoro::Task<QVariant> showing = showAppDialog(context, std::move(builder));
+    co_await std::move(showing);
+}
+
 }  // namespace quoven

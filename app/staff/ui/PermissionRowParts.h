@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/Dialogs.h"
+
 #include <QColor>
 #include <QString>
 #include <functional>
@@ -62,5 +64,8 @@ void addPermissionList(QVBoxLayout *layout, const QString &intro,
 // (its list scrolls on its own) and "Đóng" / "Close" named `closeName`.
 AppDialog *permissionsDialog(DialogRoute &route, const AppLocalizations &texts, const QString &title, QWidget *body,
                              const QString &closeName);
+
+// Shows the dialog `builder` makes until it closes; it answers nothing.
+QCoro::Task<> showPermissionsDialog(QWidget *context, DialogBuilder builder);
 
 }  // namespace quoven

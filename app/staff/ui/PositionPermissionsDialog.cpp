@@ -197,11 +197,6 @@ private:
     std::optional<QString> m_busyKey;
 };
 
-QCoro::Task<> dropDialogValue(QCoro::Task<QVariant> dialog)
-{
-    co_await std::move(dialog);
-}
-
 }  // namespace
 
 QCoro::Task<> showPositionPermissionsDialog(QWidget *context, ProviderContainer &container, QString positionId,
@@ -218,7 +213,7 @@ QCoro::Task<> showPositionPermissionsDialog(QWidget *context, ProviderContainer 
                                      + QStringLiteral(" · ") + positionName,
                                  body, QStringLiteral("positionPermissionsClose"));
     };
-    return dropDialogValue(showAppDialog(context, std::move(builder)));
+    return showPermissionsDialog(context, std::move(builder));
 }
 
 }  // namespace quoven
