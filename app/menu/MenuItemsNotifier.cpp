@@ -100,4 +100,17 @@ QCoro::Task<QList<MenuItem>> menuItemsWhenLoaded(ProviderContainer &container)
     return menuListWhenLoaded(container, menuItemsNotifierProvider);
 }
 
+QCoro::Task<std::optional<QList<MenuItem>>> menuItemsUnlessFailed(ProviderContainer &container)
+{
+    std::optional<QList<MenuItem>> items;
+    try {
+        QCoro::Task<QList<MenuItem>> reading = menuItemsWhenLoaded(container);
+        QList<MenuItem> loaded = co_await std::move(reading);
+        items = std::move(loaded);
+    } catch (...) {
+        items.reset();
+    }
+    co_return items;
+}
+
 }  // namespace quoven

@@ -3,6 +3,8 @@
 #include "menu/MenuListNotifier.h"
 #include "menu/MenuRecords.h"
 
+#include <optional>
+
 namespace quoven {
 
 // The store's menu items, read through the offline menu copy. Watched by the
@@ -39,5 +41,9 @@ extern const NotifierProvider<MenuItemsNotifier> menuItemsNotifierProvider;
 // The items once their current load has settled (the quick search reads
 // them so); empty at once while no store is chosen.
 QCoro::Task<QList<MenuItem>> menuItemsWhenLoaded(ProviderContainer &container);
+
+// The same, none when the load failed: a failed list is not an empty one,
+// and the notifier's error says why.
+QCoro::Task<std::optional<QList<MenuItem>>> menuItemsUnlessFailed(ProviderContainer &container);
 
 }  // namespace quoven

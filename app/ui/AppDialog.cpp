@@ -45,7 +45,17 @@ DialogBodyLayout::DialogBodyLayout(AppDialogFit fit, QWidget *body, QWidget *par
     setObjectName(QStringLiteral("dialogBody"));
     setStyleSheet(QStringLiteral("QScrollArea#dialogBody { background: transparent; }"));
     viewport()->setAutoFillBackground(false);
-    if (body) {
+    if (body && fit == AppDialogFit::fill) {
+        // A filling body takes the viewport's height as it is, so a list
+        // inside it gives way in a short window. The scroll area's own
+        // widget would be kept at its full height for its width and cut
+        // off at the bottom instead.
+        auto *holder = new QVBoxLayout(viewport());
+        holder->setContentsMargins(0, 0, 0, 0);
+        holder->addWidget(body);
+        body->setAutoFillBackground(false);
+        body->installEventFilter(this);
+    } else if (body) {
         // setWidget turns the body's fill back on, so clear it afterwards.
         setWidget(body);
         body->setAutoFillBackground(false);

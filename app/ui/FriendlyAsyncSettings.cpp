@@ -12,6 +12,14 @@ AsyncViewSettings loadViewSettings(const AppLocalizations &texts, AsyncViewSetti
     return settings;
 }
 
+AsyncViewSettings plainLoadViewSettings(const AppLocalizations &texts, std::function<void()> onRetry,
+                                        AsyncViewSettings settings)
+{
+    settings.fallbackErrorText = pickText(texts, QStringLiteral("Đã có lỗi xảy ra"), QStringLiteral("Something went wrong"));
+    settings.onRetry = std::move(onRetry);
+    return loadViewSettings(texts, std::move(settings));
+}
+
 AsyncViewSettings friendlyAsyncSettings(const AppLocalizations &texts, std::function<void()> onRetry)
 {
     AsyncViewSettings settings = loadViewSettings(texts);

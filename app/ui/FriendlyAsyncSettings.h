@@ -12,6 +12,12 @@ namespace quoven {
 // while it loads again after a failure.
 AsyncViewSettings loadViewSettings(const AppLocalizations &texts, AsyncViewSettings settings = {});
 
+// The same for a read whose failures say nothing of their own: "Đã có lỗi
+// xảy ra" / "Something went wrong" on the error face, and "Thử lại" /
+// "Retry" running `onRetry`.
+AsyncViewSettings plainLoadViewSettings(const AppLocalizations &texts, std::function<void()> onRetry,
+                                        AsyncViewSettings settings = {});
+
 // The faces of a list that says why it failed: the friendlyError sentence,
 // "Thử lại" / "Retry" running `onRetry`, and "Mất kết nối. Đang thử lại…" /
 // "Connection lost. Retrying…" while it loads again after a failure.

@@ -5,13 +5,11 @@
 #include "attendance/ui/ShiftHistoryView.h"
 
 #include "core/texts/AppTexts.h"
-#include "ui/ChipBar.h"
 #include "ui/ChoicePill.h"
-#include "ui/HrSectionScaffold.h"
+#include "ui/HrPageTop.h"
 #include "ui/PageRefresh.h"
 
 #include <QApplication>
-#include <QHBoxLayout>
 #include <QLoggingCategory>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -31,28 +29,21 @@ AttendanceHubScreen::AttendanceHubScreen(ProviderContainer &container, Settings 
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
-    column->addWidget(new HrSectionScaffold(container, HrSection::attendance, m_settings.replaceLocation));
     const QPointer<AttendanceHubScreen> self(this);
-    auto *pills = new QWidget;
-    auto *pillRow = new QHBoxLayout(pills);
-    pillRow->setContentsMargins(0, 0, 0, 0);
-    pillRow->setSpacing(8);
-    m_timesheetPill = new ChoicePill(pickText(texts, QStringLiteral("Bảng công"), QStringLiteral("Timesheet")), true,
-                                     [self] {
-                                         if (self)
-                                             self->selectTab(0);
-                                     });
-    m_timesheetPill->setObjectName(QStringLiteral("attendanceTabTimesheet"));
-    m_historyPill = new ChoicePill(pickText(texts, QStringLiteral("Lịch sử ca"), QStringLiteral("Shift history")),
-                                   false, [self] {
-                                       if (self)
-                                           self->selectTab(1);
-                                   });
-    m_historyPill->setObjectName(QStringLiteral("attendanceTabHistory"));
-    pillRow->addWidget(m_timesheetPill);
-    pillRow->addWidget(m_historyPill);
-    pillRow->addStretch(1);
-    column->addWidget(new ChipBar(pills));
+    HrPageTop top;
+    top.section = HrSection::attendance;
+    top.replaceLocation = m_settings.replaceLocation;
+    top.tabs = {{pickText(texts, QStringLiteral("Bảng công"), QStringLiteral("Timesheet")),
+                 QStringLiteral("attendanceTabTimesheet")},
+                {pickText(texts, QStringLiteral("Lịch sử ca"), QStringLiteral("Shift history")),
+                 QStringLiteral("attendanceTabHistory")}};
+    top.onTab = [self](int tab) {
+        if (self)
+            self->selectTab(tab);
+    };
+    const QList<ChoicePill *> tabs = addHrPageTop(column, container, std::move(top));
+    m_timesheetPill = tabs.at(0);
+    m_historyPill = tabs.at(1);
     m_grid = new AttendanceWeekGrid(container);
     m_history = new ShiftHistoryView(container, m_settings.searchText);
     m_history->hide();

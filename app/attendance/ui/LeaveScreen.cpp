@@ -11,12 +11,10 @@
 #include "core/state/ProviderContainer.h"
 #include "core/state/Watch.h"
 #include "ui/Buttons.h"
-#include "ui/ChipBar.h"
 #include "ui/ChoicePill.h"
-#include "ui/HrSectionScaffold.h"
+#include "ui/HrPageTop.h"
 #include "ui/PageRefresh.h"
 
-#include <QHBoxLayout>
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
@@ -43,33 +41,19 @@ LeaveScreen::LeaveScreen(ProviderContainer &container, Settings settings, QWidge
                                     });
     add->setObjectName(QStringLiteral("leaveAddType"));
     m_addAction = add;
-    auto replace = std::move(settings.replaceLocation);
-    column->addWidget(new HrSectionScaffold(
-        container, HrSection::leave,
-        [replace](const QString &location) {
-            if (replace)
-                replace(location);
-        },
-        add));
-
-    auto *pillRow = new QWidget;
-    auto *pills = new QHBoxLayout(pillRow);
-    pills->setContentsMargins(16, 0, 16, 0);
-    pills->setSpacing(8);
-    const QStringList labels{pickText(t, QStringLiteral("Đơn nghỉ"), QStringLiteral("Requests")),
-                             pickText(t, QStringLiteral("Loại phép"), QStringLiteral("Types"))};
-    const QStringList names{QStringLiteral("leavePill-requests"), QStringLiteral("leavePill-types")};
-    for (int i = 0; i < 2; ++i) {
-        auto *pill = new ChoicePill(labels.at(i), i == 0, [self, i] {
-            if (self)
-                self->selectTab(i);
-        });
-        pill->setObjectName(names.at(i));
+    HrPageTop top;
+    top.section = HrSection::leave;
+    top.replaceLocation = std::move(settings.replaceLocation);
+    top.trailing = add;
+    top.tabs = {{pickText(t, QStringLiteral("Đơn nghỉ"), QStringLiteral("Requests")), QStringLiteral("leavePill-requests")},
+                {pickText(t, QStringLiteral("Loại phép"), QStringLiteral("Types")), QStringLiteral("leavePill-types")}};
+    top.onTab = [self](int tab) {
+        if (self)
+            self->selectTab(tab);
+    };
+    top.tabsInset = 16;
+    for (ChoicePill *pill : addHrPageTop(column, container, std::move(top)))
         m_pills.append(pill);
-        pills->addWidget(pill);
-    }
-    pills->addStretch(1);
-    column->addWidget(new ChipBar(pillRow));
 
     auto *bodies = new QWidget;
     m_stack = new QStackedLayout(bodies);

@@ -10,8 +10,8 @@
 #include "core/state/ProviderContainer.h"
 #include "ui/AppCheckbox.h"
 #include "ui/AppDialog.h"
+#include "ui/CancelSaveDialog.h"
 #include "ui/AppTextField.h"
-#include "ui/Buttons.h"
 #include "ui/DialogRoute.h"
 #include "ui/Dialogs.h"
 #include "ui/OutcomeHost.h"
@@ -79,34 +79,24 @@ QWidget *buildLeaveTypeForm(DialogRoute &route, const AppLocalizations &texts, c
         if (daysGuard)
             daysGuard->setErrorText(std::nullopt);
     });
-    auto *save = new AccentButton(pickText(texts, QStringLiteral("Lưu"), QStringLiteral("Save")),
-                                  [routeGuard, nameGuard, daysGuard, paidGuard, refused] {
-                                      if (!routeGuard || !nameGuard || !daysGuard || !paidGuard)
-                                          return;
-                                      const std::optional<double> count = readLeaveDaysText(daysGuard->text());
-                                      if (!count) {
-                                          daysGuard->setErrorText(refused);
-                                          return;
-                                      }
-                                      QVariantMap values;
-                                      values.insert(QStringLiteral("name"), nameGuard->text());
-                                      values.insert(QStringLiteral("days"), *count);
-                                      values.insert(QStringLiteral("paid"), paidGuard->value());
-                                      routeGuard->closeWith(values);
-                                  });
-    save->setObjectName(QStringLiteral("leaveTypeSave"));
-    auto *cancel = new SecondaryButton(pickText(texts, QStringLiteral("Huỷ"), QStringLiteral("Cancel")),
-                                       dismissRouteAction(routeGuard));
-    cancel->setObjectName(QStringLiteral("leaveTypeCancel"));
-    AppDialog::Settings s;
-    s.title = type ? pickText(texts, QStringLiteral("Tên loại phép"), QStringLiteral("Type name"))
-                   : pickText(texts, QStringLiteral("Thêm loại phép"), QStringLiteral("Add type"));
-    s.content = body;
-    s.actions = {cancel, save};
-    s.maxWidth = 420;
-    auto *dialog = new AppDialog(std::move(s));
-    dialog->setObjectName(QStringLiteral("leaveTypeForm"));
-    return dialog;
+    auto save = [routeGuard, nameGuard, daysGuard, paidGuard, refused] {
+        if (!routeGuard || !nameGuard || !daysGuard || !paidGuard)
+            return;
+        const std::optional<double> count = readLeaveDaysText(daysGuard->text());
+        if (!count) {
+            daysGuard->setErrorText(refused);
+            return;
+        }
+        QVariantMap values;
+        values.insert(QStringLiteral("name"), nameGuard->text());
+        values.insert(QStringLiteral("days"), *count);
+        values.insert(QStringLiteral("paid"), paidGuard->value());
+        routeGuard->closeWith(values);
+    };
+    const QString title = type ? pickText(texts, QStringLiteral("Tên loại phép"), QStringLiteral("Type name"))
+                               : pickText(texts, QStringLiteral("Thêm loại phép"), QStringLiteral("Add type"));
+    return cancelSaveDialog(route, texts, title, body, std::move(save), QStringLiteral("leaveType"),
+                            QStringLiteral("leaveTypeForm"), 420);
 }
 
 // One write of the tab, its result shown on the window it was started from

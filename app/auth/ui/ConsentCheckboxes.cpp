@@ -30,6 +30,25 @@ void paintConsentWords(const QList<QLabel *> &words, const QColor &colour)
 
 }  // namespace
 
+ConsentCheckboxes::Options ConsentCheckboxes::Options::keptIn(QString termsKey, QString privacyKey, bool *terms,
+                                                             bool *privacy, std::function<void()> changed)
+{
+    Options options;
+    options.termsKey = std::move(termsKey);
+    options.privacyKey = std::move(privacyKey);
+    options.onTermsChanged = [terms, changed](bool value) {
+        *terms = value;
+        if (changed)
+            changed();
+    };
+    options.onPrivacyChanged = [privacy, changed](bool value) {
+        *privacy = value;
+        if (changed)
+            changed();
+    };
+    return options;
+}
+
 ConsentCheckboxes::ConsentCheckboxes(ProviderContainer &container, Options options, QWidget *parent)
     : QWidget(parent)
     , m_container(container)

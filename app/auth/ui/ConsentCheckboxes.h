@@ -27,6 +27,12 @@ public:
         QString privacyKey;
         std::function<void(bool)> onTermsChanged;
         std::function<void(bool)> onPrivacyChanged;
+
+        // Callbacks that keep the wanted ticks in the owner's `terms` and
+        // `privacy` and then run `changed` (the owner drops its consent
+        // error and redraws).
+        static Options keptIn(QString termsKey, QString privacyKey, bool *terms, bool *privacy,
+                              std::function<void()> changed);
     };
 
     ConsentCheckboxes(ProviderContainer &container, Options options, QWidget *parent = nullptr);

@@ -236,19 +236,11 @@ FinishSignUpScreen::FinishSignUpScreen(ProviderContainer &container, DialogRoute
     note->setTextFormat(Qt::PlainText);
     column->addWidget(note);
 
-    ConsentCheckboxes::Options consent;
-    consent.termsKey = QStringLiteral("oauth-consent-terms");
-    consent.privacyKey = QStringLiteral("oauth-consent-privacy");
-    consent.onTermsChanged = [this](bool value) {
-        m_terms = value;
-        m_errors.consent.reset();
-        refresh();
-    };
-    consent.onPrivacyChanged = [this](bool value) {
-        m_privacy = value;
-        m_errors.consent.reset();
-        refresh();
-    };
+    const ConsentCheckboxes::Options consent = ConsentCheckboxes::Options::keptIn(
+        QStringLiteral("oauth-consent-terms"), QStringLiteral("oauth-consent-privacy"), &m_terms, &m_privacy, [this] {
+            m_errors.consent.reset();
+            refresh();
+        });
     m_consent = new ConsentCheckboxes(container, consent, this);
     column->addWidget(m_consent);
 

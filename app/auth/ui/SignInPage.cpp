@@ -6,6 +6,7 @@
 #include "auth/SignOutReason.h"
 #include "core/session/TokenStore.h"
 #include "core/time/WaitTime.h"
+#include "auth/ui/AuthSubmitButton.h"
 #include "auth/ui/ForgotPasswordDialog.h"
 #include "auth/ui/GoogleSignInButton.h"
 #include "auth/ui/LoginErrorMessage.h"
@@ -13,6 +14,7 @@
 #include "auth/ui/SignInFeatureLine.h"
 #include "auth/ui/ServerUnreachableNotice.h"
 #include "auth/ui/SignOutReasonNotice.h"
+#include "auth/ui/SocialSignInBlock.h"
 #include "auth/ui/SupportContactLine.h"
 #include "core/errors/ApiErrorBody.h"
 #include "core/errors/ErrorTypeName.h"
@@ -38,7 +40,6 @@
 #include "ui/FieldFrame.h"
 #include "ui/Layout.h"
 #include "ui/PasswordField.h"
-#include "ui/ProgressRing.h"
 #include "ui/Shake.h"
 #include "ui/SubmitHint.h"
 #include "ui/WindowFollow.h"
@@ -543,14 +544,9 @@ QWidget *SignInPage::buildForm()
     column->addSpacing(8);
 
     // 9. Submit.
-    m_submit = new PrimaryButton(pickText(texts, QStringLiteral("Đăng nhập"), QStringLiteral("Sign in")), {}, 999, true, form);
-    m_submit->setObjectName(QStringLiteral("login-submit"));
-    m_submit->setBodyHeight(56);
-    auto *ringLayout = new QHBoxLayout(m_submit);
-    ringLayout->setContentsMargins(0, 0, 0, 0);
-    m_ring = new ProgressRing(22, 2.5, palette::white, 900, m_submit);
-    ringLayout->addWidget(m_ring, 0, Qt::AlignCenter);
-    m_ring->hide();
+    const AuthSubmitButton submit = authSubmitButton(pickText(texts, QStringLiteral("Đăng nhập"), QStringLiteral("Sign in")), QStringLiteral("login-submit"), form);
+    m_submit = submit.button;
+    m_ring = submit.ring;
     column->addWidget(m_submit);
     m_hint = new SubmitHint(pickText(texts, QStringLiteral("Nhập email và mật khẩu để đăng nhập."),
                                      QStringLiteral("Enter your email and password to sign in.")),
@@ -562,31 +558,11 @@ QWidget *SignInPage::buildForm()
     column->addWidget(m_hint);
 
     // 10. Other ways in: only Google here.
-    auto *social = new QWidget(form);
-    social->setObjectName(QStringLiteral("hang-nut-mang-xa-hoi"));
+    const SocialSignInBlock socialBlock = socialSignInBlock(QStringLiteral("hang-nut-mang-xa-hoi"), wide, texts, form);
+    QWidget *social = socialBlock.block;
     m_social = social;
-    auto *socialColumn = new QVBoxLayout(social);
-    socialColumn->setContentsMargins(0, 16, 0, 0);
-    socialColumn->setSpacing(16);
-    if (wide) {
-        m_socialDivider = new QWidget(social);
-        auto *divider = new QHBoxLayout(m_socialDivider);
-        divider->setContentsMargins(0, 0, 0, 0);
-        auto line = [this] {
-            auto *l = new QFrame(m_socialDivider);
-            l->setFrameShape(QFrame::HLine);
-            l->setFixedHeight(1);
-            l->setStyleSheet(QStringLiteral("background:#E4ECEA;border:none;"));
-            return l;
-        };
-        divider->addWidget(line(), 1);
-        divider->addWidget(wrappedLabel(pickText(texts, QStringLiteral("hoặc"), QStringLiteral("or")), appFont(13, 500),
-                                        palette::muted, m_socialDivider));
-        divider->addWidget(line(), 1);
-        socialColumn->addWidget(m_socialDivider);
-    } else {
-        m_socialDivider = nullptr;
-    }
+    QVBoxLayout *socialColumn = socialBlock.column;
+    m_socialDivider = socialBlock.divider;
     // The button draws nothing until the server offers the browser sign-in.
     GoogleSignInButton::Settings google;
     ProviderContainer *container = &m_container;
@@ -596,14 +572,7 @@ QWidget *SignInPage::buildForm()
             return []() -> QCoro::Task<> { co_return; }();
         return quoven::googleSignInAction(*container, page->screenHooks(), std::move(idToken));
     };
-    google.onError = [page](std::exception_ptr failure) {
-        if (page)
-            page->showGoogleFailure(failure);
-    };
-    google.onAvailabilityChanged = [page](bool available) {
-        if (page)
-            page->setGoogleAvailable(available);
-    };
+    reportGoogleTo(google, page, &SignInPage::showGoogleFailure, &SignInPage::setGoogleAvailable);
     google.enabled = !m_busy;
     m_google = new GoogleSignInButton(m_container, google, social);
     socialColumn->addWidget(m_google, 0, Qt::AlignHCenter);
@@ -931,10 +900,7 @@ void SignInPage::openForgotPassword()
 void SignInPage::setGoogleAvailable(bool available)
 {
     m_googleAvailable = available;
-    if (m_socialDivider)
-        m_socialDivider->setVisible(available);
-    if (m_social)
-        m_social->setVisible(available);
+    setSocialSignInShown(m_social, m_socialDivider, available);
 }
 
 void SignInPage::goToSignUp()

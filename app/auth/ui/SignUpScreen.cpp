@@ -5,9 +5,11 @@
 #include "auth/ReferralCodeStore.h"
 #include "auth/SignUpChecks.h"
 #include "auth/SignUpErrorMessages.h"
+#include "auth/ui/AuthSubmitButton.h"
 #include "auth/ui/ConsentCheckboxes.h"
 #include "auth/ui/FinishSignUpScreen.h"
 #include "auth/ui/GoogleSignInButton.h"
+#include "auth/ui/SocialSignInBlock.h"
 #include "auth/ui/VerifyEmailScreen.h"
 #include "core/errors/ErrorTypeName.h"
 #include "core/platform/PlatformServices.h"
@@ -28,7 +30,6 @@
 #include "ui/FieldFrame.h"
 #include "ui/Layout.h"
 #include "ui/PasswordField.h"
-#include "ui/ProgressRing.h"
 #include "ui/SubmitHint.h"
 #include "ui/WindowFollow.h"
 #include "ui/router/PageTransition.h"
@@ -485,19 +486,11 @@ QWidget *SignUpScreen::buildForm()
     if (QLineEdit *edit = m_confirm->lineEdit())
         connect(edit, &QLineEdit::returnPressed, this, [this] { m_referral->lineEdit()->setFocus(Qt::TabFocusReason); });
 
-    ConsentCheckboxes::Options consent;
-    consent.termsKey = QStringLiteral("consent-terms");
-    consent.privacyKey = QStringLiteral("consent-privacy");
-    consent.onTermsChanged = [this](bool value) {
-        m_terms = value;
-        m_errors.consent.reset();
-        refresh();
-    };
-    consent.onPrivacyChanged = [this](bool value) {
-        m_privacy = value;
-        m_errors.consent.reset();
-        refresh();
-    };
+    const ConsentCheckboxes::Options consent = ConsentCheckboxes::Options::keptIn(
+        QStringLiteral("consent-terms"), QStringLiteral("consent-privacy"), &m_terms, &m_privacy, [this] {
+            m_errors.consent.reset();
+            refresh();
+        });
     m_consent = new ConsentCheckboxes(m_container, consent, form);
     column->addWidget(m_consent);
     column->addSpacing(8);
@@ -509,15 +502,11 @@ QWidget *SignUpScreen::buildForm()
     bannerColumn->setSpacing(4);
     column->addWidget(m_bannerHolder);
 
-    m_submit = new PrimaryButton(pickText(texts, QStringLiteral("Tạo quán miễn phí"), QStringLiteral("Create shop for free")),
-                                 {}, 999, true, form);
-    m_submit->setObjectName(QStringLiteral("register-submit"));
-    m_submit->setBodyHeight(56);
-    auto *ringLayout = new QHBoxLayout(m_submit);
-    ringLayout->setContentsMargins(0, 0, 0, 0);
-    m_ring = new ProgressRing(22, 2.5, palette::white, 900, m_submit);
-    ringLayout->addWidget(m_ring, 0, Qt::AlignCenter);
-    m_ring->hide();
+    const AuthSubmitButton submit =
+        authSubmitButton(pickText(texts, QStringLiteral("Tạo quán miễn phí"), QStringLiteral("Create shop for free")),
+                         QStringLiteral("register-submit"), form);
+    m_submit = submit.button;
+    m_ring = submit.ring;
     column->addWidget(m_submit);
     m_hint = new SubmitHint(signUpIncompleteHint(texts), Qt::AlignHCenter, QStringLiteral("register-submit-hint"), form);
     const QMargins leading = m_hint->contentsMargins();
@@ -525,28 +514,10 @@ QWidget *SignUpScreen::buildForm()
     column->addWidget(m_hint);
 
     // Other ways in: Google only on this platform.
-    m_social = new QWidget(form);
-    m_social->setObjectName(QStringLiteral("register-social"));
-    auto *socialColumn = new QVBoxLayout(m_social);
-    socialColumn->setContentsMargins(0, 16, 0, 0);
-    socialColumn->setSpacing(16);
-    m_socialDivider = nullptr;
-    if (wide) {
-        m_socialDivider = new QWidget(m_social);
-        auto *divider = new QHBoxLayout(m_socialDivider);
-        divider->setContentsMargins(0, 0, 0, 0);
-        for (int side = 0; side < 2; ++side) {
-            auto *line = new QFrame(m_socialDivider);
-            line->setFrameShape(QFrame::HLine);
-            line->setFixedHeight(1);
-            line->setStyleSheet(QStringLiteral("background:#E4ECEA;border:none;"));
-            divider->addWidget(line, 1);
-            if (side == 0)
-                divider->addWidget(wrappedLabel(pickText(texts, QStringLiteral("hoặc"), QStringLiteral("or")),
-                                                appFont(13, 500), palette::muted, m_socialDivider));
-        }
-        socialColumn->addWidget(m_socialDivider);
-    }
+    const SocialSignInBlock socialBlock = socialSignInBlock(QStringLiteral("register-social"), wide, texts, form);
+    m_social = socialBlock.block;
+    QVBoxLayout *socialColumn = socialBlock.column;
+    m_socialDivider = socialBlock.divider;
     GoogleSignInButton::Settings google;
     QPointer<SignUpScreen> page(this);
     ProviderContainer *container = &m_container;
@@ -561,14 +532,7 @@ QWidget *SignUpScreen::buildForm()
         return SignUpScreenSteps::startOAuth(page, container, referralStore, QStringLiteral("google"),
                                              std::move(idToken), std::nullopt);
     };
-    google.onError = [page](std::exception_ptr failure) {
-        if (page)
-            page->showGoogleFailure(failure);
-    };
-    google.onAvailabilityChanged = [page](bool available) {
-        if (page)
-            page->setGoogleAvailable(available);
-    };
+    reportGoogleTo(google, page, &SignUpScreen::showGoogleFailure, &SignUpScreen::setGoogleAvailable);
     google.enabled = !m_busy;
     m_google = new GoogleSignInButton(m_container, google, m_social);
     socialColumn->addWidget(m_google, 0, Qt::AlignHCenter);
@@ -732,10 +696,7 @@ void SignUpScreen::goToSignIn()
 void SignUpScreen::setGoogleAvailable(bool available)
 {
     m_googleAvailable = available;
-    if (m_socialDivider)
-        m_socialDivider->setVisible(available);
-    if (m_social)
-        m_social->setVisible(available);
+    setSocialSignInShown(m_social, m_socialDivider, available);
 }
 
 void SignUpScreen::showGoogleFailure(const std::exception_ptr &failure)

@@ -111,17 +111,15 @@ MenuCategoriesTab::MenuCategoriesTab(ProviderContainer &container, const StatePr
     m_searchBox->hide();
     column->addWidget(m_searchBox);
 
-    AsyncViewSettings view;
-    view.fallbackErrorText = pickText(t, QStringLiteral("Đã có lỗi xảy ra"), QStringLiteral("Something went wrong"));
     ProviderContainer *c = &container;
-    view.onRetry = [c] {
+    const auto retry = [c] {
         runDetached([c]() -> QCoro::Task<> {
             co_await c->notifier(menuCategoriesNotifierProvider).reloadMenuCategories();
         }, QStringLiteral("[menu] tải lại danh mục"));
     };
     m_view = asyncValueView<QList<MenuCategory>>(
         m_categories, [this](const QList<MenuCategory> &list, bool) { return buildData(list); },
-        loadViewSettings(t, std::move(view)));
+        plainLoadViewSettings(t, retry));
     column->addWidget(m_view, 1);
 
     if (searchText) {

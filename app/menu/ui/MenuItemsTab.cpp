@@ -46,16 +46,15 @@ MenuItemsTab::MenuItemsTab(ProviderContainer &container, const StateProvider<QSt
     setObjectName(QStringLiteral("menu-items-tab"));
     const AppLocalizations t = appTextsOf(container);
     AsyncViewSettings view;
-    view.fallbackErrorText = pickText(t, QStringLiteral("Đã có lỗi xảy ra"), QStringLiteral("Something went wrong"));
+    view.loadingPlaceholder = [this] { return loadingFace(); };
     ProviderContainer *c = &container;
-    view.onRetry = [c] {
+    const auto retry = [c] {
         runDetached([c]() -> QCoro::Task<> { co_await c->notifier(menuItemsNotifierProvider).reloadMenuItems(); },
                     QStringLiteral("[menu] tải lại món"));
     };
-    view.loadingPlaceholder = [this] { return loadingFace(); };
     m_view = asyncValueView<QList<MenuItem>>(
         m_items, [this](const QList<MenuItem> &items, bool) { return buildData(items); },
-        loadViewSettings(t, std::move(view)));
+        plainLoadViewSettings(t, retry, std::move(view)));
     auto *box = new QVBoxLayout(this);
     box->setContentsMargins(0, 0, 0, 0);
     box->addWidget(new EntranceReveal(m_view));

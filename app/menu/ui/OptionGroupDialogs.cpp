@@ -647,14 +647,8 @@ QCoro::Task<> showAttachToItemsSheet(QWidget *context, ProviderContainer &contai
     QPointer<QWidget> guard(context);
     ProviderContainer *c = &container;
     const std::weak_ptr<bool> alive = container.aliveToken();
-    std::optional<QList<MenuItem>> items;
-    try {
-        QCoro::Task<QList<MenuItem>> reading = menuItemsWhenLoaded(*c);
-        QList<MenuItem> loaded = co_await std::move(reading);
-        items = std::move(loaded);
-    } catch (...) {
-        items.reset();
-    }
+    QCoro::Task<std::optional<QList<MenuItem>>> reading = menuItemsUnlessFailed(*c);
+    const std::optional<QList<MenuItem>> items = co_await std::move(reading);
     if (!guard || alive.expired())
         co_return;
     const AppLocalizations t = appTextsOf(*c);

@@ -175,14 +175,11 @@ OptionGroupsTab::OptionGroupsTab(ProviderContainer &container, QString storeId, 
     const AppLocalizations t = appTextsOf(container);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    AsyncViewSettings view;
-    view.fallbackErrorText = pickText(t, QStringLiteral("Đã có lỗi xảy ra"), QStringLiteral("Something went wrong"));
     ProviderContainer *c = &container;
     const QString store = m_storeId;
-    view.onRetry = [c, store] { c->invalidate(optionGroupsProvider(store)); };
     m_view = asyncValueView<QList<OptionGroup>>(
         m_groups, [this](const QList<OptionGroup> &groups, bool) { return buildData(groups); },
-        loadViewSettings(t, std::move(view)));
+        plainLoadViewSettings(t, [c, store] { c->invalidate(optionGroupsProvider(store)); }));
     column->addWidget(m_view, 1);
     if (searchText)
         watch(this, container, *searchText, [this](const QString &text) {

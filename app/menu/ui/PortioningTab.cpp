@@ -138,13 +138,10 @@ RecipesOverviewTab::RecipesOverviewTab(ProviderContainer &container, const State
     const AppLocalizations t = appTextsOf(container);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    AsyncViewSettings view;
-    view.fallbackErrorText = pickText(t, QStringLiteral("Đã có lỗi xảy ra"), QStringLiteral("Something went wrong"));
     ProviderContainer *c = &container;
-    view.onRetry = [c] { c->invalidate(recipesOverviewProvider); };
     m_view = asyncValueView<QList<RecipeOverviewItem>>(
         m_rows, [this](const QList<RecipeOverviewItem> &rows, bool) { return buildData(rows); },
-        loadViewSettings(t, std::move(view)));
+        plainLoadViewSettings(t, [c] { c->invalidate(recipesOverviewProvider); }));
     column->addWidget(m_view, 1);
     if (searchText)
         watch(this, container, *searchText, [this](const QString &text) {
@@ -295,14 +292,11 @@ ItemRecipeCard::ItemRecipeCard(ProviderContainer &container, QString itemId, QWi
     const AppLocalizations t = appTextsOf(container);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    AsyncViewSettings view;
-    view.fallbackErrorText = pickText(t, QStringLiteral("Đã có lỗi xảy ra"), QStringLiteral("Something went wrong"));
     ProviderContainer *c = &container;
     const QString id = m_itemId;
-    view.onRetry = [c, id] { c->invalidate(itemRecipesProvider(id)); };
     m_view = asyncValueView<QList<MenuItemRecipeLine>>(
         m_lines, [this](const QList<MenuItemRecipeLine> &lines, bool) { return buildData(lines); },
-        loadViewSettings(t, std::move(view)));
+        plainLoadViewSettings(t, [c, id] { c->invalidate(itemRecipesProvider(id)); }));
     column->addWidget(m_view, 1);
     watch(this, container, menuItemsNotifierProvider, [this](const AsyncValue<QList<MenuItem>> &v) {
         m_items = v;
@@ -619,13 +613,8 @@ QCoro::Task<> openAddPortioningDialog(QWidget *context, ProviderContainer &conta
     const std::optional<QList<InventoryItem>> inventory = co_await std::move(readingInventory);
     std::optional<QList<MenuItem>> items;
     if (!alive.expired()) {
-        try {
-            QCoro::Task<QList<MenuItem>> readingItems = menuItemsWhenLoaded(*c);
-            QList<MenuItem> loaded = co_await std::move(readingItems);
-            items = std::move(loaded);
-        } catch (...) {
-            items.reset();
-        }
+        QCoro::Task<std::optional<QList<MenuItem>>> readingItems = menuItemsUnlessFailed(*c);
+        items = co_await std::move(readingItems);
     }
     if (!guard || alive.expired())
         co_return;

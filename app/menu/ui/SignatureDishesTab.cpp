@@ -262,12 +262,9 @@ SignatureDishesTab::SignatureDishesTab(ProviderContainer &container, QWidget *pa
     m_stack = new QStackedLayout(this);
     ProviderContainer *c = &container;
 
-    AsyncViewSettings faces;
-    faces.fallbackErrorText = pickText(t, QStringLiteral("Đã có lỗi xảy ra"), QStringLiteral("Something went wrong"));
-    faces.onRetry = [c] { c->invalidate(signatureSettingsProvider); };
     m_settingsFaces = asyncValueView<QJsonObject>(
         m_settings, [](const QJsonObject &, bool) { return new QWidget; },
-        loadViewSettings(t, faces));
+        plainLoadViewSettings(t, [c] { c->invalidate(signatureSettingsProvider); }));
     m_stack->addWidget(m_settingsFaces);
 
     m_ring = new QWidget;
@@ -283,15 +280,12 @@ SignatureDishesTab::SignatureDishesTab(ProviderContainer &container, QWidget *pa
     auto *page = new QWidget;
     m_pageColumn = new QVBoxLayout(page);
     m_pageColumn->setSpacing(16);
-    AsyncViewSettings itemFaces;
-    itemFaces.fallbackErrorText = faces.fallbackErrorText;
-    itemFaces.onRetry = [c] {
+    const auto reloadItems = [c] {
         runDetached([c]() { return c->notifier(menuItemsNotifierProvider).reloadMenuItems(); },
                     QStringLiteral("[menu] tải lại món"));
     };
     m_itemsFaces = asyncValueView<QList<MenuItem>>(
-        m_items, [](const QList<MenuItem> &, bool) { return new QWidget; },
-        loadViewSettings(t, itemFaces));
+        m_items, [](const QList<MenuItem> &, bool) { return new QWidget; }, plainLoadViewSettings(t, reloadItems));
     m_pageColumn->addWidget(m_itemsFaces);
     m_closing = plainLabel(pickText(t,
                                     QStringLiteral("Khách sẽ thấy khung “Món đặc trưng” ngay đầu thực đơn khi quét QR."),

@@ -321,13 +321,10 @@ DialogBuilder orderDetailDialogBuilder(ProviderContainer &container, const QStri
     ProviderContainer *c = &container;
     return [c, orderId](DialogRoute &route) -> QWidget * {
         const AppLocalizations t = appTextsOf(*c);
-        AsyncViewSettings settings;
-        settings.fallbackErrorText = pickText(t, QStringLiteral("Đã có lỗi xảy ra"), QStringLiteral("Something went wrong"));
-        settings.onRetry = [c, orderId] { c->invalidate(orderDetailProvider(orderId)); };
         auto *view = asyncValueView<OrderDetail>(
             c->read(orderDetailProvider(orderId)),
             [c, orderId](const OrderDetail &detail, bool) -> QWidget * { return new OrderDetailContent(*c, orderId, detail); },
-            loadViewSettings(t, settings));
+            plainLoadViewSettings(t, [c, orderId] { c->invalidate(orderDetailProvider(orderId)); }));
         view->setObjectName(QStringLiteral("order-detail-view"));
         bindAsyncValue(view, *c, orderDetailProvider(orderId));
         // A way out besides Escape and a click beside the card.

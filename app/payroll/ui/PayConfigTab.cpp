@@ -11,6 +11,7 @@
 #include "core/state/ProviderContainer.h"
 #include "ui/AppComboBox.h"
 #include "ui/AppDialog.h"
+#include "ui/CancelSaveDialog.h"
 #include "ui/AppTextField.h"
 #include "ui/AsyncValueView.h"
 #include "ui/Brand.h"
@@ -323,39 +324,27 @@ QWidget *buildSalaryComponentForm(DialogRoute &route, const AppLocalizations &te
     QPointer<AppTextField> nameGuard(nameField);
     const QString refused = pickText(texts, QStringLiteral("Nhập phần trăm là một số, ví dụ 10 hoặc 2,5."),
                                      QStringLiteral("Enter the percent as a number, e.g. 10 or 2.5."));
-    auto *save = new AccentButton(pickText(texts, QStringLiteral("Lưu"), QStringLiteral("Save")),
-                                  [routeGuard, nameGuard, amountGuard, percentGuard, choices, refused] {
-                                      if (!routeGuard || !nameGuard || !amountGuard || !percentGuard)
-                                          return;
-                                      // Checked before the form closes: a percent that is no
-                                      // number must not go out as 0.
-                                      if (choices->calc == u"PERCENT"
-                                          && !readComponentPercent(percentGuard->text())) {
-                                          percentGuard->setErrorText(refused);
-                                          return;
-                                      }
-                                      QVariantMap values;
-                                      values.insert(QStringLiteral("name"), nameGuard->text());
-                                      values.insert(QStringLiteral("kind"), choices->kind);
-                                      values.insert(QStringLiteral("calc"), choices->calc);
-                                      values.insert(QStringLiteral("amount"), amountGuard->text());
-                                      values.insert(QStringLiteral("percent"), percentGuard->text());
-                                      routeGuard->closeWith(values);
-                                  });
-    save->setObjectName(QStringLiteral("componentSave"));
-    auto *cancel = new SecondaryButton(pickText(texts, QStringLiteral("Huỷ"), QStringLiteral("Cancel")),
-                                       dismissRouteAction(routeGuard));
-    cancel->setObjectName(QStringLiteral("componentCancel"));
-
-    AppDialog::Settings s;
-    s.title = component ? pickText(texts, QStringLiteral("Tên khoản"), QStringLiteral("Item name"))
-                        : pickText(texts, QStringLiteral("Thêm khoản"), QStringLiteral("Add item"));
-    s.content = body;
-    s.actions = {cancel, save};
-    s.maxWidth = 460;
-    auto *dialog = new AppDialog(std::move(s));
-    dialog->setObjectName(QStringLiteral("salaryComponentForm"));
-    return dialog;
+    auto save = [routeGuard, nameGuard, amountGuard, percentGuard, choices, refused] {
+        if (!routeGuard || !nameGuard || !amountGuard || !percentGuard)
+            return;
+        // Checked before the form closes: a percent that is no number must
+        // not go out as 0.
+        if (choices->calc == u"PERCENT" && !readComponentPercent(percentGuard->text())) {
+            percentGuard->setErrorText(refused);
+            return;
+        }
+        QVariantMap values;
+        values.insert(QStringLiteral("name"), nameGuard->text());
+        values.insert(QStringLiteral("kind"), choices->kind);
+        values.insert(QStringLiteral("calc"), choices->calc);
+        values.insert(QStringLiteral("amount"), amountGuard->text());
+        values.insert(QStringLiteral("percent"), percentGuard->text());
+        routeGuard->closeWith(values);
+    };
+    return cancelSaveDialog(route, texts,
+                            component ? pickText(texts, QStringLiteral("Tên khoản"), QStringLiteral("Item name"))
+                                      : pickText(texts, QStringLiteral("Thêm khoản"), QStringLiteral("Add item")),
+                            body, std::move(save), QStringLiteral("component"), QStringLiteral("salaryComponentForm"), 460);
 }
 
 QCoro::Task<void> openSalaryComponentForm(QWidget *context, ProviderContainer &container,

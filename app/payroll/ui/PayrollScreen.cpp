@@ -12,9 +12,8 @@
 #include "core/state/ProviderContainer.h"
 #include "core/texts/AppTexts.h"
 #include "ui/Buttons.h"
-#include "ui/ChipBar.h"
 #include "ui/ChoicePill.h"
-#include "ui/HrSectionScaffold.h"
+#include "ui/HrPageTop.h"
 #include "ui/PageRefresh.h"
 #include "ui/ResponsiveGrid.h"
 
@@ -81,35 +80,21 @@ PayrollScreen::PayrollScreen(ProviderContainer &container, Settings settings, QW
     actionRow->addWidget(newPeriod);
     actionRow->addWidget(addItem);
 
-    auto replace = std::move(settings.replaceLocation);
-    column->addWidget(new HrSectionScaffold(
-        container, HrSection::payroll,
-        [replace](const QString &location) {
-            if (replace)
-                replace(location);
-        },
-        m_actions));
-
-    auto *pillRow = new QWidget;
-    auto *pills = new QHBoxLayout(pillRow);
-    pills->setContentsMargins(0, 0, 0, 0);
-    pills->setSpacing(8);
-    const QStringList labels{pickText(t, QStringLiteral("Kỳ lương"), QStringLiteral("Pay periods")),
-                             pickText(t, QStringLiteral("Cấu hình"), QStringLiteral("Config")),
-                             pickText(t, QStringLiteral("Thưởng & Phạt"), QStringLiteral("Bonus & penalties"))};
-    const QStringList names{QStringLiteral("payrollPill-periods"), QStringLiteral("payrollPill-config"),
-                            QStringLiteral("payrollPill-bonus")};
-    for (int i = 0; i < 3; ++i) {
-        auto *pill = new ChoicePill(labels.at(i), i == 0, [self, i] {
-            if (self)
-                self->selectTab(i);
-        });
-        pill->setObjectName(names.at(i));
+    HrPageTop top;
+    top.section = HrSection::payroll;
+    top.replaceLocation = std::move(settings.replaceLocation);
+    top.trailing = m_actions;
+    top.tabs = {{pickText(t, QStringLiteral("Kỳ lương"), QStringLiteral("Pay periods")), QStringLiteral("payrollPill-periods")},
+                {pickText(t, QStringLiteral("Cấu hình"), QStringLiteral("Config")), QStringLiteral("payrollPill-config")},
+                {pickText(t, QStringLiteral("Thưởng & Phạt"), QStringLiteral("Bonus & penalties")),
+                 QStringLiteral("payrollPill-bonus")}};
+    top.onTab = [self](int tab) {
+        if (self)
+            self->selectTab(tab);
+    };
+    top.frameTabs = [](QWidget *strip) -> QWidget * { return new ResponsivePagePadding(strip); };
+    for (ChoicePill *pill : addHrPageTop(column, container, std::move(top)))
         m_pills.append(pill);
-        pills->addWidget(pill);
-    }
-    pills->addStretch(1);
-    column->addWidget(new ResponsivePagePadding(new ChipBar(pillRow)));
 
     // All three are built now, so each starts loading at once and keeps its
     // state while another is shown.

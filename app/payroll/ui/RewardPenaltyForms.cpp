@@ -8,6 +8,7 @@
 #include "core/state/ProviderContainer.h"
 #include "ui/AppComboBox.h"
 #include "ui/AppDialog.h"
+#include "ui/CancelSaveDialog.h"
 #include "ui/AppTextField.h"
 #include "ui/Buttons.h"
 #include "ui/DialogRoute.h"
@@ -115,11 +116,9 @@ public:
         m_column = new QVBoxLayout(this);
         m_column->setContentsMargins(0, 0, 0, 0);
         m_column->setSpacing(10);
-        m_cancel = new SecondaryButton(pickText(m_texts, QStringLiteral("Huỷ"), QStringLiteral("Cancel")),
-                                       dismissRouteAction(m_route));
-        m_cancel->setObjectName(QStringLiteral("rewardFormCancel"));
-        m_save = new AccentButton(pickText(m_texts, QStringLiteral("Lưu"), QStringLiteral("Save")), [this] { save(); });
-        m_save->setObjectName(QStringLiteral("rewardFormSave"));
+        const CancelSaveButtons buttons = cancelSaveButtons(route, m_texts, [this] { save(); }, QStringLiteral("rewardForm"));
+        m_cancel = buttons.cancel;
+        m_save = buttons.save;
     }
 
     QList<QWidget *> actions() const { return {m_cancel, m_save}; }

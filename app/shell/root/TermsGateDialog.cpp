@@ -71,17 +71,9 @@ TermsGateDialog::TermsGateDialog(ProviderContainer &container, Ticks ticks, QWid
                                            "policy before you continue. Read them, then tick both boxes below.")));
     layout->addWidget(intro);
 
-    ConsentCheckboxes::Options consent;
-    consent.termsKey = QStringLiteral("consent-terms");
-    consent.privacyKey = QStringLiteral("consent-privacy");
-    consent.onTermsChanged = [this](bool value) {
-        m_termsTicked = value;
-        setConsentError(false);
-    };
-    consent.onPrivacyChanged = [this](bool value) {
-        m_privacyTicked = value;
-        setConsentError(false);
-    };
+    ConsentCheckboxes::Options consent =
+        ConsentCheckboxes::Options::keptIn(QStringLiteral("consent-terms"), QStringLiteral("consent-privacy"),
+                                           &m_termsTicked, &m_privacyTicked, [this] { setConsentError(false); });
     m_consent = new ConsentCheckboxes(container, std::move(consent), this);
     m_consent->setTicks(m_termsTicked, m_privacyTicked);
     layout->addWidget(m_consent);

@@ -161,78 +161,59 @@ private:
             m_layout->addWidget(permissionsLoadingFace(QStringLiteral("accountPermissionsLoading"), this));
             return;
         }
-        QLabel *intro = plainLabel(
+        const QString intro =
             pickText(t,
                      QStringLiteral("Chọn chức năng ") + m_name
                          + QStringLiteral(" được dùng. Bỏ trống nghĩa là dùng quyền mặc định của vai trò."),
                      QStringLiteral("Choose which functions ") + m_name
-                         + QStringLiteral(" may use. Untouched means the role's default applies.")),
-            12, 400, palette::muted, this);
-        intro->setWordWrap(true);
-        m_layout->addWidget(intro);
-        m_layout->addSpacing(10);
-        auto *list = new QWidget;
-        auto *column = new QVBoxLayout(list);
-        column->setContentsMargins(0, 0, 8, 0);
-        column->setSpacing(0);
-        for (const StaffPermission &row : *m_rows) {
-            if (isInvitePermissionOffered(m_role, row.permission))
-                column->addWidget(buildRow(row, t, list));
-        }
-        m_layout->addWidget(permissionRowsScroll(list, this));
+                         + QStringLiteral(" may use. Untouched means the role's default applies."));
+        addPermissionList(m_layout, intro, [this, &t](QVBoxLayout *column, QWidget *list) {
+            for (const StaffPermission &row : *m_rows) {
+                if (isInvitePermissionOffered(m_role, row.permission))
+                    column->addWidget(buildRow(row, t, list));
+            }
+        }, this);
     }
 
     QWidget *buildRow(const StaffPermission &row, const AppLocalizations &t, QWidget *parent)
     {
         const bool isLocked = locked(row.permission);
         const bool readOnly = m_busyKey.has_value() || isLocked;
-        auto *box = new QWidget(parent);
-        box->setObjectName(QStringLiteral("accountPermissionRow-") + row.permission);
-        auto *line = new QHBoxLayout(box);
-        line->setContentsMargins(0, 5, 0, 5);
-        line->setSpacing(0);
-        QVBoxLayout *texts = permissionTextColumn(row.permission, t, isLocked ? palette::muted : palette::ink, box);
-        QString tagText;
-        QColor tagColour = palette::muted;
+        PermissionRowLook look;
+        look.rowName = QStringLiteral("accountPermissionRow-") + row.permission;
+        look.labelColour = isLocked ? palette::muted : palette::ink;
+        look.tagPixelSize = 10;
+        look.tagWeight = 700;
+        look.tagColour = palette::muted;
         if (isLocked) {
-            tagText = pickText(t, QStringLiteral("bạn không có quyền này"), QStringLiteral("you don't have this"));
+            look.tagText = pickText(t, QStringLiteral("bạn không có quyền này"), QStringLiteral("you don't have this"));
         } else if (row.customized) {
-            tagText = pickText(t, QStringLiteral("Chỉnh tay"), QStringLiteral("Manual"));
-            tagColour = chipToneText(ChipTone::warning);
+            look.tagText = pickText(t, QStringLiteral("Chỉnh tay"), QStringLiteral("Manual"));
+            look.tagColour = chipToneText(ChipTone::warning);
         } else if (row.fromPosition) {
-            tagText = pickText(t, QStringLiteral("Vị trí cấp"), QStringLiteral("From position"));
+            look.tagText = pickText(t, QStringLiteral("Vị trí cấp"), QStringLiteral("From position"));
         } else {
-            tagText = pickText(t, QStringLiteral("Mặc định"), QStringLiteral("Default"));
+            look.tagText = pickText(t, QStringLiteral("Mặc định"), QStringLiteral("Default"));
         }
-        QLabel *tag = plainLabel(tagText, 10, 700, tagColour, box);
-        tag->setObjectName(QStringLiteral("accountPermissionTag"));
-        texts->addWidget(tag);
-        line->addLayout(texts, 1);
+        look.tagName = QStringLiteral("accountPermissionTag");
         const QString key = row.permission;
         const QPointer<AccountPermissionsBody> self(this);
         if (row.customized && !isLocked) {
-            auto *reset = new SecondaryButton(pickText(t, QStringLiteral("Về mặc định"), QStringLiteral("Reset to default")),
-                                              [self, key] {
-                                                  runDetached([self, key]() { return save(self, key, false, true); },
-                                                              QStringLiteral("[staff] lưu quyền tài khoản"));
-                                              },
-                                              box);
-            reset->setObjectName(QStringLiteral("accountPermissionReset"));
-            reset->setEnabled(!m_busyKey);
-            line->addWidget(reset, 0, Qt::AlignVCenter);
+            look.onReset = [self, key] {
+                runDetached([self, key]() { return save(self, key, false, true); },
+                            QStringLiteral("[staff] lưu quyền tài khoản"));
+            };
+            look.resetEnabled = !m_busyKey;
+            look.resetName = QStringLiteral("accountPermissionReset");
         }
-        line->addSpacing(8);
-        auto *toggle = new LabeledSwitch(
-            row.allowed,
-            readOnly ? std::function<void(bool)>()
-                     : [self, key](bool on) {
-                           runDetached([self, key, on]() { return save(self, key, on, false); },
-                                       QStringLiteral("[staff] lưu quyền tài khoản"));
-                       },
-            permissionLabel(row.permission, t.isVietnamese()), box);
-        toggle->setObjectName(QStringLiteral("accountPermissionSwitch"));
-        line->addWidget(toggle, 0, Qt::AlignVCenter);
-        return box;
+        look.allowed = row.allowed;
+        if (!readOnly)
+            look.onToggle = [self, key](bool on) {
+                runDetached([self, key, on]() { return save(self, key, on, false); },
+                            QStringLiteral("[staff] lưu quyền tài khoản"));
+            };
+        look.switchName = QStringLiteral("accountPermissionSwitch");
+        return permissionRow(row.permission, t, look, parent);
     }
 
     ProviderContainer &m_container;
@@ -246,11 +227,6 @@ private:
     std::optional<QString> m_busyKey;
 };
 
-QCoro::Task<> dropPermissionsValue(QCoro::Task<QVariant> dialog)
-{
-    co_await std::move(dialog);
-}
-
 }  // namespace
 
 QCoro::Task<> showAccountPermissionsDialog(QWidget *context, ProviderContainer &container, QString role,
@@ -260,20 +236,15 @@ QCoro::Task<> showAccountPermissionsDialog(QWidget *context, ProviderContainer &
     const AppLocalizations t = appTextsOf(container);
     DialogBuilder builder = [c, t, role, accountId, fullName, grantable](DialogRoute &route) -> QWidget * {
         auto *body = new AccountPermissionsBody(*c, role, accountId, fullName, grantable);
-        QPointer<DialogRoute> r(&route);
-        auto *close = new AccentButton(pickText(t, QStringLiteral("Đóng"), QStringLiteral("Close")), dismissRouteAction(r));
-        close->setObjectName(QStringLiteral("accountPermissionsClose"));
-        AppDialog::Settings settings;
-        settings.title = pickText(t, QStringLiteral("Phân quyền chức năng"), QStringLiteral("Function permissions"))
-                         + QStringLiteral(" · ") + fullName;
-        settings.content = body;
-        settings.actions = {close};
-        settings.maxWidth = 560;
-        auto *card = new AppDialog(settings);
+        AppDialog *card = permissionsDialog(
+            route, t,
+            pickText(t, QStringLiteral("Phân quyền chức năng"), QStringLiteral("Function permissions"))
+                + QStringLiteral(" · ") + fullName,
+            body, QStringLiteral("accountPermissionsClose"));
         card->setObjectName(QStringLiteral("accountPermissionsDialog"));
         return card;
     };
-    return dropPermissionsValue(showAppDialog(context, std::move(builder)));
+    return showPermissionsDialog(context, std::move(builder));
 }
 
 }  // namespace quoven

@@ -3,16 +3,52 @@
 #include "staff/Positions.h"
 
 #include "core/texts/AppTexts.h"
+#include "ui/AppDialog.h"
+#include "ui/Buttons.h"
+#include "ui/DialogRoute.h"
 #include "ui/FieldFrame.h"
+#include "ui/LabeledSwitch.h"
 #include "ui/ProgressRing.h"
 #include "ui/theme/Palette.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace quoven {
+
+namespace {
+
+constexpr int rowsMaxHeight = 400;
+// What the list keeps in a short window: about three rows.
+constexpr int rowsLeastHeight = 150;
+
+// Asks for the rows' height up to the cap, and gives way down to a few rows:
+// the dialog's layout hands it what the window leaves.
+class PermissionRowsScroll final : public QScrollArea
+{
+public:
+    explicit PermissionRowsScroll(QWidget *parent)
+        : QScrollArea(parent)
+    {
+    }
+
+    QSize sizeHint() const override
+    {
+        const QWidget *rows = widget();
+        const int height = rows ? std::min(rowsMaxHeight, rows->sizeHint().height()) : 0;
+        return {QScrollArea::sizeHint().width(), height};
+    }
+    QSize minimumSizeHint() const override
+    {
+        return {QScrollArea::minimumSizeHint().width(), std::min(rowsLeastHeight, sizeHint().height())};
+    }
+};
+
+}  // namespace
 
 QVBoxLayout *permissionTextColumn(const QString &key, const AppLocalizations &t, const QColor &labelColour, QWidget *box)
 {
@@ -32,13 +68,12 @@ QVBoxLayout *permissionTextColumn(const QString &key, const AppLocalizations &t,
 
 QScrollArea *permissionRowsScroll(QWidget *rows, QWidget *parent)
 {
-    auto *scroll = new QScrollArea(parent);
+    auto *scroll = new PermissionRowsScroll(parent);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidget(rows);
-    scroll->setMaximumHeight(400);
-    scroll->setMinimumHeight(qMin(400, rows->sizeHint().height()));
+    scroll->setMaximumHeight(rowsMaxHeight);
     return scroll;
 }
 
@@ -51,6 +86,70 @@ QWidget *permissionsLoadingFace(const QString &name, QWidget *parent)
     ring->setObjectName(name);
     centre->addWidget(ring, 0, Qt::AlignCenter);
     return box;
+}
+
+QWidget *permissionRow(const QString &key, const AppLocalizations &t, const PermissionRowLook &look, QWidget *parent)
+{
+    auto *box = new QWidget(parent);
+    box->setObjectName(look.rowName);
+    auto *line = new QHBoxLayout(box);
+    line->setContentsMargins(0, 5, 0, 5);
+    line->setSpacing(0);
+    QVBoxLayout *texts = permissionTextColumn(key, t, look.labelColour, box);
+    QLabel *tag = plainLabel(look.tagText, look.tagPixelSize, look.tagWeight, look.tagColour, box);
+    tag->setObjectName(look.tagName);
+    texts->addWidget(tag);
+    line->addLayout(texts, 1);
+    if (look.onReset) {
+        auto *reset = new SecondaryButton(pickText(t, QStringLiteral("Về mặc định"), QStringLiteral("Reset to default")),
+                                          look.onReset, box);
+        reset->setObjectName(look.resetName);
+        reset->setEnabled(look.resetEnabled);
+        line->addWidget(reset, 0, Qt::AlignVCenter);
+    }
+    line->addSpacing(8);
+    auto *toggle = new LabeledSwitch(look.allowed, look.onToggle, permissionLabel(key, t.isVietnamese()), box);
+    toggle->setObjectName(look.switchName);
+    line->addWidget(toggle, 0, Qt::AlignVCenter);
+    return box;
+}
+
+void addPermissionList(QVBoxLayout *layout, const QString &intro,
+                       const std::function<void(QVBoxLayout *column, QWidget *list)> &addRows, QWidget *owner)
+{
+    auto *list = new QWidget;
+    auto *column = new QVBoxLayout(list);
+    column->setContentsMargins(0, 0, 8, 0);
+    column->setSpacing(0);
+    addRows(column, list);
+    QLabel *introLabel = plainLabel(intro, 12, 400, palette::muted, owner);
+    introLabel->setWordWrap(true);
+    layout->addWidget(introLabel);
+    layout->addSpacing(10);
+    layout->addWidget(permissionRowsScroll(list, owner));
+}
+
+AppDialog *permissionsDialog(DialogRoute &route, const AppLocalizations &t, const QString &title, QWidget *body,
+                             const QString &closeName)
+{
+    auto *close = new AccentButton(pickText(t, QStringLiteral("Đóng"), QStringLiteral("Close")),
+                                   dismissRouteAction(QPointer<DialogRoute>(&route)));
+    close->setObjectName(closeName);
+    AppDialog::Settings settings;
+    settings.title = title;
+    settings.content = body;
+    settings.actions = {close};
+    settings.maxWidth = 560;
+    // The rows scroll in their own view; the body around them takes the room
+    // the window leaves instead of scrolling as well.
+    settings.fit = AppDialogFit::fill;
+    return new AppDialog(settings);
+}
+
+QCoro::Task<> showPermissionsDialog(QWidget *context, DialogBuilder builder)
+{
+    QCoro::Task<QVariant> showing = showAppDialog(context, std::move(builder));
+    co_await std::move(showing);
 }
 
 }  // namespace quoven

@@ -37,7 +37,10 @@ public:
         , m_positionName(std::move(positionName))
     {
         setObjectName(QStringLiteral("positionPermissionsBody"));
-        setFixedWidth(520);
+        // At most as wide as the card leaves it, and narrower with a narrow
+        // window: a fixed width ran past the card's padding and cut the rows
+        // and the note at their right edge.
+        setMaximumWidth(520);
         m_layout = new QVBoxLayout(this);
         m_layout->setContentsMargins(0, 0, 0, 0);
         m_layout->setSpacing(0);
@@ -138,24 +141,17 @@ private:
             return;
         }
         const bool readOnly = m_busyKey.has_value() || !isOwner();
-        QLabel *intro = plainLabel(
+        const QString intro =
             pickText(t,
                      QStringLiteral("Mọi tài khoản gắn vị trí ") + m_positionName
                          + QStringLiteral(" nhận sẵn các quyền bật ở đây. Chỉnh riêng từng người ở hồ sơ nhân viên."),
                      QStringLiteral("Every account assigned to ") + m_positionName
                          + QStringLiteral(" gets the permissions switched on here. Fine-tune per person on their "
-                                          "employee profile.")),
-            12, 400, palette::muted, this);
-        intro->setWordWrap(true);
-        m_layout->addWidget(intro);
-        m_layout->addSpacing(10);
-        auto *list = new QWidget;
-        auto *column = new QVBoxLayout(list);
-        column->setContentsMargins(0, 0, 8, 0);
-        column->setSpacing(0);
-        for (const PositionPermission &row : *m_rows)
-            column->addWidget(buildRow(row, readOnly, t, list));
-        m_layout->addWidget(permissionRowsScroll(list, this));
+                                          "employee profile."));
+        addPermissionList(m_layout, intro, [this, readOnly, &t](QVBoxLayout *column, QWidget *list) {
+            for (const PositionPermission &row : *m_rows)
+                column->addWidget(buildRow(row, readOnly, t, list));
+        }, this);
         m_layout->addSpacing(12);
         QLabel *note = plainLabel(pickText(t, QStringLiteral("Chỉ CHỦ QUÁN sửa được — quản lý chỉnh từng người ở hồ sơ."),
                                            QStringLiteral("Only the OWNER can edit — managers adjust per person in the profile.")),
@@ -167,35 +163,29 @@ private:
 
     QWidget *buildRow(const PositionPermission &row, bool readOnly, const AppLocalizations &t, QWidget *parent)
     {
-        auto *box = new QWidget(parent);
-        box->setObjectName(QStringLiteral("permissionRow-") + row.permission);
-        auto *line = new QHBoxLayout(box);
-        line->setContentsMargins(0, 5, 0, 5);
-        line->setSpacing(0);
-        QVBoxLayout *texts = permissionTextColumn(row.permission, t, palette::ink, box);
-        QLabel *tag = row.customized
-                          ? plainLabel(pickText(t, QStringLiteral("Đặt riêng"), QStringLiteral("Set here")), 11, 700,
-                                       QColor(0xB4, 0x6A, 0x00), box)
-                          : plainLabel(pickText(t, QStringLiteral("Mặc định Nhân viên"), QStringLiteral("Staff default")),
-                                       11, 600, palette::muted, box);
-        tag->setObjectName(QStringLiteral("permissionTag"));
-        texts->addWidget(tag);
-        line->addLayout(texts, 1);
+        PermissionRowLook look;
+        look.rowName = QStringLiteral("permissionRow-") + row.permission;
+        look.labelColour = palette::ink;
+        if (row.customized) {
+            look.tagText = pickText(t, QStringLiteral("Đặt riêng"), QStringLiteral("Set here"));
+            look.tagWeight = 700;
+            look.tagColour = QColor(0xB4, 0x6A, 0x00);
+        } else {
+            look.tagText = pickText(t, QStringLiteral("Mặc định Nhân viên"), QStringLiteral("Staff default"));
+            look.tagColour = palette::muted;
+        }
+        look.tagName = QStringLiteral("permissionTag");
         const QString key = row.permission;
         if (row.customized) {
-            auto *reset = new SecondaryButton(pickText(t, QStringLiteral("Về mặc định"), QStringLiteral("Reset to default")),
-                                              [this, key] { save(key, false, true); }, box);
-            reset->setObjectName(QStringLiteral("permissionReset"));
-            reset->setEnabled(!readOnly);
-            line->addWidget(reset, 0, Qt::AlignVCenter);
+            look.onReset = [this, key] { save(key, false, true); };
+            look.resetEnabled = !readOnly;
+            look.resetName = QStringLiteral("permissionReset");
         }
-        line->addSpacing(8);
-        auto *toggle = new LabeledSwitch(
-            row.allowed, readOnly ? std::function<void(bool)>() : [this, key](bool on) { save(key, on, false); },
-            permissionLabel(row.permission, t.isVietnamese()), box);
-        toggle->setObjectName(QStringLiteral("permissionSwitch"));
-        line->addWidget(toggle, 0, Qt::AlignVCenter);
-        return box;
+        look.allowed = row.allowed;
+        if (!readOnly)
+            look.onToggle = [this, key](bool on) { save(key, on, false); };
+        look.switchName = QStringLiteral("permissionSwitch");
+        return permissionRow(row.permission, t, look, parent);
     }
 
     ProviderContainer &m_container;
@@ -206,11 +196,6 @@ private:
     std::optional<QString> m_error;
     std::optional<QString> m_busyKey;
 };
-
-QCoro::Task<> dropDialogValue(QCoro::Task<QVariant> dialog)
-{
-    co_await std::move(dialog);
-}
 
 }  // namespace
 
@@ -223,18 +208,12 @@ QCoro::Task<> showPositionPermissionsDialog(QWidget *context, ProviderContainer 
     const AppLocalizations t = appTextsOf(container);
     DialogBuilder builder = [c, t, positionId, positionName](DialogRoute &route) -> QWidget * {
         auto *body = new PositionPermissionsBody(*c, positionId, positionName);
-        QPointer<DialogRoute> r(&route);
-        auto *close = new AccentButton(pickText(t, QStringLiteral("Đóng"), QStringLiteral("Close")), dismissRouteAction(r));
-        close->setObjectName(QStringLiteral("positionPermissionsClose"));
-        AppDialog::Settings settings;
-        settings.title = pickText(t, QStringLiteral("Quyền mặc định"), QStringLiteral("Default permissions"))
-                         + QStringLiteral(" · ") + positionName;
-        settings.content = body;
-        settings.actions = {close};
-        settings.maxWidth = 560;
-        return new AppDialog(settings);
+        return permissionsDialog(route, t,
+                                 pickText(t, QStringLiteral("Quyền mặc định"), QStringLiteral("Default permissions"))
+                                     + QStringLiteral(" · ") + positionName,
+                                 body, QStringLiteral("positionPermissionsClose"));
     };
-    return dropDialogValue(showAppDialog(context, std::move(builder)));
+    return showPermissionsDialog(context, std::move(builder));
 }
 
 }  // namespace quoven

@@ -4,12 +4,15 @@
 #include "auth/ui/PersonalDetailsDialog.h"
 #include "auth/ui/VerifyEmailScreen.h"
 #include "core/net/NetTestKit.h"
+#include "core/refresh/DetachedTask.h"
 #include "core/texts/AppTexts.h"
 #include "orders/ui/OrderDetailDialog.h"
 #include "orders/ui/ReassignDeliveryButton.h"
 #include "shell/home/AccountMenu.h"
 #include "shell/home/ShellPopup.h"
+#include "staff/ui/AccountPermissionsDialog.h"
 #include "staff/ui/PersonalProfileDialog.h"
+#include "staff/ui/PositionPermissionsDialog.h"
 #include "support/RunTask.h"
 #include "support/TestRegistry.h"
 #include "support/WidgetTestKit.h"
@@ -62,9 +65,26 @@ QLabel *labelShowing(const QWidget *root, const QString &text)
 // Room the dialog layer leaves above and below a card.
 constexpr int dialogInsetY = 24;
 
+// A scroll area inside the dialog's body whose own bar shows, when the body
+// scrolls as well: two bars, one inside the other.
+QString nestedScrollBars(const AppDialog *dialog)
+{
+    const QScrollBar *outer = dialog->bodyLayout()->verticalScrollBar();
+    if (!outer->isVisible() || outer->maximum() == 0)
+        return {};
+    for (const QScrollArea *inner : dialog->bodyLayout()->body()->findChildren<QScrollArea *>()) {
+        const QScrollBar *bar = inner->verticalScrollBar();
+        if (inner->isVisible() && bar->isVisible() && bar->maximum() > 0)
+            return QStringLiteral("the body scrolls by %1 px around a list that scrolls by %2 px")
+                .arg(outer->maximum())
+                .arg(bar->maximum());
+    }
+    return {};
+}
+
 // What keeps an open dialog from fitting: a body that scrolls while the
-// window had room for it, a card out of the window, wrapped text cut, or a
-// widget the user needs out of view.
+// window had room for it, or around a list that scrolls too, a card out of
+// the window, wrapped text cut, or a widget the user needs out of view.
 QString dialogFitProblem(const DialogRoute *route, const QList<const QWidget *> &needed)
 {
     QWidget *card = route ? route->card() : nullptr;
@@ -83,6 +103,8 @@ QString dialogFitProblem(const DialogRoute *route, const QList<const QWidget *> 
                 .arg(bar->maximum())
                 .arg(card->height())
                 .arg(room);
+        if (const QString nested = nestedScrollBars(dialog); !nested.isEmpty())
+            return nested;
     }
     if (dialog && dialog->actionsRow()) {
         if (const QString cut = notInView(dialog->actionsRow(), card); !cut.isEmpty())
@@ -168,9 +190,14 @@ private Q_SLOTS:
         const QStringList dialogs{QStringLiteral("order detail"),         QStringLiteral("reassignment"),
                                   QStringLiteral("personal details"),     QStringLiteral("personal details error"),
                                   QStringLiteral("change password error"), QStringLiteral("forced change error"),
-                                  QStringLiteral("e-mail code error")};
+                                  QStringLiteral("e-mail code error"),     QStringLiteral("account permissions"),
+                                  QStringLiteral("position permissions")};
         for (const QString &dialog : dialogs) {
             QList<QSize> sizes{QSize(1600, 1000), QSize(1280, 720), QSize(900, 560)};
+            // Their rows scroll in a list of their own: a short window
+            // must not scroll the body around it too.
+            if (dialog.endsWith(u"permissions"))
+                sizes << QSize(1280, 600);
             // The profile form is long enough to scroll on a small window.
             if (dialog.startsWith(u"personal details"))
                 sizes << QSize(800, 500);
@@ -273,6 +300,27 @@ private Q_SLOTS:
             const QString error = *screen->errorText();
             QTRY_VERIFY(labelShowing(route, error));
             needed << labelShowing(route, error) << screen->verifyButton() << screen->cancelButton();
+        } else if (dialog.endsWith(u"permissions")) {
+            const bool account = dialog == u"account permissions";
+            QWidget *context = window.get();
+            ProviderContainer *c = f->container.get();
+            runDetached(
+                [context, c, account]() {
+                    return account ? showAccountPermissionsDialog(context, *c, QStringLiteral("MANAGER"),
+                                                                  QStringLiteral("acc-manager-1"), QStringLiteral("Hà"),
+                                                                  std::nullopt)
+                                   : showPositionPermissionsDialog(context, *c, QStringLiteral("pos-phuc-vu"),
+                                                                   QStringLiteral("Phục vụ"));
+                },
+                QStringLiteral("test"));
+            const QString firstRow = account ? QStringLiteral("accountPermissionRow-orders") : QStringLiteral("permissionRow-orders");
+            QTRY_VERIFY(inOpenDialogs(firstRow));
+            route = DialogRoute::enclosing(inOpenDialogs(firstRow));
+            QVERIFY(route);
+            needed << route->findChild<QWidget *>(account ? QStringLiteral("accountPermissionsClose")
+                                                          : QStringLiteral("positionPermissionsClose"));
+            if (!account)
+                needed << route->findChild<QWidget *>(QStringLiteral("positionPermissionsOwnerNote"));
         }
         QVERIFY(route);
         for (const QLabel *label : route->card()->findChildren<QLabel *>()) {
