@@ -66,9 +66,9 @@ DaypartAnalysis paintDayparts()
 // painted tables differ on purpose: the columns share the row by their
 // flexes exactly (the label rows gave the chip and track columns a few
 // pixels more); a row without weekly values keeps its columns (its label
-// row spread six cells over seven columns); and the weekday revenue amounts
-// and the "—" of a day without an index are painted, where the label build
-// squeezed those labels to no width. The tiles are as the label build drew
+// row spread its other six cells over the whole row); and the weekday revenue
+// amounts and the "—" of a day without an index are painted, where the label
+// build squeezed those labels to no width. The tiles are as the label build drew
 // them, to the pixel.
 class AnalyticsPaintTest : public QObject
 {
