@@ -3,7 +3,11 @@
 #include "reports/AnalyticsRecords.h"
 #include "reports/ui/AnalyticsCardFrame.h"
 
+#include <QColor>
+#include <QFont>
 #include <QList>
+#include <QSize>
+#include <QStringList>
 
 namespace quoven {
 
