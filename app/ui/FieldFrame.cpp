@@ -107,14 +107,17 @@ void FieldFrame::setNoteText(const std::optional<QString> &note)
 
 void FieldFrame::refreshMessage()
 {
+    const QString text = m_error ? *m_error : m_note.value_or(QString());
+    const QColor colour = m_error ? palette::errorText : palette::muted;
+    // A field re-checks its message on every keystroke; when the line stays
+    // as it is, laying the column out again would only make every layout
+    // above it, the whole form's, run again.
+    if (m_message->text() == text && m_message->palette().color(QPalette::WindowText) == colour
+        && m_message->palette().color(QPalette::Disabled, QPalette::WindowText) == colour)
+        return;
     QPalette pal = m_message->palette();
-    if (m_error) {
-        m_message->setText(*m_error);
-        pal.setColor(QPalette::WindowText, palette::errorText);
-    } else {
-        m_message->setText(m_note.value_or(QString()));
-        pal.setColor(QPalette::WindowText, palette::muted);
-    }
+    m_message->setText(text);
+    pal.setColor(QPalette::WindowText, colour);
     pal.setColor(QPalette::Disabled, QPalette::WindowText, pal.color(QPalette::WindowText));
     m_message->setPalette(pal);
     relayout();

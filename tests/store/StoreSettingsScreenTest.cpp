@@ -389,6 +389,44 @@ private Q_SLOTS:
         QVERIFY(saveEnabled());
     }
 
+    // A keystroke in a field does the field's own work: the form is not
+    // laid out again for it. A form laid out per keystroke posts a layout
+    // request up its whole chain for every one; what the save button's
+    // change still has running may post one now and then.
+    void keystrokeLaysNothingOut()
+    {
+        open();
+        struct LayoutRequests final : QObject
+        {
+            int count = 0;
+            bool eventFilter(QObject *, QEvent *event) override
+            {
+                count += event->type() == QEvent::LayoutRequest ? 1 : 0;
+                return false;
+            }
+        } requests;
+        // The first keystrokes enable the save button, and what the page's
+        // opening still has queued is laid out; then the keystrokes count.
+        type("storeName", QStringLiteral("Qu"));
+        for (int i = 0; i < 3; ++i) {
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        }
+        qApp->installEventFilter(&requests);
+        type("storeName", QStringLiteral("an"), false);
+        QCoreApplication::processEvents();
+        requests.count = 0;
+        const QString more = QStringLiteral(" moi so mot");
+        for (QChar ch : more) {
+            type("storeName", QString(ch), false);
+            QCoreApplication::processEvents();
+        }
+        qApp->removeEventFilter(&requests);
+        QVERIFY2(requests.count < more.size(), qPrintable(QString::number(requests.count)));
+        QCOMPARE(screen()->values().storeName, QStringLiteral("Quan moi so mot"));
+        QVERIFY(screen()->canSave());
+    }
+
     void refusalsStopTheSave_data()
     {
         QTest::addColumn<QString>("fieldName");

@@ -2,7 +2,10 @@
 // its four replies (heat map on, 50 dishes in each trend group) to its first
 // paint at 1280 px, and how long a switch of trend group takes (the group's
 // table built, laid out and painted), each against building and painting as
-// many plain QLabels in a grid, measured in the same run.
+// many plain QLabels in a grid as the page paints texts, measured in the
+// same run. The texts are counted as painted (a table's cells, chips, the
+// chart's axes), so a card that paints its cells itself is held to the same
+// count as one made of a label per cell.
 
 #include "reports/AnalyticsRecords.h"
 #include "reports/ui/DaypartCard.h"
@@ -20,6 +23,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QPainterPath>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cstdio>
@@ -106,6 +112,67 @@ AnalyticsBenchReplies analyticsBenchReplies()
     return replies;
 }
 
+// A device that paints nothing and counts the text runs drawn on it.
+class AnalyticsTextCounter final : public QPaintDevice
+{
+public:
+    explicit AnalyticsTextCounter(QSize size)
+        : m_size(size)
+    {
+    }
+    QPaintEngine *paintEngine() const override { return &m_engine; }
+    int texts() const { return m_engine.texts; }
+
+protected:
+    int metric(PaintDeviceMetric metric) const override
+    {
+        switch (metric) {
+        case PdmWidth: return m_size.width();
+        case PdmHeight: return m_size.height();
+        case PdmDepth: return 32;
+        case PdmNumColors: return INT_MAX;
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY: return 96;
+        case PdmDevicePixelRatio: return 1;
+        case PdmDevicePixelRatioScaled: return int(QPaintDevice::devicePixelRatioFScale());
+        default: return m_size.width() * 254 / 960;
+        }
+    }
+
+private:
+    struct Engine final : QPaintEngine
+    {
+        Engine()
+            : QPaintEngine(QPaintEngine::AllFeatures)
+        {
+        }
+        bool begin(QPaintDevice *) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState &) override {}
+        void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override {}
+        void drawPath(const QPainterPath &) override {}
+        void drawPolygon(const QPointF *, int, PolygonDrawMode) override {}
+        void drawTextItem(const QPointF &, const QTextItem &) override { ++texts; }
+        Type type() const override { return QPaintEngine::User; }
+        int texts = 0;
+    };
+    QSize m_size;
+    mutable Engine m_engine;
+};
+
+// The text runs a shown widget paints, its children's included.
+int analyticsPaintedTexts(QWidget &widget)
+{
+    AnalyticsTextCounter counter(widget.size());
+    {
+        QPainter painter(&counter);
+        widget.render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
+    }
+    return counter.texts();
+}
+
 double analyticsBenchMedian(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
@@ -124,8 +191,9 @@ void analyticsPaint(QWidget &page)
     page.repaint();
 }
 
-// Bytes to the painted page; the label count of that page in `labels`.
-double analyticsBytesToPaint(const AnalyticsBenchReplies &replies, int *labels)
+// Bytes to the painted page; the texts it painted in `texts`, its labels in
+// `labels`.
+double analyticsBytesToPaint(const AnalyticsBenchReplies &replies, int *texts, int *labels)
 {
     QElapsedTimer timer;
     timer.start();
@@ -141,12 +209,14 @@ double analyticsBytesToPaint(const AnalyticsBenchReplies &replies, int *labels)
     column->addWidget(new ShiftAnalysisTable(parseShiftAnalysis(QJsonDocument::fromJson(replies.shifts).object()), vi));
     analyticsPaint(*page);
     const double ms = analyticsElapsedMs(timer);
+    if (texts)
+        *texts = analyticsPaintedTexts(*page);
     if (labels)
         *labels = int(page->findChildren<QLabel *>().size());
     return ms;
 }
 
-double analyticsGroupSwitch(const ProductTrends &trends, NhomXuHuong group, int *labels)
+double analyticsGroupSwitch(const ProductTrends &trends, NhomXuHuong group, int *texts, int *labels)
 {
     QElapsedTimer timer;
     timer.start();
@@ -154,6 +224,8 @@ double analyticsGroupSwitch(const ProductTrends &trends, NhomXuHuong group, int 
     panel->resize(1280, 800);
     analyticsPaint(*panel);
     const double ms = analyticsElapsedMs(timer);
+    if (texts)
+        *texts = analyticsPaintedTexts(*panel);
     if (labels)
         *labels = int(panel->findChildren<QLabel *>().size());
     return ms;
@@ -180,29 +252,32 @@ int main(int argc, char **argv)
     overrideAnimationsDisabled(true);
     const AnalyticsBenchReplies replies = analyticsBenchReplies();
     const ProductTrends trends = parseProductTrends(QJsonDocument::fromJson(replies.trends).object());
+    int pageTexts = 0;
     int pageLabels = 0;
+    int groupTexts = 0;
     int groupLabels = 0;
     // Warm-up: fonts, styles and the chart's first scene.
-    analyticsBytesToPaint(replies, &pageLabels);
-    analyticsGroupSwitch(trends, NhomXuHuong::giam, &groupLabels);
-    analyticsLabelGrid(pageLabels);
+    analyticsBytesToPaint(replies, &pageTexts, &pageLabels);
+    analyticsGroupSwitch(trends, NhomXuHuong::giam, &groupTexts, &groupLabels);
+    analyticsLabelGrid(pageTexts);
 
     std::vector<double> pageMs, pageBase, switchMs, switchBase;
     for (int run = 0; run < analyticsBenchRuns; ++run) {
-        pageMs.push_back(analyticsBytesToPaint(replies, nullptr));
-        pageBase.push_back(analyticsLabelGrid(pageLabels));
-        switchMs.push_back(analyticsGroupSwitch(trends, run % 2 ? NhomXuHuong::giam : NhomXuHuong::moi, nullptr));
-        switchBase.push_back(analyticsLabelGrid(groupLabels));
+        pageMs.push_back(analyticsBytesToPaint(replies, nullptr, nullptr));
+        pageBase.push_back(analyticsLabelGrid(pageTexts));
+        switchMs.push_back(analyticsGroupSwitch(trends, run % 2 ? NhomXuHuong::giam : NhomXuHuong::moi, nullptr, nullptr));
+        switchBase.push_back(analyticsLabelGrid(groupTexts));
     }
     const double page = analyticsBenchMedian(pageMs);
     const double pageRef = analyticsBenchMedian(pageBase);
     const double sw = analyticsBenchMedian(switchMs);
     const double swRef = analyticsBenchMedian(switchBase);
-    std::printf("analytics page, bytes to first paint at 1280 px: %.1f ms median (%d labels; %.1f ms for as many "
-                "plain labels: %.2f x)\n",
-                page, pageLabels, pageRef, pageRef > 0 ? page / pageRef : 0.0);
-    std::printf("trend group switch: %.1f ms median (%d labels; %.1f ms for as many plain labels: %.2f x)\n", sw,
-                groupLabels, swRef, swRef > 0 ? sw / swRef : 0.0);
+    std::printf("analytics page, bytes to first paint at 1280 px: %.1f ms median (%d texts painted, %d of them "
+                "labels; %.1f ms for as many plain labels: %.2f x)\n",
+                page, pageTexts, pageLabels, pageRef, pageRef > 0 ? page / pageRef : 0.0);
+    std::printf("trend group switch: %.1f ms median (%d texts painted, %d of them labels; %.1f ms for as many plain "
+                "labels: %.2f x)\n",
+                sw, groupTexts, groupLabels, swRef, swRef > 0 ? sw / swRef : 0.0);
     std::printf("targets: at most 4 x, page under 150 ms, switch under 50 ms\n");
     bench::printRatioRow("analytics", "page at 1280 px, bytes to first paint", page, pageRef, "ms", 4.0, 150);
     bench::printRatioRow("analytics", "trend group switch", sw, swRef, "ms", 4.0, 50);

@@ -9,7 +9,9 @@
 #include "ui/Format.h"
 #include "ui/WrapLayout.h"
 #include "ui/theme/Palette.h"
+#include "ui/theme/TypeRamp.h"
 
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QPainter>
 #include <QScrollArea>
@@ -125,7 +127,7 @@ WeekdayTotalsPanel::WeekdayTotalsPanel(const DaypartAnalysis &analysis, const Ap
                 layout->addWidget(new DaypartTile(parts.at(i), t, grid), i / columns, i % columns);
             return grid;
         },
-        this);
+        this, true);
     column->addWidget(tiles);
     column->addSpacing(18);
     column->addWidget(makeReportLabel(pickText(texts, QStringLiteral("Doanh thu trung bình mỗi ngày theo giờ"),
@@ -153,46 +155,79 @@ WeekdayTotalsPanel::WeekdayTotalsPanel(const DaypartAnalysis &analysis, const Ap
             scroll->setWidget(chart);
             return scroll;
         },
-        this);
+        this, true);
     column->addWidget(chartBox);
+}
+
+namespace {
+
+constexpr int daypartTilePadX = 16;
+constexpr int daypartTilePadY = 14;
+constexpr int daypartHeaderGap = 6;
+
+}  // namespace
+
+DaypartTile::Line DaypartTile::line(const QString &text, double px, int weight, const QColor &colour, int gapBefore)
+{
+    Line l{text, appFont(px, weight), colour, gapBefore, {}};
+    // What a one-line plain label of the text asks for, so that the tiles'
+    // grid shares its width as it did with a label a line.
+    l.hint = QFontMetrics(l.font).boundingRect(QRect(0, 0, 2000, 2000), Qt::AlignLeft, text).size();
+    return l;
 }
 
 DaypartTile::DaypartTile(const DaypartStats &stats, const AppLocalizations &texts, QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("khung-") + stats.key);
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(16, 14, 16, 14);
-    column->setSpacing(0);
-    auto *header = new QHBoxLayout;
-    header->setSpacing(6);
-    header->addWidget(makeReportLabel(daypartName(texts, stats.key), 13, 700, palette::ink, 1, this), 1);
+    m_name = line(daypartName(texts, stats.key), 13, 700, palette::ink, 0);
     const QString from = QString::number(stats.fromHour);
     const QString to = QString::number(stats.toHour);
-    header->addWidget(makeReportLabel(texts.isVietnamese() ? from + QStringLiteral("h–") + to + QStringLiteral("h")
-                                                           : from + QStringLiteral(":00–") + to + QStringLiteral(":00"),
-                                      12, 400, palette::muted, 1, this));
-    column->addLayout(header);
-    column->addSpacing(6);
-    QLabel *revenue = makeReportLabel(formatMoney(stats.revenue), 16, 700, palette::ink, 1, this);
-    revenue->setObjectName(QStringLiteral("khung-doanh-thu"));
-    column->addWidget(revenue);
-    column->addSpacing(2);
-    QLabel *share = makeReportLabel(texts.formatDecimal(stats.share)
-                                        + pickText(texts, QStringLiteral("% doanh thu"), QStringLiteral("% of revenue"))
-                                        + QStringLiteral(" · ") + analyticsOrdersText(texts, stats.orders),
-                                    12, 400, palette::muted, 1, this);
-    share->setObjectName(QStringLiteral("khung-ti-le"));
-    column->addWidget(share);
-    column->addSpacing(8);
-    if (stats.topItems.isEmpty()) {
-        column->addWidget(makeReportLabel(pickText(texts, QStringLiteral("Chưa bán món nào"), QStringLiteral("No items sold")),
-                                          12, 400, palette::muted, 1, this));
-    }
+    m_hours = line(texts.isVietnamese() ? from + QStringLiteral("h–") + to + QStringLiteral("h")
+                                        : from + QStringLiteral(":00–") + to + QStringLiteral(":00"),
+                   12, 400, palette::muted, 0);
+    m_lines.append(line(formatMoney(stats.revenue), 16, 700, palette::ink, 6));
+    m_lines.append(line(texts.formatDecimal(stats.share)
+                            + pickText(texts, QStringLiteral("% doanh thu"), QStringLiteral("% of revenue"))
+                            + QStringLiteral(" · ") + analyticsOrdersText(texts, stats.orders),
+                        12, 400, palette::muted, 2));
+    if (stats.topItems.isEmpty())
+        m_lines.append(line(pickText(texts, QStringLiteral("Chưa bán món nào"), QStringLiteral("No items sold")), 12, 400,
+                            palette::muted, 8));
     for (const DaypartTopItem &item : stats.topItems)
-        column->addWidget(makeReportLabel(item.name + QStringLiteral(" ×") + QString::number(item.quantity), 12, 400,
-                                          palette::ink, 1, this));
-    column->addStretch(1);
+        m_lines.append(line(item.name + QStringLiteral(" ×") + QString::number(item.quantity), 12, 400, palette::ink,
+                            m_lines.size() == 2 ? 8 : 0));
+    setAccessibleName(lines().join(QLatin1Char('\n')));
+}
+
+QStringList DaypartTile::lines() const
+{
+    QStringList all{m_name.text, m_hours.text};
+    for (const Line &l : m_lines)
+        all << l.text;
+    return all;
+}
+
+int DaypartTile::headerHeight() const
+{
+    return std::max(m_name.hint.height(), m_hours.hint.height());
+}
+
+QSize DaypartTile::sizeHint() const
+{
+    int width = m_name.hint.width() + daypartHeaderGap + m_hours.hint.width();
+    int height = headerHeight();
+    for (const Line &l : m_lines) {
+        width = std::max(width, l.hint.width());
+        height += l.gapBefore + l.hint.height();
+    }
+    return {width + 2 * daypartTilePadX, height + 2 * daypartTilePadY};
+}
+
+QSize DaypartTile::minimumSizeHint() const
+{
+    // Every line may shrink to nothing but its ellipsis; none gives up height.
+    return {daypartHeaderGap + 2 * daypartTilePadX, sizeHint().height()};
 }
 
 void DaypartTile::paintEvent(QPaintEvent *)
@@ -202,6 +237,25 @@ void DaypartTile::paintEvent(QPaintEvent *)
     painter.setPen(QPen(palette::border, 1));
     painter.setBrush(palette::white);
     painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 20, 20);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    const auto paintLine = [&painter](const Line &l, const QRect &box) {
+        painter.setFont(l.font);
+        painter.setPen(l.colour);
+        painter.drawText(box, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                         QFontMetrics(l.font).elidedText(l.text, Qt::ElideRight, box.width()));
+    };
+    const int inner = std::max(0, width() - 2 * daypartTilePadX);
+    int y = daypartTilePadY;
+    const int header = headerHeight();
+    const int hours = std::min(m_hours.hint.width(), std::max(0, inner - daypartHeaderGap));
+    paintLine(m_name, QRect(daypartTilePadX, y, std::max(0, inner - daypartHeaderGap - hours), header));
+    paintLine(m_hours, QRect(daypartTilePadX + inner - hours, y, hours, header));
+    y += header;
+    for (const Line &l : m_lines) {
+        y += l.gapBefore;
+        paintLine(l, QRect(daypartTilePadX, y, inner, l.hint.height()));
+        y += l.hint.height();
+    }
 }
 
 }  // namespace quoven

@@ -3,7 +3,11 @@
 #include "reports/AnalyticsRecords.h"
 #include "reports/ui/AnalyticsCardFrame.h"
 
+#include <QColor>
+#include <QFont>
 #include <QList>
+#include <QSize>
+#include <QStringList>
 
 namespace quoven {
 
@@ -45,15 +49,39 @@ public:
     static int tileColumnsFor(int width);
 };
 
-// One day part: name and hours, revenue, share and orders, its top items.
+// One day part: name and hours, revenue, share and orders, its top items,
+// each a line ending in an ellipsis; painted by the tile itself rather than
+// by a label a line.
 class DaypartTile final : public QWidget
 {
     Q_OBJECT
 public:
     DaypartTile(const DaypartStats &stats, const AppLocalizations &texts, QWidget *parent = nullptr);
 
+    // The lines in their order: name, hours, revenue, share, then the items.
+    QStringList lines() const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
 protected:
     void paintEvent(QPaintEvent *event) override;
+
+private:
+    struct Line
+    {
+        QString text;
+        QFont font;
+        QColor colour;
+        int gapBefore = 0;  // under the line above (the header for the first)
+        QSize hint;         // as a one-line label of it asks
+    };
+    static Line line(const QString &text, double px, int weight, const QColor &colour, int gapBefore);
+    int headerHeight() const;
+
+    Line m_name;
+    Line m_hours;
+    QList<Line> m_lines;
 };
 
 }  // namespace quoven

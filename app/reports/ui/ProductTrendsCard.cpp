@@ -30,17 +30,6 @@ StatusChip *trendChip(const AppLocalizations &texts, const ProductTrendRow &row,
     return chip;
 }
 
-QWidget *trendLeftCell(QWidget *inner)
-{
-    auto *cell = new QWidget;
-    auto *row = new QHBoxLayout(cell);
-    row->setContentsMargins(0, 0, 0, 0);
-    inner->setParent(cell);
-    row->addWidget(inner);
-    row->addStretch(1);
-    return cell;
-}
-
 }  // namespace
 
 const QList<ProductTrendRow> &trendGroupRows(const ProductTrends &trends, NhomXuHuong group)
@@ -173,53 +162,51 @@ ItemTrendPanel::ItemTrendPanel(const ProductTrends &trends, NhomXuHuong group, c
         column->addWidget(new WidthModeBody(
             [](int width) { return modeFor(width); },
             [rows, t](int mode) -> QWidget * {
+                if (mode != list) {
+                    // One painted table: fifty rows of seven cells would be
+                    // some five hundred widgets to build and lay out.
+                    const bool isWide = mode == wide;
+                    QList<PaintedTableCell> heading{
+                        PaintedTableCell::heading(pickText(t, QStringLiteral("Món"), QStringLiteral("Item"))),
+                        PaintedTableCell::heading(pickText(t, QStringLiteral("Kỳ này"), QStringLiteral("This period")), true)};
+                    QList<int> flexes{4, 2};
+                    if (isWide) {
+                        heading << PaintedTableCell::heading(pickText(t, QStringLiteral("Kỳ trước"), QStringLiteral("Previous")), true);
+                        flexes << 2;
+                    }
+                    heading << PaintedTableCell::heading(pickText(t, QStringLiteral("Thay đổi"), QStringLiteral("Change")))
+                            << PaintedTableCell::heading(pickText(t, QStringLiteral("Doanh thu"), QStringLiteral("Revenue")), true);
+                    flexes << 2 << 3;
+                    if (isWide) {
+                        heading << PaintedTableCell::heading(pickText(t, QStringLiteral("% đơn có món"), QStringLiteral("% of orders")), true);
+                        flexes << 2;
+                    }
+                    heading << PaintedTableCell::heading(pickText(t, QStringLiteral("Theo tuần"), QStringLiteral("Weekly")));
+                    flexes << 3;
+                    QList<QList<PaintedTableCell>> lines;
+                    lines.reserve(rows.size());
+                    for (const ProductTrendRow &row : rows) {
+                        QList<PaintedTableCell> cells{PaintedTableCell::label(row.name, true, palette::ink),
+                                                      PaintedTableCell::label(QString::number(row.qtyNow), false, palette::ink, true)};
+                        if (isWide)
+                            cells << PaintedTableCell::label(QString::number(row.qtyPrev), false, palette::muted, true);
+                        cells << PaintedTableCell::chip(trendChangeText(t, row), trendChangeTone(row))
+                              << PaintedTableCell::label(formatMoney(row.revenueNow), false, palette::ink, true);
+                        if (isWide)
+                            cells << PaintedTableCell::label(t.formatDecimal(row.orderPenetration) + QLatin1Char('%'), false,
+                                                             palette::ink, true);
+                        cells << PaintedTableCell::weeklyBars(row.weekly);
+                        lines.append(std::move(cells));
+                    }
+                    auto *table = new PaintedReportTable(flexes, heading, std::move(lines));
+                    table->setObjectName(QStringLiteral("xu-huong-bo-cuc-") + QString::number(mode));
+                    return table;
+                }
                 auto *box = new QWidget;
                 box->setObjectName(QStringLiteral("xu-huong-bo-cuc-") + QString::number(mode));
                 auto *lines = new QVBoxLayout(box);
                 lines->setContentsMargins(0, 0, 0, 0);
                 lines->setSpacing(0);
-                if (mode != list) {
-                    const bool isWide = mode == wide;
-                    QList<QWidget *> header{tableHeaderCell(pickText(t, QStringLiteral("Món"), QStringLiteral("Item"))),
-                                            tableHeaderCell(pickText(t, QStringLiteral("Kỳ này"), QStringLiteral("This period")), true)};
-                    QList<int> flexes{4, 2};
-                    if (isWide) {
-                        header << tableHeaderCell(pickText(t, QStringLiteral("Kỳ trước"), QStringLiteral("Previous")), true);
-                        flexes << 2;
-                    }
-                    header << tableHeaderCell(pickText(t, QStringLiteral("Thay đổi"), QStringLiteral("Change")))
-                           << tableHeaderCell(pickText(t, QStringLiteral("Doanh thu"), QStringLiteral("Revenue")), true);
-                    flexes << 2 << 3;
-                    if (isWide) {
-                        header << tableHeaderCell(pickText(t, QStringLiteral("% đơn có món"), QStringLiteral("% of orders")), true);
-                        flexes << 2;
-                    }
-                    header << tableHeaderCell(pickText(t, QStringLiteral("Theo tuần"), QStringLiteral("Weekly")));
-                    flexes << 3;
-                    auto *headerRow = new TableRowBox(header, flexes, false, box);
-                    headerRow->setObjectName(QStringLiteral("xu-huong-tieu-de"));
-                    lines->addWidget(headerRow);
-                    lines->addWidget(new HairlineDivider(box));
-                    for (const ProductTrendRow &row : rows) {
-                        QList<QWidget *> cells{new StyledLabel(row.name, true, palette::ink, false, 13),
-                                               new StyledLabel(QString::number(row.qtyNow), false, palette::ink, true, 13)};
-                        if (isWide)
-                            cells << new StyledLabel(QString::number(row.qtyPrev), false, palette::muted, true, 13);
-                        cells << trendLeftCell(trendChip(t, row, nullptr))
-                              << new StyledLabel(formatMoney(row.revenueNow), false, palette::ink, true, 13);
-                        if (isWide)
-                            cells << new StyledLabel(t.formatDecimal(row.orderPenetration) + QLatin1Char('%'), false,
-                                                     palette::ink, true, 13);
-                        auto *spark = new WeeklyTrendSparkline(row.weekly);
-                        spark->setFixedHeight(22);
-                        cells << spark;
-                        auto *line = new TableRowBox(cells, flexes, false, box);
-                        line->setObjectName(QStringLiteral("xu-huong-") + row.menuItemId);
-                        lines->addWidget(line);
-                        lines->addWidget(new HairlineDivider(box));
-                    }
-                    return box;
-                }
                 for (const ProductTrendRow &row : rows) {
                     auto *entry = new QWidget(box);
                     entry->setObjectName(QStringLiteral("xu-huong-") + row.menuItemId);
@@ -253,7 +240,7 @@ ItemTrendPanel::ItemTrendPanel(const ProductTrends &trends, NhomXuHuong group, c
                 }
                 return box;
             },
-            this));
+            this, true));
     }
     column->addSpacing(10);
     if (trends.period.to == formatQueryDate(storeToday())) {
@@ -288,23 +275,7 @@ QSize WeeklyTrendSparkline::sizeHint() const
 
 QList<QRectF> WeeklyTrendSparkline::barRects() const
 {
-    QList<QRectF> bars;
-    const qsizetype n = m_weekly.size();
-    if (n == 0)
-        return bars;
-    qint64 peak = 0;
-    for (qint64 v : m_weekly)
-        peak = std::max(peak, v);
-    const double w = width();
-    const double h = height();
-    const double gap = w < 3.0 * double(n) ? 0 : 2;
-    const double barWidth = std::max(0.0, (w - gap * double(n - 1)) / double(n));
-    for (qsizetype i = 0; i < n; ++i) {
-        const double share = peak > 0 ? std::clamp(double(m_weekly.at(i)) / double(peak), 0.06, 1.0) : 0.06;
-        const double barHeight = h * share;
-        bars.append(QRectF(double(i) * (barWidth + gap), h - barHeight, barWidth, barHeight));
-    }
-    return bars;
+    return PaintedReportTable::weeklyBarRects(m_weekly, QSizeF(size()));
 }
 
 void WeeklyTrendSparkline::paintEvent(QPaintEvent *)

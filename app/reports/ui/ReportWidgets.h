@@ -1,7 +1,11 @@
 #pragma once
 
+#include "ui/ChipTone.h"
+
 #include <QColor>
 #include <QLabel>
+#include <QList>
+#include <QRect>
 #include <QWidget>
 
 namespace quoven {
@@ -94,6 +98,78 @@ class ChartPlaceholder final : public QWidget
     Q_OBJECT
 public:
     explicit ChartPlaceholder(bool vietnamese, QWidget *parent = nullptr);
+};
+
+// One cell of a painted table: a line of text, a dense chip, the weekly
+// bars or a revenue track with its amount.
+struct PaintedTableCell
+{
+    enum class Kind { text, chip, weeklyBars, indexBar };
+    Kind kind = Kind::text;
+    QString text;  // the text, the chip's or the track's amount
+    QColor colour;
+    double px = 13;
+    bool bold = false;
+    bool alignEnd = false;
+    ChipTone tone = ChipTone::neutral;
+    QList<qint64> weekly;
+    double fraction = 0;
+
+    // A table cell's line (the kit's table label: ends in an ellipsis).
+    static PaintedTableCell label(QString text, bool bold, QColor colour, bool alignEnd = false, double px = 13);
+    // A column heading: 11 px bold in the muted grey.
+    static PaintedTableCell heading(QString text, bool alignEnd = false);
+    // A dense chip at the cell's start.
+    static PaintedTableCell chip(QString text, ChipTone tone);
+    // Weekly bars 22 px high over the cell's width; none without values.
+    static PaintedTableCell weeklyBars(QList<qint64> weekly);
+    // An 8 px track filled to `fraction`, then `amount` in 84 px.
+    static PaintedTableCell indexBar(double fraction, QString amount);
+};
+
+// A report table painted by one widget instead of a widget per cell: the
+// heading row and the rows share the width by their flexes, 10 px apart,
+// padded 4 across and 10 down, each row under a 1 px hairline; a row is as
+// high as its highest cell. A text cell's whole text is its tooltip, as a
+// table label's is.
+class PaintedReportTable final : public QWidget
+{
+    Q_OBJECT
+public:
+    PaintedReportTable(QList<int> flexes, QList<PaintedTableCell> heading, QList<QList<PaintedTableCell>> rows,
+                       QWidget *parent = nullptr);
+
+    // Rows without the heading.
+    qsizetype rowCount() const { return m_rows.size() - 1; }
+    // The cell's box at the width now (row -1: the heading), where its
+    // content is painted.
+    QRect cellRect(int row, int column) const;
+    // The text shown as the tooltip at `at`, empty where there is none.
+    QString toolTipAt(QPoint at) const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+    // The weekly bars in a `size` box: standing on its bottom edge, each at
+    // least 0.06 of the height, 2 px apart unless the box is narrower than
+    // 3 px a bar.
+    static QList<QRectF> weeklyBarRects(const QList<qint64> &weekly, QSizeF size);
+
+protected:
+    bool event(QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    static QSize cellSize(const PaintedTableCell &cell);
+    void placeColumns(int width);
+
+    QList<int> m_flexes;
+    QList<QList<PaintedTableCell>> m_rows;  // the heading first
+    QList<int> m_rowTops;
+    QList<int> m_rowHeights;
+    QList<QPair<int, int>> m_columns;  // x and width of each column
+    int m_height = 0;
 };
 
 }  // namespace quoven

@@ -205,7 +205,7 @@ ShiftAnalysisTable::ShiftAnalysisTable(const ShiftAnalysis &analysis, const AppL
             lines->addWidget(outside);
             return box;
         },
-        this));
+        this, true));
 }
 
 }  // namespace quoven

@@ -41,6 +41,14 @@ double weekdayCellPeak(const QList<HeatmapCell> &cells)
     return peak;
 }
 
+std::optional<double> weekdayOpacityOf(const QHash<int, double> &index, double peak, int weekday, int hour)
+{
+    const auto it = index.constFind(weekday * 100 + hour);
+    if (it == index.constEnd() || peak <= 0)
+        return std::nullopt;
+    return *it / peak * 0.88 + 0.12;
+}
+
 // The painted grid of the heat map at one width.
 class WeekdayHeatGrid final : public QWidget
 {
@@ -67,6 +75,9 @@ protected:
         for (int hour = 0; hour < 24; hour += 3)
             painter.drawText(QRectF(36 + hour * s, 0, s * 3, 14), Qt::AlignLeft | Qt::AlignVCenter, QString::number(hour));
         const double top = 16;
+        // The lookup and the peak once a paint, not once a cell.
+        const QHash<int, double> index = weekdayCellIndex(m_cells);
+        const double peak = weekdayCellPeak(m_cells);
         for (int day = 1; day <= 7; ++day) {
             const double y = top + (day - 1) * 20;
             painter.setFont(appFont(11));
@@ -74,7 +85,7 @@ protected:
             painter.drawText(QRectF(0, y, 36, 20), Qt::AlignLeft | Qt::AlignVCenter, weekdayShortLabel(m_texts, day));
             painter.setPen(Qt::NoPen);
             for (int hour = 0; hour < 24; ++hour) {
-                const std::optional<double> opacity = WeekdayHourHeatmap::cellOpacity(m_cells, day, hour);
+                const std::optional<double> opacity = weekdayOpacityOf(index, peak, day, hour);
                 QColor colour = weekdayEmpty;
                 if (opacity) {
                     colour = weekdayAccent;
@@ -128,17 +139,6 @@ QString weekdayOccurrences(const AppLocalizations &texts, qint64 occurrences)
     if (texts.isVietnamese())
         return QString::number(occurrences) + QStringLiteral(" lần");
     return occurrences == 1 ? QStringLiteral("once") : QString::number(occurrences) + QStringLiteral(" times");
-}
-
-QWidget *weekdayLeftCell(QWidget *inner)
-{
-    auto *cell = new QWidget;
-    auto *row = new QHBoxLayout(cell);
-    row->setContentsMargins(0, 0, 0, 0);
-    inner->setParent(cell);
-    row->addWidget(inner);
-    row->addStretch(1);
-    return cell;
 }
 
 }  // namespace
@@ -232,43 +232,41 @@ WeekdayHeatmapPanel::WeekdayHeatmapPanel(const WeekdayAnalysis &analysis, bool h
     auto *body = new WidthModeBody(
         [](int width) { return modeFor(width); },
         [days, t, fractionOf](int mode) -> QWidget * {
+            if (mode != list) {
+                // One painted table rather than a widget a cell.
+                QList<PaintedTableCell> heading{
+                    PaintedTableCell::heading(pickText(t, QStringLiteral("Thứ"), QStringLiteral("Weekday"))),
+                    PaintedTableCell::heading(pickText(t, QStringLiteral("DT TB/ngày"), QStringLiteral("Avg revenue/day"))),
+                    PaintedTableCell::heading(pickText(t, QStringLiteral("Chỉ số"), QStringLiteral("Index"))),
+                    PaintedTableCell::heading(pickText(t, QStringLiteral("Đơn TB"), QStringLiteral("Avg orders")), true),
+                };
+                QList<int> flexes{2, 6, 2, 2};
+                if (mode == wide) {
+                    heading.append(PaintedTableCell::heading(pickText(t, QStringLiteral("Khách TB"), QStringLiteral("Avg guests")), true));
+                    flexes.append(2);
+                }
+                QList<QList<PaintedTableCell>> lines;
+                for (const WeekdayStats &day : days) {
+                    QList<PaintedTableCell> cells{
+                        PaintedTableCell::label(weekdayShortLabel(t, int(day.weekday)), true, palette::ink),
+                        PaintedTableCell::indexBar(fractionOf(day), formatMoney(day.avgRevenue)),
+                        day.index ? PaintedTableCell::chip(t.formatDecimal(*day.index), weekdayIndexTone(*day.index))
+                                  : PaintedTableCell::label(QStringLiteral("—"), false, palette::muted),
+                        PaintedTableCell::label(t.formatDecimal(day.avgOrders), false, palette::ink, true),
+                    };
+                    if (mode == wide)
+                        cells.append(PaintedTableCell::label(t.formatDecimal(day.avgGuests), false, palette::ink, true));
+                    lines.append(std::move(cells));
+                }
+                auto *table = new PaintedReportTable(flexes, heading, std::move(lines));
+                table->setObjectName(QStringLiteral("thu-bo-cuc-") + QString::number(mode));
+                return table;
+            }
             auto *box = new QWidget;
             box->setObjectName(QStringLiteral("thu-bo-cuc-") + QString::number(mode));
             auto *rows = new QVBoxLayout(box);
             rows->setContentsMargins(0, 0, 0, 0);
             rows->setSpacing(0);
-            if (mode != list) {
-                QList<QWidget *> header{
-                    tableHeaderCell(pickText(t, QStringLiteral("Thứ"), QStringLiteral("Weekday"))),
-                    tableHeaderCell(pickText(t, QStringLiteral("DT TB/ngày"), QStringLiteral("Avg revenue/day"))),
-                    tableHeaderCell(pickText(t, QStringLiteral("Chỉ số"), QStringLiteral("Index"))),
-                    tableHeaderCell(pickText(t, QStringLiteral("Đơn TB"), QStringLiteral("Avg orders")), true),
-                };
-                QList<int> flexes{2, 6, 2, 2};
-                if (mode == wide) {
-                    header.append(tableHeaderCell(pickText(t, QStringLiteral("Khách TB"), QStringLiteral("Avg guests")), true));
-                    flexes.append(2);
-                }
-                auto *headerRow = new TableRowBox(header, flexes, false, box);
-                headerRow->setObjectName(QStringLiteral("thu-tieu-de"));
-                rows->addWidget(headerRow);
-                rows->addWidget(new HairlineDivider(box));
-                for (const WeekdayStats &day : days) {
-                    QList<QWidget *> cells{
-                        new StyledLabel(weekdayShortLabel(t, int(day.weekday)), true, palette::ink, false, 13),
-                        new WeekdayIndexRow(fractionOf(day), formatMoney(day.avgRevenue)),
-                        weekdayLeftCell(weekdayIndexChip(day.index, t)),
-                        new StyledLabel(t.formatDecimal(day.avgOrders), false, palette::ink, true, 13),
-                    };
-                    if (mode == wide)
-                        cells.append(new StyledLabel(t.formatDecimal(day.avgGuests), false, palette::ink, true, 13));
-                    auto *line = new TableRowBox(cells, flexes, false, box);
-                    line->setObjectName(QStringLiteral("thu-") + QString::number(day.weekday));
-                    rows->addWidget(line);
-                    rows->addWidget(new HairlineDivider(box));
-                }
-                return box;
-            }
             for (const WeekdayStats &day : days) {
                 auto *entry = new QWidget(box);
                 entry->setObjectName(QStringLiteral("thu-") + QString::number(day.weekday));
@@ -298,7 +296,7 @@ WeekdayHeatmapPanel::WeekdayHeatmapPanel(const WeekdayAnalysis &analysis, bool h
             }
             return box;
         },
-        this);
+        this, true);
     column->addWidget(body);
     column->addSpacing(6);
     column->addWidget(makeReportLabel(pickText(texts, QStringLiteral("100 = ngày trung bình"), QStringLiteral("100 = an average day")),
@@ -347,12 +345,7 @@ double WeekdayHourHeatmap::slotWidthFor(int width)
 
 std::optional<double> WeekdayHourHeatmap::cellOpacity(const QList<HeatmapCell> &cells, int weekday, int hour)
 {
-    const double peak = weekdayCellPeak(cells);
-    const QHash<int, double> index = weekdayCellIndex(cells);
-    const auto it = index.constFind(weekday * 100 + hour);
-    if (it == index.constEnd() || peak <= 0)
-        return std::nullopt;
-    return *it / peak * 0.88 + 0.12;
+    return weekdayOpacityOf(weekdayCellIndex(cells), weekdayCellPeak(cells), weekday, hour);
 }
 
 WeekdayHourHeatmap::WeekdayHourHeatmap(const QList<HeatmapCell> &cells, const AppLocalizations &texts, QWidget *parent)
@@ -385,7 +378,7 @@ WeekdayHourHeatmap::WeekdayHourHeatmap(const QList<HeatmapCell> &cells, const Ap
             scroll->setWidget(grid);
             return scroll;
         },
-        this));
+        this, true));
     column->addSpacing(6);
     column->addWidget(emptyNote(pickText(texts, QStringLiteral("Đậm = nhiều đơn trung bình hơn"),
                                          QStringLiteral("Darker = more orders on average")),

@@ -5,7 +5,8 @@
 
 namespace quoven {
 
-WidthModeBody::WidthModeBody(std::function<int(int)> modeFor, std::function<QWidget *(int)> build, QWidget *parent)
+WidthModeBody::WidthModeBody(std::function<int(int)> modeFor, std::function<QWidget *(int)> build, QWidget *parent,
+                             bool waitForWidth)
     : QWidget(parent)
     , m_modeFor(std::move(modeFor))
     , m_build(std::move(build))
@@ -13,7 +14,15 @@ WidthModeBody::WidthModeBody(std::function<int(int)> modeFor, std::function<QWid
 {
     m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(0);
-    buildFor(width());
+    if (!waitForWidth)
+        buildFor(width());
+}
+
+void WidthModeBody::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!m_current)
+        buildFor(width());
 }
 
 void WidthModeBody::resizeEvent(QResizeEvent *event)

@@ -133,8 +133,13 @@ AppTextField *StoreSettingsScreen::textField(QWidget *parent, const QString &key
             return;
         m_values.*member = text;
         // A refusal of the last save goes once the field is edited; the
-        // length check under a text field stays its own.
-        field->setErrorText(std::nullopt);
+        // length check under a text field stays its own. Cleared only when
+        // there is one: clearing lays the field's frame out again, and on
+        // every keystroke that would lay out the whole form.
+        if (field->property(storeFieldRefusedProperty).toBool()) {
+            field->setProperty(storeFieldRefusedProperty, false);
+            field->setErrorText(std::nullopt);
+        }
         if (member == &StoreSettingsValues::storeName && m_monogram)
             m_monogram->setName(text);
         refreshSaveButton();

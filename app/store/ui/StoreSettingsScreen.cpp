@@ -679,8 +679,10 @@ void StoreSettingsScreen::setLocating(bool locating)
 void StoreSettingsScreen::showRefusals(const QList<StoreNumberRefusal> &refusals)
 {
     for (const StoreNumberRefusal &refusal : refusals) {
-        if (AppTextField *field = numberField(refusal.field))
+        if (AppTextField *field = numberField(refusal.field)) {
             field->setErrorText(refusal.message);
+            field->setProperty(storeFieldRefusedProperty, true);
+        }
     }
     // The first refused field is brought into view: its card's section, and
     // the delivery card's advanced area for the coordinates and distances.

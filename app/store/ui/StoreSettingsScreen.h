@@ -122,6 +122,9 @@ private:
     friend QCoro::Task<> saveStoreSettingsFormFlow(QPointer<StoreSettingsScreen> screen, ProviderContainer *container);
     friend QCoro::Task<> fillStoreCoordinatesFlow(QPointer<StoreSettingsScreen> screen, ProviderContainer *container);
 
+    // Set on a field that shows a refusal of the last save, until edited.
+    static constexpr const char *storeFieldRefusedProperty = "storeSettingsRefused";
+
     enum class Card {
         header, storeInfo, wifi, fees, paymentGateway, attendance, delivery, znsSettings, znsWallet, networks,
         znsUsage, deleteStore, positions
