@@ -11,6 +11,7 @@
 #include "menu/ui/MenuScreen.h"
 #include "menu/ui/MenuWidgets.h"
 #include "core/upload/TestImages.h"
+#include "support/RunTask.h"
 #include "support/TestRegistry.h"
 #include "support/fakes/FakeFileSelector.h"
 #include "support/WidgetTestKit.h"
@@ -19,12 +20,14 @@
 #include "ui/AppComboBox.h"
 #include "ui/AppTextField.h"
 #include "ui/Buttons.h"
+#include "ui/ChipBar.h"
 #include "ui/ChoicePill.h"
 #include "ui/DragHandle.h"
 #include "ui/EmptyState.h"
 #include "ui/IndexedSlideSwitcher.h"
 #include "ui/LabeledSwitch.h"
 #include "ui/ReorderableList.h"
+#include "ui/SearchField.h"
 #include "ui/StatusChip.h"
 #include "ui/StoreImageField.h"
 #include "ui/VirtualTileGrid.h"
@@ -36,6 +39,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 using namespace quoven;
@@ -392,7 +396,7 @@ private slots:
                  switchOn ? QStringLiteral("INACTIVE") : QStringLiteral("ACTIVE"));
     }
 
-    void narrowDishesAreRowsWithoutARail()
+    void narrowDishesAreRows()
     {
         show(560);
         loaded();
@@ -400,11 +404,57 @@ private slots:
         MenuItemsView *grid = screen->itemsTab()->grid();
         QCOMPARE(grid->look(), MenuItemsView::Look::rows);
         const int row = shownIndexOf(QStringLiteral("mon-01"));
-        QVERIFY(screen->itemsTab()->railPills().isEmpty());
         QVERIFY(grid->faceAt(row).subtitle.startsWith(QStringLiteral("Cà phê · ")));
         QVERIFY(grid->faceAt(row).subtitle.endsWith(u'đ'));
         clickDish(row, MenuItemsView::Part::edit, QPoint(30, 30));
         QTRY_VERIFY(inOpenDialogs(QStringLiteral("menu-item-dialog")));
+    }
+
+    // The category chips and a search reach the dishes at every width: the
+    // chips scroll sideways where they do not fit; below 600, where the
+    // shell's header has no search, the tab shows its own field.
+    void dishesNarrowByCategoryAndSearchAtEveryWidth_data()
+    {
+        QTest::addColumn<int>("width");
+        for (const int width : {1280, 850, 700, 560, 420})
+            QTest::addRow("%d", width) << width;
+    }
+    void dishesNarrowByCategoryAndSearchAtEveryWidth()
+    {
+        QFETCH(int, width);
+        show(width);
+        loaded();
+        QTRY_VERIFY(screen->itemsTab()->grid() && screen->itemsTab()->grid()->count() == 60);
+        QTRY_COMPARE(screen->itemsTab()->railPills().size(), 9);
+        ChoicePill *tea = screen->itemsTab()->railPills().at(2);
+        QCOMPARE(tea->label(), QStringLiteral("Trà · 8"));
+        auto *rail = named<ChipBar>(QStringLiteral("menu-category-rail"));
+        QVERIFY(rail && rail->isVisible());
+        QVERIFY(QRect(rail->mapTo(screen, QPoint()), rail->size()).intersects(screen->rect()));
+        rail->scrollView()->ensureWidgetVisible(tea);
+        QTRY_VERIFY(!tea->visibleRegion().isEmpty());
+        click(tea);
+        QTRY_COMPARE(screen->itemsTab()->selectedCategoryId(), QStringLiteral("cat-tra"));
+        QTRY_COMPARE(shownDishIds().size(), 8);
+        click(screen->itemsTab()->railPills().first());
+        QTRY_COMPARE(shownDishIds().size(), 60);
+
+        SearchField *own = screen->itemsTab()->ownSearch();
+        QVERIFY(own);
+        QTRY_COMPARE(own->isVisible(), width < 600);
+        if (width < 600) {
+            own->field()->lineEdit()->setFocus();
+            QTest::keyClicks(own->field()->lineEdit(), QStringLiteral("tra dao"));
+            // Not hidden under the chips or the list.
+            const QRect box(own->mapTo(screen, QPoint()), own->size());
+            const QRect railBox(rail->mapTo(screen, QPoint()), rail->size());
+            QVERIFY(!box.intersects(railBox));
+            QVERIFY(screen->rect().contains(box));
+        } else {
+            search(QStringLiteral("tra dao"));
+        }
+        QTRY_COMPARE(shownDishIds().size(), 1);
+        QCOMPARE(screen->itemsTab()->grid()->faceAt(0).name, QStringLiteral("Trà đào cam sả"));
     }
 
     void anEmptyMenuSaysSo()
@@ -737,6 +787,62 @@ private slots:
         QTRY_COMPARE(f->server().requestsTo(QStringLiteral("POST"), uploads).size(), 1);
         QTest::qWait(600);
         QCoreApplication::processEvents();
+    }
+
+    // The picture's buttons show their whole text in the dish dialog's
+    // narrow picture column and in the full-width one below 600 px, with
+    // and without a picture to remove, in both languages.
+    void pictureButtonsShowTheirWholeText_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("english");
+        QTest::addColumn<bool>("withPicture");
+        for (const int width : {1280, 560})
+            for (const bool english : {false, true})
+                for (const bool withPicture : {false, true})
+                    QTest::addRow("%d %s %s", width, english ? "en" : "vi", withPicture ? "picture" : "none")
+                        << width << english << withPicture;
+    }
+    void pictureButtonsShowTheirWholeText()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, english);
+        QFETCH(bool, withPicture);
+        if (english)
+            runTask(setAppLocale(f->container(), AppLocale(u"en")));
+        show(width);
+        loaded();
+        std::optional<MenuItem> item;
+        if (withPicture) {
+            for (const MenuItem &dish : *f->container().read(menuItemsNotifierProvider).value)
+                if (!dish.imageUrl.isEmpty()) {
+                    item = dish;
+                    break;
+                }
+            QVERIFY(item);
+        }
+        openMenuItemDialog(screen, f->container(), item);
+        StoreImageField *image = nullptr;
+        QTRY_VERIFY((image = inOpenDialogs<StoreImageField>(QStringLiteral("menu-item-image"))));
+        QTRY_VERIFY(image->chooseButton()->isVisible());
+        QCOMPARE(image->removeButton()->isVisibleTo(image), withPicture);
+        QList<ContentButton *> buttons{image->chooseButton()};
+        if (withPicture)
+            buttons.append(image->removeButton());
+        for (ContentButton *button : buttons) {
+            // Its full text and padding fit the width it was given, inside
+            // the field.
+            QTRY_VERIFY2(button->width() >= button->sizeHint().width(),
+                         qPrintable(QStringLiteral("%1: %2 < %3").arg(button->text()).arg(button->width())
+                                        .arg(button->sizeHint().width())));
+            const QRect box(button->mapTo(image, QPoint()), button->size());
+            QVERIFY2(image->rect().contains(box), qPrintable(button->text()));
+        }
+        if (withPicture) {
+            const QRect choose(image->chooseButton()->mapTo(image, QPoint()), image->chooseButton()->size());
+            const QRect remove(image->removeButton()->mapTo(image, QPoint()), image->removeButton()->size());
+            QVERIFY(!choose.intersects(remove));
+        }
     }
 
     void thePickerSaysWhenEveryGroupIsAttached()
