@@ -814,7 +814,8 @@ private slots:
         loaded();
         std::optional<MenuItem> item;
         if (withPicture) {
-            for (const MenuItem &dish : *f->container().read(menuItemsNotifierProvider).value)
+            const QList<MenuItem> dishes = *f->container().read(menuItemsNotifierProvider).value;
+            for (const MenuItem &dish : dishes)
                 if (!dish.imageUrl.isEmpty()) {
                     item = dish;
                     break;

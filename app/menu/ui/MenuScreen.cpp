@@ -90,6 +90,9 @@ MenuScreen::MenuScreen(ProviderContainer &container, Settings settings, QWidget 
     m_top->setObjectName(QStringLiteral("menu-top-row"));
     m_topLine = new QHBoxLayout(m_top);
     m_topLine->setSpacing(10);
+    // As high as the add button on every tab, with it or without: the tabs
+    // below start at the same line whichever is shown.
+    m_topLine->addStrut(minTouchTarget);
     column->addWidget(m_top);
 
     const AppLocalizations t = appTextsOf(container);
