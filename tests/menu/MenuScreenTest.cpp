@@ -40,6 +40,7 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QScrollArea>
+#include <QSet>
 #include <QVBoxLayout>
 
 using namespace quoven;
@@ -229,6 +230,38 @@ private slots:
         }
         QTRY_COMPARE(bool(f->container().read(menuTestAdd)), shellAdd);
         QTRY_COMPARE(f->container().read(menuTestSearchActive), searchOn);
+    }
+
+    // The tab row keeps its height on every tab, with an add button or
+    // without: the chips and the tab below them stay on the same lines.
+    void tabRowKeepsItsHeightOnEveryTab_data()
+    {
+        QTest::addColumn<int>("width");
+        for (const int width : {1280, 700, 560})
+            QTest::addRow("%d", width) << width;
+    }
+    void tabRowKeepsItsHeightOnEveryTab()
+    {
+        QFETCH(int, width);
+        show(width);
+        loaded();
+        QSet<int> tops;
+        QSet<int> chipTops;
+        for (int tab = 0; tab < 5; ++tab) {
+            if (tab > 0) {
+                click(screen->tabPills().at(tab));
+                QTRY_VERIFY(!screen->tabPills().at(tab)->isPressEnabled());
+            }
+            QTRY_VERIFY(screen->tabStack()->isVisible());
+            QCoreApplication::processEvents();
+            tops.insert(screen->tabStack()->mapTo(screen, QPoint()).y());
+            chipTops.insert(screen->tabPills().at(tab)->mapTo(screen, QPoint()).y());
+        }
+        QStringList seen;
+        for (const int top : std::as_const(tops))
+            seen << QString::number(top);
+        QVERIFY2(tops.size() == 1, qPrintable(seen.join(u',')));
+        QCOMPARE(chipTops.size(), 1);
     }
 
     void theShellAddActionOpensTheTabsDialog()
