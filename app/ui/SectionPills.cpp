@@ -2,6 +2,7 @@
 
 #include "ui/ChipBar.h"
 #include "ui/ChoicePill.h"
+#include "ui/Layout.h"
 #include "ui/theme/Palette.h"
 
 #include <QHBoxLayout>
@@ -27,7 +28,12 @@ ChipBar *sectionPillStrip(const QList<SectionPill> &pills, QList<QPointer<Choice
         shown.append(pill);
     }
     rowLayout->addStretch(1);
-    return new ChipBar(row, palette::pageBackground, parent);
+    auto *bar = new ChipBar(row, palette::pageBackground, parent);
+    // As high as the tallest control a page sets beside it (a touch
+    // target): the strip and what follows it stay on the same line from one
+    // section to the next, with or without that control.
+    bar->setFixedHeight(minTouchTarget);
+    return bar;
 }
 
 QMargins sectionBarMargins(int width)

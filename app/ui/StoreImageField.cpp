@@ -17,6 +17,7 @@
 #include "ui/FieldFrame.h"
 #include "ui/ImageLoader.h"
 
+#include <QBoxLayout>
 #include <QCoreApplication>
 #include <QFile>
 #include <QHBoxLayout>
@@ -287,12 +288,13 @@ StoreImageField::StoreImageField(ProviderContainer &container, Settings settings
     if (m_hint)
         titleBox->addWidget(m_hint);
 
-    auto *buttons = new QHBoxLayout;
+    auto *buttons = new QBoxLayout(QBoxLayout::LeftToRight);
     buttons->setContentsMargins(0, 0, 0, 0);
     buttons->setSpacing(8);
     buttons->addWidget(m_choose);
     buttons->addWidget(m_remove);
     buttons->addStretch(1);
+    m_buttons = buttons;
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -341,6 +343,25 @@ void StoreImageField::retranslate()
         m_hint->setText(m_settings.hint.value_or(QString()));
     m_choose->setText(pickText(m_texts, QStringLiteral("Chọn ảnh"), QStringLiteral("Choose file")));
     m_remove->setText(pickText(m_texts, QStringLiteral("Xoá ảnh"), QStringLiteral("Remove")));
+    placeButtons();
+}
+
+void StoreImageField::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    placeButtons();
+}
+
+void StoreImageField::placeButtons()
+{
+    if (!m_buttons)
+        return;
+    int needed = m_choose->sizeHint().width();
+    if (!m_remove->isHidden())
+        needed += m_buttons->spacing() + m_remove->sizeHint().width();
+    const QBoxLayout::Direction direction = needed > width() ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight;
+    if (m_buttons->direction() != direction)
+        m_buttons->setDirection(direction);
 }
 
 void StoreImageField::setImageUrl(const std::optional<QString> &imageUrl)
@@ -397,6 +418,7 @@ void StoreImageField::refreshButtons()
         m_remove->setOnPressed([this] { removeImage(); });
     }
     m_remove->setVisible(!currentUrl().isEmpty());
+    placeButtons();
 }
 
 void StoreImageField::setBusy(bool busy)

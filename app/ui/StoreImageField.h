@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 
+class QBoxLayout;
 class QLabel;
 class QVariantAnimation;
 
@@ -115,7 +116,14 @@ public:
     QCoro::Task<> pickAndUploadImage();
     void removeImage();
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
+    // Side by side while both buttons fit the field's width at their full
+    // text, else one under the other: a narrow column (the dish dialog's
+    // picture beside its fields) must not cut "Chọn ảnh" short.
+    void placeButtons();
     void setBusy(bool busy);
     void setError(std::optional<QString> error);
     void showUrl();
@@ -135,6 +143,7 @@ private:
     StoreImagePreview *m_preview;
     SecondaryButton *m_choose;
     SecondaryButton *m_remove;
+    QBoxLayout *m_buttons = nullptr;
     QLabel *m_errorLabel;
 };
 

@@ -11,6 +11,7 @@
 #include "menu/ui/MenuScreen.h"
 #include "menu/ui/MenuWidgets.h"
 #include "core/upload/TestImages.h"
+#include "support/RunTask.h"
 #include "support/TestRegistry.h"
 #include "support/fakes/FakeFileSelector.h"
 #include "support/WidgetTestKit.h"
@@ -19,12 +20,14 @@
 #include "ui/AppComboBox.h"
 #include "ui/AppTextField.h"
 #include "ui/Buttons.h"
+#include "ui/ChipBar.h"
 #include "ui/ChoicePill.h"
 #include "ui/DragHandle.h"
 #include "ui/EmptyState.h"
 #include "ui/IndexedSlideSwitcher.h"
 #include "ui/LabeledSwitch.h"
 #include "ui/ReorderableList.h"
+#include "ui/SearchField.h"
 #include "ui/Skeletons.h"
 #include "ui/StatusMessagePanel.h"
 #include "ui/StatusChip.h"
@@ -38,6 +41,8 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QSet>
 #include <QVBoxLayout>
 
 using namespace quoven;
@@ -229,6 +234,38 @@ private slots:
         QTRY_COMPARE(f->container().read(menuTestSearchActive), searchOn);
     }
 
+    // The tab row keeps its height on every tab, with an add button or
+    // without: the chips and the tab below them stay on the same lines.
+    void tabRowKeepsItsHeightOnEveryTab_data()
+    {
+        QTest::addColumn<int>("width");
+        for (const int width : {1280, 700, 560})
+            QTest::addRow("%d", width) << width;
+    }
+    void tabRowKeepsItsHeightOnEveryTab()
+    {
+        QFETCH(int, width);
+        show(width);
+        loaded();
+        QSet<int> tops;
+        QSet<int> chipTops;
+        for (int tab = 0; tab < 5; ++tab) {
+            if (tab > 0) {
+                click(screen->tabPills().at(tab));
+                QTRY_VERIFY(!screen->tabPills().at(tab)->isPressEnabled());
+            }
+            QTRY_VERIFY(screen->tabStack()->isVisible());
+            QCoreApplication::processEvents();
+            tops.insert(screen->tabStack()->mapTo(screen, QPoint()).y());
+            chipTops.insert(screen->tabPills().at(tab)->mapTo(screen, QPoint()).y());
+        }
+        QStringList seen;
+        for (const int top : std::as_const(tops))
+            seen << QString::number(top);
+        QVERIFY2(tops.size() == 1, qPrintable(seen.join(u',')));
+        QCOMPARE(chipTops.size(), 1);
+    }
+
     void theShellAddActionOpensTheTabsDialog()
     {
         show(500);
@@ -394,7 +431,7 @@ private slots:
                  switchOn ? QStringLiteral("INACTIVE") : QStringLiteral("ACTIVE"));
     }
 
-    void narrowDishesAreRowsWithoutARail()
+    void narrowDishesAreRows()
     {
         show(560);
         loaded();
@@ -402,11 +439,57 @@ private slots:
         MenuItemsView *grid = screen->itemsTab()->grid();
         QCOMPARE(grid->look(), MenuItemsView::Look::rows);
         const int row = shownIndexOf(QStringLiteral("mon-01"));
-        QVERIFY(screen->itemsTab()->railPills().isEmpty());
         QVERIFY(grid->faceAt(row).subtitle.startsWith(QStringLiteral("Cà phê · ")));
         QVERIFY(grid->faceAt(row).subtitle.endsWith(u'đ'));
         clickDish(row, MenuItemsView::Part::edit, QPoint(30, 30));
         QTRY_VERIFY(inOpenDialogs(QStringLiteral("menu-item-dialog")));
+    }
+
+    // The category chips and a search reach the dishes at every width: the
+    // chips scroll sideways where they do not fit; below 600, where the
+    // shell's header has no search, the tab shows its own field.
+    void dishesNarrowByCategoryAndSearchAtEveryWidth_data()
+    {
+        QTest::addColumn<int>("width");
+        for (const int width : {1280, 850, 700, 560, 420})
+            QTest::addRow("%d", width) << width;
+    }
+    void dishesNarrowByCategoryAndSearchAtEveryWidth()
+    {
+        QFETCH(int, width);
+        show(width);
+        loaded();
+        QTRY_VERIFY(screen->itemsTab()->grid() && screen->itemsTab()->grid()->count() == 60);
+        QTRY_COMPARE(screen->itemsTab()->railPills().size(), 9);
+        ChoicePill *tea = screen->itemsTab()->railPills().at(2);
+        QCOMPARE(tea->label(), QStringLiteral("Trà · 8"));
+        auto *rail = named<ChipBar>(QStringLiteral("menu-category-rail"));
+        QVERIFY(rail && rail->isVisible());
+        QVERIFY(QRect(rail->mapTo(screen, QPoint()), rail->size()).intersects(screen->rect()));
+        rail->scrollView()->ensureWidgetVisible(tea);
+        QTRY_VERIFY(!tea->visibleRegion().isEmpty());
+        click(tea);
+        QTRY_COMPARE(screen->itemsTab()->selectedCategoryId(), QStringLiteral("cat-tra"));
+        QTRY_COMPARE(shownDishIds().size(), 8);
+        click(screen->itemsTab()->railPills().first());
+        QTRY_COMPARE(shownDishIds().size(), 60);
+
+        SearchField *own = screen->itemsTab()->ownSearch();
+        QVERIFY(own);
+        QTRY_COMPARE(own->isVisible(), width < 600);
+        if (width < 600) {
+            own->field()->lineEdit()->setFocus();
+            QTest::keyClicks(own->field()->lineEdit(), QStringLiteral("tra dao"));
+            // Not hidden under the chips or the list.
+            const QRect box(own->mapTo(screen, QPoint()), own->size());
+            const QRect railBox(rail->mapTo(screen, QPoint()), rail->size());
+            QVERIFY(!box.intersects(railBox));
+            QVERIFY(screen->rect().contains(box));
+        } else {
+            search(QStringLiteral("tra dao"));
+        }
+        QTRY_COMPARE(shownDishIds().size(), 1);
+        QCOMPARE(screen->itemsTab()->grid()->faceAt(0).name, QStringLiteral("Trà đào cam sả"));
     }
 
     // A dish list that cannot load shows its failure face alone once the
@@ -787,6 +870,63 @@ private slots:
         QTRY_COMPARE(f->server().requestsTo(QStringLiteral("POST"), uploads).size(), 1);
         QTest::qWait(600);
         QCoreApplication::processEvents();
+    }
+
+    // The picture's buttons show their whole text in the dish dialog's
+    // narrow picture column and in the full-width one below 600 px, with
+    // and without a picture to remove, in both languages.
+    void pictureButtonsShowTheirWholeText_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("english");
+        QTest::addColumn<bool>("withPicture");
+        for (const int width : {1280, 560})
+            for (const bool english : {false, true})
+                for (const bool withPicture : {false, true})
+                    QTest::addRow("%d %s %s", width, english ? "en" : "vi", withPicture ? "picture" : "none")
+                        << width << english << withPicture;
+    }
+    void pictureButtonsShowTheirWholeText()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, english);
+        QFETCH(bool, withPicture);
+        if (english)
+            runTask(setAppLocale(f->container(), AppLocale(u"en")));
+        show(width);
+        loaded();
+        std::optional<MenuItem> item;
+        if (withPicture) {
+            const QList<MenuItem> dishes = *f->container().read(menuItemsNotifierProvider).value;
+            for (const MenuItem &dish : dishes)
+                if (!dish.imageUrl.isEmpty()) {
+                    item = dish;
+                    break;
+                }
+            QVERIFY(item);
+        }
+        openMenuItemDialog(screen, f->container(), item);
+        StoreImageField *image = nullptr;
+        QTRY_VERIFY((image = inOpenDialogs<StoreImageField>(QStringLiteral("menu-item-image"))));
+        QTRY_VERIFY(image->chooseButton()->isVisible());
+        QCOMPARE(image->removeButton()->isVisibleTo(image), withPicture);
+        QList<ContentButton *> buttons{image->chooseButton()};
+        if (withPicture)
+            buttons.append(image->removeButton());
+        for (ContentButton *button : buttons) {
+            // Its full text and padding fit the width it was given, inside
+            // the field.
+            QTRY_VERIFY2(button->width() >= button->sizeHint().width(),
+                         qPrintable(QStringLiteral("%1: %2 < %3").arg(button->text()).arg(button->width())
+                                        .arg(button->sizeHint().width())));
+            const QRect box(button->mapTo(image, QPoint()), button->size());
+            QVERIFY2(image->rect().contains(box), qPrintable(button->text()));
+        }
+        if (withPicture) {
+            const QRect choose(image->chooseButton()->mapTo(image, QPoint()), image->chooseButton()->size());
+            const QRect remove(image->removeButton()->mapTo(image, QPoint()), image->removeButton()->size());
+            QVERIFY(!choose.intersects(remove));
+        }
     }
 
     void thePickerSaysWhenEveryGroupIsAttached()

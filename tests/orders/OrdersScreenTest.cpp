@@ -14,6 +14,7 @@
 #include "support/standin/SampleOrdersArea.h"
 #include "support/standin/SampleStore.h"
 #include "ui/Buttons.h"
+#include "ui/ChipBar.h"
 #include "ui/ChoicePill.h"
 #include "ui/Format.h"
 #include "ui/DialogRoute.h"
@@ -329,6 +330,47 @@ private Q_SLOTS:
         QVERIFY(checked >= 2);
         panel->close();
         QTRY_VERIFY(!screen->isTablePanelOpen());
+    }
+
+    // Every status pill shows its whole text, none under the strip's edge
+    // fade, at the page widths of a 1600, 950 and 850 px window beside the
+    // side rail and of a 560 px one without it, in both languages.
+    void statusPillsShowTheirWholeText_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("language");
+        for (int width : {1352, 702, 602, 560})
+            for (const char *language : {"vi", "en"})
+                QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(width).arg(QLatin1String(language))))
+                    << width << QString::fromLatin1(language);
+    }
+    void statusPillsShowTheirWholeText()
+    {
+        QFETCH(int, width);
+        QFETCH(QString, language);
+        runTask(setAppLocale(*f->container, AppLocale(language)));
+        OrdersScreen *screen = showScreen(width, 700);
+        QVERIFY(dataFaceOf(screen));
+        ChipBar *strip = nullptr;
+        QTRY_VERIFY((strip = screen->findChild<ChipBar *>(QStringLiteral("orders-status-pills"))) && strip->isVisible());
+        QTRY_VERIFY(!strip->showStartFade() && !strip->showEndFade());
+        const QList<ChoicePill *> pills = strip->findChildren<ChoicePill *>();
+        QCOMPARE(pills.size(), 5);
+        for (ChoicePill *pill : pills) {
+            const QRect box(pill->mapTo(strip, QPoint()), pill->size());
+            QVERIFY2(strip->rect().contains(box), qPrintable(pill->label()));
+            QVERIFY2(pill->width() >= pill->sizeHint().width(), qPrintable(pill->label()));
+        }
+        // Nothing else of the bar lies over the pills.
+        for (const char *name : {"orders-table-button", "orders-date-bar", "nut-tao-don"}) {
+            auto *other = screen->findChild<QWidget *>(QString::fromLatin1(name));
+            if (!other || !other->isVisible())
+                continue;
+            const QRect otherBox(other->mapTo(screen, QPoint()), other->size());
+            const QRect stripBox(strip->mapTo(screen, QPoint()), strip->size());
+            QVERIFY2(!otherBox.intersects(stripBox), name);
+            QVERIFY2(screen->rect().contains(otherBox), name);
+        }
     }
 
     void tablePanelNeverOffersTheCurrentChoice()

@@ -6,6 +6,7 @@
 #include "store/StoreProfileProvider.h"
 #include "store/ui/DeleteStoreCard.h"
 #include "store/ui/DeleteStoreScreen.h"
+#include "store/ui/DeletionBulletCard.h"
 #include "support/SampleOwner.h"
 #include "support/TestRegistry.h"
 #include "support/WidgetTestKit.h"
@@ -163,6 +164,27 @@ private Q_SLOTS:
         QCOMPARE(screen->supportButton() != nullptr, support);
         QCOMPARE(screen->passwordField() != nullptr, panel == reauth::password);
         QCOMPARE(screen->codeField() != nullptr, panel == reauth::emailOtp);
+    }
+
+    // Each card of what the deletion does shows its icon, drawn at its size
+    // beside the title, as the account deletion's cards do.
+    void everyCardShowsItsIcon()
+    {
+        open();
+        const QList<DeletionBulletCard *> cards = screen->findChildren<DeletionBulletCard *>();
+        QCOMPARE(cards.size(), 2);
+        for (DeletionBulletCard *card : cards) {
+            QLabel *icon = card->iconLabel();
+            QVERIFY2(icon, qPrintable(card->title()));
+            QTRY_VERIFY(icon->isVisible());
+            QVERIFY2(!icon->pixmap().isNull(), qPrintable(card->title()));
+            QCOMPARE(icon->size(), QSize(22, 22));
+            auto *title = card->findChild<QLabel *>(QStringLiteral("deletionBulletTitle"));
+            QVERIFY(title);
+            const QRect iconBox(icon->mapTo(card, QPoint()), icon->size());
+            const QRect titleBox(title->mapTo(card, QPoint()), title->size());
+            QVERIFY2(iconBox.right() < titleBox.left() && !iconBox.intersects(titleBox), qPrintable(card->title()));
+        }
     }
 
     void noMethodLeavesOnlyItsMessage()

@@ -16,6 +16,8 @@
 #include <QDateEdit>
 #include <QJsonArray>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 
 using namespace quoven;
 using namespace quoven::test;
@@ -59,10 +61,10 @@ class MarketingEventDialogTest : public QObject
     std::unique_ptr<SampleStore> store;
     std::unique_ptr<QWidget> host;
 
-    MarketingEventDialog *open(std::optional<MarketingEvent> event = std::nullopt)
+    MarketingEventDialog *open(std::optional<MarketingEvent> event = std::nullopt, QSize size = QSize(900, 900))
     {
         host = std::make_unique<QWidget>();
-        if (!showWindow(*host, QSize(900, 900)))
+        if (!showWindow(*host, size))
             qWarning("host not exposed");
         QWidget *context = host.get();
         ProviderContainer *c = f->container.get();
@@ -150,6 +152,32 @@ private Q_SLOTS:
         QCOMPARE(body.value(QStringLiteral("start_time")).toString(), QString());
         // The success message, then the editor closes itself.
         QVERIFY(editorClosesAfterTheSuccessMessage());
+    }
+
+    // In a window short enough for the form to scroll, no field runs under
+    // the scroll bar or up against it.
+    void fieldsStayClearOfTheScrollBar()
+    {
+        MarketingEventDialog *dialog = open(std::nullopt, QSize(900, 560));
+        QVERIFY(dialog);
+        QScrollArea *body = nullptr;
+        for (QWidget *w = dialog->parentWidget(); w && !body; w = w->parentWidget())
+            if (w->objectName() == u"dialogBody")
+                body = qobject_cast<QScrollArea *>(w);
+        QVERIFY(body);
+        QTRY_VERIFY(body->verticalScrollBar()->isVisible());
+        const QScrollBar *bar = body->verticalScrollBar();
+        const int barLeft = bar->mapTo(body, QPoint()).x();
+        int checked = 0;
+        for (QWidget *field : dialog->findChildren<QWidget *>()) {
+            if (!field->isVisible() || !(qobject_cast<AppTextField *>(field) || qobject_cast<AppComboBox *>(field)))
+                continue;
+            const int right = field->mapTo(body, QPoint(field->width(), 0)).x();
+            QVERIFY2(right <= barLeft - 4, qPrintable(QStringLiteral("%1 ends at %2, the bar starts at %3")
+                                                          .arg(field->objectName()).arg(right).arg(barLeft)));
+            ++checked;
+        }
+        QVERIFY(checked >= 3);
     }
 
     void editedHappyHourOpensInAmountModeAndSavesWithoutAnId()

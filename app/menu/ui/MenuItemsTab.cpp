@@ -16,6 +16,7 @@
 #include "ui/EmptyState.h"
 #include "ui/EntranceReveal.h"
 #include "ui/Folding.h"
+#include "ui/SearchField.h"
 #include "ui/Skeletons.h"
 
 #include <QHBoxLayout>
@@ -57,7 +58,22 @@ MenuItemsTab::MenuItemsTab(ProviderContainer &container, const StateProvider<QSt
         plainLoadViewSettings(t, retry, std::move(view)));
     auto *box = new QVBoxLayout(this);
     box->setContentsMargins(0, 0, 0, 0);
-    box->addWidget(new EntranceReveal(m_view));
+    box->setSpacing(0);
+    m_searchBox = new QWidget;
+    auto *searchLine = new QHBoxLayout(m_searchBox);
+    searchLine->setContentsMargins(16, 16, 16, 0);
+    SearchField::Settings search;
+    search.placeholder = pickText(t, QStringLiteral("Tìm kiếm..."), QStringLiteral("Search..."));
+    search.onChanged = [this](const QString &text) {
+        m_localQuery = foldVietnamese(text.trimmed());
+        updateQuery();
+    };
+    m_search = new SearchField(search);
+    m_search->setObjectName(QStringLiteral("menu-items-search"));
+    searchLine->addWidget(m_search);
+    m_searchBox->hide();
+    box->addWidget(m_searchBox);
+    box->addWidget(new EntranceReveal(m_view), 1);
 
     if (!watchLists)
         return;
@@ -67,11 +83,8 @@ MenuItemsTab::MenuItemsTab(ProviderContainer &container, const StateProvider<QSt
     });
     if (searchText) {
         watch(this, container, *searchText, [this](const QString &text) {
-            const QString query = foldVietnamese(text.trimmed());
-            if (query == m_query)
-                return;
-            m_query = query;
-            refilter();
+            m_sharedQuery = foldVietnamese(text.trimmed());
+            updateQuery();
         });
     }
     watch(this, container, menuItemsNotifierProvider, [this](const AsyncValue<QList<MenuItem>> &v) {
@@ -87,7 +100,8 @@ void MenuItemsTab::setInputs(const AsyncValue<QList<MenuItem>> &items, const Asy
                            && m_categories.hasValue() == categories.hasValue();
     m_items = items;
     m_categories = categories;
-    m_query = foldVietnamese(searchText.trimmed());
+    m_sharedQuery = foldVietnamese(searchText.trimmed());
+    m_query = band() == 0 ? m_localQuery : m_sharedQuery;
     if (sameLists)
         refilter();
     else
@@ -103,8 +117,22 @@ int MenuItemsTab::band() const
 void MenuItemsTab::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    if (band() != m_band)
+    const bool narrow = band() == 0;
+    if (m_searchBox && m_searchBox->isHidden() == narrow)
+        m_searchBox->setVisible(narrow);
+    if (band() != m_band) {
+        m_query = narrow ? m_localQuery : m_sharedQuery;
         render();
+    }
+}
+
+void MenuItemsTab::updateQuery()
+{
+    const QString query = band() == 0 ? m_localQuery : m_sharedQuery;
+    if (query == m_query)
+        return;
+    m_query = query;
+    refilter();
 }
 
 QWidget *MenuItemsTab::dataFace() const
@@ -284,10 +312,11 @@ QWidget *MenuItemsTab::buildData(const QList<MenuItem> &shownItems)
     auto *column = new QVBoxLayout(face);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    if (isWide(b)) {
+    {
+        // At every width: narrower, the chips scroll sideways.
         QWidget *rail = buildRail(items);
         auto *railBox = new QHBoxLayout;
-        railBox->setContentsMargins(side, 16, side, 0);
+        railBox->setContentsMargins(side, b == 0 ? 12 : 16, side, 0);
         railBox->addWidget(rail);
         column->addLayout(railBox);
     }

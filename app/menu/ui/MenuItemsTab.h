@@ -13,13 +13,16 @@
 namespace quoven {
 
 class ChoicePill;
+class SearchField;
 template<class T>
 class AsyncValueView;
 
 // The dishes tab of the menu page: every dish of the store as a card (a row
-// when narrower than 600), narrowed to a category by the rail (from 900) and
-// to the shell's search text; the Selling switch puts a dish on or off sale
-// at once; Edit opens the dish dialog.
+// when narrower than 600), narrowed to a category by the rail of category
+// chips (scrolling sideways where they do not fit) and to the shell's search
+// text, or below 600, where the shell's header has no room for its search,
+// to the tab's own search field; the Selling switch puts a dish on or off
+// sale at once; Edit opens the dish dialog.
 class MenuItemsTab final : public QWidget
 {
     Q_OBJECT
@@ -39,6 +42,8 @@ public:
     // dishes, null while there are none to show.
     MenuItemsView *grid() const { return m_grid; }
     QList<ChoicePill *> railPills() const { return m_pills; }
+    // The tab's own search field (shown below 600 only).
+    SearchField *ownSearch() const { return m_search; }
     QWidget *dataFace() const;
 
 protected:
@@ -53,16 +58,22 @@ private:
     QHash<QString, QString> categoryNames() const;
     MenuItemsView::Actions viewActions();
     int band() const;
+    // The search in force: the own field's below 600, else the shell's.
+    void updateQuery();
 
     ProviderContainer &m_container;
     AsyncValue<QList<MenuItem>> m_items;
     AsyncValue<QList<MenuCategory>> m_categories;
     QString m_query;
+    QString m_sharedQuery;
+    QString m_localQuery;
     QString m_selected;
     int m_band = -1;
     bool m_rendering = false;
     bool m_renderAgain = false;
     AsyncValueView<QList<MenuItem>> *m_view = nullptr;
+    QWidget *m_searchBox = nullptr;
+    SearchField *m_search = nullptr;
     QPointer<MenuItemsView> m_grid;
     QList<ChoicePill *> m_pills;
     QList<MenuItem> m_gridFor;  // the list the grid was built from

@@ -273,6 +273,10 @@ void MenuScreen::buildTopRow()
     m_addButton = nullptr;
     const int side = m_band == 2 ? 32 : (m_band == 1 ? 24 : 16);
     m_topLine->setContentsMargins(side, m_band == 2 ? 24 : 16, side, 0);
+    // As high as the add button on every tab, with it or without: the tabs
+    // below start at the same line whichever is shown. (A strut is an item
+    // of the row, so it goes with the clearing above.)
+    m_topLine->addStrut(minTouchTarget);
 
     auto *chips = new QWidget;
     chips->setAttribute(Qt::WA_TranslucentBackground);

@@ -213,6 +213,13 @@ private:
     QString m_text;
 };
 
+// Around the filter bar's one line (or its two together).
+QMargins filterBarMargins(int band)
+{
+    const bool wide = band == 2;
+    return QMargins(wide ? 32 : 16, wide ? 24 : 16, wide ? 32 : 16, 8);
+}
+
 const QStringList &orderStatusPills()
 {
     static const QStringList codes{QStringLiteral("PENDING"), QStringLiteral("PREPARING"), QStringLiteral("COMPLETED"),
@@ -240,8 +247,15 @@ OrdersScreen::OrdersScreen(ProviderContainer &container, Settings settings, QWid
 
     m_filterBar = new QWidget;
     m_filterBar->setObjectName(QStringLiteral("orders-filter-bar"));
-    m_filterLine = new QHBoxLayout(m_filterBar);
+    m_filterRows = new QVBoxLayout(m_filterBar);
+    m_filterRows->setContentsMargins(0, 0, 0, 0);
+    m_filterRows->setSpacing(0);
+    m_pillsLine = new QHBoxLayout;
+    m_pillsLine->setContentsMargins(0, 0, 0, 0);
+    m_filterRows->addLayout(m_pillsLine);
+    m_filterLine = new QHBoxLayout;
     m_filterLine->setSpacing(10);
+    m_filterRows->addLayout(m_filterLine);
     column->addWidget(m_filterBar);
 
     OrdersListArea::Settings list;
@@ -442,6 +456,8 @@ void OrdersScreen::resizeEvent(QResizeEvent *event)
     QWidget::resizeEvent(event);
     if (widthBand() != m_band)
         buildFilterBar();
+    else
+        placePills(false);
     scheduleHeaderSummary();
 }
 
@@ -451,12 +467,13 @@ void OrdersScreen::buildFilterBar()
     const bool wide = m_band == 2;
     const bool narrow = m_band == 0;
     const AppLocalizations t = appTextsOf(m_container);
+    clearLayoutWidgets(m_pillsLine);
     clearLayoutWidgets(m_filterLine);
     m_pills.clear();
     m_tableButton = nullptr;
     m_dateBar = nullptr;
     m_createButton = nullptr;
-    m_filterLine->setContentsMargins(wide ? 32 : 16, wide ? 24 : 16, wide ? 32 : 16, 8);
+    m_filterLine->setContentsMargins(filterBarMargins(m_band));
 
     // The status pills scroll sideways when the row is too narrow for them,
     // with the kit's edge fades over the page's colour. The row paints no
@@ -517,6 +534,39 @@ void OrdersScreen::buildFilterBar()
         }
         m_createButton->setObjectName(QStringLiteral("nut-tao-don"));
         m_filterLine->addWidget(m_createButton);
+    }
+    placePills(true);
+}
+
+void OrdersScreen::placePills(bool force)
+{
+    if (!m_pillStrip)
+        return;
+    const QMargins margins = filterBarMargins(m_band);
+    const int gap = m_filterLine->spacing();
+    int needed = m_pillStrip->sizeHint().width();
+    for (QWidget *button : {static_cast<QWidget *>(m_tableButton), static_cast<QWidget *>(m_dateBar), m_createButton})
+        if (button)
+            needed += gap + button->sizeHint().width();
+    // Measured against the page's width: the bar is as wide as the page.
+    const bool ownLine = needed > width() - margins.left() - margins.right();
+    if (!force && ownLine == m_pillsOwnLine)
+        return;
+    m_pillsOwnLine = ownLine;
+    m_pillsLine->removeWidget(m_pillStrip);
+    m_filterLine->removeWidget(m_pillStrip);
+    if (ownLine) {
+        // The pills take the whole width (still scrolling sideways if even
+        // that is too narrow); the buttons keep the right edge below them.
+        m_pillsLine->setContentsMargins(margins.left(), margins.top(), margins.right(), 0);
+        m_pillsLine->addWidget(m_pillStrip, 1);
+        m_filterRows->setAlignment(m_filterLine, Qt::AlignRight);
+        m_filterLine->setContentsMargins(margins.left(), 8, margins.right(), margins.bottom());
+    } else {
+        m_pillsLine->setContentsMargins(0, 0, 0, 0);
+        m_filterLine->setContentsMargins(margins);
+        m_filterLine->insertWidget(0, m_pillStrip, 1);
+        m_filterRows->setAlignment(m_filterLine, Qt::Alignment());
     }
 }
 

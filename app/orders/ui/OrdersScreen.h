@@ -11,6 +11,7 @@
 #include <optional>
 
 class QHBoxLayout;
+class QVBoxLayout;
 
 namespace quoven {
 
@@ -68,6 +69,9 @@ private:
     void subscribeLists();
     void pushListInputs();
     void buildFilterBar();
+    // The status pills beside the buttons while every pill fits there at its
+    // whole text, else on a line of their own above them.
+    void placePills(bool force);
     void refreshFilterBar();
     void refreshUnpaidLink();
     void scheduleHeaderSummary();
@@ -96,7 +100,10 @@ private:
     QString m_allKey;
 
     QWidget *m_filterBar = nullptr;
+    QVBoxLayout *m_filterRows = nullptr;
+    QHBoxLayout *m_pillsLine = nullptr;
     QHBoxLayout *m_filterLine = nullptr;
+    bool m_pillsOwnLine = false;
     ChipBar *m_pillStrip = nullptr;
     QList<ChoicePill *> m_pills;
     PressScaleButton *m_tableButton = nullptr;

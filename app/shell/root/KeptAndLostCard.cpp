@@ -12,7 +12,7 @@ KeptAndLostCard::KeptAndLostCard(const AppLocalizations &t, QWidget *parent)
     setObjectName(QStringLiteral("store-frozen-kept-and-lost"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new DeletionBulletCard(keptAndLostTitle(t), keptAndLostLines(t, true), this));
+    layout->addWidget(new DeletionBulletCard(keptAndLostIcon(), keptAndLostTitle(t), keptAndLostLines(t, true), this));
 }
 
 }  // namespace quoven

@@ -364,7 +364,7 @@ void DeleteStoreScreen::fillBody()
                                 "was.")),
         14, 400, palette::ink, body));
     column->addWidget(new DeletionBulletCard(
-        pickText(t, QStringLiteral("Bấm xoá thì chuyện gì xảy ra"), QStringLiteral("What happens when you delete")),
+        QStringLiteral("schedule"), pickText(t, QStringLiteral("Bấm xoá thì chuyện gì xảy ra"), QStringLiteral("What happens when you delete")),
         {pickText(t, QStringLiteral("Quán ngừng nhận đơn ngay lập tức."),
                   QStringLiteral("The store stops accepting orders immediately.")),
          pickText(t, QStringLiteral("Nhân viên không đăng nhập được nữa. Chỉ chủ quán vào được, để còn đường đổi ý."),
@@ -375,7 +375,7 @@ void DeleteStoreScreen::fillBody()
                   QStringLiteral("After 60 days, the store and its data are permanently deleted. Your and your staff's "
                                  "Quoven accounts are not deleted."))},
         body));
-    column->addWidget(new DeletionBulletCard(keptAndLostTitle(t), keptAndLostLines(t, false), body));
+    column->addWidget(new DeletionBulletCard(keptAndLostIcon(), keptAndLostTitle(t), keptAndLostLines(t, false), body));
     auto *privacy = new TextLinkButton(pickText(t, QStringLiteral("Chính sách bảo mật"), QStringLiteral("Privacy policy")),
                                        [this] { openPrivacyPage(); }, body);
     privacy->setObjectName(QStringLiteral("delete-store-privacy"));

@@ -1,6 +1,7 @@
 #include "store/ui/DeletionBulletCard.h"
 
 #include "ui/FieldFrame.h"
+#include "ui/NamedIcons.h"
 #include "ui/theme/Palette.h"
 
 #include <QHBoxLayout>
@@ -26,12 +27,21 @@ DeletionBulletLine::DeletionBulletLine(const QString &text, QWidget *parent)
 
 namespace {
 
-QWidget *bulletContent(const QString &title, const QStringList &lines)
+QWidget *bulletContent(const QString &icon, const QString &title, const QStringList &lines)
 {
     auto *content = new QWidget;
-    auto *column = new QVBoxLayout(content);
+    auto *row = new QHBoxLayout(content);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(12);
+    auto *glyph = new QLabel(content);
+    glyph->setObjectName(QStringLiteral("deletionBulletIcon"));
+    glyph->setPixmap(namedIconPixmap(icon, 22, palette::deepTeal, content->devicePixelRatioF()));
+    glyph->setFixedSize(22, 22);
+    row->addWidget(glyph, 0, Qt::AlignTop);
+    auto *column = new QVBoxLayout;
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
+    row->addLayout(column, 1);
     auto *heading = plainLabel(title, 15, 600, palette::ink, content);
     heading->setObjectName(QStringLiteral("deletionBulletTitle"));
     heading->setWordWrap(true);
@@ -44,12 +54,23 @@ QWidget *bulletContent(const QString &title, const QStringList &lines)
 
 }  // namespace
 
-DeletionBulletCard::DeletionBulletCard(const QString &title, const QStringList &lines, QWidget *parent)
-    : AppCard(bulletContent(title, lines), QMargins(16, 14, 16, 14), parent)
+DeletionBulletCard::DeletionBulletCard(const QString &icon, const QString &title, const QStringList &lines,
+                                       QWidget *parent)
+    : AppCard(bulletContent(icon, title, lines), QMargins(16, 14, 16, 14), parent)
     , m_title(title)
     , m_lines(lines)
 {
     setObjectName(QStringLiteral("deletionBulletCard"));
+}
+
+QLabel *DeletionBulletCard::iconLabel() const
+{
+    return findChild<QLabel *>(QStringLiteral("deletionBulletIcon"));
+}
+
+QString keptAndLostIcon()
+{
+    return QStringLiteral("inventory_2");
 }
 
 QString keptAndLostTitle(const AppLocalizations &t)

@@ -5,6 +5,8 @@
 
 #include <QStringList>
 
+class QLabel;
+
 namespace quoven {
 
 // One bullet line: "•  " and the text, which takes the free width and
@@ -16,16 +18,18 @@ public:
     explicit DeletionBulletLine(const QString &text, QWidget *parent = nullptr);
 };
 
-// A white bordered card with a semi-bold title over bullet lines, 4 px
-// apart. What a store deletion does and what it keeps.
+// A white bordered card: the named icon (22 px, deep teal) beside a
+// semi-bold title over bullet lines, 4 px apart, as the other cards of what
+// a deletion does look. What a store deletion does and what it keeps.
 class DeletionBulletCard final : public AppCard
 {
     Q_OBJECT
 public:
-    DeletionBulletCard(const QString &title, const QStringList &lines, QWidget *parent = nullptr);
+    DeletionBulletCard(const QString &icon, const QString &title, const QStringList &lines, QWidget *parent = nullptr);
 
     QString title() const { return m_title; }
     QStringList lines() const { return m_lines; }
+    QLabel *iconLabel() const;
 
 private:
     QString m_title;
@@ -36,6 +40,8 @@ private:
 // lines: the records, the staff files, with `accountsLine` the sign-in
 // accounts that stay, and the uploaded photos.
 QString keptAndLostTitle(const AppLocalizations &texts);
+// The icon of that card.
+QString keptAndLostIcon();
 QStringList keptAndLostLines(const AppLocalizations &texts, bool accountsLine);
 
 }  // namespace quoven

@@ -40,6 +40,9 @@ namespace quoven {
 
 namespace {
 
+// Between the form's fields and the dialog's scroll bar.
+constexpr int scrollBarRoom = 12;
+
 QString editorPick(const AppLocalizations &texts, const char *vi, const char *en)
 {
     return pickText(texts, QString::fromUtf8(vi), QString::fromUtf8(en));
@@ -315,7 +318,9 @@ MarketingEventDialog::MarketingEventDialog(ProviderContainer &container, std::op
     setObjectName(QStringLiteral("marketing-event-dialog"));
     const AppLocalizations &texts = m_texts;
     auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
+    // The long form scrolls in the dialog: room on the right keeps the
+    // fields' edges clear of the scroll bar beside them.
+    column->setContentsMargins(0, 0, scrollBarRoom, 0);
     column->setSpacing(14);
     column->addWidget(editorHint(editorPick(texts, "Chương trình sẽ hiển thị cho khách trên Zalo mini app khi được bật",
                                             "The programme shows to customers in the Zalo mini app once it is switched on")));
