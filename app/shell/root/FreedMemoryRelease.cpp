@@ -11,6 +11,9 @@ FreedMemoryRelease::FreedMemoryRelease(QObject *parent, std::function<void()> re
     : QObject(parent)
     , m_release(release ? std::move(release) : std::function<void()>(&FreedMemoryRelease::releaseNow))
 {
+    m_settled.setSingleShot(true);
+    m_settled.setInterval(settleDelayMs);
+    connect(&m_settled, &QTimer::timeout, this, [this] { m_release(); });
 }
 
 void FreedMemoryRelease::watchPage(const QObject *page)
@@ -34,6 +37,7 @@ void FreedMemoryRelease::queueRelease()
     QMetaObject::invokeMethod(this, [this] {
         m_queued = false;
         m_release();
+        m_settled.start();
     }, Qt::QueuedConnection);
 }
 

@@ -70,6 +70,19 @@ private slots:
         QCOMPARE(released, 2);
     }
 
+    // What the next page freed while it loaded goes back once it settled.
+    void releasesAgainOnceTheNextPageSettled()
+    {
+        int released = 0;
+        FreedMemoryRelease release(nullptr, [&] { ++released; });
+        auto page = std::make_unique<QObject>();
+        release.watchPage(page.get());
+        page.reset();
+        QCoreApplication::processEvents();
+        QCOMPARE(released, 1);
+        QTRY_COMPARE_WITH_TIMEOUT(released, 2, FreedMemoryRelease::settleDelayMs * 4);
+    }
+
     void nothingRunsWhenTheReleaseGoesFirst()
     {
         int released = 0;
