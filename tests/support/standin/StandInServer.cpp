@@ -73,8 +73,8 @@ void sendNow(QTcpSocket *socket, const Reply &reply, bool keepAlive, bool headOn
         socket->disconnectFromHost();
         return;
     }
-    // Head and body in one write: written apart, the body's small segment
-    // waits behind the head's for the client's delayed acknowledgement
+    // Head and body in one write: written apart, the body's segment can
+    // wait behind the head's for the client's delayed acknowledgement
     // (tens of milliseconds on loopback), which every request would pay.
     socket->write(HttpWire::message(reply, keepAlive, headOnly));
     if (!keepAlive)
