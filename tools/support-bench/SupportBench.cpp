@@ -14,6 +14,7 @@
 #include "support/fakes/FakePlatformServices.h"
 #include "support/standin/StandInServer.h"
 #include "support/ui/SupportChatScreen.h"
+#include "support/ui/SupportMessageList.h"
 #include "ui/theme/Motion.h"
 
 #include "../BenchRow.h"
@@ -28,6 +29,7 @@
 #include <QStringListModel>
 #include <QTimeZone>
 #include <algorithm>
+#include <optional>
 #include <cstdio>
 #include <vector>
 
@@ -91,16 +93,33 @@ bool benchWaitFor(const std::function<bool()> &done, int timeoutMs)
     return true;
 }
 
-// Notes when a widget is next painted.
+// Notes when a widget is painted: every paint's time on the bench's clock,
+// and whether it showed what `shows` asks for at that moment (the list laid
+// out as it is about to be painted). A paint that does not show the change
+// does not count as the change's frame.
 class PaintProbe : public QObject
 {
 public:
     bool painted = false;
+    const QElapsedTimer *clock = nullptr;
+    std::function<bool()> shows;
+    std::vector<qint64> showingPaints;  // nanoseconds on `clock`
     bool eventFilter(QObject *, QEvent *event) override
     {
-        if (event->type() == QEvent::Paint)
-            painted = true;
+        if (event->type() != QEvent::Paint)
+            return false;
+        painted = true;
+        if (clock && (!shows || shows()))
+            showingPaints.push_back(clock->nsecsElapsed());
         return false;
+    }
+    // The first paint at or after `from` that showed the change, if any.
+    std::optional<qint64> firstFrom(qint64 from) const
+    {
+        for (const qint64 at : showingPaints)
+            if (at >= from)
+                return at;
+        return std::nullopt;
     }
 };
 
@@ -194,39 +213,50 @@ int main(int argc, char **argv)
 
     PaintProbe probe;
     int unpainted = 0;
+    SupportMessageList *list = screen->messageList();
     // The list's viewport, which every change repaints.
-    screen->messageList()->viewport()->installEventFilter(&probe);
+    list->viewport()->installEventFilter(&probe);
     // When the controller's state last changed: the UI's share of a page or
     // a poll runs from there to the painted frame.
     QElapsedTimer clock;
     clock.start();
+    probe.clock = &clock;
     qint64 changedAt = 0;
     QObject::connect(controller, &SupportChatController::changed, screen, [&] { changedAt = clock.nsecsElapsed(); });
     std::vector<double> uiShares;
-    const auto untilPainted = [&](const std::function<bool()> &changed) {
-        probe.painted = false;
+    // From `startedAt` to the first frame painted after the change that
+    // shows it (in ms); a change that no frame shows within 500 ms counts
+    // as done when its data arrived, and as not painted.
+    const auto untilPainted = [&](qint64 startedAt, const std::function<bool()> &changed) {
+        probe.showingPaints.clear();
         if (!benchWaitFor(changed, 10000))
             return -1.0;
         const qint64 dataAt = changedAt;
-        // A page that lands wholly above the visible part repaints nothing
-        // visible: after 500 ms it counts as done when the data arrived.
-        probe.painted = false;
-        if (!benchWaitFor([&] { return probe.painted; }, 500))
+        benchWaitFor([&] { return probe.firstFrom(dataAt).has_value(); }, 500);
+        const std::optional<qint64> shownAt = probe.firstFrom(dataAt);
+        if (!shownAt) {
             ++unpainted;
-        else
-            uiShares.push_back((clock.nsecsElapsed() - dataAt) / 1e6);
-        return 0.0;
+            return (dataAt - startedAt) / 1e6;
+        }
+        uiShares.push_back((*shownAt - dataAt) / 1e6);
+        return (*shownAt - startedAt) / 1e6;
+    };
+    // Whether a row is inside the part of the list on screen.
+    const auto rowInView = [list](int row) {
+        const QModelIndex index = list->model()->index(row, 0);
+        return index.isValid() && list->visualRect(index).intersects(list->viewport()->rect());
     };
 
     std::vector<double> pages;
     while (controller->state().hasMore) {
         const qsizetype shown = controller->state().messages.size();
-        QElapsedTimer timer;
-        timer.start();
+        // An older page lands above the reader's place: any frame after it
+        // counts (the list keeps the newest in view).
+        probe.shows = {};
+        const qint64 startedAt = clock.nsecsElapsed();
         controller->loadOlder();
-        const int before = unpainted;
-        untilPainted([&] { return controller->state().messages.size() > shown && !controller->state().loadingOlder; });
-        pages.push_back(timer.nsecsElapsed() / 1e6 - (unpainted > before ? 500.0 : 0.0));
+        pages.push_back(
+            untilPainted(startedAt, [&] { return controller->state().messages.size() > shown && !controller->state().loadingOlder; }));
         if (controller->state().messages.size() >= benchMessages)
             break;
     }
@@ -236,12 +266,13 @@ int main(int argc, char **argv)
     for (int n = 0; n < 9; ++n) {
         all->append(benchMessage(benchMessages + n, start));
         const qsizetype shown = controller->state().messages.size();
-        QElapsedTimer timer;
-        timer.start();
+        // The new message is the list's last row: its frame is one that
+        // shows that row.
+        probe.shows = [&] { return list->model()->rowCount() > 0 && rowInView(list->model()->rowCount() - 1)
+                                   && list->model()->rowCount() > int(shown); };
+        const qint64 startedAt = clock.nsecsElapsed();
         controller->poll();
-        const int before = unpainted;
-        untilPainted([&] { return controller->state().messages.size() > shown; });
-        polls.push_back(timer.nsecsElapsed() / 1e6 - (unpainted > before ? 500.0 : 0.0));
+        polls.push_back(untilPainted(startedAt, [&] { return controller->state().messages.size() > shown; }));
     }
 
     const double pageMedian = benchMedian(pages);

@@ -7,6 +7,7 @@
 #include "shell/home/WelcomeTour.h"
 #include "shell/root/AppThemeScope.h"
 #include "shell/root/ForcedPasswordGate.h"
+#include "shell/root/FreedMemoryRelease.h"
 #include "shell/root/MemoryProbe.h"
 #include "shell/root/RootLog.h"
 #include "shell/root/RootServices.h"
@@ -71,6 +72,12 @@ AppRoot::AppRoot(ProviderContainer &container, QWidget *parent)
         m_title = title;
         setWindowTitle(title);
         Q_EMIT titleChanged(title);
+    });
+    // A left page is deleted but its memory stays with the process until
+    // it is handed back.
+    auto *release = new FreedMemoryRelease(this);
+    connect(m_router, &AppRouter::locationChanged, release, [this, release] {
+        release->watchPage(m_router->currentPage());
     });
     m_router->go(QStringLiteral("/splash"));
     installMemoryProbe(container, *m_router, this);

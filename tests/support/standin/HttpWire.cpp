@@ -59,4 +59,12 @@ QByteArray HttpWire::head(const Reply &reply, qsizetype contentLength, bool keep
     return out;
 }
 
+QByteArray HttpWire::message(const Reply &reply, bool keepAlive, bool headOnly)
+{
+    QByteArray out = head(reply, reply.body.size(), keepAlive);
+    if (!headOnly && statusHasBody(reply.status))
+        out += reply.body;
+    return out;
+}
+
 }  // namespace quoven::standin

@@ -68,15 +68,15 @@ void sendNow(QTcpSocket *socket, const Reply &reply, bool keepAlive, bool headOn
         Reply claimed = reply;
         if (!HttpWire::statusHasBody(claimed.status))
             claimed.status = 200;
-        socket->write(HttpWire::head(claimed, body.size(), false));
-        socket->write(body.left(body.size() / 2));
+        socket->write(HttpWire::head(claimed, body.size(), false) + body.left(body.size() / 2));
         socket->flush();
         socket->disconnectFromHost();
         return;
     }
-    socket->write(HttpWire::head(reply, reply.body.size(), keepAlive));
-    if (!headOnly && HttpWire::statusHasBody(reply.status))
-        socket->write(reply.body);
+    // Head and body in one write: written apart, the body's segment can
+    // wait behind the head's for the client's delayed acknowledgement
+    // (tens of milliseconds on loopback), which every request would pay.
+    socket->write(HttpWire::message(reply, keepAlive, headOnly));
     if (!keepAlive)
         socket->disconnectFromHost();
 }
