@@ -1,5 +1,7 @@
 #include "attendance/AttendanceRange.h"
 
+#include "attendance/LocalMomentScope.h"
+
 #include "core/net/RecordFields.h"
 #include "core/upload/InvalidArgument.h"
 
@@ -13,6 +15,8 @@ QueryItems fromToQuery(const QString &from, const QString &to)
 {
     return {{QStringLiteral("from"), from}, {QStringLiteral("to"), to}};
 }
+
+thread_local LocalMomentScope *openLocalMomentScope = nullptr;
 
 }  // namespace
 
@@ -29,11 +33,28 @@ QueryItems attendanceRangeQuery(const QString &key)
 std::optional<QDateTime> attendanceMoment(const QJsonObject &json, QLatin1StringView key)
 {
     std::optional<QDateTime> moment = recordfields::optionalTime(json, key);
-    if (moment)
-        moment = moment->toLocalTime();
-    return moment;
+    if (!moment)
+        return moment;
+    if (LocalMomentScope *scope = LocalMomentScope::current())
+        return scope->toLocal(*moment);
+    return moment->toLocalTime();
 }
 
+LocalMomentScope::LocalMomentScope()
+    : m_outer(openLocalMomentScope)
+{
+    openLocalMomentScope = this;
+}
+
+LocalMomentScope::~LocalMomentScope()
+{
+    openLocalMomentScope = m_outer;
+}
+
+LocalMomentScope *LocalMomentScope::current()
+{
+    return openLocalMomentScope;
+}
 
 QCoro::Task<QJsonArray> fetchAttendanceRangeList(std::shared_ptr<HrRepository> repository, QString storeId,
                                                  QStringList segments, QString from, QString to)

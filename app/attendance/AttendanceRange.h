@@ -27,7 +27,8 @@ QueryItems attendanceRangeQuery(const QString &key);
 // A moment of an attendance record in local time: one sent with a zone is
 // moved into the computer's zone, one without is local already. Missing,
 // null, empty or unreadable gives none; a value that is not text fails the
-// read with RecordParseFailure.
+// read with RecordParseFailure. Inside a LocalMomentScope the zone's offset
+// comes from the scope (see attendanceListOf).
 std::optional<QDateTime> attendanceMoment(const QJsonObject &json, QLatin1StringView key);
 
 // GET base + segments with the range's "from" and "to" under the store's

@@ -60,6 +60,18 @@ AnalyticsRange defaultAnalyticsRange(const QDate &storeDay)
     return {storeDay.addDays(-27).toString(QStringLiteral("yyyy-MM-dd")), storeDay.toString(QStringLiteral("yyyy-MM-dd"))};
 }
 
+AnalyticsRange analyticsRangeUpTo(const QString &from, const QString &to, const QDate &storeDay)
+{
+    const QString format = QStringLiteral("yyyy-MM-dd");
+    QDate start = QDate::fromString(from, format);
+    QDate end = QDate::fromString(to, format);
+    if (!start.isValid() || !end.isValid() || !storeDay.isValid())
+        return {from, to};
+    end = std::min(end, storeDay);
+    start = std::min(start, end);
+    return {start.toString(format), end.toString(format)};
+}
+
 QString shortDate(const QString &text)
 {
     QDate date = QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));

@@ -30,6 +30,11 @@ struct AnalyticsRange
     QString to;
 };
 AnalyticsRange defaultAnalyticsRange(const QDate &storeDay);
+// A chosen range as the page asks for it: never ending after the store's
+// `storeDay` (days the store has not had yet hold no sales and only thin
+// out the averages), the start no later than the end. Texts that are not
+// dates come back as they are.
+AnalyticsRange analyticsRangeUpTo(const QString &from, const QString &to, const QDate &storeDay);
 
 // A date (or date-time) text written "dd/MM"; any other text as it is.
 QString shortDate(const QString &text);

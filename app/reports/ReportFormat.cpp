@@ -3,6 +3,7 @@
 #include "reports/OrderLabels.h"
 #include "reports/SalesReport.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace quoven {
@@ -90,6 +91,29 @@ double lineChartTop(const QList<SalesPoint> &points, bool wide)
 {
     const double m = highestRevenue(points);
     return m > 0 ? m * (wide ? 1.3 : 1.15) : 1;
+}
+
+QList<double> revenueAxisTicks(double top)
+{
+    QList<double> ticks{0};
+    // A top of 1 or less is the chart of a period without revenue.
+    if (!(top > 1) || !std::isfinite(top))
+        return ticks;
+    // About four steps fill the axis; the step is rounded up, so there are
+    // never more than four above 0.
+    const double raw = top / 4;
+    const double magnitude = std::pow(10.0, std::floor(std::log10(raw)));
+    double step = 10 * magnitude;
+    for (const double factor : {1.0, 2.0, 2.5, 5.0}) {
+        if (factor * magnitude >= raw) {
+            step = factor * magnitude;
+            break;
+        }
+    }
+    step = std::max(1.0, std::round(step));
+    for (int k = 1; k <= 4 && k * step <= top * (1 + 1e-9); ++k)
+        ticks.append(k * step);
+    return ticks;
 }
 
 double barChartTop(const QList<SalesPoint> &points)

@@ -40,6 +40,12 @@ int chartLabelStep(qsizetype pointCount);
 // The line chart's top: the highest revenue × 1.3 (wide) or × 1.15; 1 when
 // no point has revenue.
 double lineChartTop(const QList<SalesPoint> &points, bool wide);
+// The amounts a revenue chart writes on its vertical axis: 0 and the
+// multiples of one round step (1, 2, 2.5 or 5 times a power of ten, at least
+// 1) up to `top`, so that the axis reads in whole short amounts ("500k",
+// "1tr", "1.5tr") instead of fractions of an odd top; at most five values,
+// and only 0 for a chart without revenue (a top of 1 or less).
+QList<double> revenueAxisTicks(double top);
 // The bar chart's top: the highest revenue × 1.15; 1 when none has revenue.
 double barChartTop(const QList<SalesPoint> &points);
 // The first point of the highest revenue; none when no revenue is above 0.

@@ -52,6 +52,13 @@ void ContentButton::setIcon(std::optional<AppIcon> icon)
     update();
 }
 
+void ContentButton::setIconSize(double size)
+{
+    m_content.iconSize = size;
+    updateGeometry();
+    update();
+}
+
 void ContentButton::setIconHidden(bool hidden)
 {
     m_content.iconHidden = hidden;

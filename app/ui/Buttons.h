@@ -21,6 +21,8 @@ public:
     void setText(const QString &text);
     QString text() const { return m_content.text; }
     void setIcon(std::optional<AppIcon> icon);
+    std::optional<AppIcon> icon() const { return m_content.icon; }
+    void setIconSize(double size);
     // Keeps the icon's room empty (see ButtonContent::iconHidden).
     void setIconHidden(bool hidden);
     void setBodyHeight(int height);

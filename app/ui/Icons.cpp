@@ -30,6 +30,7 @@ QString resourceOf(AppIcon icon)
     case AppIcon::warning: return QStringLiteral(":/assets/icons/warning.svg");
     case AppIcon::list: return QStringLiteral(":/assets/icons/nav/checklist.svg");
     case AppIcon::history: return QStringLiteral(":/assets/icons/history.svg");
+    case AppIcon::send: return QStringLiteral(":/assets/icons/send.svg");
     }
     return {};
 }

@@ -27,6 +27,7 @@ enum class AppIcon {
     warning,
     list,  // the bulleted list of the navigation set
     history,  // a clock with a turning-back arrow: logs of past actions
+    send,  // a paper plane pointing right: sends what was written
 };
 
 // The icon at `size` logical px in one colour, for the device pixel ratio.

@@ -9,6 +9,8 @@
 #include "attendance/ui/AttendanceWeekGrid.h"
 #include "attendance/ui/ShiftHistoryList.h"
 #include "attendance/ui/ShiftHistoryView.h"
+#include "attendance/ui/WeekDayCells.h"
+#include "core/enums/EnumText.h"
 #include "core/net/HttpFailure.h"
 #include "core/net/NetTestKit.h"
 #include "core/refresh/RefreshHub.h"
@@ -22,20 +24,24 @@
 #include "ui/AppTextField.h"
 #include "ui/Brand.h"
 #include "ui/Buttons.h"
+#include "ui/ChipTone.h"
 #include "ui/ChoicePill.h"
 #include "ui/DialogRoute.h"
 #include "ui/EmptyState.h"
 #include "ui/PageRefresh.h"
 #include "ui/SearchField.h"
-#include "ui/StatusChip.h"
 #include "ui/TextLinkButton.h"
 #include "ui/dates/StoreTime.h"
 
 #include <QApplication>
+#include <QHelpEvent>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSet>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <ctime>
 
@@ -312,12 +318,12 @@ private Q_SLOTS:
         QTRY_VERIFY(find(grid) != nullptr);
         if (grid != QLatin1String("weekGridCards")) {
             // Two shifts on An's Monday make the row 124 high on both sides.
-            QWidget *cell = nullptr;
-            for (QWidget *c : window->findChildren<QWidget *>(QStringLiteral("weekCell-") + formatQueryDate(busyDay)))
-                if (c->findChildren<StatusChip *>().size() == 2)
-                    cell = c;
-            QVERIFY(cell);
-            QCOMPARE(cell->height(), 124);
+            QRect cell;
+            for (WeekDayCells *c : window->findChildren<WeekDayCells *>())
+                if (c->chipsOf(c->indexOfDay(busyDay)).size() == 2)
+                    cell = c->cellRect(c->indexOfDay(busyDay));
+            QVERIFY(!cell.isNull());
+            QCOMPARE(cell.height(), 124);
         }
         click(find(QStringLiteral("attendanceTabHistory")));
         QTRY_VERIFY(historyList());
@@ -381,20 +387,23 @@ private Q_SLOTS:
         const int xuanRow = rows.first()->property("weekRow").toInt();
         if (width >= 600) {
             int dashes = 0;
-            for (QWidget *cell : window->findChildren<QWidget *>())
-                if (cell->isVisibleTo(window.get()) && cell->objectName().startsWith(u"weekCell-")
-                    && cell->property("weekRow").toInt() == xuanRow)
-                    dashes += cell->findChild<QLabel *>(QStringLiteral("weekCellEmpty")) ? 1 : 0;
+            for (WeekDayCells *cells : window->findChildren<WeekDayCells *>())
+                if (cells->isVisibleTo(window.get()) && cells->property("weekRow").toInt() == xuanRow)
+                    for (int d = 0; d < cells->dayCount(); ++d)
+                        dashes += cells->chipsOf(d).isEmpty() ? 1 : 0;
             QCOMPARE(dashes, 7);
         } else {
             QVERIFY(rows.first()->findChild<QLabel *>(QStringLiteral("weekCardNoShifts")));
         }
-        const QList<StatusChip *> chips = window->findChildren<StatusChip *>(QStringLiteral("weekShiftChip"));
+        QList<WeekShiftChip> chips;
+        for (WeekDayCells *cells : window->findChildren<WeekDayCells *>())
+            for (int d = 0; d < cells->dayCount(); ++d)
+                chips += cells->chipsOf(d);
         QCOMPARE(chips.size(), 1);
-        QCOMPARE(chips.first()->tone(), ChipTone::warning);
-        QCOMPARE(chips.first()->toolTip(),
+        QCOMPARE(chips.first().tone, ChipTone::warning);
+        QCOMPARE(chips.first().toolTip,
                  attendanceShiftTooltip(AttendanceRecord::fromJson(late), appTextsOf(*f->container)));
-        QVERIFY(chips.first()->toolTip().contains(QStringLiteral(" · 7 minutes late · 4h")));
+        QVERIFY(chips.first().toolTip.contains(QStringLiteral(" · 7 minutes late · 4h")));
 
         // A week without a shift: the empty line and no totals.
         click(find(QStringLiteral("weekPrevious")));
@@ -402,6 +411,105 @@ private Q_SLOTS:
         QCOMPARE(find<EmptyState>(QStringLiteral("weekEmpty"))->messageLabel()->text(),
                  QStringLiteral("No attendance in this range."));
         QVERIFY(!find(QStringLiteral("weekTotals")));
+    }
+
+    // The week of seedWeek at each width, day by day: every chip with its
+    // times, tone and tooltip in reply order, "—" on the other shown days
+    // (cards show only days with shifts); each chip painted in its tone's
+    // tint, each "—" drawn, and hovering a chip shows its tooltip.
+    void weekCellsShowTheWeek_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("table") << 1000;
+        QTest::newRow("split") << 700;
+        QTest::newRow("cards") << 500;
+    }
+    void weekCellsShowTheWeek()
+    {
+        QFETCH(int, width);
+        signInSampleOwner(*f, *store);
+        open(QSize(width, 800));
+        waitForGrid();
+        const QString busy = u'|' + formatQueryDate(busyDay);
+        const QString now = u'|' + formatQueryDate(today);
+        const QString setBySystem = QStringLiteral("Giờ ra do máy đặt theo ca đã xếp, không phải người bấm");
+        const QString claimWaiting = QStringLiteral("Nhân viên đã khai lại giờ ra — chờ bạn duyệt");
+        const QHash<QString, QStringList> expected{
+            {QStringLiteral("An") + busy,
+             {QStringLiteral("07:00–11:00 / success / 07:00–11:00 · 4h"),
+              QStringLiteral("13:00–17:00 / warning / 13:00–17:00 · Trễ 0 phút · 4h")}},
+            {QStringLiteral("Trần Văn Quản") + busy,
+             {QStringLiteral("08:00–≈16:00 / success / 08:00–≈16:00 · ") + claimWaiting + QStringLiteral(" · 8h")}},
+            {QStringLiteral("Đặng Dũng") + busy,
+             {QStringLiteral("09:00–≈17:00 / success / 09:00–≈17:00 · ") + claimWaiting + QStringLiteral(" · 8h")}},
+            {QStringLiteral("Bình") + now,
+             {QStringLiteral("08:00–12:00 / success / 08:00–12:00 · Cần xem lại · 4h")}},
+            {QStringLiteral("Lê Thị Hoa") + now, {QStringLiteral("09:00–15:00 / success / 09:00–15:00 · 6h")}},
+            {QStringLiteral("Đặng Dũng") + now,
+             {QStringLiteral("06:00–≈10:00 / success / 06:00–≈10:00 · ") + setBySystem + QStringLiteral(" · 4h")}},
+        };
+        QHash<int, QString> names;
+        for (QWidget *w : window->findChildren<QWidget *>())
+            if (w->isVisibleTo(window.get()) && w->property("weekRow").isValid())
+                if (auto *name = w->findChild<ElidedLabel *>(QStringLiteral("weekGridStaff")))
+                    names.insert(w->property("weekRow").toInt(), name->text());
+        QCOMPARE(names.size(), 6);
+        QSet<QString> shown;
+        int days = 0;
+        WeekDayCells *hovered = nullptr;
+        for (WeekDayCells *cells : window->findChildren<WeekDayCells *>()) {
+            if (!cells->isVisibleTo(window.get()))
+                continue;
+            const QImage painted = cells->grab().toImage();
+            for (int d = 0; d < cells->dayCount(); ++d) {
+                const QString key = names.value(cells->property("weekRow").toInt()) + u'|'
+                                    + formatQueryDate(cells->dayAt(d));
+                const QList<WeekShiftChip> chips = cells->chipsOf(d);
+                const QList<QRect> rects = cells->chipRects(d);
+                QCOMPARE(rects.size(), chips.size());
+                QStringList faces;
+                for (qsizetype c = 0; c < chips.size(); ++c) {
+                    faces << chips.at(c).text + QStringLiteral(" / ") + enumName(chips.at(c).tone)
+                                 + QStringLiteral(" / ") + chips.at(c).toolTip;
+                    const QRect chip = rects.at(c);
+                    QVERIFY(cells->cellRect(d).contains(chip));
+                    QCOMPARE(painted.pixel(chip.left() + 3, chip.center().y()), chipToneTint(chips.at(c).tone).rgb());
+                }
+                // Two people share "Đặng Dũng": a day empty on one row may be
+                // the other's.
+                if (!chips.isEmpty()) {
+                    QCOMPARE(faces, expected.value(key));
+                    QVERIFY2(!shown.contains(key), qPrintable(key));
+                }
+                if (chips.isEmpty()) {
+                    const QRect cell = cells->cellRect(d);
+                    const QRgb ground = painted.pixel(cell.topLeft());
+                    bool drawn = false;
+                    for (int y = cell.top(); y <= cell.bottom() && !drawn; ++y)
+                        for (int x = cell.left(); x <= cell.right() && !drawn; ++x)
+                            drawn = painted.pixel(x, y) != ground;
+                    QVERIFY2(drawn, qPrintable(key));
+                } else {
+                    shown.insert(key);
+                }
+                if (key == QStringLiteral("Bình") + now)
+                    hovered = cells;
+                ++days;
+            }
+        }
+        QCOMPARE(shown, QSet<QString>(expected.keyBegin(), expected.keyEnd()));
+        QCOMPARE(days, width >= 600 ? 6 * 7 : int(expected.size()));
+
+        QVERIFY(hovered);
+        const QRect chip = hovered->chipRects(hovered->indexOfDay(today)).first();
+        QHelpEvent onChip(QEvent::ToolTip, chip.center(), hovered->mapToGlobal(chip.center()));
+        QApplication::sendEvent(hovered, &onChip);
+        QTRY_COMPARE(QToolTip::text(), QStringLiteral("08:00–12:00 · Cần xem lại · 4h"));
+        const QPoint beside(chip.center().x(), chip.bottom() + 3);
+        QVERIFY(hovered->toolTipAt(beside).isEmpty());
+        QHelpEvent offChip(QEvent::ToolTip, beside, hovered->mapToGlobal(beside));
+        QApplication::sendEvent(hovered, &offChip);
+        QTRY_VERIFY(!QToolTip::isVisible());
     }
 
     // The page's refresh, run by the app-wide refresh, reloads every list it

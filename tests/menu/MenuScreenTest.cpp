@@ -25,6 +25,8 @@
 #include "ui/IndexedSlideSwitcher.h"
 #include "ui/LabeledSwitch.h"
 #include "ui/ReorderableList.h"
+#include "ui/Skeletons.h"
+#include "ui/StatusMessagePanel.h"
 #include "ui/StatusChip.h"
 #include "ui/StoreImageField.h"
 #include "ui/VirtualTileGrid.h"
@@ -405,6 +407,54 @@ private slots:
         QVERIFY(grid->faceAt(row).subtitle.endsWith(u'đ'));
         clickDish(row, MenuItemsView::Part::edit, QPoint(30, 30));
         QTRY_VERIFY(inOpenDialogs(QStringLiteral("menu-item-dialog")));
+    }
+
+    // A dish list that cannot load shows its failure face alone once the
+    // loading face has gone, with Retry just under the sentence, at every
+    // width and with the fade running.
+    void aFailedLoadShowsItsFailureAlone_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("motion");
+        QTest::newRow("wide") << 1280 << true;
+        QTest::newRow("medium") << 800 << true;
+        QTest::newRow("narrow") << 500 << true;
+        QTest::newRow("wide, reduced motion") << 1280 << false;
+    }
+    void aFailedLoadShowsItsFailureAlone()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, motion);
+        overrideAnimationsDisabled(!motion);
+        f->server().failNext(3, Reply::error(500, QStringLiteral("INTERNAL")), QStringLiteral("/stores/{id}/menu/items"));
+        show(width);
+        StatusMessagePanel *face = nullptr;
+        QVERIFY(QTest::qWaitFor([&] {
+            f->net.clock.advance(std::chrono::milliseconds(500));
+            face = screen->itemsTab()->findChild<StatusMessagePanel *>(QStringLiteral("failedFace"));
+            return face && face->isVisible();
+        }, 10000));
+        const auto skeletonShown = [&] {
+            for (QWidget *w : screen->itemsTab()->findChildren<QWidget *>()) {
+                if ((qobject_cast<SkeletonCardGrid *>(w) || qobject_cast<SkeletonCardList *>(w)) && w->isVisible())
+                    return true;
+            }
+            return false;
+        };
+        QTRY_VERIFY(!skeletonShown());
+        QLabel *sentence = face->messageLabel();
+        QWidget *retry = face->actionButton();
+        QVERIFY(sentence && retry);
+        QCOMPARE(sentence->text(), QStringLiteral("Đã có lỗi xảy ra"));
+        QVERIFY(sentence->isVisible() && retry->isVisible());
+        // Laid out as it settles: the sentence as tall as its lines, the
+        // button right under it.
+        QTest::qWait(30);
+        QVERIFY2(sentence->height() <= sentence->heightForWidth(sentence->width()) + 4,
+                 qPrintable(QString::number(sentence->height())));
+        const int gap = retry->mapTo(face, QPoint(0, 0)).y() - (sentence->mapTo(face, QPoint(0, 0)).y() + sentence->height());
+        QVERIFY2(gap >= 0 && gap <= 16, qPrintable(QString::number(gap)));
+        QVERIFY(std::abs(retry->mapTo(face, QPoint(retry->width() / 2, 0)).x() - face->width() / 2) <= 2);
     }
 
     void anEmptyMenuSaysSo()

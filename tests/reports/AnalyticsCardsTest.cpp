@@ -15,6 +15,8 @@
 #include "ui/PageRefresh.h"
 #include "ui/StatusChip.h"
 #include "ui/dates/DateRangeBar.h"
+#include "ui/dates/DateRangePresetMenu.h"
+#include "ui/dates/LocalZone.h"
 #include "ui/dates/StoreTime.h"
 
 #include <QJsonArray>
@@ -226,6 +228,94 @@ private slots:
         AnalyticsReportScreen screen(*f->container, {});
         QCOMPARE(screen.from(), from);
         QCOMPARE(screen.to(), to);
+    }
+
+    void rangeUpToTheStoresDay_data()
+    {
+        QTest::addColumn<QString>("pickedFrom");
+        QTest::addColumn<QString>("pickedTo");
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        // The store's day is 16/12/2026 throughout.
+        QTest::newRow("ending today") << "2026-12-01" << "2026-12-16" << "2026-12-01" << "2026-12-16";
+        QTest::newRow("ending tomorrow") << "2026-12-10" << "2026-12-17" << "2026-12-10" << "2026-12-16";
+        QTest::newRow("ending next year") << "2026-12-10" << "2027-01-02" << "2026-12-10" << "2026-12-16";
+        QTest::newRow("wholly ahead") << "2026-12-20" << "2026-12-25" << "2026-12-16" << "2026-12-16";
+        QTest::newRow("in the past") << "2025-11-01" << "2025-11-30" << "2025-11-01" << "2025-11-30";
+        QTest::newRow("not dates") << "hôm qua" << "" << "hôm qua" << "";
+    }
+    void rangeUpToTheStoresDay()
+    {
+        QFETCH(QString, pickedFrom);
+        QFETCH(QString, pickedTo);
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        const AnalyticsRange range = analyticsRangeUpTo(pickedFrom, pickedTo, QDate(2026, 12, 16));
+        QCOMPARE(range.from, from);
+        QCOMPARE(range.to, to);
+    }
+
+    // The page never asks for days the store has not had yet, whichever
+    // zone the PC is in: a PC ahead of the store (its date already the next
+    // day) or behind it (the store already in the next day).
+    void rangeEndsByTheStoresToday_data()
+    {
+        QTest::addColumn<QByteArray>("pcZone");
+        QTest::addColumn<QDateTime>("now");
+        QTest::addColumn<QString>("pickedFrom");
+        QTest::addColumn<QString>("pickedTo");
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        // 23:30 on 16/12 in the store, 01:30 on 17/12 on a PC at UTC+9.
+        const QDateTime lateEvening(QDate(2026, 12, 16), QTime(16, 30), Qt::UTC);
+        // 01:00 on 17/12 in the store, still 16/12 on a PC at UTC.
+        const QDateTime pastMidnight(QDate(2026, 12, 16), QTime(18, 0), Qt::UTC);
+        QTest::newRow("PC ahead: its today cut to the store's") << QByteArray("Asia/Tokyo") << lateEvening
+                                                              << "2026-12-10" << "2026-12-17" << "2026-12-10"
+                                                              << "2026-12-16";
+        QTest::newRow("PC behind: tomorrow cut") << QByteArray("UTC") << pastMidnight << "2026-12-11" << "2026-12-18"
+                                                << "2026-12-11" << "2026-12-17";
+        QTest::newRow("a range wholly ahead becomes today") << QByteArray("America/Los_Angeles") << pastMidnight
+                                                           << "2026-12-20" << "2026-12-25" << "2026-12-17"
+                                                           << "2026-12-17";
+    }
+    void rangeEndsByTheStoresToday()
+    {
+        QFETCH(QByteArray, pcZone);
+        QFETCH(QDateTime, now);
+        QFETCH(QString, pickedFrom);
+        QFETCH(QString, pickedTo);
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        const LocalZone zone(pcZone.constData());
+        f->clock.setNow(now);
+        AnalyticsReportScreen *screen = showInWindow(new AnalyticsReportScreen(*f->container, {}), 1280);
+        QVERIFY(screen);
+        // The page opens on the 28 days ending the store's today.
+        QCOMPARE(screen->to(), formatQueryDate(storeToday()));
+
+        // A pick from the range bar's calendar reaches the page as this call.
+        screen->setRange(pickedFrom, pickedTo);
+        QCoreApplication::processEvents();
+        settle();
+        QCOMPARE(screen->from(), from);
+        QCOMPARE(screen->to(), to);
+        for (const char *report : {"dayparts", "weekdays", "shifts"})
+            QCOMPARE(analyticsQueryOf(requestsOf(report).last()), QStringLiteral("from=%1&to=%2").arg(from, to));
+
+        // A preset picked with a click ends on the same day.
+        auto *bar = screen->findChild<DateRangeBar *>(QStringLiteral("analyticsRange"));
+        QVERIFY(bar);
+        click(bar);
+        QTRY_VERIFY(bar->flyoutMenu());
+        const QList<ChoicePill *> presets = bar->flyoutMenu()->presetChips();
+        QVERIFY(presets.size() >= 2);
+        click(presets.at(1));
+        QTRY_VERIFY(!bar->isOpen());
+        settle();
+        QCOMPARE(screen->to(), formatQueryDate(storeToday()));
+        QCOMPARE(screen->to(), to);
+        QVERIFY(analyticsQueryOf(requestsOf("dayparts").last()).endsWith(QStringLiteral("to=") + to));
     }
 
     void cardsSendTheirKeysAndQueries()

@@ -17,8 +17,12 @@
 #include "support/WidgetTestKit.h"
 
 #include <QBarSet>
+#include <algorithm>
+#include <cmath>
+#include <memory>
 #include <QChart>
 #include <QChartView>
+#include <QGraphicsTextItem>
 #include <QStackedBarSeries>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -74,6 +78,24 @@ SalesSeries weekEndingOn(const QDate &today)
 {
     return seriesOf({120000, 0, 340000, 90000, 510000, 260000, 300000},
                     [today](int i) { return today.addDays(i - 6).toString(QStringLiteral("dd/MM")); });
+}
+
+// The texts a chart's scene paints now (its axis labels among them), with
+// their boxes in scene coordinates; zero-width spaces that keep equal axis
+// labels apart are dropped.
+QList<std::pair<QString, QRectF>> paintedTexts(QChartView *view)
+{
+    QList<std::pair<QString, QRectF>> texts;
+    for (QGraphicsItem *item : view->scene()->items()) {
+        auto *text = dynamic_cast<QGraphicsTextItem *>(item);
+        if (!text || !text->isVisible())
+            continue;
+        QString plain = text->toPlainText();
+        plain.remove(QChar(0x200B));
+        if (!plain.isEmpty())
+            texts.append({plain, text->sceneBoundingRect()});
+    }
+    return texts;
 }
 
 }  // namespace
@@ -441,8 +463,13 @@ private Q_SLOTS:
         QVERIFY2(painted > int(plot.width() / 10) - 4, qPrintable(QString::number(painted)));
         const QPointF peakFoot = chart.chartView()->chart()->mapToPosition(
             QPointF(500, 0), chart.chartView()->chart()->series().first());
+        // The peak, about one pixel wide, far darker than a pale bar.
+        const QPointF paleFoot = chart.chartView()->chart()->mapToPosition(
+            QPointF(200, 0), chart.chartView()->chart()->series().first());
         const QColor peak = shot.pixelColor(int(peakFoot.x()), y);
-        QVERIFY(peak.green() < 160 && peak.blue() < 160);
+        const QColor pale = shot.pixelColor(int(paleFoot.x()), y);
+        QVERIFY2(peak.green() + 40 < pale.green() && peak.red() + 80 < pale.red(),
+                 qPrintable(peak.name() + u' ' + pale.name()));
         // Hovering a thin bar shows its tooltip.
         const QPointF onBar = chart.chartView()->chart()->mapToPosition(
             QPointF(200, 200000), chart.chartView()->chart()->series().first());
@@ -494,6 +521,71 @@ private Q_SLOTS:
         QCOMPARE(reduced.animationMs(), 0);
         RevenueWeekChart empty(SalesSeries{}, true, true, std::nullopt, vi);
         QVERIFY(empty.findChild<QWidget *>(QStringLiteral("chartPlaceholder")));
+    }
+
+    // Both revenue charts write amounts up their left side, each beside its
+    // height, and their days along the bottom.
+    void chartsPaintTheirAxisValues_data()
+    {
+        QTest::addColumn<QString>("chart");
+        QTest::addColumn<QStringList>("values");
+        QTest::newRow("dashboard week, wide") << "week-wide" << QStringList{"0", "200k", "400k", "600k"};
+        QTest::newRow("dashboard week, narrow") << "week-narrow" << QStringList{"0", "200k", "400k"};
+        QTest::newRow("dashboard thirty days") << "month" << QStringList{"0", "200k", "400k", "600k"};
+        QTest::newRow("sales report bars") << "bars" << QStringList{"0", "200k", "400k"};
+    }
+    void chartsPaintTheirAxisValues()
+    {
+        QFETCH(QString, chart);
+        QFETCH(QStringList, values);
+        overrideAnimationsDisabled(true);
+        const QDate today = clock.now().toLocalTime().date();
+        std::unique_ptr<QWidget> widget;
+        QStringList valueLabels;
+        QStringList bottom;
+        QChartView *view = nullptr;
+        if (chart == u"bars") {
+            auto *bars = new RevenueBarChart(weekEndingOn(today), en);
+            valueLabels = bars->valueAxisLabels();
+            bottom = bars->bottomLabels();
+            view = bars->chartView();
+            widget.reset(bars);
+        } else {
+            auto *line = new RevenueWeekChart(weekEndingOn(today), chart != u"month", chart != u"week-narrow",
+                                              std::nullopt, en);
+            valueLabels = line->valueAxisLabels();
+            bottom = line->bottomLabels();
+            view = line->chartView();
+            widget.reset(line);
+        }
+        QVERIFY(test::showWindow(*widget, QSize(800, 260)));
+        QTRY_VERIFY(view->chart()->plotArea().width() > 0);
+        for (QString &label : valueLabels)
+            label.remove(QChar(0x200B));
+        QCOMPARE(valueLabels, values);
+
+        const QRectF plot = view->chart()->plotArea();
+        QAbstractSeries *series = view->chart()->series().first();
+        QList<std::pair<QString, QRectF>> painted;
+        // The axes lay their labels out once the view has its size.
+        QTRY_VERIFY((painted = paintedTexts(view)).size() >= values.size());
+        for (const QString &value : values) {
+            const double amount = value == u"0" ? 0 : value.chopped(1).toDouble() * 1000;
+            const double y = view->chart()->mapToPosition(QPointF(0, amount), series).y();
+            const bool beside = std::any_of(painted.begin(), painted.end(), [&](const auto &text) {
+                return text.first == value && text.second.right() <= plot.left() + 1
+                       && std::abs(text.second.center().y() - y) <= 8;
+            });
+            QVERIFY2(beside, qPrintable(value));
+        }
+        for (const QString &day : bottom) {
+            if (day.isEmpty())
+                continue;
+            const bool under = std::any_of(painted.begin(), painted.end(), [&](const auto &text) {
+                return text.first == day && text.second.top() >= plot.bottom() - 1;
+            });
+            QVERIFY2(under, qPrintable(day));
+        }
     }
 
     void allZeroWeekDrawsOnUnitAxis()

@@ -6,6 +6,7 @@
 #include "support/TestRegistry.h"
 
 #include <QTest>
+#include <cmath>
 
 using namespace quoven;
 
@@ -246,6 +247,33 @@ private Q_SLOTS:
         QCOMPARE(lineChartTop(points, false), lineNarrow);
         QCOMPARE(barChartTop(points), bar);
         QCOMPARE(peakIndex(points).value_or(-1), qsizetype(peak));
+    }
+
+    void revenueAxisValues_data()
+    {
+        QTest::addColumn<double>("top");
+        QTest::addColumn<QStringList>("labels");
+        // Tops as the charts compute them: the week's high × 1.3 or × 1.15.
+        QTest::newRow("wide week") << 510000 * 1.3 << QStringList{"0", "200k", "400k", "600k"};
+        QTest::newRow("narrow week") << 510000 * 1.15 << QStringList{"0", "200k", "400k"};
+        QTest::newRow("millions") << 900000 * 1.15 << QStringList{"0", "500k", "1tr"};
+        QTest::newRow("step of 2.5") << 9'000'000.0 << QStringList{"0", "2.5tr", "5tr", "7.5tr"};
+        QTest::newRow("top on a step") << 8'000'000.0 << QStringList{"0", "2tr", "4tr", "6tr", "8tr"};
+        QTest::newRow("small amounts keep whole steps") << 2.0 << QStringList{"0", "1", "2"};
+        QTest::newRow("no revenue") << 1.0 << QStringList{"0"};
+        QTest::newRow("not a number") << std::nan("") << QStringList{"0"};
+    }
+    void revenueAxisValues()
+    {
+        QFETCH(double, top);
+        QFETCH(QStringList, labels);
+        const QList<double> ticks = revenueAxisTicks(top);
+        QStringList shown;
+        for (const double tick : ticks) {
+            QVERIFY2(!(tick > top), qPrintable(QString::number(tick)));
+            shown.append(moneyShort(tick));
+        }
+        QCOMPARE(shown, labels);
     }
 
     void timeOnShift_data()

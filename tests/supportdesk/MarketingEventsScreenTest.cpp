@@ -1,4 +1,5 @@
 #include "core/net/NetTestKit.h"
+#include "core/texts/AppTexts.h"
 #include "support/MarketingRepository.h"
 #include "support/SampleOwner.h"
 #include "support/TestRegistry.h"
@@ -175,6 +176,68 @@ private Q_SLOTS:
         QVERIFY(!screen->findChild<QWidget *>(QStringLiteral("banner-preview-truoc")));
         // The page keeps the header's search box in use.
         QTRY_VERIFY(f->container->read(eventsTestPageSearch));
+    }
+
+    // The filters and the create button stand where they stay from the
+    // first frame the page shows: no band above them that only a pointer
+    // move takes away. The list loaded before the page is made (a return to
+    // the page) or after it shows, at three widths and in both languages.
+    void toolbarStaysPutAfterShow_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("loadedBefore");
+        QTest::addColumn<QString>("locale");
+        for (const int width : {1280, 1000, 700}) {
+            for (const bool before : {true, false}) {
+                for (const char *locale : {"vi", "en"}) {
+                    QTest::addRow("%d, %s, %s", width, before ? "loaded before" : "loaded after", locale)
+                        << width << before << QString::fromLatin1(locale);
+                }
+            }
+        }
+    }
+    void toolbarStaysPutAfterShow()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, loadedBefore);
+        QFETCH(QString, locale);
+        settle(setAppLocale(f->container->notifier(appLocaleProvider), AppLocale(locale)));
+        setEvents(fourEvents());
+        Subscription held;
+        if (loadedBefore) {
+            held = f->container->listen(marketingEventsProvider, [](const AsyncValue<QList<MarketingEvent>> &) {}, true);
+            QTRY_VERIFY(f->container->read(marketingEventsProvider).hasValue());
+        }
+        window = std::make_unique<QWidget>();
+        auto *box = new QVBoxLayout(window.get());
+        box->setContentsMargins(0, 0, 0, 0);
+        auto *screen = new MarketingEventsScreen(*f->container, {&eventsTestSearch, &eventsTestPageSearch});
+        box->addWidget(screen);
+        QVERIFY(showWindow(*window, QSize(width, 900)));
+        QWidget *pill = nullptr;
+        QWidget *create = nullptr;
+        QTRY_VERIFY((pill = find(screen, QStringLiteral("marketing-filter-ALL")))
+                    && (create = find(screen, QStringLiteral("marketing-create"))));
+        QCoreApplication::processEvents();
+        const QPoint pillFirst = pill->mapTo(window.get(), QPoint(0, 0));
+        const QPoint createFirst = create->mapTo(window.get(), QPoint(0, 0));
+        // The toolbar sits at the top of the page: the page's 16 px and the
+        // row's own room, nothing more.
+        QVERIFY2(pillFirst.y() <= 16 + 12, qPrintable(QString::number(pillFirst.y())));
+        QVERIFY2(createFirst.y() <= 16 + 12, qPrintable(QString::number(createFirst.y())));
+
+        // A pointer passing over the page, and time for any late layout.
+        QTest::mouseMove(window.get(), QPoint(width / 2, 300));
+        QTest::mouseMove(window.get(), createFirst + QPoint(4, 4));
+        QTest::qWait(50);
+        QCoreApplication::processEvents();
+        QWidget *pillNow = find(screen, QStringLiteral("marketing-filter-ALL"));
+        QWidget *createNow = find(screen, QStringLiteral("marketing-create"));
+        QCOMPARE(pillNow->mapTo(window.get(), QPoint(0, 0)), pillFirst);
+        QCOMPARE(createNow->mapTo(window.get(), QPoint(0, 0)), createFirst);
+        // A click where the button was first drawn opens the editor.
+        click(createNow);
+        QTRY_COMPARE(openDialogRoutes().size(), 1);
     }
 
     void filterChipsAndToggles()

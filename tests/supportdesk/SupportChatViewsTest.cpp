@@ -1,4 +1,5 @@
 #include "core/net/NetTestKit.h"
+#include "core/texts/AppTexts.h"
 #include "support/TestRegistry.h"
 #include "support/WidgetTestKit.h"
 #include "support/ui/SupportChatViews.h"
@@ -6,6 +7,7 @@
 #include "ui/AppTextField.h"
 #include "ui/Buttons.h"
 #include "ui/IconTextButton.h"
+#include "ui/Icons.h"
 #include "ui/ProgressRing.h"
 
 #include <QPainter>
@@ -80,6 +82,56 @@ private Q_SLOTS:
         QCOMPARE(composer->thumbnail()->isVisible(), !image.isEmpty());
         click(composer->sendButton());
         QCOMPARE(sends, enabled ? 1 : 0);
+    }
+
+    // The send button is an icon alone: the paper plane drawn in white on
+    // the button, and its name and tooltip in the screen's language.
+    void sendButtonIconAndName_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("sendingTip");
+        QTest::newRow("vi") << "vi" << QStringLiteral("Gửi") << QStringLiteral("Đang gửi…");
+        QTest::newRow("en") << "en" << QStringLiteral("Send") << QStringLiteral("Sending…");
+    }
+    void sendButtonIconAndName()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, name);
+        QFETCH(QString, sendingTip);
+        settle(setAppLocale(f->container->notifier(appLocaleProvider), AppLocale(locale)));
+        make(false);
+        composer->setInputs({QString(), false, false, false});
+        composer->setText(QStringLiteral("Xin chào"));
+        PrimaryButton *send = composer->sendButton();
+        QVERIFY(send->isEnabled());
+        QCOMPARE(send->icon(), std::optional<AppIcon>(AppIcon::send));
+        QCOMPARE(send->accessibleName(), name);
+        QCOMPARE(send->toolTip(), name);
+
+        // What is painted: the icon's own shape, white, at the button's centre.
+        const QImage shot = send->grab().toImage();
+        const double dpr = shot.devicePixelRatio();
+        const QImage glyph = appIconPixmap(AppIcon::send, 18, Qt::white, dpr).toImage();
+        const QPoint origin((shot.width() - glyph.width()) / 2, (shot.height() - glyph.height()) / 2);
+        int inked = 0;
+        int white = 0;
+        for (int y = 0; y < glyph.height(); ++y) {
+            for (int x = 0; x < glyph.width(); ++x) {
+                if (qAlpha(glyph.pixel(x, y)) < 250)
+                    continue;
+                ++inked;
+                const QColor seen = shot.pixelColor(origin + QPoint(x, y));
+                white += seen.red() > 230 && seen.green() > 230 && seen.blue() > 230 ? 1 : 0;
+            }
+        }
+        QVERIFY(inked > 40);
+        QVERIFY2(white >= inked * 9 / 10, qPrintable(QStringLiteral("%1 of %2").arg(white).arg(inked)));
+
+        // While a message goes out the tooltip says so; the name stays.
+        composer->setInputs({QString(), true, false, false});
+        QCOMPARE(send->toolTip(), sendingTip);
+        QCOMPARE(send->accessibleName(), name);
     }
 
     void theBoxGrowsUpToItsLimit_data()

@@ -5,6 +5,7 @@
 #include "attendance/AttendanceWeek.h"
 #include "attendance/ui/ClockInReviewDialog.h"
 #include "attendance/ui/ClockOutClaimsDialog.h"
+#include "attendance/ui/WeekDayCells.h"
 
 #include "core/session/SessionHolder.h"
 #include "core/state/Watch.h"
@@ -22,7 +23,6 @@
 #include "ui/InitialsAvatar.h"
 #include "ui/Layout.h"
 #include "ui/PlainScroll.h"
-#include "ui/StatusChip.h"
 #include "ui/TextLinkButton.h"
 #include "ui/dates/StoreTime.h"
 #include "ui/theme/Palette.h"
@@ -88,36 +88,19 @@ QWidget *weekNameCell(const AttendanceGridRow &row)
     return cell;
 }
 
-// The chips of one employee's day, stacked in reply order, or a muted "—".
-QWidget *weekDayCell(const AppLocalizations &texts, const AttendanceGridRow &row, const QDate &day, bool centred)
+// One employee's days, painted by one widget; `weekRow` ties it to the name.
+WeekDayCells *weekDayCells(const AppLocalizations &texts, const AttendanceGridRow &row, const QList<QDate> &days,
+                           bool centred, int rowIndex, int dayWidth = 0)
 {
-    auto *cell = new QWidget;
-    cell->setObjectName(QStringLiteral("weekCell-") + formatQueryDate(day));
-    auto *stack = new QVBoxLayout(cell);
-    stack->setContentsMargins(4, 4, 4, 4);
-    stack->setSpacing(4);
-    const Qt::Alignment align = (centred ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter;
-    const QList<AttendanceRecord> records = row.byDay.value(formatQueryDate(day));
-    if (records.isEmpty()) {
-        stack->addWidget(weekText(QStringLiteral("—"), appFont(13), palette::muted, QStringLiteral("weekCellEmpty")),
-                         0, align);
-        return cell;
-    }
-    stack->addStretch(1);
-    for (const AttendanceRecord &record : records) {
-        auto *chip = new StatusChip(shiftTimesText(record), attendanceShiftTone(record), std::nullopt, true);
-        chip->setObjectName(QStringLiteral("weekShiftChip"));
-        chip->setToolTip(attendanceShiftTooltip(record, texts));
-        stack->addWidget(chip, 0, align);
-    }
-    stack->addStretch(1);
-    return cell;
+    auto *cells = new WeekDayCells(texts, row, days, centred, dayWidth);
+    cells->setProperty("weekRow", rowIndex);
+    return cells;
 }
 
-QWidget *weekHeaderCell(const QString &text, bool centred)
+QWidget *weekHeaderCell(const QString &text)
 {
     QLabel *label = weekText(text, appFont(12, 700), palette::muted, QStringLiteral("weekHeader"));
-    label->setAlignment((centred ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     label->setContentsMargins(8, 8, 8, 8);
     return label;
 }
@@ -127,7 +110,8 @@ QString employeeHeader(const AppLocalizations &texts)
     return pickText(texts, QStringLiteral("Nhân viên"), QStringLiteral("Employee"));
 }
 
-// The full-width table: names and the seven days side by side.
+// The full-width table: names and the seven days side by side, the name
+// column twice as wide as a day.
 QWidget *weekTable(const AppLocalizations &texts, const QList<AttendanceGridRow> &rows, const QList<QDate> &days)
 {
     auto *table = new QWidget;
@@ -136,24 +120,19 @@ QWidget *weekTable(const AppLocalizations &texts, const QList<AttendanceGridRow>
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setHorizontalSpacing(0);
     grid->setVerticalSpacing(0);
-    grid->addWidget(weekHeaderCell(employeeHeader(texts), false), 0, 0);
+    grid->addWidget(weekHeaderCell(employeeHeader(texts)), 0, 0);
+    grid->addWidget(new WeekDayHeader(days), 0, 1);
     grid->setColumnStretch(0, 2);
-    for (int d = 0; d < days.size(); ++d) {
-        grid->addWidget(weekHeaderCell(attendanceDayLabel(days.at(d)), true), 0, d + 1);
-        grid->setColumnStretch(d + 1, 1);
-    }
+    grid->setColumnStretch(1, int(days.size()));
     for (int r = 0; r < rows.size(); ++r) {
         const int height = attendanceRowHeight(rows.at(r), days);
         QWidget *name = weekNameCell(rows.at(r));
         name->setFixedHeight(height);
         name->setProperty("weekRow", r);
         grid->addWidget(name, r + 1, 0);
-        for (int d = 0; d < days.size(); ++d) {
-            QWidget *cell = weekDayCell(texts, rows.at(r), days.at(d), true);
-            cell->setFixedHeight(height);
-            cell->setProperty("weekRow", r);
-            grid->addWidget(cell, r + 1, d + 1);
-        }
+        WeekDayCells *cells = weekDayCells(texts, rows.at(r), days, true, r);
+        cells->setFixedHeight(height);
+        grid->addWidget(cells, r + 1, 1);
     }
     return table;
 }
@@ -171,7 +150,7 @@ QWidget *weekSplit(const AppLocalizations &texts, const QList<AttendanceGridRow>
     auto *nameColumn = new QVBoxLayout(names);
     nameColumn->setContentsMargins(0, 0, 0, 0);
     nameColumn->setSpacing(0);
-    QWidget *nameHeader = weekHeaderCell(employeeHeader(texts), false);
+    QWidget *nameHeader = weekHeaderCell(employeeHeader(texts));
     nameHeader->setFixedHeight(36);
     nameColumn->addWidget(nameHeader);
     auto *dayTable = new QWidget;
@@ -179,23 +158,18 @@ QWidget *weekSplit(const AppLocalizations &texts, const QList<AttendanceGridRow>
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setHorizontalSpacing(0);
     grid->setVerticalSpacing(0);
-    for (int d = 0; d < days.size(); ++d) {
-        QWidget *header = weekHeaderCell(attendanceDayLabel(days.at(d)), true);
-        header->setFixedSize(kWeekDayColumn, 36);
-        grid->addWidget(header, 0, d);
-    }
+    auto *header = new WeekDayHeader(days, kWeekDayColumn);
+    header->setFixedSize(kWeekDayColumn * int(days.size()), 36);
+    grid->addWidget(header, 0, 0);
     for (int r = 0; r < rows.size(); ++r) {
         const int height = attendanceRowHeight(rows.at(r), days);
         QWidget *name = weekNameCell(rows.at(r));
         name->setFixedHeight(height);
         name->setProperty("weekRow", r);
         nameColumn->addWidget(name);
-        for (int d = 0; d < days.size(); ++d) {
-            QWidget *cell = weekDayCell(texts, rows.at(r), days.at(d), true);
-            cell->setFixedSize(kWeekDayColumn, height);
-            cell->setProperty("weekRow", r);
-            grid->addWidget(cell, r + 1, d);
-        }
+        WeekDayCells *cells = weekDayCells(texts, rows.at(r), days, true, r, kWeekDayColumn);
+        cells->setFixedSize(kWeekDayColumn * int(days.size()), height);
+        grid->addWidget(cells, r + 1, 0);
     }
     nameColumn->addStretch(1);
     auto *scroll = new QScrollArea;
@@ -239,7 +213,7 @@ QWidget *weekCards(const AppLocalizations &texts, const QList<AttendanceGridRow>
             QLabel *label = weekText(attendanceDayLabel(day), appFont(13, 600), palette::muted);
             label->setFixedWidth(56);
             dayLine->addWidget(label);
-            dayLine->addWidget(weekDayCell(texts, rows.at(r), day, false), 1);
+            dayLine->addWidget(weekDayCells(texts, rows.at(r), {day}, false, r), 1);
             lines->addLayout(dayLine);
         }
         if (!any)

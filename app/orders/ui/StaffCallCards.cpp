@@ -1,6 +1,7 @@
 #include "orders/ui/StaffCallCards.h"
 
 #include "core/refresh/DetachedTask.h"
+#include "core/state/Watch.h"
 #include "core/texts/AppTexts.h"
 #include "ui/AppNoticeBanner.h"
 #include "ui/Buttons.h"
@@ -28,11 +29,24 @@ StaffCallCard::StaffCallCard(ProviderContainer &container, StaffCall call, QWidg
     , m_container(container)
     , m_call(std::move(call))
 {
-    const AppLocalizations texts = appTextsOf(container);
     setObjectName(QStringLiteral("goi-nv-") + m_call.tableId);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
+    build();
+    // The card outlives a language switch (the call is still open): it is
+    // written again in the new language, keeping its state.
+    listenWhileAlive(this, container, appLocalizationsProvider, [this](const AppLocalizations &) { build(); });
+}
 
+void StaffCallCard::build()
+{
+    const AppLocalizations texts = appTextsOf(m_container);
+    if (m_banner) {
+        // Its button and failure line go with it.
+        layout()->removeWidget(m_banner);
+        m_banner->hide();
+        m_banner->deleteLater();
+    }
     m_failure = plainLabel(pickText(texts, QStringLiteral("Chưa đánh dấu được. Vui lòng thử lại."),
                                     QStringLiteral("Couldn't mark as handled. Please try again.")),
                            13, 500, noticeToneColours(AppNoticeTone::error).text);
@@ -49,7 +63,7 @@ StaffCallCard::StaffCallCard(ProviderContainer &container, StaffCall call, QWidg
     settings.trailing = m_button;
     m_banner = new AppNoticeBanner(settings, this);
     m_banner->setObjectName(QStringLiteral("staffCallBanner"));
-    column->addWidget(m_banner);
+    layout()->addWidget(m_banner);
     showState();
 }
 

@@ -36,6 +36,7 @@ public:
 private:
     static QCoro::Task<> runHandle(QPointer<StaffCallCard> self, ProviderContainer *container,
                                    std::weak_ptr<bool> alive, StaffCall call);
+    void build();
     void showState();
 
     ProviderContainer &m_container;

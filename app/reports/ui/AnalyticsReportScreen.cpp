@@ -57,13 +57,19 @@ QCoro::Task<> AnalyticsReportScreen::refreshAnalyticsReport(ProviderContainer *c
     co_return;
 }
 
-void AnalyticsReportScreen::setRange(const QString &from, const QString &to)
+void AnalyticsReportScreen::setRange(const QString &pickedFrom, const QString &pickedTo)
 {
-    if (from == m_from && to == m_to)
+    // Whatever handed the range in (a preset, the calendar, a caller), the
+    // page asks for days up to the store's today only.
+    const AnalyticsRange range = analyticsRangeUpTo(pickedFrom, pickedTo, storeToday());
+    if (range.from == m_from && range.to == m_to) {
+        // The bar may still show the unclamped pick.
+        m_rangeBar->setRange(m_from, m_to);
         return;
-    m_from = from;
-    m_to = to;
-    m_rangeBar->setRange(from, to);
+    }
+    m_from = range.from;
+    m_to = range.to;
+    m_rangeBar->setRange(m_from, m_to);
     buildCards();
 }
 

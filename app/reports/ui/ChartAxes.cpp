@@ -1,5 +1,6 @@
 #include "reports/ui/ChartAxes.h"
 
+#include "reports/ReportFormat.h"
 #include "reports/ui/ChartTooltip.h"
 
 #include <QCategoryAxis>
@@ -7,7 +8,9 @@
 #include <QChartView>
 #include <QEvent>
 #include <QGraphicsScene>
+#include <QPen>
 #include <QSet>
+#include <algorithm>
 
 namespace quoven {
 
@@ -32,6 +35,30 @@ QCategoryAxis *makeIndexLabelAxis(const QStringList &labels, double min, double 
             label += QChar(0x200B);
         used.insert(label);
         axis->append(label, double(i));
+    }
+    return axis;
+}
+
+QCategoryAxis *makeMoneyValueAxis(const QList<double> &ticks, double top, const QFont &font, const QColor &colour,
+                                  const QColor &gridColour, bool gridLines)
+{
+    auto *axis = new QCategoryAxis;
+    axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    const double below = std::max(top, 1.0) * 1e-3;
+    axis->setRange(-below, top);
+    axis->setStartValue(-2 * below);
+    axis->setLineVisible(false);
+    axis->setGridLineVisible(gridLines);
+    axis->setGridLinePen(QPen(gridColour, 1));
+    axis->setLabelsFont(font);
+    axis->setLabelsColor(colour);
+    QSet<QString> used;
+    for (const double tick : ticks) {
+        QString label = moneyShort(tick);
+        while (used.contains(label))
+            label += QChar(0x200B);
+        used.insert(label);
+        axis->append(label, tick);
     }
     return axis;
 }

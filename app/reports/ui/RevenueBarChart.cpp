@@ -16,7 +16,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
-#include <QValueAxis>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 #include <cmath>
@@ -210,10 +209,11 @@ RevenueBarChart::RevenueBarChart(const SalesSeries &series, const AppLocalizatio
     m_domain->setPen(Qt::NoPen);
     m_chart->addSeries(m_domain);
     QCategoryAxis *xAxis = makeIndexLabelAxis(m_labels, -0.5, double(n) - 0.5, appFont(9, 400), palette::muted);
-    auto *yAxis = new QValueAxis;
-    yAxis->setRange(0, m_top);
-    yAxis->setVisible(false);
-    yAxis->setGridLineVisible(false);
+    // The amounts on the left, each on a faint line across, so that a bar's
+    // height reads as money without hovering it.
+    QCategoryAxis *yAxis = makeMoneyValueAxis(revenueAxisTicks(m_top), m_top, appFont(9, 400), palette::muted,
+                                              palette::border, true);
+    m_valueLabels = yAxis->categoriesLabels();
     m_chart->addAxis(xAxis, Qt::AlignBottom);
     m_chart->addAxis(yAxis, Qt::AlignLeft);
     m_domain->attachAxis(xAxis);

@@ -35,6 +35,8 @@ public:
     // The bottom labels by point index ("" where none is drawn).
     QStringList bottomLabels() const { return m_labels; }
     double axisTop() const { return m_top; }
+    // The short amounts written on the vertical axis, from the baseline up.
+    QStringList valueAxisLabels() const { return m_valueLabels; }
     std::optional<qsizetype> peak() const { return m_peak; }
     int barPixelWidth() const { return m_barPx; }
     QChartView *chartView() const { return m_view; }
@@ -53,6 +55,7 @@ private:
 
     SalesSeries m_series;
     QStringList m_labels;
+    QStringList m_valueLabels;
     double m_top = 1;
     std::optional<qsizetype> m_peak;
     int m_barPx = 13;

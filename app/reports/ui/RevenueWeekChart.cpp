@@ -16,7 +16,6 @@
 #include <QChartView>
 #include <QLineSeries>
 #include <QScatterSeries>
-#include <QValueAxis>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -118,13 +117,11 @@ RevenueWeekChart::RevenueWeekChart(const SalesSeries &series, bool sevenDays, bo
     const double xMin = -0.3;
     QCategoryAxis *xAxis = makeIndexLabelAxis(axisLabels, xMin, xMax, appFont(10, sevenDays ? 500 : 400),
                                               palette::muted);
-    auto *yAxis = new QValueAxis;
-    yAxis->setRange(0, m_top);
-    yAxis->setLabelsVisible(false);
-    yAxis->setLineVisible(false);
-    yAxis->setGridLineColor(palette::border);
-    yAxis->setGridLinePen(QPen(palette::border, 1));
-    yAxis->setTickCount(4);
+    // The amounts on the left, each on its grid line, so that a point's
+    // height reads as money without hovering it.
+    const QList<double> ticks = revenueAxisTicks(m_top);
+    QCategoryAxis *yAxis = makeMoneyValueAxis(ticks, m_top, appFont(10, 400), palette::muted, palette::border, true);
+    m_valueLabels = yAxis->categoriesLabels();
     m_chart->addAxis(xAxis, Qt::AlignBottom);
     m_chart->addAxis(yAxis, Qt::AlignLeft);
     for (QAbstractSeries *s : m_chart->series()) {

@@ -34,6 +34,8 @@ public:
     QStringList bottomLabels() const { return m_labels; }
     std::optional<qsizetype> boldTodayIndex() const { return m_boldToday; }
     double axisTop() const { return m_top; }
+    // The short amounts written on the vertical axis, from the baseline up.
+    QStringList valueAxisLabels() const { return m_valueLabels; }
     // The points that carry a white ringed dot, and the last point's radius.
     QList<qsizetype> ringDotIndexes() const { return m_ringDots; }
     double lastDotRadius() const { return m_lastDotRadius; }
@@ -47,6 +49,7 @@ public:
 private:
     SalesSeries m_series;
     QStringList m_labels;
+    QStringList m_valueLabels;
     std::optional<qsizetype> m_boldToday;
     double m_top = 1;
     QList<qsizetype> m_ringDots;

@@ -347,7 +347,11 @@ SupportComposer::SupportComposer(ProviderContainer &container, bool narrow, Call
             m_callbacks.send();
     }, 20, false, this);
     m_send->setObjectName(QStringLiteral("support-send"));
-    m_send->setIcon(AppIcon::check);
+    // A button with an icon alone: its name says what it does to a screen
+    // reader, and its tooltip to the pointer (refresh keeps the tooltip).
+    m_send->setIcon(AppIcon::send);
+    m_send->setIconSize(18);
+    m_send->setSemanticLabel(pickText(m_texts, QStringLiteral("Gửi"), QStringLiteral("Send")));
     m_send->setFixedSize(40, 44);
 
     auto *row = new QHBoxLayout;

@@ -19,6 +19,7 @@
 #include <QAbstractButton>
 #include <QJsonArray>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -220,6 +221,103 @@ private Q_SLOTS:
                                 .arg(topOfShownContent(scroll, shell))
                                 .arg(headerBottom)
                                 .arg(bar->maximum())));
+    }
+
+    // The promotions page opens with its filters and create button at the
+    // top of the page, in the first frame already where a pointer move
+    // leaves them.
+    void eventsToolbarStartsAtThePageTop_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("motion");
+        for (const bool motion : {true, false}) {
+            const char *how = motion ? "with motion" : "reduced motion";
+            QTest::addRow("1600, %s", how) << QSize(1600, 1000) << motion;
+            QTest::addRow("950, %s", how) << QSize(950, 800) << motion;
+            QTest::addRow("850, %s", how) << QSize(850, 800) << motion;
+            QTest::addRow("560, %s", how) << QSize(560, 800) << motion;
+        }
+    }
+    void eventsToolbarStartsAtThePageTop()
+    {
+        QFETCH(QSize, size);
+        QFETCH(bool, motion);
+        // The page comes in with the router's transition when motion is on.
+        overrideAnimationsDisabled(!motion);
+        HomeShell *shell = signInAndOpen(QStringLiteral("/dashboard"), size);
+        QVERIFY(shell);
+        f->root->router().go(QStringLiteral("/marketing/events"));
+        QTRY_VERIFY(shell->location() == u"/marketing/events" && shell->page());
+        const auto shownNamed = [shell](const QString &name) -> QWidget * {
+            for (QWidget *w : shell->findChildren<QWidget *>(name))
+                if (w->isVisible())
+                    return w;
+            return nullptr;
+        };
+        QTRY_VERIFY(shownNamed(QStringLiteral("marketing-filter-ALL")) && shownNamed(QStringLiteral("marketing-create")));
+        // Past the transition: the page stands where the shell's layout puts it.
+        QTest::qWait(400);
+        QWidget *page = shell->page();
+        const QRect settled = page->geometry();
+        const int pillFirst = shownNamed(QStringLiteral("marketing-filter-ALL"))->mapTo(shell, QPoint(0, 0)).y();
+        const int createFirst = shownNamed(QStringLiteral("marketing-create"))->mapTo(shell, QPoint(0, 0)).y();
+        const int pageTop = page->mapTo(shell, QPoint(0, 0)).y();
+        QVERIFY2(pillFirst - pageTop <= 40, qPrintable(QStringLiteral("%1 below the page top").arg(pillFirst - pageTop)));
+
+        // A pointer passing over the page lays nothing out again.
+        QTest::mouseMove(shell, QPoint(size.width() / 2, size.height() / 2));
+        QTest::mouseMove(shell, QPoint(size.width() / 2, createFirst + 10));
+        // What laying the page out again would give, as a late layout does.
+        if (QLayout *holder = page->parentWidget()->layout()) {
+            holder->invalidate();
+            holder->activate();
+        }
+        QTest::qWait(50);
+        QCOMPARE(page->geometry(), settled);
+        QCOMPARE(shownNamed(QStringLiteral("marketing-filter-ALL"))->mapTo(shell, QPoint(0, 0)).y(), pillFirst);
+        QCOMPARE(shownNamed(QStringLiteral("marketing-create"))->mapTo(shell, QPoint(0, 0)).y(), createFirst);
+    }
+
+    // The dishes tab that cannot load its list, reached with the page's
+    // transition: its failure face alone, Retry right under the sentence.
+    void dishesFailureFaceAfterTheTransition_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("1600") << QSize(1600, 1000);
+        QTest::newRow("950") << QSize(950, 800);
+        QTest::newRow("560") << QSize(560, 800);
+    }
+    void dishesFailureFaceAfterTheTransition()
+    {
+        QFETCH(QSize, size);
+        overrideAnimationsDisabled(false);
+        HomeShell *shell = signInAndOpen(QStringLiteral("/dashboard"), size);
+        QVERIFY(shell);
+        f->net->server.failNext(3, standin::Reply::error(500, QStringLiteral("INTERNAL")),
+                                QStringLiteral("/stores/{id}/menu/items"));
+        f->root->router().go(QStringLiteral("/menu"));
+        QTRY_VERIFY(shell->location() == u"/menu" && shell->page());
+        QWidget *face = nullptr;
+        QVERIFY(QTest::qWaitFor([&] {
+            f->net->clock.advance(std::chrono::milliseconds(500));
+            for (QWidget *w : shell->page()->findChildren<QWidget *>(QStringLiteral("failedFace")))
+                if (w->isVisible())
+                    face = w;
+            return face != nullptr;
+        }, 10000));
+        QTest::qWait(400);
+        for (QWidget *w : shell->page()->findChildren<QWidget *>()) {
+            const QString cls = QString::fromLatin1(w->metaObject()->className());
+            QVERIFY2(!(cls.contains(u"Skeleton") && w->isVisible()), qPrintable(cls));
+        }
+        QLabel *sentence = nullptr;
+        for (QLabel *l : face->findChildren<QLabel *>())
+            if (l->isVisible() && !l->text().isEmpty())
+                sentence = l;
+        auto *retry = face->findChild<SecondaryButton *>();
+        QVERIFY(sentence && retry);
+        const int gap = retry->mapTo(face, QPoint(0, 0)).y() - (sentence->mapTo(face, QPoint(0, 0)).y() + sentence->height());
+        QVERIFY2(gap >= 0 && gap <= 16, qPrintable(QStringLiteral("%1, sentence %2 high").arg(gap).arg(sentence->height())));
     }
 
     void languageSwitchReTextsThePageOnScreen_data()

@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <functional>
 #include <memory>
 
 namespace quoven::standin {
@@ -32,6 +33,29 @@ QDate periodDay(const QJsonObject &period, const char *key)
     return QDate::fromString(period.value(QString::fromLatin1(key)).toString(), Qt::ISODate);
 }
 
+using DraftAction = std::function<Reply(SampleTimePay &pay, const QString &periodId, qsizetype at)>;
+
+// A route that acts on one draft period: the caller's right is checked, the
+// period looked up (404 when it is not there), and anything but a draft is
+// refused with 409 and the route's own sentence.
+void onDraftPeriod(SampleStore &store, const QString &method, const QString &path, const char *notDraft,
+                   DraftAction action)
+{
+    SampleStore *self = &store;
+    store.on(method, path, [self, notDraft, action = std::move(action)](const RecordedRequest &request) {
+        if (const std::optional<Reply> refused = refuseHrAccess(*self, request, QStringLiteral("hr.write")))
+            return *refused;
+        SampleTimePay &pay = sampleTimePayOf(*self);
+        const QString periodId = request.param(QStringLiteral("periodId"));
+        const qsizetype at = periodIndex(pay, periodId);
+        if (at < 0)
+            return periodsError(404, "NOT_FOUND", "No such pay period");
+        if (pay.payrollPeriods.at(at).toObject().value(QStringLiteral("status")).toString() != u"DRAFT")
+            return periodsError(409, "CONFLICT", notDraft);
+        return action(pay, periodId, at);
+    });
+}
+
 }  // namespace
 
 // The writes of the pay periods ("hr.write"): a new period (its days in
@@ -43,11 +67,10 @@ void installPayPeriodsArea(SampleStore &store)
 {
     SampleStore *self = &store;
     const QString base = QStringLiteral("/stores/{id}/hr/payroll/periods");
-    const QString write = QStringLiteral("hr.write");
     const std::shared_ptr<int> nextId = std::make_shared<int>(1);
 
-    store.on(QStringLiteral("POST"), base, [self, write, nextId](const RecordedRequest &request) {
-        if (const std::optional<Reply> refused = refuseHrAccess(*self, request, write))
+    store.on(QStringLiteral("POST"), base, [self, nextId](const RecordedRequest &request) {
+        if (const std::optional<Reply> refused = refuseHrAccess(*self, request, QStringLiteral("hr.write")))
             return *refused;
         const QJsonObject body = request.jsonObject();
         const QDate start = periodDay(body, "period_start");
@@ -78,17 +101,10 @@ void installPayPeriodsArea(SampleStore &store)
         return Reply::json(period, 201);
     });
 
-    store.on(QStringLiteral("POST"), base + QStringLiteral("/{periodId}/generate"), [self, write](const RecordedRequest &request) {
-        if (const std::optional<Reply> refused = refuseHrAccess(*self, request, write))
-            return *refused;
-        SampleTimePay &pay = sampleTimePayOf(*self);
-        const QString periodId = request.param(QStringLiteral("periodId"));
-        const qsizetype at = periodIndex(pay, periodId);
-        if (at < 0)
-            return periodsError(404, "NOT_FOUND", "No such pay period");
+    onDraftPeriod(store, QStringLiteral("POST"), base + QStringLiteral("/{periodId}/generate"),
+                  "Only a draft pay period can be calculated",
+                  [self](SampleTimePay &pay, const QString &periodId, qsizetype at) {
         QJsonObject period = pay.payrollPeriods.at(at).toObject();
-        if (period.value(QStringLiteral("status")).toString() != u"DRAFT")
-            return periodsError(409, "CONFLICT", "Only a draft pay period can be calculated");
         const QJsonArray slips = sampleCalculatedPayslips(*self, periodId, periodDay(period, "period_start"),
                                                           periodDay(period, "period_end"), false);
         qint64 total = 0;
@@ -101,17 +117,10 @@ void installPayPeriodsArea(SampleStore &store)
         return Reply::json(slips);
     });
 
-    store.on(QStringLiteral("POST"), base + QStringLiteral("/{periodId}/lock"), [self, write](const RecordedRequest &request) {
-        if (const std::optional<Reply> refused = refuseHrAccess(*self, request, write))
-            return *refused;
-        SampleTimePay &pay = sampleTimePayOf(*self);
-        const QString periodId = request.param(QStringLiteral("periodId"));
-        const qsizetype at = periodIndex(pay, periodId);
-        if (at < 0)
-            return periodsError(404, "NOT_FOUND", "No such pay period");
+    onDraftPeriod(store, QStringLiteral("POST"), base + QStringLiteral("/{periodId}/lock"),
+                  "The pay period is already locked",
+                  [](SampleTimePay &pay, const QString &periodId, qsizetype at) {
         QJsonObject period = pay.payrollPeriods.at(at).toObject();
-        if (period.value(QStringLiteral("status")).toString() != u"DRAFT")
-            return periodsError(409, "CONFLICT", "The pay period is already locked");
         if (period.value(QStringLiteral("payslip_count")).toInteger() <= 0)
             return periodsError(409, "CONFLICT", "Calculate the payslips before locking the period");
         period.insert(QStringLiteral("status"), QStringLiteral("LOCKED"));
@@ -126,16 +135,9 @@ void installPayPeriodsArea(SampleStore &store)
         return Reply::json(period);
     });
 
-    store.on(QStringLiteral("DELETE"), base + QStringLiteral("/{periodId}"), [self, write](const RecordedRequest &request) {
-        if (const std::optional<Reply> refused = refuseHrAccess(*self, request, write))
-            return *refused;
-        SampleTimePay &pay = sampleTimePayOf(*self);
-        const QString periodId = request.param(QStringLiteral("periodId"));
-        const qsizetype at = periodIndex(pay, periodId);
-        if (at < 0)
-            return periodsError(404, "NOT_FOUND", "No such pay period");
-        if (pay.payrollPeriods.at(at).toObject().value(QStringLiteral("status")).toString() != u"DRAFT")
-            return periodsError(409, "CONFLICT", "A locked pay period cannot be deleted");
+    onDraftPeriod(store, QStringLiteral("DELETE"), base + QStringLiteral("/{periodId}"),
+                  "A locked pay period cannot be deleted",
+                  [](SampleTimePay &pay, const QString &periodId, qsizetype at) {
         pay.payrollPeriods.removeAt(at);
         pay.payslips.remove(periodId);
         return Reply::json(QJsonObject{{QStringLiteral("ok"), true}});
