@@ -201,7 +201,13 @@ private slots:
         QWidget *size = window->findChild<QWidget *>(QStringLiteral("option-group-card-og-size"));
         QVERIFY(!size->findChild<StatusChip *>(QStringLiteral("group-disabled")));
         QCOMPARE(size->findChild<QLabel *>(QStringLiteral("group-rule-pill"))->text(), QStringLiteral("Bắt buộc · chọn đúng 1"));
-        QTRY_VERIFY(size->findChild<TextLinkButton *>(QStringLiteral("group-items-link"))->text().endsWith(QStringLiteral(" món")));
+        // The dish count lands later and rebuilds the cards: the card is
+        // looked up again on every try, as the one found above may be gone.
+        const auto itemsLink = [this] {
+            QWidget *card = window->findChild<QWidget *>(QStringLiteral("option-group-card-og-size"));
+            return card ? card->findChild<TextLinkButton *>(QStringLiteral("group-items-link")) : nullptr;
+        };
+        QTRY_VERIFY(itemsLink() && itemsLink()->text().endsWith(QStringLiteral(" món")));
     }
 
     // The editor: a touched rule must hold; the status goes only when

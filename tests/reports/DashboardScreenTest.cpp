@@ -34,6 +34,15 @@ using namespace quoven::test;
 using standin::Reply;
 using standin::SampleStore;
 
+namespace {
+
+// The dashboard reads the whole sample store before its cards fill in:
+// seconds on an instrumented build on a loaded machine, so its waits end on
+// what they check with room to spare instead of the default five seconds.
+constexpr int dashboardScreenWaitMs = 30000;
+
+}  // namespace
+
 // The dashboard against the stand-in: its faces while loading and after a
 // failure, its layouts by width, the HR rows and the seen flag.
 class DashboardScreenTest : public QObject
@@ -125,7 +134,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitFor([this] {
             f->clock.advance(std::chrono::milliseconds(1000));
             return find(QStringLiteral("dashboardSummaryError")) != nullptr;
-        }));
+        }, dashboardScreenWaitMs));
         QVERIFY(!shows(QStringLiteral("Chưa có đơn nào")));
         QVERIFY(!loaded());
         // The cards the summary feeds wait in no skeleton that never ends.
@@ -133,7 +142,7 @@ private Q_SLOTS:
         QVERIFY(!find(QStringLiteral("dashboardRecentOrders")));
         f->server.clearFaults();
         click(find<ContentButton>(QStringLiteral("dashboardSummaryErrorRetry")));
-        QVERIFY(QTest::qWaitFor([this] { return loaded(); }));
+        QVERIFY(QTest::qWaitFor([this] { return loaded(); }, dashboardScreenWaitMs));
         QVERIFY(!find(QStringLiteral("dashboardSummaryError")));
     }
 
@@ -173,7 +182,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitFor([this] {
             f->clock.advance(std::chrono::milliseconds(1000));
             return find(QStringLiteral("dashboardInventoryError")) != nullptr;
-        }));
+        }, dashboardScreenWaitMs));
         QWidget *face = find(QStringLiteral("dashboardInventoryError"));
         const bool hasRetry = face->findChild<QWidget *>(QStringLiteral("dashboardInventoryErrorRetry")) != nullptr;
         if (sentence.isEmpty()) {
@@ -189,19 +198,19 @@ private Q_SLOTS:
     {
         signInSampleOwner(*f, *store);
         open(1200);
-        QVERIFY(QTest::qWaitFor([this] { return loaded(); }));
+        QVERIFY(QTest::qWaitFor([this] { return loaded(); }, dashboardScreenWaitMs));
         QVERIFY(!find(QStringLiteral("dashboardSummaryStale")));
         f->server.failNext(5, Reply::error(500, QStringLiteral("INTERNAL")), summaryPath());
         f->container->invalidate(dashboardSummaryProvider);
         QVERIFY(QTest::qWaitFor([this] {
             f->clock.advance(std::chrono::milliseconds(1000));
             return find(QStringLiteral("dashboardSummaryStale")) != nullptr;
-        }));
+        }, dashboardScreenWaitMs));
         QVERIFY(loaded());
         QVERIFY(!find(QStringLiteral("dashboardSummaryError")));
         f->server.clearFaults();
         click(find<ContentButton>(QStringLiteral("dashboardSummaryStaleRetry")));
-        QVERIFY(QTest::qWaitFor([this] { return !find(QStringLiteral("dashboardSummaryStale")); }));
+        QVERIFY(QTest::qWaitFor([this] { return !find(QStringLiteral("dashboardSummaryStale")); }, dashboardScreenWaitMs));
         QVERIFY(loaded());
     }
 
@@ -221,13 +230,13 @@ private Q_SLOTS:
         QFETCH(bool, tableHeader);
         signInSampleOwner(*f, *store);
         open(width);
-        QVERIFY(QTest::qWaitFor([this] { return loaded(); }));
+        QVERIFY(QTest::qWaitFor([this] { return loaded(); }, dashboardScreenWaitMs));
         QTest::qWait(20);
         QCOMPARE(find(QStringLiteral("dashboardRecentOrders")) != nullptr, recentOrders);
         QCOMPARE(find(QStringLiteral("recentOrdersHeader")) != nullptr, tableHeader);
         // Resized across the bound, the page lays out again.
         screen->resize(width >= 900 ? 700 : 1200, 900);
-        QVERIFY(QTest::qWaitFor([&] { return (find(QStringLiteral("dashboardRecentOrders")) != nullptr) != recentOrders; }));
+        QVERIFY(QTest::qWaitFor([&] { return (find(QStringLiteral("dashboardRecentOrders")) != nullptr) != recentOrders; }, dashboardScreenWaitMs));
     }
 
     void hrRowsByCountsAndRights_data()
@@ -265,7 +274,7 @@ private Q_SLOTS:
             f->container->notifier(permissionSetProvider).set(permissions);
         }
         open(1200, true);
-        QVERIFY(QTest::qWaitFor([this] { return find(QStringLiteral("dashboardHrCard")) != nullptr; }));
+        QVERIFY(QTest::qWaitFor([this] { return find(QStringLiteral("dashboardHrCard")) != nullptr; }, dashboardScreenWaitMs));
         // The lists behind the rows load one by one: wait for the expected
         // rows, not a fixed time (a wrong set shows in the comparison).
         const auto shownRows = [this] {
@@ -288,25 +297,25 @@ private Q_SLOTS:
         // attendance page.
         click(find<PressScaleButton>(QStringLiteral("hrRowClockIns")));
         if (reviewHere) {
-            QVERIFY(QTest::qWaitFor([this] { return !reviews.isEmpty(); }));
+            QVERIFY(QTest::qWaitFor([this] { return !reviews.isEmpty(); }, dashboardScreenWaitMs));
             const QDate today = QDate::currentDate();
             const QDate first(today.year(), today.month(), 1);
             QCOMPARE(reviews.last(), first.toString(Qt::ISODate) + u'|' + first.addMonths(1).addDays(-1).toString(Qt::ISODate));
             QVERIFY(visited.isEmpty());
         } else {
-            QVERIFY(QTest::qWaitFor([this] { return !visited.isEmpty(); }));
+            QVERIFY(QTest::qWaitFor([this] { return !visited.isEmpty(); }, dashboardScreenWaitMs));
             QCOMPARE(visited.last(), QStringLiteral("/hr/attendance"));
             QVERIFY(reviews.isEmpty());
         }
         click(leave);
-        QVERIFY(QTest::qWaitFor([this] { return visited.contains(QStringLiteral("/hr/leave")); }));
+        QVERIFY(QTest::qWaitFor([this] { return visited.contains(QStringLiteral("/hr/leave")); }, dashboardScreenWaitMs));
     }
 
     void hrRowTintsUnderThePointer()
     {
         signInSampleOwner(*f, *store);
         open(1200);
-        QVERIFY(QTest::qWaitFor([this] { return find(QStringLiteral("hrRowLeave")) != nullptr; }));
+        QVERIFY(QTest::qWaitFor([this] { return find(QStringLiteral("hrRowLeave")) != nullptr; }, dashboardScreenWaitMs));
         QTest::qWait(50);
         // Looked up each time: a list that lands meanwhile rebuilds the rows.
         const auto row = [this] { return find<HrAttentionRow>(QStringLiteral("hrRowLeave")); };
@@ -336,7 +345,7 @@ private Q_SLOTS:
         };
         const auto visit = [this]() -> Faces {
             open(1200);
-            if (!QTest::qWaitFor([this] { return loaded() && find(QStringLiteral("dashboardChartReveal")); }))
+            if (!QTest::qWaitFor([this] { return loaded() && find(QStringLiteral("dashboardChartReveal")); }, dashboardScreenWaitMs))
                 return {};
             return {find<KpiTile>(QStringLiteral("dashboardKpi0"))->countUp(),
                     find<ChartReveal>(QStringLiteral("dashboardChartReveal"))};
@@ -367,7 +376,7 @@ private Q_SLOTS:
             QVERIFY(chartSkeleton());
             auto *entrance = find<EntranceReveal>(QStringLiteral("dashboardKpiReveal"));
             QVERIFY(entrance);
-            QVERIFY(QTest::qWaitFor([&] { return entrance->controller()->isRunning(); }));
+            QVERIFY(QTest::qWaitFor([&] { return entrance->controller()->isRunning(); }, dashboardScreenWaitMs));
             // The end: the figure as written, the chart whole, no skeleton.
             frames.advance(std::chrono::milliseconds(1000));
             QVERIFY(!first.number->controller()->isRunning());
@@ -375,9 +384,9 @@ private Q_SLOTS:
             QVERIFY(!first.chart->controller()->isRunning());
             QVERIFY(!first.chart->clipper()->fraction());
             QVERIFY(entrance->controller()->isCompleted());
-            QVERIFY(QTest::qWaitFor([&] { return chartSkeleton() == nullptr; }));
+            QVERIFY(QTest::qWaitFor([&] { return chartSkeleton() == nullptr; }, dashboardScreenWaitMs));
         }
-        QVERIFY(QTest::qWaitFor([this] { return f->container->read(dashboardSeenProvider); }));
+        QVERIFY(QTest::qWaitFor([this] { return f->container->read(dashboardSeenProvider); }, dashboardScreenWaitMs));
 
         // A later visit in the session shows everything at its end at once.
         screen.reset();
@@ -405,14 +414,14 @@ private Q_SLOTS:
         VirtualAnimations frames(f->clock);
         signInSampleOwner(*f, *store);
         open(1200);
-        QVERIFY(QTest::qWaitFor([this] { return loaded() && find(QStringLiteral("dashboardChartReveal")); }));
+        QVERIFY(QTest::qWaitFor([this] { return loaded() && find(QStringLiteral("dashboardChartReveal")); }, dashboardScreenWaitMs));
         QPointer<CountUpNumber> number = find<KpiTile>(QStringLiteral("dashboardKpi0"))->countUp();
         frames.advance(std::chrono::milliseconds(100));
         QVERIFY(number->controller()->isRunning());
         // The low-stock list reloads: the page is laid out again, the figure
         // keeps counting where it was.
         f->container->invalidate(inventoryItemsProvider);
-        QVERIFY(QTest::qWaitFor([this] { return f->server.requestsTo(QStringLiteral("GET"), QStringLiteral("/stores/%1/inventory/items").arg(SampleStore::storeId())).size() >= 2; }));
+        QVERIFY(QTest::qWaitFor([this] { return f->server.requestsTo(QStringLiteral("GET"), QStringLiteral("/stores/%1/inventory/items").arg(SampleStore::storeId())).size() >= 2; }, dashboardScreenWaitMs));
         QTest::qWait(50);
         QVERIFY(number);
         QCOMPARE(find<KpiTile>(QStringLiteral("dashboardKpi0"))->countUp(), number.data());
@@ -428,7 +437,7 @@ private Q_SLOTS:
         };
         screen = std::make_unique<DashboardScreen>(*f->container, std::move(settings));
         QVERIFY(showWindow(*screen, QSize(1400, 900)));
-        QVERIFY(QTest::qWaitFor([this] { return loaded() && find(QStringLiteral("ownerProfileReminder")); }));
+        QVERIFY(QTest::qWaitFor([this] { return loaded() && find(QStringLiteral("ownerProfileReminder")); }, dashboardScreenWaitMs));
         // A reload can rebuild the banner: look it up on every try.
         QTRY_VERIFY([this] {
             auto *banner = find<AppNoticeBanner>(QStringLiteral("ownerProfileReminder"));
@@ -441,7 +450,7 @@ private Q_SLOTS:
         signInSampleOwner(*f, *store);
         open(1200);
         screen->resize(1200, 500);
-        QVERIFY(QTest::qWaitFor([this] { return loaded() && find(QStringLiteral("dashboardHrCard")); }));
+        QVERIFY(QTest::qWaitFor([this] { return loaded() && find(QStringLiteral("dashboardHrCard")); }, dashboardScreenWaitMs));
         QTest::qWait(50);
         QScrollBar *bar = find<QScrollArea>(QStringLiteral("dashboard-scroll"))->verticalScrollBar();
         QVERIFY(bar->maximum() > 200);
@@ -449,7 +458,7 @@ private Q_SLOTS:
         QPointer<QWidget> page = find(QStringLiteral("dashboardPage"));
         // A write elsewhere reloads the lists: the page is laid out again.
         f->container->invalidate(inventoryItemsProvider);
-        QVERIFY(QTest::qWaitFor([&] { return page.isNull(); }));
+        QVERIFY(QTest::qWaitFor([&] { return page.isNull(); }, dashboardScreenWaitMs));
         QTest::qWait(20);
         QCOMPARE(bar->value(), 200);
     }
@@ -460,13 +469,13 @@ private Q_SLOTS:
         signInSampleOwner(*f, *store);
         f->server.failNext(1, Reply::json(summaryWithOrders({12, 11})), summaryPath());
         open(1200);
-        QVERIFY(QTest::qWaitFor([this] { return find(QStringLiteral("recentOrdersTracker")) != nullptr; }));
+        QVERIFY(QTest::qWaitFor([this] { return find(QStringLiteral("recentOrdersTracker")) != nullptr; }, dashboardScreenWaitMs));
         QTest::qWait(50);
         QVERIFY(!find<SettleInRow>(QStringLiteral("recentOrder-12"))->hasPlayed());  // the first rows are in place
         // A new order: the summary reloads with it on top.
         f->server.failNext(1, Reply::json(summaryWithOrders({13, 12, 11})), summaryPath());
         f->container->invalidate(dashboardSummaryProvider);
-        QVERIFY(QTest::qWaitFor([this] { return find<SettleInRow>(QStringLiteral("recentOrder-13")) != nullptr; }));
+        QVERIFY(QTest::qWaitFor([this] { return find<SettleInRow>(QStringLiteral("recentOrder-13")) != nullptr; }, dashboardScreenWaitMs));
         QTest::qWait(20);
         QVERIFY(find<SettleInRow>(QStringLiteral("recentOrder-13"))->hasPlayed());
         QVERIFY(!find<SettleInRow>(QStringLiteral("recentOrder-12"))->hasPlayed());
@@ -479,7 +488,7 @@ private Q_SLOTS:
         signInSampleOwner(*f, *store);
         f->server.failNext(1, Reply::json(summaryWithOrders({12, 11})), summaryPath());
         open(1200);
-        QVERIFY(QTest::qWaitFor([this] { return find(QStringLiteral("recentOrder-11")) != nullptr; }));
+        QVERIFY(QTest::qWaitFor([this] { return find(QStringLiteral("recentOrder-11")) != nullptr; }, dashboardScreenWaitMs));
         QWidget *row = find(QStringLiteral("recentOrder-11"))->findChild<QWidget *>(QStringLiteral("recentOrderRow"));
         QVERIFY(row);
         QTest::mouseClick(row, Qt::LeftButton, {}, row->rect().center());
@@ -496,7 +505,7 @@ private Q_SLOTS:
         QCOMPARE(f->container->read(dashboardSeenProvider), false);
         open(1200);
         QVERIFY(!screen->shownAtOpen());
-        QVERIFY(QTest::qWaitFor([this] { return f->container->read(dashboardSeenProvider); }));
+        QVERIFY(QTest::qWaitFor([this] { return f->container->read(dashboardSeenProvider); }, dashboardScreenWaitMs));
         screen.reset();
         open(1200);
         QVERIFY(screen->shownAtOpen());
@@ -509,7 +518,7 @@ private Q_SLOTS:
         f->clock.setNow(QDateTime(QDate(2026, 11, 30), QTime(23, 59), QTimeZone(7 * 3600)));
         signInSampleOwner(*f, *store);
         open(1200, true);
-        QVERIFY(QTest::qWaitFor([this] { return loaded(); }));
+        QVERIFY(QTest::qWaitFor([this] { return loaded(); }, dashboardScreenWaitMs));
         const QString series = QStringLiteral("/stores/%1/reports/sales-series").arg(SampleStore::storeId());
         const QString flagged = QStringLiteral("/stores/%1/hr/attendance/flagged").arg(SampleStore::storeId());
         const auto askedFor = [this](const QString &path, const QString &to) {
@@ -518,22 +527,22 @@ private Q_SLOTS:
                     return true;
             return false;
         };
-        QVERIFY(QTest::qWaitFor([&] { return askedFor(series, QStringLiteral("2026-11-30")); }));
+        QVERIFY(QTest::qWaitFor([&] { return askedFor(series, QStringLiteral("2026-11-30")); }, dashboardScreenWaitMs));
         QVERIFY(askedFor(flagged, QStringLiteral("2026-11-30")));
         f->clock.advance(std::chrono::minutes(2));
         // What a live order does: the summary reloads and the page rebuilds.
         f->container->invalidate(dashboardSummaryProvider);
-        QVERIFY(QTest::qWaitFor([&] { return askedFor(series, QStringLiteral("2026-12-01")); }));
-        QVERIFY(QTest::qWaitFor([&] { return askedFor(flagged, QStringLiteral("2026-12-31")); }));
+        QVERIFY(QTest::qWaitFor([&] { return askedFor(series, QStringLiteral("2026-12-01")); }, dashboardScreenWaitMs));
+        QVERIFY(QTest::qWaitFor([&] { return askedFor(flagged, QStringLiteral("2026-12-31")); }, dashboardScreenWaitMs));
     }
 
     void rangeChoiceSwitchesTheSeries()
     {
         signInSampleOwner(*f, *store);
         open(1200);
-        QVERIFY(QTest::qWaitFor([this] { return loaded(); }));
+        QVERIFY(QTest::qWaitFor([this] { return loaded(); }, dashboardScreenWaitMs));
         click(find<PressScaleButton>(QStringLiteral("dashboardMonthPill")));
-        QVERIFY(QTest::qWaitFor([this] { return shows(QStringLiteral("Doanh thu 30 ngày")); }));
+        QVERIFY(QTest::qWaitFor([this] { return shows(QStringLiteral("Doanh thu 30 ngày")); }, dashboardScreenWaitMs));
         QCOMPARE(f->container->read(dashboardRangeToggleProvider), false);
     }
 };

@@ -411,19 +411,6 @@ QWidget *DashboardScreen::buildRevenueCard(bool wide)
     const AppLocalizations texts = appTextsOf(m_container);
     const bool sevenDays = m_container.read(dashboardRangeToggleProvider);
     ProviderContainer *c = &m_container;
-    auto *pills = new QWidget;
-    auto *row = new QHBoxLayout(pills);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(6);
-    auto *week = new ChoicePill(pickText(texts, QStringLiteral("Tuần này"), QStringLiteral("This week")), sevenDays,
-                                [c] { c->notifier(dashboardRangeToggleProvider).set(true); }, true);
-    week->setObjectName(QStringLiteral("dashboardWeekPill"));
-    auto *month = new ChoicePill(pickText(texts, QStringLiteral("Tháng"), QStringLiteral("Month")), !sevenDays,
-                                 [c] { c->notifier(dashboardRangeToggleProvider).set(false); }, true);
-    month->setObjectName(QStringLiteral("dashboardMonthPill"));
-    row->addWidget(week);
-    row->addWidget(month);
-
     const AsyncValue<SalesSeries> series = m_container.read(salesSeriesProvider(m_seriesKey));
     const QString inputs =
         QStringLiteral("%1|%2|%3|%4").arg(m_seriesKey).arg(sevenDays).arg(wide).arg(dashboardLanguageKey(texts));
@@ -449,6 +436,20 @@ QWidget *DashboardScreen::buildRevenueCard(bool wide)
     body->setFixedHeight(220);
     const QString title = sevenDays ? pickText(texts, QStringLiteral("Doanh thu 7 ngày"), QStringLiteral("Revenue · 7 days"))
                                     : pickText(texts, QStringLiteral("Doanh thu 30 ngày"), QStringLiteral("30-day revenue"));
+    // Built only for a new card: a kept card keeps its own pills.
+    auto *pills = new QWidget;
+    auto *row = new QHBoxLayout(pills);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(6);
+    auto *week = new ChoicePill(pickText(texts, QStringLiteral("Tuần này"), QStringLiteral("This week")), sevenDays,
+                                [c] { c->notifier(dashboardRangeToggleProvider).set(true); }, true);
+    week->setObjectName(QStringLiteral("dashboardWeekPill"));
+    auto *month = new ChoicePill(pickText(texts, QStringLiteral("Tháng"), QStringLiteral("Month")), !sevenDays,
+                                 [c] { c->notifier(dashboardRangeToggleProvider).set(false); }, true);
+    month->setObjectName(QStringLiteral("dashboardMonthPill"));
+    row->addWidget(week);
+    row->addWidget(month);
+
     ReportCardBox *card = dashboardCard(body, title, pills);
     card->setObjectName(QStringLiteral("dashboardRevenueCard"));
     if (series.value) {

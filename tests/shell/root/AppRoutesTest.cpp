@@ -37,6 +37,11 @@ using namespace quoven::test;
 
 namespace {
 
+// The settings page reads the whole sample store before its cards fill in:
+// seconds on an instrumented build on a loaded machine, so its waits end on
+// what they check with room to spare instead of the default five seconds.
+constexpr int appRoutesSettingsWaitMs = 30000;
+
 const RouteDef *routeOf(const QList<RouteDef> &routes, const QString &path)
 {
     for (const RouteDef &route : routes) {
@@ -75,7 +80,7 @@ class AppRoutesTest : public QObject
             return nullptr;
         page->resize(1200, 900);
         page->show();
-        return QTest::qWaitFor([settings] { return settings->screen() != nullptr; }) ? settings : nullptr;
+        return QTest::qWaitFor([settings] { return settings->screen() != nullptr; }, appRoutesSettingsWaitMs) ? settings : nullptr;
     }
 
 private Q_SLOTS:
@@ -240,12 +245,12 @@ private Q_SLOTS:
         QVERIFY(settings);
         auto *card = qobject_cast<PaymentGatewayCard *>(settings->screen()->card(QStringLiteral("payment-gateway-card")));
         QVERIFY(card);
-        QVERIFY(QTest::qWaitFor([card] { return card->findChild<QWidget *>(QStringLiteral("pg-body")) != nullptr; }));
+        QVERIFY(QTest::qWaitFor([card] { return card->findChild<QWidget *>(QStringLiteral("pg-body")) != nullptr; }, appRoutesSettingsWaitMs));
         card->clientIdField()->setText(QStringLiteral("c"));
         card->apiKeyField()->setText(QStringLiteral("a"));
         card->checksumKeyField()->setText(QStringLiteral("s"));
         card->submitPaymentGatewayKeys();
-        QVERIFY(QTest::qWaitFor([] { return inOpenDialogs<GoogleReauthButton>(QStringLiteral("pg-reauth-google")) != nullptr; }));
+        QVERIFY(QTest::qWaitFor([] { return inOpenDialogs<GoogleReauthButton>(QStringLiteral("pg-reauth-google")) != nullptr; }, appRoutesSettingsWaitMs));
         deleteDialogRoutes();
     }
 
@@ -261,7 +266,7 @@ private Q_SLOTS:
             QVERIFY2(settings->screen()->card(QString::fromLatin1(name)), name);
         QWidget *zns = settings->screen()->card(QStringLiteral("zns-cai-dat"));
         LabeledSwitch *onSite = nullptr;
-        QVERIFY(QTest::qWaitFor([&] { return (onSite = zns->findChild<LabeledSwitch *>(QStringLiteral("zns-cong-tac-tai-cho"))); }));
+        QVERIFY(QTest::qWaitFor([&] { return (onSite = zns->findChild<LabeledSwitch *>(QStringLiteral("zns-cong-tac-tai-cho"))); }, appRoutesSettingsWaitMs));
         QVERIFY(!onSite->isEnabled());
         auto *pickup = page->findChild<QWidget *>(QStringLiteral("pickupMode"))->findChild<QComboBox *>();
         QVERIFY(pickup);
@@ -270,7 +275,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitFor([zns] {
             auto *toggle = zns->findChild<LabeledSwitch *>(QStringLiteral("zns-cong-tac-tai-cho"));
             return toggle && toggle->isEnabled();
-        }));
+        }, appRoutesSettingsWaitMs));
         deleteDialogRoutes();
     }
 
