@@ -26,10 +26,12 @@
 #include "ui/theme/Motion.h"
 
 #include <QApplication>
+#include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <limits>
 
 using namespace quoven;
 using namespace quoven::test;
@@ -138,14 +140,24 @@ class DialogFitTest : public QObject
         });
         co_return true;
     }
+    // The sample's orders follow the hour of the day, so the one taken is
+    // the carried order with the fewest lines: one that fits a 720 px
+    // window whatever the hour, rather than whichever is newest.
     QString carriedDeliveryOrder() const
     {
+        QString id;
+        qsizetype fewest = std::numeric_limits<qsizetype>::max();
         for (const QJsonObject &o : standin::sampleOrdersOf(*store)->orders) {
             if (o.value(QStringLiteral("is_remote")).toBool() && o.value(QStringLiteral("status")).toString() == u"PREPARING"
-                && !o.contains(QStringLiteral("delivered_at")) && !o.value(QStringLiteral("delivery_staff_id")).toString().isEmpty())
-                return o.value(QStringLiteral("id")).toString();
+                && !o.contains(QStringLiteral("delivered_at")) && !o.value(QStringLiteral("delivery_staff_id")).toString().isEmpty()) {
+                const qsizetype lines = o.value(QStringLiteral("items")).toArray().size();
+                if (lines < fewest) {
+                    fewest = lines;
+                    id = o.value(QStringLiteral("id")).toString();
+                }
+            }
         }
-        return {};
+        return id;
     }
     static void press(QWidget *widget)
     {
