@@ -3,6 +3,7 @@
 #include "core/time/Clock.h"
 #include "ui/AppTextField.h"
 
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QVBoxLayout>
 
@@ -78,6 +79,18 @@ void SearchField::changed(const QString &text)
     }
     if (m_settings.onChanged)
         m_settings.onChanged(text);
+}
+
+InsetSearchLine insetSearchLine(SearchField::Settings settings, const QString &objectName)
+{
+    auto *box = new QWidget;
+    auto *line = new QHBoxLayout(box);
+    line->setContentsMargins(16, 16, 16, 0);
+    auto *field = new SearchField(std::move(settings));
+    field->setObjectName(objectName);
+    line->addWidget(field);
+    box->hide();
+    return {box, field};
 }
 
 }  // namespace quoven

@@ -54,4 +54,14 @@ private:
     QString m_pending;
 };
 
+// A search field on a line of its own under a tab's top, inset as the
+// tab's content is and hidden until the tab shows it (the narrow layouts,
+// where the header has no search box).
+struct InsetSearchLine
+{
+    QWidget *box;
+    SearchField *field;
+};
+InsetSearchLine insetSearchLine(SearchField::Settings settings, const QString &objectName);
+
 }  // namespace quoven

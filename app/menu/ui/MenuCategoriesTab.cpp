@@ -95,9 +95,6 @@ MenuCategoriesTab::MenuCategoriesTab(ProviderContainer &container, const StatePr
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    m_searchBox = new QWidget;
-    auto *searchLine = new QHBoxLayout(m_searchBox);
-    searchLine->setContentsMargins(16, 16, 16, 0);
     SearchField::Settings search;
     search.placeholder = pickText(t, QStringLiteral("Tìm kiếm..."), QStringLiteral("Search..."));
     search.onChanged = [this](const QString &text) {
@@ -105,10 +102,9 @@ MenuCategoriesTab::MenuCategoriesTab(ProviderContainer &container, const StatePr
         if (band() == 0)
             render();
     };
-    m_search = new SearchField(search);
-    m_search->setObjectName(QStringLiteral("category-search"));
-    searchLine->addWidget(m_search);
-    m_searchBox->hide();
+    const InsetSearchLine searchLine = insetSearchLine(std::move(search), QStringLiteral("category-search"));
+    m_searchBox = searchLine.box;
+    m_search = searchLine.field;
     column->addWidget(m_searchBox);
 
     ProviderContainer *c = &container;

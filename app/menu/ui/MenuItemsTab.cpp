@@ -59,19 +59,15 @@ MenuItemsTab::MenuItemsTab(ProviderContainer &container, const StateProvider<QSt
     auto *box = new QVBoxLayout(this);
     box->setContentsMargins(0, 0, 0, 0);
     box->setSpacing(0);
-    m_searchBox = new QWidget;
-    auto *searchLine = new QHBoxLayout(m_searchBox);
-    searchLine->setContentsMargins(16, 16, 16, 0);
     SearchField::Settings search;
     search.placeholder = pickText(t, QStringLiteral("Tìm kiếm..."), QStringLiteral("Search..."));
     search.onChanged = [this](const QString &text) {
         m_localQuery = foldVietnamese(text.trimmed());
         updateQuery();
     };
-    m_search = new SearchField(search);
-    m_search->setObjectName(QStringLiteral("menu-items-search"));
-    searchLine->addWidget(m_search);
-    m_searchBox->hide();
+    const InsetSearchLine searchLine = insetSearchLine(std::move(search), QStringLiteral("menu-items-search"));
+    m_searchBox = searchLine.box;
+    m_search = searchLine.field;
     box->addWidget(m_searchBox);
     box->addWidget(new EntranceReveal(m_view), 1);
 
