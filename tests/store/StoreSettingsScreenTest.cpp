@@ -391,8 +391,10 @@ private Q_SLOTS:
 
     // A keystroke in a field does the field's own work: the form is not
     // laid out again for it. A form laid out per keystroke posts a layout
-    // request up its whole chain for every one; what the save button's
-    // change still has running may post one now and then.
+    // request to every widget up its chain for each one (six or more a
+    // keystroke); what the save button's change and the page's own answers
+    // still have running post one now and then, about one a keystroke on a
+    // loaded machine.
     void keystrokeLaysNothingOut()
     {
         open();
@@ -422,7 +424,7 @@ private Q_SLOTS:
             QCoreApplication::processEvents();
         }
         qApp->removeEventFilter(&requests);
-        QVERIFY2(requests.count < more.size(), qPrintable(QString::number(requests.count)));
+        QVERIFY2(requests.count < 2 * more.size(), qPrintable(QString::number(requests.count)));
         QCOMPARE(screen()->values().storeName, QStringLiteral("Quan moi so mot"));
         QVERIFY(screen()->canSave());
     }
