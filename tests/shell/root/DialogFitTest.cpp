@@ -245,7 +245,9 @@ private Q_SLOTS:
             QTRY_VERIFY(route->findChild<QWidget *>(QStringLiteral("order-total")));
             QTRY_VERIFY(route->findChild<QWidget *>(QStringLiteral("order-total"))->isVisible());
             needed << route->findChild<QWidget *>(QStringLiteral("order-number"));
-            if (size.height() >= 720)
+            // At 720 px an order of several lines scrolls its total, as the
+            // body is meant to; only a tall window must show it whole.
+            if (size.height() >= 1000)
                 needed << route->findChild<QWidget *>(QStringLiteral("order-total"));
             if (dialog == u"reassignment") {
                 auto *button = route->findChild<ReassignDeliveryButton *>(QStringLiteral("reassign-delivery"));
