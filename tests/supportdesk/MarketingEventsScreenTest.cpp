@@ -398,11 +398,11 @@ private Q_SLOTS:
         QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("id");
-        QTest::addColumn<QString>("sentence");
-        QTest::newRow("create, Vietnamese") << "vi" << "marketing-create" << "ev-n001" << "Đã tạo khuyến mãi.";
-        QTest::newRow("create, English") << "en" << "marketing-create" << "ev-n001" << "Promotion created.";
-        QTest::newRow("edit, Vietnamese") << "vi" << "marketing-event-edit-run" << "run" << "Đã lưu khuyến mãi.";
-        QTest::newRow("edit, English") << "en" << "marketing-event-edit-run" << "run" << "Promotion saved.";
+        QTest::addColumn<QString>("sentence");  // the success dialog's title
+        QTest::newRow("create, Vietnamese") << "vi" << "marketing-create" << "ev-n001" << "Thành công";
+        QTest::newRow("create, English") << "en" << "marketing-create" << "ev-n001" << "Success";
+        QTest::newRow("edit, Vietnamese") << "vi" << "marketing-event-edit-run" << "run" << "Thành công";
+        QTest::newRow("edit, English") << "en" << "marketing-event-edit-run" << "run" << "Success";
     }
     void savedPromotionIsConfirmedAndListedFromTheAnswer()
     {
@@ -461,7 +461,6 @@ private Q_SLOTS:
         QVERIFY(editor);
         click(editor->submitButton());
         QTRY_VERIFY(openDialogShows(QStringLiteral("Thất bại")));
-        QVERIFY(!openDialogShows(QStringLiteral("Đã lưu khuyến mãi.")));
         QVERIFY(!openDialogShows(QStringLiteral("Thành công")));
         QVERIFY(inOpenDialogs(QStringLiteral("marketing-event-dialog")));
         QCOMPARE(shownName(screen, QStringLiteral("run")), QStringLiteral("Giờ Vàng Cà Phê"));
@@ -485,7 +484,7 @@ private Q_SLOTS:
         QVERIFY(editor->isSaving());
         QTest::keyClick(DialogRoute::enclosing(editor), Qt::Key_Escape);
         QTRY_VERIFY(!inOpenDialogs(QStringLiteral("marketing-event-dialog")));
-        QTRY_VERIFY(openDialogShows(QStringLiteral("Đã lưu khuyến mãi.")));
+        QTRY_VERIFY(openDialogShows(QStringLiteral("Thành công")));
         QCOMPARE(openDialogRoutes().first()->parentWidget(), screen->window());
         QTRY_COMPARE(shownName(screen, QStringLiteral("run")), QStringLiteral("Ten moi"));
     }

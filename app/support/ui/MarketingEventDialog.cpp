@@ -800,9 +800,7 @@ QCoro::Task<> MarketingEventDialog::submitFlow(QPointer<MarketingEventDialog> se
         QWidget *over = outcomeHost(self.data(), window.data());
         if (!over)
             co_return;
-        const QString sentence = eventId ? editorPick(texts, "Đã lưu khuyến mãi.", "Promotion saved.")
-                                         : editorPick(texts, "Đã tạo khuyến mãi.", "Promotion created.");
-        QCoro::Task<> confirmed = showSuccessDialog(over, texts, sentence);
+        QCoro::Task<> confirmed = showSuccessDialog(over, texts);
         co_await confirmed;
         if (self)
             closeRouteOf(self);
