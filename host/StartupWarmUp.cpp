@@ -11,7 +11,7 @@ StartupWarmUp::StartupWarmUp()
     // thread measures or draws text before the theme is applied, and the
     // theme's loadAppFonts() waits for this call to finish (its one-time
     // set-up is a function-local static).
-    m_workers.emplace_back([] { loadAppFonts(); });
+    m_workers.emplace_back([] { addAppFontFiles(); });
     // On a thread of its own: a library load holds the loader's lock, which
     // the font work does not need.
     m_workers.emplace_back([] { preloadSecretServiceLibrary(); });

@@ -12,7 +12,8 @@ namespace quoven {
 //   - the bundled fonts (the first use of the font database reads the
 //     system's font configuration and lists its fonts, a fifth of the work
 //     before the first frame); the theme's own call of loadAppFonts() then
-//     waits for this one instead of doing it again;
+//     waits for this one instead of doing it again, and names the
+//     family on the GUI thread;
 //   - the system library the secure store's first read loads (see
 //     preloadSecretServiceLibrary), whose loading would otherwise hold up
 //     the read that the first page waits for.

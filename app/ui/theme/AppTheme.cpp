@@ -93,15 +93,21 @@ AppTheme buildAppTheme()
     return t;
 }
 
-bool loadAppFonts()
+namespace {
+
+struct LoadedFonts {
+    bool all = true;
+    QString family;
+};
+
+const LoadedFonts &loadedFontFiles()
 {
-    static const bool loaded = [] {
+    static const LoadedFonts loaded = [] {
         static const char *const files[] = {
             ":/assets/fonts/BeVietnamPro-Regular.ttf", ":/assets/fonts/BeVietnamPro-Medium.ttf",
             ":/assets/fonts/BeVietnamPro-SemiBold.ttf", ":/assets/fonts/BeVietnamPro-Bold.ttf",
             ":/assets/fonts/BeVietnamPro-ExtraBold.ttf"};
-        bool all = true;
-        QString family;
+        LoadedFonts out;
         for (const char *file : files) {
             // Stored uncompressed in the resources: the font engines read the
             // bytes where they lie instead of copying the file for each face.
@@ -112,20 +118,39 @@ bool loadAppFonts()
                 : QFontDatabase::addApplicationFont(QString::fromLatin1(file));
             if (id < 0) {
                 qCWarning(lcTheme).noquote() << "[theme] không nạp được phông chữ" << file;
-                all = false;
+                out.all = false;
                 continue;
             }
             const QStringList families = QFontDatabase::applicationFontFamilies(id);
             if (!families.isEmpty())
-                family = families.first();
+                out.family = families.first();
         }
-        // The files name their family "Be Vietnam Pro"; the app asks for it by
-        // the one-word name everywhere.
-        if (!family.isEmpty() && family != appFontFamily)
-            QFont::insertSubstitution(appFontFamily, family);
-        return all;
+        return out;
     }();
     return loaded;
+}
+
+}  // namespace
+
+void addAppFontFiles()
+{
+    loadedFontFiles();
+}
+
+bool loadAppFonts()
+{
+    const LoadedFonts &loaded = loadedFontFiles();
+    // The files name their family "Be Vietnam Pro"; the app asks for it by
+    // the one-word name everywhere. The substitution table has no lock of
+    // its own, so it is written here, on the GUI thread, never by the
+    // start-up worker that may have added the files.
+    static const bool substituted = [&loaded] {
+        if (!loaded.family.isEmpty() && loaded.family != appFontFamily)
+            QFont::insertSubstitution(appFontFamily, loaded.family);
+        return true;
+    }();
+    Q_UNUSED(substituted);
+    return loaded.all;
 }
 
 void applyAppTheme(QApplication &app, const AppTheme &theme)
