@@ -75,6 +75,16 @@ QLabel *labelShowing(const QWidget *root, const QString &text)
     return nullptr;
 }
 
+// The shown widget in `root` named `name`, or a hidden one if none shows.
+const QWidget *shownNamed(const QWidget *root, const QString &name)
+{
+    const QList<QWidget *> named = root->findChildren<QWidget *>(name);
+    for (const QWidget *widget : named)
+        if (widget->isVisible())
+            return widget;
+    return named.isEmpty() ? nullptr : named.first();
+}
+
 // Room the dialog layer leaves above and below a card.
 constexpr int dialogInsetY = 24;
 
@@ -116,6 +126,12 @@ QString dialogFitProblem(const DialogRoute *route, const QList<const QWidget *> 
                 .arg(bar->maximum())
                 .arg(card->height())
                 .arg(room);
+        // Without a bar of its own, the body must be no taller than the
+        // room the card gives it, or its end is cut off out of reach.
+        const QWidget *body = dialog->bodyLayout()->body();
+        const int past = body ? body->height() - dialog->bodyLayout()->viewport()->height() : 0;
+        if (!bar->isVisible() && past > 0)
+            return QStringLiteral("the body runs %1 px past the card with no scroll bar").arg(past);
         if (const QString nested = nestedScrollBars(dialog); !nested.isEmpty())
             return nested;
     }
@@ -273,6 +289,9 @@ private Q_SLOTS:
         QVERIFY(showWindow(*window, size));
         const bool english = language == u"en";
         QList<const QWidget *> needed;
+        // Looked up again on each try: a list that reloads (the permissions
+        // arriving, say) rebuilds the widgets inside its dialog.
+        QStringList neededNames;
         DialogRoute *route = nullptr;
 
         if (dialog == u"order detail" || dialog == u"reassignment") {
@@ -392,7 +411,7 @@ private Q_SLOTS:
                 QStringLiteral("test"));
             route = routeHolding(bulk ? QStringLiteral("bulk-staff") : QStringLiteral("templates-scroll"));
             QVERIFY(route);
-            needed << route->findChild<QWidget *>(bulk ? QStringLiteral("bulk-heading") : QStringLiteral("template-add"));
+            neededNames << (bulk ? QStringLiteral("bulk-heading") : QStringLiteral("template-add"));
         } else if (dialog == u"multi-select") {
             MultiSelectDialog::Settings settings;
             settings.title = english ? QStringLiteral("Items") : QStringLiteral("Món áp dụng");
@@ -407,19 +426,19 @@ private Q_SLOTS:
             route = routeHolding(QStringLiteral("violationCountsScroll"));
             QVERIFY(route);
             QTRY_VERIFY(route->findChild<QWidget *>(QStringLiteral("violationCountsEmployee")));
-            needed << route->findChild<QWidget *>(QStringLiteral("violationCountsBlock"));
+            neededNames << QStringLiteral("violationCountsBlock");
         } else if (dialog.startsWith(u"payslip")) {
             openPayslipListDialog(window.get(), *f->container, samplePeriod("LOCKED"));
-            route = routeHolding(QStringLiteral("payslipListScroll"));
+            route = routeHolding(QStringLiteral("payslipListHeadEmployee"));
             QVERIFY(route);
-            needed << route->findChild<QWidget *>(QStringLiteral("payslipListHeadEmployee"));
+            neededNames << QStringLiteral("payslipListHeadEmployee");
             if (dialog == u"payslip") {
                 auto *name = route->findChild<QWidget *>(QStringLiteral("payslipListName"));
                 QVERIFY(name);
                 press(name->parentWidget());
                 route = routeHolding(QStringLiteral("payslipDetail"));
                 QVERIFY(route);
-                needed = {route->findChild<QWidget *>(QStringLiteral("payslipSubtitle"))};
+                neededNames = {QStringLiteral("payslipSubtitle")};
             }
         } else if (dialog == u"option consumption") {
             MenuOption option;
@@ -431,7 +450,7 @@ private Q_SLOTS:
                         QStringLiteral("test"));
             route = routeHolding(QStringLiteral("consumption-line-cl-top-pearl"));
             QVERIFY(route);
-            needed << route->findChild<QWidget *>(QStringLiteral("consumption-add"));
+            neededNames << QStringLiteral("consumption-add");
         } else if (dialog == u"signature dish picker") {
             QList<MenuItem> items;
             for (int i = 1; i <= 14; ++i) {
@@ -451,8 +470,7 @@ private Q_SLOTS:
                 QStringLiteral("test"));
             route = routeHolding(QStringLiteral("signature-picker-list"));
             QVERIFY(route);
-            needed << route->findChild<QWidget *>(QStringLiteral("signature-picker-search"))
-                   << route->findChild<QWidget *>(QStringLiteral("chon-mon-mon-1"));
+            neededNames << QStringLiteral("signature-picker-search") << QStringLiteral("chon-mon-mon-1");
         } else if (dialog == u"attach to dishes") {
             OptionGroup group;
             group.id = QStringLiteral("og-size");
@@ -470,8 +488,7 @@ private Q_SLOTS:
                         QStringLiteral("test"));
             route = routeHolding(QStringLiteral("employee-tab-stack"));
             QVERIFY(route);
-            needed << route->findChild<QWidget *>(QStringLiteral("employee-tab-0"))
-                   << route->findChild<QWidget *>(QStringLiteral("employee-profile-close"));
+            neededNames << QStringLiteral("employee-tab-0") << QStringLiteral("employee-profile-close");
         }
         QVERIFY(route);
         for (const QLabel *label : route->card()->findChildren<QLabel *>()) {
@@ -481,8 +498,13 @@ private Q_SLOTS:
         }
         // A dialog grows to its content through its own animation, which a
         // machine running other tests beside this one plays slowly.
-        QTRY_VERIFY2_WITH_TIMEOUT(dialogFitProblem(route, needed).isEmpty(), qPrintable(dialogFitProblem(route, needed)),
-                                  20000);
+        const auto problem = [route, &needed, &neededNames]() {
+            QList<const QWidget *> all = needed;
+            for (const QString &name : std::as_const(neededNames))
+                all << shownNamed(route, name);
+            return dialogFitProblem(route, all);
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT(problem().isEmpty(), qPrintable(problem()), 20000);
     }
 
     // The question before signing out everywhere shows its whole message
