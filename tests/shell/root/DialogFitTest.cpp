@@ -42,6 +42,8 @@
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <algorithm>
+#include <cstdlib>
 #include <limits>
 
 using namespace quoven;
@@ -115,12 +117,18 @@ QString dialogFitProblem(const DialogRoute *route, const QList<const QWidget *> 
         return QStringLiteral("no dialog card shown");
     if (!route->rect().contains(card->geometry()))
         return QStringLiteral("the card runs out of the window");
+    // Judged once settled: a card still growing to content that has just
+    // come holds it squeezed for a moment, which would fit anything.
+    const int room = route->height() - 2 * dialogInsetY;
+    const int settled = std::clamp(card->hasHeightForWidth() ? card->heightForWidth(card->width()) : card->sizeHint().height(),
+                                   std::min(card->minimumHeight(), room), std::min(card->maximumHeight(), room));
+    if (std::abs(card->height() - settled) > 1)
+        return QStringLiteral("the card stands %1 px high on its way to %2 px").arg(card->height()).arg(settled);
     auto *dialog = qobject_cast<AppDialog *>(card);
     if (!dialog)
         dialog = card->findChild<AppDialog *>();
     if (dialog && dialog->bodyLayout()) {
         const QScrollBar *bar = dialog->bodyLayout()->verticalScrollBar();
-        const int room = route->height() - 2 * dialogInsetY;
         if (bar->maximum() > 0 && card->height() < room - 1)
             return QStringLiteral("the body scrolls by %1 px in a card of %2 px with %3 px of room")
                 .arg(bar->maximum())
@@ -425,6 +433,8 @@ private Q_SLOTS:
             openViolationCountsDialog(window.get(), *f->container, samplePeriod("DRAFT"));
             route = routeHolding(QStringLiteral("violationCountsScroll"));
             QVERIFY(route);
+            // The period's counts shown, not only built behind their loading face.
+            neededNames << QStringLiteral("violationCountsScroll");
             QTRY_VERIFY(route->findChild<QWidget *>(QStringLiteral("violationCountsEmployee")));
             neededNames << QStringLiteral("violationCountsBlock");
         } else if (dialog.startsWith(u"payslip")) {
