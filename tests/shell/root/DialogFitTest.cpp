@@ -450,17 +450,30 @@ private Q_SLOTS:
                 QVERIFY(route);
                 neededNames = {QStringLiteral("payslipSubtitle")};
             }
-        } else if (dialog == u"option consumption") {
+        } else if (dialog == u"option consumption" || dialog == u"attach to dishes") {
+            // The option groups tab's dialogs: an option's ingredients, a
+            // group's dishes.
+            const bool consumption = dialog == u"option consumption";
             MenuOption option;
             option.id = QStringLiteral("opt-top-pearl");
             option.name = QStringLiteral("Trân châu đen");
+            OptionGroup group;
+            group.id = QStringLiteral("og-size");
+            group.name = QStringLiteral("Size");
             QWidget *context = window.get();
             ProviderContainer *c = f->container.get();
-            runDetached([context, c, option]() { return showOptionConsumptionDialog(context, *c, option); },
-                        QStringLiteral("test"));
-            route = routeHolding(QStringLiteral("consumption-line-cl-top-pearl"));
+            runDetached(
+                [context, c, consumption, option, group]() {
+                    return consumption ? showOptionConsumptionDialog(context, *c, option)
+                                       : showAttachToItemsSheet(context, *c, group);
+                },
+                QStringLiteral("test"));
+            route = routeHolding(consumption ? QStringLiteral("consumption-line-cl-top-pearl") : QStringLiteral("attach-sheet-body"));
             QVERIFY(route);
-            neededNames << QStringLiteral("consumption-add");
+            if (consumption)
+                neededNames << QStringLiteral("consumption-add");
+            else
+                needed << route->findChild<QWidget *>(QStringLiteral("attach-sheet-body"))->findChild<QLabel *>();
         } else if (dialog == u"signature dish picker") {
             QList<MenuItem> items;
             for (int i = 1; i <= 14; ++i) {
@@ -481,16 +494,6 @@ private Q_SLOTS:
             route = routeHolding(QStringLiteral("signature-picker-list"));
             QVERIFY(route);
             neededNames << QStringLiteral("signature-picker-search") << QStringLiteral("chon-mon-mon-1");
-        } else if (dialog == u"attach to dishes") {
-            OptionGroup group;
-            group.id = QStringLiteral("og-size");
-            group.name = QStringLiteral("Size");
-            QWidget *context = window.get();
-            ProviderContainer *c = f->container.get();
-            runDetached([context, c, group]() { return showAttachToItemsSheet(context, *c, group); }, QStringLiteral("test"));
-            route = routeHolding(QStringLiteral("attach-sheet-body"));
-            QVERIFY(route);
-            needed << route->findChild<QWidget *>(QStringLiteral("attach-sheet-body"))->findChild<QLabel *>();
         } else if (dialog == u"employee profile") {
             QWidget *context = window.get();
             ProviderContainer *c = f->container.get();
