@@ -1,6 +1,7 @@
 #include "ui/AppDialog.h"
 
 #include "ui/theme/Palette.h"
+#include "ui/DialogListScroll.h"
 #include "ui/FieldFrame.h"
 
 #include <QEvent>
@@ -111,7 +112,18 @@ void DialogBodyLayout::settleScrollBar()
     // The scroll area decides on its bar at the viewport's width, which is
     // narrower while the bar shows: wrapped text then takes a line more and
     // keeps the bar, though the body fits the full width it was sized for.
-    const bool fits = bodyHeightFor(m_body, width()) <= height();
+    // Judged with its lists within their bounds: unrolled, they would
+    // never fit again once the window grows.
+    const QList<DialogListScroll *> lists = m_body->findChildren<DialogListScroll *>();
+    int needed = bodyHeightFor(m_body, width());
+    for (const DialogListScroll *list : lists)
+        if (list->isUnrolled())
+            needed -= list->unrolledExtra();
+    const bool fits = needed <= height();
+    // A body that has to scroll anyway shows its lists whole and scrolls
+    // as one, rather than around a list that scrolls too.
+    for (DialogListScroll *list : lists)
+        list->setUnrolled(!fits);
     const Qt::ScrollBarPolicy policy = fits ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded;
     if (verticalScrollBarPolicy() != policy)
         setVerticalScrollBarPolicy(policy);

@@ -11,9 +11,10 @@ class QLabel;
 namespace quoven {
 
 // How a dialog's body takes its height: `auto_` keeps the body's natural
-// height and scrolls it inside the card when the card cannot hold it; `fill`
-// gives the body whatever height the card has (the body scrolls on its own,
-// if at all); `scroll` always puts the body in a scroll view.
+// height and scrolls it inside the card when the card cannot hold it (its
+// DialogListScroll lists then show whole); `fill` gives the body whatever
+// height the card has (the body scrolls on its own, if at all, its lists
+// giving way); `scroll` always puts the body in a scroll view.
 QUOVEN_ENUM(AppDialogFit, auto_, fill, scroll)
 
 // The body of a dialog card laid out by its fit. The scrolling forms ask for

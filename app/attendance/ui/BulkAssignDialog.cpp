@@ -8,17 +8,16 @@
 #include "ui/AppDialog.h"
 #include "ui/Buttons.h"
 #include "ui/ChoicePill.h"
+#include "ui/DialogListScroll.h"
 #include "ui/DialogRoute.h"
 #include "ui/EmptyState.h"
 #include "ui/FieldFrame.h"
-#include "ui/PlainScroll.h"
 #include "ui/dates/DatePickDialog.h"
 #include "ui/theme/Palette.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
-#include <QScrollArea>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -153,9 +152,9 @@ QWidget *bulkAssignDialogCard(DialogRoute &route, const AppLocalizations &t, con
         });
         staffColumn->addWidget(box);
     }
-    QScrollArea *staffScroll = plainVerticalScroll(staffBox, QStringLiteral("bulk-staff"));
-    staffScroll->setFixedHeight(std::min(180, int(employees.size()) * 44 + 4));
-    column->addWidget(staffScroll);
+    // About four people in view; in a window too short for the whole form
+    // the list shows everyone and the form scrolls as one.
+    column->addWidget(new DialogListScroll(staffBox, 180, 180, QStringLiteral("bulk-staff")));
 
     AppComboBox::Settings pick;
     for (const ShiftTemplate &shift : templates)

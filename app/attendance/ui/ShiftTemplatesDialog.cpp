@@ -11,17 +11,16 @@
 #include "ui/AsyncValueView.h"
 #include "ui/Brand.h"
 #include "ui/Buttons.h"
+#include "ui/DialogListScroll.h"
 #include "ui/DialogRoute.h"
 #include "ui/FieldFrame.h"
 #include "ui/FriendlyAsyncSettings.h"
 #include "ui/IconTextButton.h"
-#include "ui/PlainScroll.h"
 #include "ui/theme/Palette.h"
 #include "ui/theme/TypeRamp.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace quoven {
@@ -129,10 +128,8 @@ QWidget *ShiftTemplatesPanel::buildList(const QList<ShiftTemplate> &templates)
             rowColumn->addWidget(row);
         }
         rowColumn->addStretch(1);
-        QScrollArea *scroll = plainVerticalScroll(rows, QStringLiteral("templates-scroll"));
-        scroll->setMaximumHeight(320);
-        scroll->setMinimumHeight(std::min(320, int(templates.size()) * 48));
-        column->addWidget(scroll);
+        // About three rows are kept in a short window.
+        column->addWidget(new DialogListScroll(rows, 320, 150, QStringLiteral("templates-scroll")));
     }
     if (mayOperate) {
         const ShiftTemplateActions actions = m_actions;
@@ -155,6 +152,9 @@ QWidget *shiftTemplatesDialogCard(DialogRoute &route, ProviderContainer &contain
     card.content = new ShiftTemplatesPanel(container, std::move(actions));
     card.actions = {close};
     card.maxWidth = 520;
+    // The templates scroll in their own list, which gives way in a short
+    // window; the body around it does not scroll as well.
+    card.fit = AppDialogFit::fill;
     return new AppDialog(card);
 }
 

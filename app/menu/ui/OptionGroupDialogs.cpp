@@ -14,6 +14,7 @@
 #include "ui/AppDialog.h"
 #include "ui/AppTextField.h"
 #include "ui/Buttons.h"
+#include "ui/DialogListScroll.h"
 #include "ui/Dialogs.h"
 #include "ui/FieldFrame.h"
 #include "ui/Format.h"
@@ -28,7 +29,6 @@
 #include <QPainterPath>
 #include <QPainter>
 #include <QPointer>
-#include <QScrollArea>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -565,13 +565,6 @@ public:
                                   13, 400, palette::muted);
         hint->setWordWrap(true);
         column->addWidget(hint);
-        auto *scroll = new QScrollArea;
-        scroll->setFrameShape(QFrame::NoFrame);
-        scroll->setWidgetResizable(true);
-        // A scroll area fills its list with the page's colour; the card is
-        // white, so is this list.
-        scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: %1; }")
-                                  .arg(palette::white.name()));
         auto *list = new QWidget;
         auto *rows = new QVBoxLayout(list);
         rows->setContentsMargins(0, 0, 0, 0);
@@ -592,8 +585,13 @@ public:
             rows->addWidget(box);
         }
         rows->addStretch(1);
-        scroll->setWidget(list);
-        scroll->setMinimumHeight(std::min(360, int(items.size()) * 40 + 8));
+        // About nine dishes in view, down to four in a short window, where
+        // the list is the one thing that scrolls.
+        auto *scroll = new DialogListScroll(list, 360, 160);
+        // A scroll area fills its list with the page's colour; the card is
+        // white, so is this list.
+        scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: %1; }")
+                                  .arg(palette::white.name()));
         column->addWidget(scroll, 1);
     }
 

@@ -5,10 +5,12 @@
 #include "ui/Buttons.h"
 #include "ui/ChoicePill.h"
 #include "ui/CoverPicture.h"
+#include "ui/DialogListPlace.h"
 #include "ui/Dialogs.h"
 #include "ui/EmptyState.h"
 #include "ui/FieldFrame.h"
 #include "ui/Folding.h"
+#include "ui/Layout.h"
 #include "ui/NamedIcons.h"
 #include "ui/PressScaleButton.h"
 #include "ui/SearchField.h"
@@ -107,15 +109,18 @@ SignatureItemPicker::SignatureItemPicker(DialogRoute &route, AppLocalizations te
     scroll->setObjectName(QStringLiteral("signature-picker-list"));
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
-    const QWidget *window = route.parentWidget() ? route.parentWidget()->window() : nullptr;
-    const int windowHeight = window ? window->height() : 720;
-    scroll->setFixedHeight(std::clamp(int(windowHeight * 0.55), 280, 460));
     m_listBox = new QWidget;
     m_listLayout = new QVBoxLayout(m_listBox);
     m_listLayout->setContentsMargins(0, 0, 0, 0);
     m_listLayout->setSpacing(0);
     scroll->setWidget(m_listBox);
-    column->addWidget(scroll, 1);
+    // Over half the window, however few dishes the search leaves; a short
+    // window takes it down to three rather than cutting the card.
+    const QWidget *window = route.parentWidget() ? route.parentWidget()->window() : nullptr;
+    const int windowHeight = window ? window->height() : 720;
+    auto *place = new DialogListPlace(std::clamp(int(windowHeight * 0.55), 280, 460), 180);
+    fillWithChild(place, scroll);
+    column->addWidget(place, 1);
     rebuild();
 }
 

@@ -8,12 +8,12 @@
 #include "ui/AsyncValueView.h"
 #include "ui/Brand.h"
 #include "ui/Buttons.h"
+#include "ui/DialogListScroll.h"
 #include "ui/DialogRoute.h"
 #include "ui/Dialogs.h"
 #include "ui/FieldFrame.h"
 #include "ui/Format.h"
 #include "ui/FriendlyAsyncSettings.h"
-#include "ui/PlainScroll.h"
 #include "ui/PressScaleButton.h"
 #include "ui/theme/Palette.h"
 #include "ui/theme/TypeRamp.h"
@@ -24,7 +24,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
-#include <QScrollArea>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -35,6 +34,8 @@ namespace {
 constexpr int kListHoursWidth = 52;
 constexpr int kListMoneyWidth = 112;
 constexpr int kListHeight = 440;
+// What the list keeps in a short window: the header and a few rows.
+constexpr int kListLeastHeight = 150;
 
 QString payslipTitle(const AppLocalizations &texts, const QString &what)
 {
@@ -132,14 +133,9 @@ QWidget *payslipListFace(QWidget *context, const AppLocalizations &texts, const 
         column->addWidget(line);
     }
     // Header and rows scroll together, within a bounded height once they
-    // no longer fit in it.
-    content->ensurePolished();
-    if (content->sizeHint().height() <= kListHeight)
-        return content;
+    // no longer fit in it, and within what a short window leaves.
     column->addStretch(1);
-    QScrollArea *scroll = plainVerticalScroll(content, QStringLiteral("payslipListScroll"));
-    scroll->setFixedHeight(kListHeight);
-    return scroll;
+    return new DialogListScroll(content, kListHeight, kListLeastHeight, QStringLiteral("payslipListScroll"));
 }
 
 // The tinted box of the net pay.
@@ -244,7 +240,8 @@ DialogRoute *openPayslipListDialog(QWidget *context, ProviderContainer &containe
                                       .actions = {closeButton(route, texts, QStringLiteral("payslipListClose"))},
                                       .maxWidth = 560,
                                       .maxHeight = std::nullopt,
-                                      .fit = AppDialogFit::auto_});
+                                      // The list scrolls on its own and gives way in a short window.
+                                      .fit = AppDialogFit::fill});
         dialog->setObjectName(QStringLiteral("payslipListDialog"));
         return dialog;
     });

@@ -16,12 +16,12 @@
 #include "ui/AsyncValueView.h"
 #include "ui/Brand.h"
 #include "ui/Buttons.h"
+#include "ui/DialogListScroll.h"
 #include "ui/DialogRoute.h"
 #include "ui/Dialogs.h"
 #include "ui/FieldFrame.h"
 #include "ui/FriendlyAsyncSettings.h"
 #include "ui/OutcomeHost.h"
-#include "ui/PlainScroll.h"
 #include "ui/ReportTable.h"
 #include "ui/theme/Palette.h"
 #include "ui/theme/TypeRamp.h"
@@ -30,7 +30,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace quoven {
@@ -210,10 +209,9 @@ QWidget *ViolationCountsDialog::buildBody(const QList<ViolationRule> &rules)
             const QSet<QString> own = ownEmployeeIdsNow();
             for (const ViolationCount &count : list)
                 rows->addWidget(buildCountRow(count, bonusIds, own));
-            auto *scroll = plainVerticalScroll(face, QStringLiteral("violationCountsScroll"));
-            scroll->setMaximumHeight(240);
-            scroll->setMinimumHeight(std::min(240, face->sizeHint().height()));
-            return scroll;
+            // In a window too short for the whole form the counts show
+            // whole and the form scrolls as one.
+            return new DialogListScroll(face, 240, 240, QStringLiteral("violationCountsScroll"));
         },
         countsBlockSettings(t, [c, periodId] { c->invalidate(violationCountsProvider(periodId)); }), body);
     counts->setObjectName(QStringLiteral("violationCountsBlock"));

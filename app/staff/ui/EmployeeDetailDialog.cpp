@@ -19,6 +19,7 @@
 #include "ui/ChipBar.h"
 #include "ui/ChoicePill.h"
 #include "ui/ComingSoonPage.h"
+#include "ui/DialogListPlace.h"
 #include "ui/DialogRoute.h"
 #include "ui/Dialogs.h"
 #include "ui/FieldFrame.h"
@@ -210,10 +211,13 @@ void EmployeeDetailView::rebuild()
     else
         stack->addWidget(new ComingSoonPage(m_container, QStringLiteral("history"), QStringLiteral("Hoạt động"),
                                             QStringLiteral("Activity")));
-    stack->setFixedHeight(420);
     stack->setCurrentIndex(m_tab);
     m_stack = stack;
-    m_column->addWidget(stack);
+    // Each tab scrolls on its own: in a short window the tabs give way
+    // rather than the whole profile scrolling around them.
+    auto *place = new DialogListPlace(420, 200);
+    fillWithChild(place, stack);
+    m_column->addWidget(place);
     m_column->addSpacing(16);
     m_column->addWidget(actionsFor(employee, closeButton));
 }
@@ -343,6 +347,7 @@ QCoro::Task<> showEmployeeDetailDialog(QWidget *context, ProviderContainer &cont
         AppDialog::Settings settings;
         settings.content = view;
         settings.maxWidth = 560;
+        settings.fit = AppDialogFit::fill;
         auto *card = new AppDialog(settings);
         card->setObjectName(QStringLiteral("employeeDetailDialog"));
         return card;

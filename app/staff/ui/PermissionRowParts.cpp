@@ -5,6 +5,7 @@
 #include "core/texts/AppTexts.h"
 #include "ui/AppDialog.h"
 #include "ui/Buttons.h"
+#include "ui/DialogListScroll.h"
 #include "ui/DialogRoute.h"
 #include "ui/FieldFrame.h"
 #include "ui/LabeledSwitch.h"
@@ -16,7 +17,6 @@
 #include <QPointer>
 #include <QScrollArea>
 #include <QVBoxLayout>
-#include <algorithm>
 
 namespace quoven {
 
@@ -25,28 +25,6 @@ namespace {
 constexpr int rowsMaxHeight = 400;
 // What the list keeps in a short window: about three rows.
 constexpr int rowsLeastHeight = 150;
-
-// Asks for the rows' height up to the cap, and gives way down to a few rows:
-// the dialog's layout hands it what the window leaves.
-class PermissionRowsScroll final : public QScrollArea
-{
-public:
-    explicit PermissionRowsScroll(QWidget *parent)
-        : QScrollArea(parent)
-    {
-    }
-
-    QSize sizeHint() const override
-    {
-        const QWidget *rows = widget();
-        const int height = rows ? std::min(rowsMaxHeight, rows->sizeHint().height()) : 0;
-        return {QScrollArea::sizeHint().width(), height};
-    }
-    QSize minimumSizeHint() const override
-    {
-        return {QScrollArea::minimumSizeHint().width(), std::min(rowsLeastHeight, sizeHint().height())};
-    }
-};
 
 }  // namespace
 
@@ -68,13 +46,7 @@ QVBoxLayout *permissionTextColumn(const QString &key, const AppLocalizations &t,
 
 QScrollArea *permissionRowsScroll(QWidget *rows, QWidget *parent)
 {
-    auto *scroll = new PermissionRowsScroll(parent);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidget(rows);
-    scroll->setMaximumHeight(rowsMaxHeight);
-    return scroll;
+    return new DialogListScroll(rows, rowsMaxHeight, rowsLeastHeight, {}, parent);
 }
 
 QWidget *permissionsLoadingFace(const QString &name, QWidget *parent)

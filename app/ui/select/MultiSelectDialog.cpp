@@ -5,6 +5,7 @@
 #include "ui/AppDialog.h"
 #include "ui/SearchField.h"
 #include "ui/Buttons.h"
+#include "ui/DialogListPlace.h"
 #include "ui/DialogRoute.h"
 #include "ui/Dialogs.h"
 #include "ui/Folding.h"
@@ -24,6 +25,8 @@ namespace quoven {
 namespace {
 
 constexpr int listHeight = 320;
+// What the list keeps in a short window: about four rows.
+constexpr int listLeastHeight = 160;
 constexpr double boxSide = 18;
 const QString bodyName = QStringLiteral("multiSelectBody");
 
@@ -130,8 +133,8 @@ MultiSelectDialog::MultiSelectDialog(Settings settings, QWidget *parent)
     column->addWidget(m_search);
     column->addSpacing(12);
 
-    auto *area = new QWidget;
-    area->setFixedHeight(listHeight);
+    // As tall whatever the search leaves, down to a few rows in a short window.
+    auto *area = new DialogListPlace(listHeight, listLeastHeight);
     auto *areaBox = new QVBoxLayout(area);
     areaBox->setContentsMargins(0, 0, 0, 0);
     areaBox->setSpacing(0);
@@ -253,7 +256,7 @@ DialogRoute *MultiSelectDialog::open(QWidget *context, Settings settings)
                               .actions = {cancel, apply},
                               .maxWidth = 480,
                               .maxHeight = std::nullopt,
-                              .fit = AppDialogFit::auto_});
+                              .fit = AppDialogFit::fill});
     });
 }
 

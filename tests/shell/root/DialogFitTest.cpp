@@ -1,16 +1,24 @@
 #include "LayoutChecks.h"
 
+#include "attendance/ui/RosterFlows.h"
 #include "auth/ui/ChangePasswordDialog.h"
 #include "auth/ui/PersonalDetailsDialog.h"
 #include "auth/ui/VerifyEmailScreen.h"
 #include "core/net/NetTestKit.h"
 #include "core/refresh/DetachedTask.h"
 #include "core/texts/AppTexts.h"
+#include "menu/ui/OptionConsumptionDialog.h"
+#include "menu/ui/OptionGroupDialogs.h"
+#include "menu/ui/SignatureDialogs.h"
 #include "orders/ui/OrderDetailDialog.h"
 #include "orders/ui/ReassignDeliveryButton.h"
+#include "payroll/PayrollPeriod.h"
+#include "payroll/ui/PayslipDialogs.h"
+#include "payroll/ui/ViolationCountsDialog.h"
 #include "shell/home/AccountMenu.h"
 #include "shell/home/ShellPopup.h"
 #include "staff/ui/AccountPermissionsDialog.h"
+#include "staff/ui/EmployeeDetailDialog.h"
 #include "staff/ui/PersonalProfileDialog.h"
 #include "staff/ui/PositionPermissionsDialog.h"
 #include "support/RunTask.h"
@@ -18,11 +26,14 @@
 #include "support/WidgetTestKit.h"
 #include "support/standin/SampleOrdersArea.h"
 #include "support/standin/SampleStore.h"
+#include "support/standin/SampleTimePay.h"
 #include "ui/AppDialog.h"
 #include "ui/AppTextField.h"
 #include "ui/Buttons.h"
 #include "ui/DialogRoute.h"
 #include "ui/PasswordField.h"
+#include "ui/SearchField.h"
+#include "ui/select/MultiSelectDialog.h"
 #include "ui/theme/Motion.h"
 
 #include <QApplication>
@@ -31,6 +42,8 @@
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <algorithm>
+#include <cstdlib>
 #include <limits>
 
 using namespace quoven;
@@ -64,6 +77,16 @@ QLabel *labelShowing(const QWidget *root, const QString &text)
     return nullptr;
 }
 
+// The shown widget in `root` named `name`, or a hidden one if none shows.
+const QWidget *shownNamed(const QWidget *root, const QString &name)
+{
+    const QList<QWidget *> named = root->findChildren<QWidget *>(name);
+    for (const QWidget *widget : named)
+        if (widget->isVisible())
+            return widget;
+    return named.isEmpty() ? nullptr : named.first();
+}
+
 // Room the dialog layer leaves above and below a card.
 constexpr int dialogInsetY = 24;
 
@@ -94,17 +117,29 @@ QString dialogFitProblem(const DialogRoute *route, const QList<const QWidget *> 
         return QStringLiteral("no dialog card shown");
     if (!route->rect().contains(card->geometry()))
         return QStringLiteral("the card runs out of the window");
+    // Judged once settled: a card still growing to content that has just
+    // come holds it squeezed for a moment, which would fit anything.
+    const int room = route->height() - 2 * dialogInsetY;
+    const int settled = std::clamp(card->hasHeightForWidth() ? card->heightForWidth(card->width()) : card->sizeHint().height(),
+                                   std::min(card->minimumHeight(), room), std::min(card->maximumHeight(), room));
+    if (std::abs(card->height() - settled) > 1)
+        return QStringLiteral("the card stands %1 px high on its way to %2 px").arg(card->height()).arg(settled);
     auto *dialog = qobject_cast<AppDialog *>(card);
     if (!dialog)
         dialog = card->findChild<AppDialog *>();
     if (dialog && dialog->bodyLayout()) {
         const QScrollBar *bar = dialog->bodyLayout()->verticalScrollBar();
-        const int room = route->height() - 2 * dialogInsetY;
         if (bar->maximum() > 0 && card->height() < room - 1)
             return QStringLiteral("the body scrolls by %1 px in a card of %2 px with %3 px of room")
                 .arg(bar->maximum())
                 .arg(card->height())
                 .arg(room);
+        // Without a bar of its own, the body must be no taller than the
+        // room the card gives it, or its end is cut off out of reach.
+        const QWidget *body = dialog->bodyLayout()->body();
+        const int past = body ? body->height() - dialog->bodyLayout()->viewport()->height() : 0;
+        if (!bar->isVisible() && past > 0)
+            return QStringLiteral("the body runs %1 px past the card with no scroll bar").arg(past);
         if (const QString nested = nestedScrollBars(dialog); !nested.isEmpty())
             return nested;
     }
@@ -159,6 +194,22 @@ class DialogFitTest : public QObject
         }
         return id;
     }
+    // The sample's pay period of `status`: its closed months carry payslips,
+    // its draft the counts of this month.
+    PayrollPeriod samplePeriod(const char *status) const
+    {
+        for (const QJsonValue &period : standin::sampleTimePayOf(*store).payrollPeriods)
+            if (period.toObject().value(QStringLiteral("status")).toString() == QLatin1String(status))
+                return PayrollPeriod::fromJson(period.toObject());
+        return {};
+    }
+    // Waits for the dialog holding `name` and returns its route.
+    static DialogRoute *routeHolding(const QString &name)
+    {
+        if (!QTest::qWaitFor([&name] { return inOpenDialogs(name) != nullptr; }, 20000))
+            return nullptr;
+        return DialogRoute::enclosing(inOpenDialogs(name));
+    }
     static void press(QWidget *widget)
     {
         QVERIFY(widget);
@@ -203,12 +254,23 @@ private Q_SLOTS:
                                   QStringLiteral("personal details"),     QStringLiteral("personal details error"),
                                   QStringLiteral("change password error"), QStringLiteral("forced change error"),
                                   QStringLiteral("e-mail code error"),     QStringLiteral("account permissions"),
-                                  QStringLiteral("position permissions")};
+                                  QStringLiteral("position permissions"),  QStringLiteral("bulk assign"),
+                                  QStringLiteral("shift templates"),      QStringLiteral("multi-select"),
+                                  QStringLiteral("violation counts"),     QStringLiteral("payslip list"),
+                                  QStringLiteral("payslip"),              QStringLiteral("option consumption"),
+                                  QStringLiteral("signature dish picker"), QStringLiteral("attach to dishes"),
+                                  QStringLiteral("employee profile")};
+        // A list of its own scrolls inside these: a short window must not
+        // scroll the body around it too.
+        const QStringList ownLists{QStringLiteral("account permissions"), QStringLiteral("position permissions"),
+                                   QStringLiteral("bulk assign"),         QStringLiteral("shift templates"),
+                                   QStringLiteral("multi-select"),        QStringLiteral("violation counts"),
+                                   QStringLiteral("payslip list"),        QStringLiteral("option consumption"),
+                                   QStringLiteral("signature dish picker"), QStringLiteral("attach to dishes"),
+                                   QStringLiteral("employee profile")};
         for (const QString &dialog : dialogs) {
             QList<QSize> sizes{QSize(1600, 1000), QSize(1280, 720), QSize(900, 560)};
-            // Their rows scroll in a list of their own: a short window
-            // must not scroll the body around it too.
-            if (dialog.endsWith(u"permissions"))
+            if (ownLists.contains(dialog))
                 sizes << QSize(1280, 600);
             // The profile form is long enough to scroll on a small window.
             if (dialog.startsWith(u"personal details"))
@@ -235,6 +297,9 @@ private Q_SLOTS:
         QVERIFY(showWindow(*window, size));
         const bool english = language == u"en";
         QList<const QWidget *> needed;
+        // Looked up again on each try: a list that reloads (the permissions
+        // arriving, say) rebuilds the widgets inside its dialog.
+        QStringList neededNames;
         DialogRoute *route = nullptr;
 
         if (dialog == u"order detail" || dialog == u"reassignment") {
@@ -335,6 +400,108 @@ private Q_SLOTS:
                                                           : QStringLiteral("positionPermissionsClose"));
             if (!account)
                 needed << route->findChild<QWidget *>(QStringLiteral("positionPermissionsOwnerNote"));
+        } else if (dialog == u"bulk assign" || dialog == u"shift templates") {
+            const RosterPlace place(window.get(), *f->container);
+            const bool bulk = dialog == u"bulk assign";
+            if (!bulk) {
+                // More templates than the list shows at once.
+                QJsonArray &shifts = standin::sampleTimePayOf(*store).shifts;
+                for (int i = 0, n = int(shifts.size()); i < n; ++i) {
+                    QJsonObject copy = shifts.at(i).toObject();
+                    copy.insert(QStringLiteral("id"), copy.value(QStringLiteral("id")).toString() + QStringLiteral("-b"));
+                    copy.insert(QStringLiteral("name"), copy.value(QStringLiteral("name")).toString() + QStringLiteral(" B"));
+                    shifts.append(copy);
+                }
+            }
+            const QDate monday = QDate::currentDate().addDays(1 - QDate::currentDate().dayOfWeek());
+            runDetached(
+                [place, bulk, monday]() { return bulk ? openBulkAssignDialog(place, monday) : openShiftTemplatesDialog(place); },
+                QStringLiteral("test"));
+            route = routeHolding(bulk ? QStringLiteral("bulk-staff") : QStringLiteral("templates-scroll"));
+            QVERIFY(route);
+            neededNames << (bulk ? QStringLiteral("bulk-heading") : QStringLiteral("template-add"));
+        } else if (dialog == u"multi-select") {
+            MultiSelectDialog::Settings settings;
+            settings.title = english ? QStringLiteral("Items") : QStringLiteral("Món áp dụng");
+            for (int i = 1; i <= 24; ++i)
+                settings.options.append({QStringLiteral("mon-%1").arg(i), QStringLiteral("Cà phê sữa đá số %1").arg(i)});
+            settings.texts = appTextsOf(*f->container);
+            route = MultiSelectDialog::open(window.get(), settings);
+            QVERIFY(MultiSelectDialog::of(route));
+            needed << MultiSelectDialog::of(route)->searchField();
+        } else if (dialog == u"violation counts") {
+            openViolationCountsDialog(window.get(), *f->container, samplePeriod("DRAFT"));
+            route = routeHolding(QStringLiteral("violationCountsScroll"));
+            QVERIFY(route);
+            // The period's counts shown, not only built behind their loading face.
+            neededNames << QStringLiteral("violationCountsScroll");
+            QTRY_VERIFY(route->findChild<QWidget *>(QStringLiteral("violationCountsEmployee")));
+            neededNames << QStringLiteral("violationCountsBlock");
+        } else if (dialog.startsWith(u"payslip")) {
+            openPayslipListDialog(window.get(), *f->container, samplePeriod("LOCKED"));
+            route = routeHolding(QStringLiteral("payslipListHeadEmployee"));
+            QVERIFY(route);
+            neededNames << QStringLiteral("payslipListHeadEmployee");
+            if (dialog == u"payslip") {
+                auto *name = route->findChild<QWidget *>(QStringLiteral("payslipListName"));
+                QVERIFY(name);
+                press(name->parentWidget());
+                route = routeHolding(QStringLiteral("payslipDetail"));
+                QVERIFY(route);
+                neededNames = {QStringLiteral("payslipSubtitle")};
+            }
+        } else if (dialog == u"option consumption" || dialog == u"attach to dishes") {
+            // The option groups tab's dialogs: an option's ingredients, a
+            // group's dishes.
+            const bool consumption = dialog == u"option consumption";
+            MenuOption option;
+            option.id = QStringLiteral("opt-top-pearl");
+            option.name = QStringLiteral("Trân châu đen");
+            OptionGroup group;
+            group.id = QStringLiteral("og-size");
+            group.name = QStringLiteral("Size");
+            QWidget *context = window.get();
+            ProviderContainer *c = f->container.get();
+            runDetached(
+                [context, c, consumption, option, group]() {
+                    return consumption ? showOptionConsumptionDialog(context, *c, option)
+                                       : showAttachToItemsSheet(context, *c, group);
+                },
+                QStringLiteral("test"));
+            route = routeHolding(consumption ? QStringLiteral("consumption-line-cl-top-pearl") : QStringLiteral("attach-sheet-body"));
+            QVERIFY(route);
+            if (consumption)
+                neededNames << QStringLiteral("consumption-add");
+            else
+                needed << route->findChild<QWidget *>(QStringLiteral("attach-sheet-body"))->findChild<QLabel *>();
+        } else if (dialog == u"signature dish picker") {
+            QList<MenuItem> items;
+            for (int i = 1; i <= 14; ++i) {
+                MenuItem item;
+                item.id = QStringLiteral("mon-%1").arg(i);
+                item.name = QStringLiteral("Bánh mì chảo đặc biệt %1").arg(i);
+                item.categoryId = QStringLiteral("dm-an");
+                items.append(item);
+            }
+            const QHash<QString, QString> categories{{QStringLiteral("dm-an"), QStringLiteral("Đồ ăn")}};
+            QWidget *context = window.get();
+            const AppLocalizations texts = appTextsOf(*f->container);
+            runDetached(
+                [context, texts, items, categories]() -> QCoro::Task<> {
+                    co_await showSignatureItemPicker(context, texts, items, categories);
+                },
+                QStringLiteral("test"));
+            route = routeHolding(QStringLiteral("signature-picker-list"));
+            QVERIFY(route);
+            neededNames << QStringLiteral("signature-picker-search") << QStringLiteral("chon-mon-mon-1");
+        } else if (dialog == u"employee profile") {
+            QWidget *context = window.get();
+            ProviderContainer *c = f->container.get();
+            runDetached([context, c]() { return showEmployeeDetailDialog(context, *c, QStringLiteral("emp-003"), {}); },
+                        QStringLiteral("test"));
+            route = routeHolding(QStringLiteral("employee-tab-stack"));
+            QVERIFY(route);
+            neededNames << QStringLiteral("employee-tab-0") << QStringLiteral("employee-profile-close");
         }
         QVERIFY(route);
         for (const QLabel *label : route->card()->findChildren<QLabel *>()) {
@@ -344,8 +511,13 @@ private Q_SLOTS:
         }
         // A dialog grows to its content through its own animation, which a
         // machine running other tests beside this one plays slowly.
-        QTRY_VERIFY2_WITH_TIMEOUT(dialogFitProblem(route, needed).isEmpty(), qPrintable(dialogFitProblem(route, needed)),
-                                  20000);
+        const auto problem = [route, &needed, &neededNames]() {
+            QList<const QWidget *> all = needed;
+            for (const QString &name : std::as_const(neededNames))
+                all << shownNamed(route, name);
+            return dialogFitProblem(route, all);
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT(problem().isEmpty(), qPrintable(problem()), 20000);
     }
 
     // The question before signing out everywhere shows its whole message
