@@ -100,6 +100,12 @@ int MenuItemsTab::band() const
     return w >= 900 ? 2 : (w >= 600 ? 1 : 0);
 }
 
+SearchField *MenuItemsTab::ownSearch()
+{
+    ensureOwnSearch();
+    return m_search;
+}
+
 void MenuItemsTab::ensureOwnSearch()
 {
     if (m_searchBox)
