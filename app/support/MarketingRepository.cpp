@@ -8,6 +8,7 @@
 #include "core/session/SessionHolder.h"
 #include "core/session/SignedInUser.h"
 #include "core/state/StaysLoading.h"
+#include "support/MarketingLog.h"
 
 #include <QJsonArray>
 
@@ -18,6 +19,9 @@ const Provider<std::shared_ptr<MarketingRepository>> marketingRepositoryProvider
     [](Ref &ref) { return std::make_shared<MarketingRepository>(ref.watch(apiClientProvider)); },
     ProviderLifetime::keepAlive);
 
+const NotifierProvider<MarketingSavedEvents> marketingSavedEventsProvider(
+    "marketingSavedEvents", [](Ref &) { return std::make_unique<MarketingSavedEvents>(); });
+
 const AsyncProvider<QList<MarketingEvent>> marketingEventsProvider(
     "marketingEvents", [](Ref &ref) -> QCoro::Task<QList<MarketingEvent>> {
         storeScopedKeepAlive(ref);
@@ -25,7 +29,15 @@ const AsyncProvider<QList<MarketingEvent>> marketingEventsProvider(
         if (storeId.isEmpty())
             co_return co_await staysLoading<QList<MarketingEvent>>(ref);
         const std::shared_ptr<MarketingRepository> repository = ref.read(marketingRepositoryProvider);
-        co_return co_await repository->fetchMarketingEvents(storeId);
+        ProviderContainer *container = &ref.container();
+        const quint64 mark = container->notifier(marketingSavedEventsProvider).mark();
+        QList<MarketingEvent> events = co_await repository->fetchMarketingEvents(storeId);
+        // This list was asked for after the answers up to the mark: it holds
+        // them. A load overtaken meanwhile is dropped unseen, so it leaves
+        // them shown.
+        if (ref.mounted())
+            container->notifier(marketingSavedEventsProvider).dropUpTo(mark);
+        co_return events;
     });
 
 namespace {
@@ -46,7 +58,53 @@ QJsonObject marketingStatusBody(const QString &status)
 {
     return QJsonObject{{QStringLiteral("status"), status}};
 }
+
+// The saved event of a write's reply. A reply without one, or with one that
+// does not read, still means the write went through: the list's reload then
+// brings the event.
+std::optional<MarketingEvent> answeredMarketingEvent(const ApiReply &reply)
+{
+    const QJsonValue event = reply.json.isObject() ? reply.object().value(QLatin1StringView("event")) : QJsonValue();
+    if (!event.isObject())
+        return std::nullopt;
+    try {
+        return marketingEventFromJson(event.toObject());
+    } catch (const std::exception &failure) {
+        qCWarning(lcMarketing).noquote() << "[marketing] sự kiện trong câu trả lời không đọc được:" << failure.what();
+        return std::nullopt;
+    }
+}
 }  // namespace
+
+void MarketingSavedEvents::remember(const QString &storeId, const MarketingEvent &event)
+{
+    // A later answer for the same event replaces the earlier one.
+    m_saved.removeIf([&](const Saved &saved) { return saved.storeId == storeId && saved.event.id == event.id; });
+    m_saved.append({storeId, event, ++m_sequence});
+    setState(state() + 1);
+}
+
+QList<MarketingEvent> MarketingSavedEvents::shownOver(const QString &storeId, QList<MarketingEvent> events) const
+{
+    QList<MarketingEvent> added;
+    for (const Saved &saved : m_saved) {
+        if (saved.storeId != storeId)
+            continue;
+        const auto listed = std::find_if(events.begin(), events.end(),
+                                         [&](const MarketingEvent &e) { return e.id == saved.event.id; });
+        if (listed != events.end())
+            *listed = saved.event;
+        else
+            added.prepend(saved.event);
+    }
+    return added + events;
+}
+
+void MarketingSavedEvents::dropUpTo(quint64 mark)
+{
+    if (m_saved.removeIf([mark](const Saved &saved) { return saved.sequence <= mark; }) > 0)
+        setState(state() + 1);
+}
 
 QString marketingEventsPath(const QString &storeId)
 {
@@ -83,16 +141,21 @@ QCoro::Task<QList<MarketingEvent>> MarketingRepository::fetchMarketingEvents(QSt
     co_return events;
 }
 
-QCoro::Task<> MarketingRepository::createMarketingEvent(QString storeId, QJsonObject body, QString clientRequestId)
+QCoro::Task<std::optional<MarketingEvent>> MarketingRepository::createMarketingEvent(QString storeId, QJsonObject body,
+                                                                                    QString clientRequestId)
 {
     const std::shared_ptr<ApiClient> client = m_client;
-    co_await client->post(marketingEventsPath(storeId), marketingCreateBody(std::move(body), clientRequestId));
+    const ApiReply reply =
+        co_await client->post(marketingEventsPath(storeId), marketingCreateBody(std::move(body), clientRequestId));
+    co_return answeredMarketingEvent(reply);
 }
 
-QCoro::Task<> MarketingRepository::updateMarketingEvent(QString storeId, QString eventId, QJsonObject body)
+QCoro::Task<std::optional<MarketingEvent>> MarketingRepository::updateMarketingEvent(QString storeId, QString eventId,
+                                                                                    QJsonObject body)
 {
     const std::shared_ptr<ApiClient> client = m_client;
-    co_await client->patch(marketingEventPath(storeId, eventId), body);
+    const ApiReply reply = co_await client->patch(marketingEventPath(storeId, eventId), body);
+    co_return answeredMarketingEvent(reply);
 }
 
 QCoro::Task<> MarketingRepository::deleteMarketingEvent(QString storeId, QString eventId)

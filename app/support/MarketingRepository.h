@@ -6,6 +6,7 @@
 #include <QCoro/QCoroTask>
 #include <QJsonObject>
 #include <memory>
+#include <optional>
 
 namespace quoven {
 
@@ -17,8 +18,9 @@ QString marketingEventPath(const QString &storeId, const QString &eventId);
 // "/stores/" + store id + "/signature".
 QString marketingSignaturePath(const QString &storeId);
 
-// The store's promotion requests. Only the list reply is read; failures of
-// the client or of reading reach the caller unchanged.
+// The store's promotion requests. The list reply is read, and the event a
+// create or an edit is answered with; failures of the client or of reading
+// the list reach the caller unchanged.
 class MarketingRepository
 {
 public:
@@ -26,8 +28,12 @@ public:
 
     QCoro::Task<QList<MarketingEvent>> fetchMarketingEvents(QString storeId);
     // `body` is the editor's event body; the request id goes after its keys.
-    QCoro::Task<> createMarketingEvent(QString storeId, QJsonObject body, QString clientRequestId);
-    QCoro::Task<> updateMarketingEvent(QString storeId, QString eventId, QJsonObject body);
+    // Both answer with the event as the server saved it ("event" of the
+    // reply), or none when the reply holds none that reads: the save went
+    // through either way.
+    QCoro::Task<std::optional<MarketingEvent>> createMarketingEvent(QString storeId, QJsonObject body,
+                                                                    QString clientRequestId);
+    QCoro::Task<std::optional<MarketingEvent>> updateMarketingEvent(QString storeId, QString eventId, QJsonObject body);
     QCoro::Task<> deleteMarketingEvent(QString storeId, QString eventId);
     QCoro::Task<> duplicateMarketingEvent(QString storeId, QString eventId);
     // "ACTIVE" or "DISABLED".
@@ -51,5 +57,42 @@ extern const Provider<std::shared_ptr<MarketingRepository>> marketingRepositoryP
 // The current store's events in the server's order, kept for the session;
 // stays loading, asking nothing, while no store is chosen.
 extern const AsyncProvider<QList<MarketingEvent>> marketingEventsProvider;
+
+// The events the server answered a create or an edit with. The list's reload
+// after a save can take seconds, and until it settles the list still holds
+// the old values; the page shows these over it meanwhile. An answer is kept
+// until a load of the list that began after it has come back: that list
+// already holds it. The state is a count that moves when an answer is added.
+class MarketingSavedEvents final : public Notifier<quint64>
+{
+public:
+    MarketingSavedEvents()
+        : Notifier<quint64>(0)
+    {
+    }
+
+    void remember(const QString &storeId, const MarketingEvent &event);
+    // The events of the store with the answers over them: an edited event in
+    // its place, a new one first (the server lists the newest first).
+    QList<MarketingEvent> shownOver(const QString &storeId, QList<MarketingEvent> events) const;
+    bool isEmpty() const { return m_saved.isEmpty(); }
+
+    // Taken when a load of the list begins; once that load has come back,
+    // the answers from before it are dropped.
+    quint64 mark() const { return m_sequence; }
+    void dropUpTo(quint64 mark);
+
+private:
+    struct Saved
+    {
+        QString storeId;
+        MarketingEvent event;
+        quint64 sequence;
+    };
+    QList<Saved> m_saved;
+    quint64 m_sequence = 0;
+};
+
+extern const NotifierProvider<MarketingSavedEvents> marketingSavedEventsProvider;
 
 }  // namespace quoven

@@ -126,6 +126,19 @@ private slots:
         QCOMPARE(back.status, 200);
     }
 
+    // The port stays taken while stopped, even when no connection was ever
+    // made: another process's server cannot be handed it meanwhile and
+    // answer in the stopped server's place.
+    void stoppedServerKeepsItsPort()
+    {
+        StandInServer server;
+        QVERIFY(server.listen());
+        server.stopListening();
+        QTcpSocket other;
+        QVERIFY(!other.bind(QHostAddress::LocalHost, server.port(), QAbstractSocket::DontShareAddress));
+        QVERIFY(server.resumeListening());
+    }
+
     // The demo's failing-route switch: a prefix of whole segments, a count,
     // then the route's own answer again; a bad body changes nothing.
     void failNextSwitchByPrefix()

@@ -8,6 +8,7 @@
 #include "support/standin/SampleStore.h"
 #include "support/ui/BannerPreview.h"
 #include "support/ui/MarketingCalendar.h"
+#include "support/ui/MarketingEventDialog.h"
 #include "support/ui/MarketingEventsScreen.h"
 #include "support/ui/MarketingWidgets.h"
 #include "ui/AppTextField.h"
@@ -59,6 +60,15 @@ QStringList rowIds(QWidget *screen)
             ids << name.section(u'-', 3);
     }
     return ids;
+}
+
+// The full name a visible row shows for the event ("" when none does).
+QString shownName(QWidget *screen, const QString &id)
+{
+    for (QLabel *label : screen->findChildren<QLabel *>(QStringLiteral("marketing-event-name-") + id))
+        if (label->isVisible())
+            return label->toolTip();
+    return {};
 }
 
 }  // namespace
@@ -124,12 +134,46 @@ class MarketingEventsScreenTest : public QObject
                        .size());
     }
 
+    // While set, every load of the list is taken and never answered: the page
+    // can then show a saved event only from the save's own answer (a save
+    // sets off more than one reload).
+    bool holdLists = false;
+    void serveListsUnlessHeld()
+    {
+        f->server.on(QStringLiteral("GET"), QStringLiteral("/stores/{storeId}/events"), [this](const standin::RecordedRequest &) {
+            if (holdLists)
+                return Reply::failure(standin::Fault::noReply);
+            QJsonArray rows;
+            for (const QJsonObject &event : standin::sampleMarketingOf(*store)->events)
+                rows.append(event);
+            return Reply::json(QJsonObject{{QStringLiteral("events"), rows}});
+        });
+    }
+    // Opens the editor with a button of the page and types a name into it.
+    MarketingEventDialog *editorWithName(QWidget *screen, const QString &button, const QString &name)
+    {
+        click(find(screen, button));
+        MarketingEventDialog *editor = nullptr;
+        if (!QTest::qWaitFor([&] { return (editor = inOpenDialogs<MarketingEventDialog>(QStringLiteral("marketing-event-dialog"))); }))
+            return nullptr;
+        auto *field = editor->findChild<AppTextField *>(QStringLiteral("promotion-name"));
+        field->lineEdit()->clear();
+        QTest::keyClicks(field->lineEdit(), name);
+        return editor;
+    }
+    void useLanguage(const QString &language)
+    {
+        if (language == u"en")
+            settle(setAppLocale(f->container->notifier(appLocaleProvider), AppLocale(u"en")));
+    }
+
 private Q_SLOTS:
     void init()
     {
         overrideAnimationsDisabled(true);
         f = std::make_unique<NetFixture>();
         f->clock.setNow(now);
+        holdLists = false;
         store = std::make_unique<SampleStore>(f->server, QStringLiteral("pw"));
         store->installAll();
         signInSampleOwner(*f, *store);
@@ -347,6 +391,102 @@ private Q_SLOTS:
                      .toString(),
                  sent);
         QTRY_VERIFY(!screen->isBusy());
+    }
+
+    void savedPromotionIsConfirmedAndListedFromTheAnswer_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QString>("sentence");  // the success dialog's title
+        QTest::newRow("create, Vietnamese") << "vi" << "marketing-create" << "ev-n001" << "Thành công";
+        QTest::newRow("create, English") << "en" << "marketing-create" << "ev-n001" << "Success";
+        QTest::newRow("edit, Vietnamese") << "vi" << "marketing-event-edit-run" << "run" << "Thành công";
+        QTest::newRow("edit, English") << "en" << "marketing-event-edit-run" << "run" << "Success";
+    }
+    void savedPromotionIsConfirmedAndListedFromTheAnswer()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, button);
+        QFETCH(QString, id);
+        QFETCH(QString, sentence);
+        useLanguage(language);
+        setEvents(fourEvents());
+        serveListsUnlessHeld();
+        MarketingEventsScreen *screen = showScreen(1000);
+        const QString name = QStringLiteral("Ca phe muoi cuoi tuan");
+        MarketingEventDialog *editor = editorWithName(screen, button, name);
+        QVERIFY(editor);
+        const int loads = listLoads();
+        holdLists = true;
+        click(editor->submitButton());
+        QTRY_VERIFY(openDialogShows(sentence));
+        // The reloads were asked for and are held: the row comes from the
+        // answer.
+        QTRY_COMPARE(shownName(screen, id), name);
+        QVERIFY(listLoads() > loads);
+        QCOMPARE(rowIds(screen).size(), button == u"marketing-create" ? 5 : 4);
+        // The confirmation closes itself, then the editor closes.
+        QVERIFY(QTest::qWaitFor([this] {
+            f->clock.advance(std::chrono::milliseconds(400));
+            return openDialogRoutes().isEmpty();
+        }));
+        QCOMPARE(shownName(screen, id), name);
+    }
+
+    // The answer is shown only until a list asked for after it comes back:
+    // what the server holds then (here renamed again elsewhere) wins.
+    void nextListReplacesTheAnswer()
+    {
+        setEvents(fourEvents());
+        serveListsUnlessHeld();
+        MarketingEventsScreen *screen = showScreen(1000);
+        MarketingEventDialog *editor = editorWithName(screen, QStringLiteral("marketing-event-edit-run"), QStringLiteral("Ten moi"));
+        QVERIFY(editor);
+        holdLists = true;
+        click(editor->submitButton());
+        QTRY_COMPARE(shownName(screen, QStringLiteral("run")), QStringLiteral("Ten moi"));
+        holdLists = false;
+        standin::sampleMarketingOf(*store)->events.first().insert(QStringLiteral("name"), QStringLiteral("Đổi ở máy khác"));
+        f->container->invalidate(marketingEventsProvider);
+        QTRY_COMPARE(shownName(screen, QStringLiteral("run")), QStringLiteral("Đổi ở máy khác"));
+    }
+
+    void failedSaveIsNotConfirmed()
+    {
+        setEvents(fourEvents());
+        MarketingEventsScreen *screen = showScreen(1000);
+        f->server.failNext(1, Reply::error(500, QStringLiteral("INTERNAL")), QStringLiteral("/stores/{s}/events/{e}"));
+        MarketingEventDialog *editor = editorWithName(screen, QStringLiteral("marketing-event-edit-run"), QStringLiteral("Ten moi"));
+        QVERIFY(editor);
+        click(editor->submitButton());
+        QTRY_VERIFY(openDialogShows(QStringLiteral("Thất bại")));
+        QVERIFY(!openDialogShows(QStringLiteral("Thành công")));
+        QVERIFY(inOpenDialogs(QStringLiteral("marketing-event-dialog")));
+        QCOMPARE(shownName(screen, QStringLiteral("run")), QStringLiteral("Giờ Vàng Cà Phê"));
+    }
+
+    // Escape while the save is on its way closes the editor; the answer is
+    // still confirmed, over the page's window, and listed.
+    void saveOutlivesItsEditor()
+    {
+        setEvents(fourEvents());
+        serveListsUnlessHeld();
+        MarketingEventsScreen *screen = showScreen(1000);
+        QJsonObject answered = fourEvents().first();
+        answered.insert(QStringLiteral("name"), QStringLiteral("Ten moi"));
+        f->server.failNext(1, Reply::json(QJsonObject{{QStringLiteral("event"), answered}}).withDelay(300),
+                           QStringLiteral("/stores/{s}/events/{e}"));
+        MarketingEventDialog *editor = editorWithName(screen, QStringLiteral("marketing-event-edit-run"), QStringLiteral("Ten moi"));
+        QVERIFY(editor);
+        holdLists = true;
+        click(editor->submitButton());
+        QVERIFY(editor->isSaving());
+        QTest::keyClick(DialogRoute::enclosing(editor), Qt::Key_Escape);
+        QTRY_VERIFY(!inOpenDialogs(QStringLiteral("marketing-event-dialog")));
+        QTRY_VERIFY(openDialogShows(QStringLiteral("Thành công")));
+        QCOMPARE(openDialogRoutes().first()->parentWidget(), screen->window());
+        QTRY_COMPARE(shownName(screen, QStringLiteral("run")), QStringLiteral("Ten moi"));
     }
 
     void tableFormByWidth_data()

@@ -36,9 +36,10 @@ QJsonObject sampleBody(const QString &name)
 }
 
 // The status of the failure a task ends with; 0 when it succeeds.
-int statusOf(QCoro::Task<> task)
+template<class T>
+int statusOf(QCoro::Task<T> task)
 {
-    Pending<bool> pending([](QCoro::Task<> t) -> QCoro::Task<bool> {
+    Pending<bool> pending([](QCoro::Task<T> t) -> QCoro::Task<bool> {
         co_await std::move(t);
         co_return true;
     }(std::move(task)));
@@ -55,11 +56,28 @@ int statusOf(QCoro::Task<> task)
     }
 }
 
+MarketingEvent named(const QString &id, const QString &name)
+{
+    MarketingEvent event;
+    event.id = id;
+    event.name = name;
+    return event;
+}
+
+QStringList namesOf(const QList<MarketingEvent> &events)
+{
+    QStringList names;
+    for (const MarketingEvent &event : events)
+        names << event.id + u':' + event.name;
+    return names;
+}
+
 }  // namespace
 
 // The promotion requests against the stand-in: the list and its reading,
-// the five writes with their paths and bodies, the repeated create and what
-// the server refuses.
+// the five writes with their paths and bodies, the saved event they answer
+// with, the repeated create and what the server refuses; the saved answers
+// shown over the list until a later list holds them.
 class MarketingRequestsTest : public QObject
 {
     Q_OBJECT
@@ -171,6 +189,47 @@ private Q_SLOTS:
         QCOMPARE(after.first().status, QStringLiteral("DRAFT"));
     }
 
+    void writesAnswerWithTheSavedEvent()
+    {
+        signInSampleOwner(*f, *store);
+        const std::optional<MarketingEvent> created =
+            settle(repository()->createMarketingEvent(SampleStore::storeId(), sampleBody(QStringLiteral("Mới")), QStringLiteral("req-9")));
+        QVERIFY(created);
+        QCOMPARE(created->name, QStringLiteral("Mới"));
+        QCOMPARE(created->id, list().first().id);
+        QJsonObject body = sampleBody(QStringLiteral("Đổi tên"));
+        body.insert(QStringLiteral("banner_image_url"), QStringLiteral("/sample-images/events/ev-01.png"));
+        const std::optional<MarketingEvent> updated = settle(repository()->updateMarketingEvent(SampleStore::storeId(), QStringLiteral("ev-01"), body));
+        QVERIFY(updated);
+        // As the list serves it, banner address and all.
+        const QList<MarketingEvent> after = list();
+        const auto listed = std::find_if(after.begin(), after.end(), [](const MarketingEvent &e) { return e.id == u"ev-01"; });
+        QVERIFY(listed != after.end());
+        QVERIFY(*updated == *listed);
+        QVERIFY(updated->bannerImageUrl.startsWith(u"http://127.0.0.1"));
+        // A reply without an event is still a save.
+        f->server.failNext(1, Reply::json(QJsonObject{{QStringLiteral("ok"), true}}), QStringLiteral("/stores/{s}/events/{e}"));
+        QVERIFY(!settle(repository()->updateMarketingEvent(SampleStore::storeId(), QStringLiteral("ev-01"), body)));
+    }
+
+    void savedAnswersShowOverTheListUntilALaterLoad()
+    {
+        MarketingSavedEvents saved;
+        const QList<MarketingEvent> listed{named(QStringLiteral("a"), QStringLiteral("A")), named(QStringLiteral("b"), QStringLiteral("B"))};
+        saved.remember(QStringLiteral("s1"), named(QStringLiteral("b"), QStringLiteral("B2")));
+        const quint64 loadBegun = saved.mark();
+        saved.remember(QStringLiteral("s1"), named(QStringLiteral("n"), QStringLiteral("New")));
+        saved.remember(QStringLiteral("s2"), named(QStringLiteral("a"), QStringLiteral("Other store")));
+        QCOMPARE(namesOf(saved.shownOver(QStringLiteral("s1"), listed)), (QStringList{"n:New", "a:A", "b:B2"}));
+        // The load begun after the edit holds it; the create came after.
+        saved.dropUpTo(loadBegun);
+        QCOMPARE(namesOf(saved.shownOver(QStringLiteral("s1"), listed)), (QStringList{"n:New", "a:A", "b:B"}));
+        saved.remember(QStringLiteral("s1"), named(QStringLiteral("n"), QStringLiteral("Newer")));
+        QCOMPARE(namesOf(saved.shownOver(QStringLiteral("s1"), {})), QStringList{"n:Newer"});
+        saved.dropUpTo(saved.mark());
+        QVERIFY(saved.isEmpty());
+    }
+
     void refusals_data()
     {
         QTest::addColumn<QString>("what");
@@ -197,10 +256,10 @@ private Q_SLOTS:
             body.insert(QStringLiteral("end_date"), QStringLiteral("2026-12-01"));
         if (what == u"status")
             body.insert(QStringLiteral("status"), QStringLiteral("PAUSED"));
-        QCoro::Task<> task = what == u"missing"
-            ? repository()->deleteMarketingEvent(SampleStore::storeId(), QStringLiteral("ev-none"))
-            : repository()->createMarketingEvent(SampleStore::storeId(), body, QStringLiteral("req-1"));
-        QCOMPARE(statusOf(std::move(task)), status);
+        const int answered = what == u"missing"
+            ? statusOf(repository()->deleteMarketingEvent(SampleStore::storeId(), QStringLiteral("ev-none")))
+            : statusOf(repository()->createMarketingEvent(SampleStore::storeId(), body, QStringLiteral("req-1")));
+        QCOMPARE(answered, status);
     }
 
     void managerWithMarketingMayList()

@@ -306,6 +306,16 @@ void closeRouteOf(QWidget *widget)
         route->dismiss();
 }
 
+// The editor while it is up; once it is closing or gone, the window it stood
+// on (a dialog opened over a closing editor would go with it).
+QWidget *outcomeHost(QWidget *editor, QWidget *window)
+{
+    const DialogRoute *route = editor ? DialogRoute::enclosing(editor) : nullptr;
+    if (editor && (!route || !route->isClosing()))
+        return editor;
+    return window;
+}
+
 }  // namespace
 
 MarketingEventDialog::MarketingEventDialog(ProviderContainer &container, std::optional<MarketingEvent> event,
@@ -759,32 +769,52 @@ QCoro::Task<> MarketingEventDialog::submitFlow(QPointer<MarketingEventDialog> se
     const std::shared_ptr<MarketingRepository> repository = container->read(marketingRepositoryProvider);
     const std::optional<QString> eventId = self->m_form.eventId;
     const std::shared_ptr<ClientRequestId> holder = self->m_requestId;
+    // The editor may be gone when the answer comes (Escape while saving):
+    // the outcome is then shown over the window the editor stood on.
+    const DialogRoute *route = DialogRoute::enclosing(self);
+    const QPointer<QWidget> window(route ? route->parentWidget() : self->window());
+    const std::weak_ptr<bool> alive = container->aliveToken();
+    std::optional<MarketingEvent> saved;
     std::exception_ptr failure;
     try {
         if (eventId) {
-            co_await repository->updateMarketingEvent(storeId, *eventId, body);
+            QCoro::Task<std::optional<MarketingEvent>> update = repository->updateMarketingEvent(storeId, *eventId, body);
+            saved = co_await std::move(update);
         } else {
             auto step = [repository, storeId, body](QString requestId) {
                 return repository->createMarketingEvent(storeId, body, requestId);
             };
-            co_await runWithRequestId(step, holder);
+            QCoro::Task<std::optional<MarketingEvent>> create = runWithRequestId(step, holder);
+            saved = co_await std::move(create);
         }
     } catch (...) {
         failure = std::current_exception();
     }
     if (!failure) {
-        container->invalidate(marketingEventsProvider);
-        if (!self)
+        if (alive.expired())
             co_return;
-        QCoro::Task<> confirmed = showSuccessDialog(self.data(), texts);
+        // The list shows the saved values at once; its reload follows.
+        if (saved)
+            container->notifier(marketingSavedEventsProvider).remember(storeId, *saved);
+        container->invalidate(marketingEventsProvider);
+        QWidget *over = outcomeHost(self.data(), window.data());
+        if (!over)
+            co_return;
+        QCoro::Task<> confirmed = showSuccessDialog(over, texts);
         co_await confirmed;
         if (self)
             closeRouteOf(self);
         co_return;
     }
     qCDebug(lcMarketing).noquote() << "[marketing] lưu khuyến mãi thất bại";
-    if (!self)
+    if (!self || outcomeHost(self.data(), window.data()) != self.data()) {
+        // Without its form there is nothing to try again from.
+        if (window) {
+            QCoro::Task<> shown = showResultDialog(window.data(), texts, false, friendlyError(failure, texts));
+            co_await shown;
+        }
         co_return;
+    }
     self->setSaving(false);
     std::function<void()> retry = [self] {
         if (self)

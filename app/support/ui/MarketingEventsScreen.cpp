@@ -145,6 +145,13 @@ MarketingEventsScreen::MarketingEventsScreen(ProviderContainer &container, Setti
         });
     }
 
+    // A saved event's answer shows in the list before the list's reload
+    // comes back; a dropped answer leaves the list as it was loaded.
+    listenWhileAlive(this, container, marketingSavedEventsProvider, [self](quint64) {
+        if (self)
+            self->scheduleSavedEvents();
+    });
+
     auto *refresh = new PageRefresh(container, [c]() { return eventsScreenRefresh(c); }, m_scroll);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -222,9 +229,38 @@ void MarketingEventsScreen::rebuild()
     layout->addWidget(makeContent());
 }
 
+QList<MarketingEvent> MarketingEventsScreen::withSavedEvents(const QList<MarketingEvent> &listed) const
+{
+    return m_container.notifier(marketingSavedEventsProvider)
+        .shownOver(m_container.read(currentStoreIdProvider), listed);
+}
+
+void MarketingEventsScreen::scheduleSavedEvents()
+{
+    if (m_savedScheduled)
+        return;
+    m_savedScheduled = true;
+    // On the next turn: the answer that a reload's own list replaces is
+    // dropped just before that list arrives, and the page is built once.
+    const QPointer<MarketingEventsScreen> self(this);
+    QTimer::singleShot(0, this, [self] {
+        if (!self)
+            return;
+        self->m_savedScheduled = false;
+        if (!self->m_content)
+            return;
+        QList<MarketingEvent> shown = self->withSavedEvents(self->m_listed);
+        if (shown == self->m_events)
+            return;
+        self->m_events = std::move(shown);
+        self->rebuild();
+    });
+}
+
 QWidget *MarketingEventsScreen::buildContent(const QList<MarketingEvent> &events)
 {
-    m_events = events;
+    m_listed = events;
+    m_events = withSavedEvents(events);
     auto *holder = new QWidget;
     auto *holderLayout = new QVBoxLayout(holder);
     holderLayout->setContentsMargins(0, 0, 0, 0);

@@ -51,6 +51,8 @@ protected:
 
 private:
     QWidget *buildContent(const QList<MarketingEvent> &events);
+    QList<MarketingEvent> withSavedEvents(const QList<MarketingEvent> &listed) const;
+    void scheduleSavedEvents();
     QWidget *makeContent();
     void scheduleRebuild();
     void rebuild();
@@ -70,6 +72,8 @@ private:
     QPointer<QWidget> m_tableHolder;
     QPointer<QWidget> m_legendHolder;
     QList<ChoicePill *> m_pills;
+    // The list as loaded, and as shown: with the saved events' answers over it.
+    QList<MarketingEvent> m_listed;
     QList<MarketingEvent> m_events;
     QString m_filter = QStringLiteral("ALL");
     QString m_localSearch;
@@ -78,6 +82,7 @@ private:
     QDate m_focusedMonth;
     bool m_busy = false;
     bool m_rebuildScheduled = false;
+    bool m_savedScheduled = false;
     int m_builtWidth = -1;
     int m_tableWidth = 0;
     std::shared_ptr<int> m_bannerIndex = std::make_shared<int>(0);

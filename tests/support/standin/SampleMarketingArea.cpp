@@ -279,13 +279,13 @@ void installMarketingArea(SampleStore &store)
                 return Reply::error(409, QStringLiteral("IDEMPOTENCY_CONFLICT"),
                                     QStringLiteral("client_request_id already used for another event"));
             if (const QJsonObject *event = sampleEventById(data, first.eventId))
-                return Reply::json(QJsonObject{{QStringLiteral("event"), *event}}, 200);
+                return Reply::json(QJsonObject{{QStringLiteral("event"), withBannerHost(*event, sampleMarketingHost(request))}}, 200);
         }
         const QJsonObject event = storedFromBody(body, newSampleEventId(data));
         data.events.prepend(event);
         if (!requestId.isEmpty())
             data.byRequestId.insert(key, {event.value(QStringLiteral("id")).toString(), body});
-        return Reply::json(QJsonObject{{QStringLiteral("event"), event}}, 201);
+        return Reply::json(QJsonObject{{QStringLiteral("event"), withBannerHost(event, sampleMarketingHost(request))}}, 201);
     });
     store.on(QStringLiteral("PATCH"), QStringLiteral("/stores/{storeId}/events/{eventId}"),
              [owner, held, notFound](const RecordedRequest &request) {
@@ -300,7 +300,8 @@ void installMarketingArea(SampleStore &store)
                  for (auto it = body.begin(); it != body.end(); ++it)
                      if (it.key() != u"id" && it.key() != u"usage_count" && it.key() != u"client_request_id")
                          event->insert(it.key(), it.value());
-                 return Reply::json(QJsonObject{{QStringLiteral("event"), *event}});
+                 // Answered as the list serves it, banner address included.
+                 return Reply::json(QJsonObject{{QStringLiteral("event"), withBannerHost(*event, sampleMarketingHost(request))}});
              });
     store.on(QStringLiteral("DELETE"), QStringLiteral("/stores/{storeId}/events/{eventId}"),
              [owner, held, notFound](const RecordedRequest &request) {

@@ -144,6 +144,16 @@ void StandInServer::stopListening()
         if (session)
             session->abort();
     }
+    // A bound socket that never listens refuses connections as a free port
+    // does, and keeps the kernel from handing the port to anyone else. It
+    // shares the address with the server's own socket so that listening
+    // again never has to let go of the port first.
+    if (!m_portHold && m_port != 0) {
+        m_portHold = new QTcpSocket(this);
+        if (!m_portHold->bind(QHostAddress::LocalHost, m_port,
+                              QAbstractSocket::DontShareAddress | QAbstractSocket::ReuseAddressHint))
+            qCWarning(lcStandIn, "[standin] cannot hold port %u while stopped", unsigned(m_port));
+    }
     qCDebug(lcStandIn, "[standin] stopped listening on port %u", unsigned(m_port));
 }
 
@@ -151,10 +161,24 @@ bool StandInServer::resumeListening()
 {
     if (m_listening)
         return true;
+    const auto releaseHold = [this] {
+        delete m_portHold;
+        m_portHold = nullptr;
+    };
     const QList<QTcpServer *> servers = m_front->servers();
-    if (servers.isEmpty())
+    if (servers.isEmpty()) {
+        releaseHold();
         return listen(m_port);
-    if (!servers.first()->listen(QHostAddress::LocalHost, m_port)) {
+    }
+    bool listening = servers.first()->listen(QHostAddress::LocalHost, m_port);
+    if (!listening && m_portHold) {
+        // A system that will not let the two sockets share the address:
+        // let go of the port and take it straight back.
+        releaseHold();
+        listening = servers.first()->listen(QHostAddress::LocalHost, m_port);
+    }
+    releaseHold();
+    if (!listening) {
         qCWarning(lcStandIn, "[standin] cannot listen again on port %u", unsigned(m_port));
         return false;
     }

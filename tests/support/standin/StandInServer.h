@@ -44,7 +44,9 @@ public:
 
     // Makes the server unreachable: closes the listening socket and drops
     // every open connection (HTTP and websocket), so clients get "connection
-    // refused" until resumeListening opens the same port again.
+    // refused" until resumeListening opens the same port again. While it
+    // is stopped the port stays bound (not listening), so another process
+    // asking for a free port cannot be handed this one meanwhile.
     void stopListening();
     bool resumeListening();
     bool isListening() const { return m_listening; }
@@ -133,6 +135,8 @@ private:
     HttpFront *m_front = nullptr;
     quint16 m_port = 0;
     bool m_listening = false;
+    // Holds the port while stopped: bound, never listening.
+    QTcpSocket *m_portHold = nullptr;
     bool m_bodiesAsJson = false;
     RouteTable m_routes;
     QList<ScriptedFault> m_faults;
