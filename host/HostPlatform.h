@@ -24,4 +24,11 @@ QString hostCommandLine();
 // it following changes; nothing where the window system does it itself.
 void followTitleBarTheme(QWidget &window);
 
+// Loads the system library the secure store's first read loads (the Secret
+// Service client on Linux), so that the read finds it loaded; meant for a
+// worker thread at start-up. Nothing where the store needs no such library,
+// and nothing when it is not installed (the store then reports itself
+// unavailable as before). The library stays loaded, as the store keeps it.
+void preloadSecretServiceLibrary();
+
 }  // namespace quoven

@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 
+#include <dlfcn.h>
+
 namespace quoven {
 
 void attachHostConsole()
@@ -25,6 +27,13 @@ QString hostCommandLine()
 void followTitleBarTheme(QWidget &)
 {
     // The desktop's window decorations follow its own theme.
+}
+
+void preloadSecretServiceLibrary()
+{
+    // The name and flags the keychain library itself loads it with
+    // (QLibrary("secret-1", 0): lazy, local), so its own load finds this one.
+    dlopen("libsecret-1.so.0", RTLD_LAZY | RTLD_LOCAL);
 }
 
 }  // namespace quoven

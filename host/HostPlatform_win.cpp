@@ -132,4 +132,9 @@ void followTitleBarTheme(QWidget &window)
     }
 }
 
+void preloadSecretServiceLibrary()
+{
+    // The credential store is part of the system, already loaded.
+}
+
 }  // namespace quoven

@@ -2,6 +2,7 @@
 #include "host/HostWindow.h"
 #include "host/RegisterPlugins.h"
 #include "host/SingleInstance.h"
+#include "host/StartupWarmUp.h"
 
 #include "core/platform/AppMain.h"
 #include "core/platform/PlatformServices.h"
@@ -27,6 +28,9 @@ int main(int argc, char **argv)
             instance.requestShow();
         return 0;
     }
+    // The fonts and the secure store's library, on other threads while this
+    // one builds the window and the services.
+    quoven::StartupWarmUp warmUp;
 
     // Logical units: Qt scales them for the monitor's DPI. The window stays
     // hidden until start-up shows it (never by itself on a hidden start).

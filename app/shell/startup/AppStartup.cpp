@@ -22,6 +22,7 @@
 #include "support/CrashReporting.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QMainWindow>
 #include <QTimer>
 #include <coroutine>
@@ -235,8 +236,16 @@ QCoro::Task<std::unique_ptr<StartedApp>> startApp(QStringList args, PlatformServ
         window.maximize();
     auto *root = new AppRoot(container);
     started->root = root;
-    if (QMainWindow *mainWindow = window.mainWindow())
+    if (QMainWindow *mainWindow = window.mainWindow()) {
+        // The window was made before the theme set the app's font, and has
+        // not been told of that change yet: the page would take the
+        // platform's default font from it for its first frame (opening a
+        // font engine that no text of the page uses), and be laid out and
+        // painted again once the change arrives.
+        QEvent fontChange(QEvent::ApplicationFontChange);
+        QCoreApplication::sendEvent(mainWindow, &fontChange);
         mainWindow->setCentralWidget(root);
+    }
     window.setTitle(root->title());
     QObject::connect(root, &AppRoot::titleChanged, root, [registry](const QString &title) {
         registry->windowManager().setTitle(title);

@@ -6,11 +6,14 @@
 #include "shell/startup/AppStartup.h"
 #include "core/texts/AppTexts.h"
 #include "ui/theme/Motion.h"
+#include "ui/theme/TypeRamp.h"
 #include "support/TestRegistry.h"
 #include "support/RunTask.h"
 
 #include <QCoroSignal>
+#include <QApplication>
 #include <QHash>
+#include <QMainWindow>
 #include <QTest>
 #include "support/fakes/RecordingWindowManager.h"
 
@@ -231,6 +234,23 @@ private slots:
         store->unlock();
         QTRY_COMPARE(app->root->title(), QStringLiteral("Quoven Owner"));
         QCOMPARE(app->trayLabels.open, QStringLiteral("Open"));
+    }
+
+    // The host makes its window before the theme sets the app's font: the
+    // sign-in page put into it carries the app's font from the start, not
+    // the window's earlier one (which would open a font engine no text uses
+    // and lay the page out again once the change reached the window).
+    void pageInAWindowMadeBeforeTheThemeHasTheAppFont()
+    {
+        QApplication::setFont(QFont(QStringLiteral("Sans Serif"), 9));
+        QMainWindow window;
+        platform->windowManager->window = &window;
+        start();
+        QCOMPARE(window.centralWidget(), app->root.data());
+        QCOMPARE(app->root->font(), QApplication::font());
+        QCOMPARE(app->root->font().family(), appFontFamily);
+        platform->windowManager->window = nullptr;
+        window.takeCentralWidget();
     }
 
     // The message names the release build; development builds accept plain
