@@ -7,6 +7,9 @@ namespace quoven {
 QList<MenuItem> filterMenuItems(const QList<MenuItem> &items, const QString &selectedCategoryId,
                                 const QString &foldedQuery, const QHash<QString, QString> &categoryNames)
 {
+    // Nothing to narrow: the same list, shared rather than copied dish by dish.
+    if (selectedCategoryId.isEmpty() && foldedQuery.isEmpty())
+        return items;
     QList<MenuItem> shown;
     // Each category's name is folded once, not once per dish.
     QHash<QString, bool> categoryMatches;

@@ -14,7 +14,7 @@ namespace {
 
 // Reading rules shared by every menu record. `record` names the record in
 // the failure text (never shown to the user; friendlyError has its own).
-[[noreturn]] void failMenuRead(const char *record, const QString &key, const char *expected)
+[[noreturn]] void failMenuRead(const char *record, QLatin1StringView key, const char *expected)
 {
     throw RecordParseFailure(QStringLiteral("%1: \"%2\" is not %3")
                                  .arg(QLatin1String(record), key, QLatin1String(expected))
@@ -26,7 +26,7 @@ bool menuValueAbsent(const QJsonValue &value)
     return value.isUndefined() || value.isNull();
 }
 
-QString menuRequiredText(const QJsonObject &json, const QString &key, const char *record)
+QString menuRequiredText(const QJsonObject &json, QLatin1StringView key, const char *record)
 {
     const QJsonValue value = json.value(key);
     if (!value.isString())
@@ -34,7 +34,7 @@ QString menuRequiredText(const QJsonObject &json, const QString &key, const char
     return value.toString();
 }
 
-QString menuText(const QJsonObject &json, const QString &key, const char *record, const QString &fallback = {})
+QString menuText(const QJsonObject &json, QLatin1StringView key, const char *record, const QString &fallback = {})
 {
     const QJsonValue value = json.value(key);
     if (menuValueAbsent(value))
@@ -47,7 +47,7 @@ QString menuText(const QJsonObject &json, const QString &key, const char *record
 // A JSON number cut toward zero (12.9 -> 12, -3.7 -> -3). Values beyond the
 // range are held at its ends rather than wrapped.
 template<class Int>
-Int menuWholeNumber(const QJsonObject &json, const QString &key, const char *record, Int fallback = 0)
+Int menuWholeNumber(const QJsonObject &json, QLatin1StringView key, const char *record, Int fallback = 0)
 {
     const QJsonValue value = json.value(key);
     if (menuValueAbsent(value))
@@ -62,14 +62,14 @@ Int menuWholeNumber(const QJsonObject &json, const QString &key, const char *rec
     return Int(cut);
 }
 
-std::optional<int> menuWholeNumberOrNone(const QJsonObject &json, const QString &key, const char *record)
+std::optional<int> menuWholeNumberOrNone(const QJsonObject &json, QLatin1StringView key, const char *record)
 {
     if (menuValueAbsent(json.value(key)))
         return std::nullopt;
     return menuWholeNumber<int>(json, key, record);
 }
 
-double menuNumber(const QJsonObject &json, const QString &key, const char *record)
+double menuNumber(const QJsonObject &json, QLatin1StringView key, const char *record)
 {
     const QJsonValue value = json.value(key);
     if (menuValueAbsent(value))
@@ -83,12 +83,12 @@ double menuNumber(const QJsonObject &json, const QString &key, const char *recor
 // fraction shows it; a whole value may still have been written "18.0".
 double menuQuantity(const QJsonObject &json, const char *record, bool *isReal)
 {
-    const double value = menuNumber(json, QStringLiteral("quantity_required"), record);
+    const double value = menuNumber(json, QLatin1StringView("quantity_required"), record);
     *isReal = std::isfinite(value) && value != std::trunc(value);
     return value;
 }
 
-bool menuFlag(const QJsonObject &json, const QString &key, const char *record, bool fallback = false)
+bool menuFlag(const QJsonObject &json, QLatin1StringView key, const char *record, bool fallback = false)
 {
     const QJsonValue value = json.value(key);
     if (menuValueAbsent(value))
@@ -98,7 +98,7 @@ bool menuFlag(const QJsonObject &json, const QString &key, const char *record, b
     return value.toBool();
 }
 
-QJsonArray menuArray(const QJsonObject &json, const QString &key, const char *record)
+QJsonArray menuArray(const QJsonObject &json, QLatin1StringView key, const char *record)
 {
     const QJsonValue value = json.value(key);
     if (menuValueAbsent(value))
@@ -110,7 +110,7 @@ QJsonArray menuArray(const QJsonObject &json, const QString &key, const char *re
 
 // Names and ids of attached groups are only ever shown or sent as texts; an
 // element of another type becomes "" rather than failing the whole menu.
-QStringList menuTextList(const QJsonObject &json, const QString &key, const char *record)
+QStringList menuTextList(const QJsonObject &json, QLatin1StringView key, const char *record)
 {
     QStringList texts;
     for (const QJsonValue &element : menuArray(json, key, record))
@@ -142,10 +142,10 @@ MenuCategory parseMenuCategory(const QJsonObject &json)
 {
     constexpr const char *record = "menu category";
     MenuCategory category;
-    category.id = menuRequiredText(json, QStringLiteral("id"), record);
-    category.name = menuText(json, QStringLiteral("name"), record);
-    category.sortOrder = menuWholeNumber<int>(json, QStringLiteral("sort_order"), record);
-    category.status = menuText(json, QStringLiteral("status"), record, menuStatusActive);
+    category.id = menuRequiredText(json, QLatin1StringView("id"), record);
+    category.name = menuText(json, QLatin1StringView("name"), record);
+    category.sortOrder = menuWholeNumber<int>(json, QLatin1StringView("sort_order"), record);
+    category.status = menuText(json, QLatin1StringView("status"), record, menuStatusActive);
     return category;
 }
 
@@ -153,17 +153,17 @@ MenuItem parseMenuItem(const QJsonObject &json)
 {
     constexpr const char *record = "menu item";
     MenuItem item;
-    item.id = menuRequiredText(json, QStringLiteral("id"), record);
-    item.categoryId = menuText(json, QStringLiteral("category_id"), record);
-    item.name = menuText(json, QStringLiteral("name"), record);
-    item.description = menuText(json, QStringLiteral("description"), record);
-    item.imageUrl = menuText(json, QStringLiteral("image_url"), record);
-    item.price = menuWholeNumber<qint64>(json, QStringLiteral("price"), record);
-    item.status = menuText(json, QStringLiteral("status"), record, menuStatusActive);
-    item.optionGroupNames = menuTextList(json, QStringLiteral("option_groups"), record);
-    item.optionGroupIds = menuTextList(json, QStringLiteral("option_group_ids"), record);
-    menuFlag(json, QStringLiteral("has_recipe"), record);  // checked, not kept
-    item.lowStock = menuFlag(json, QStringLiteral("low_stock"), record);
+    item.id = menuRequiredText(json, QLatin1StringView("id"), record);
+    item.categoryId = menuText(json, QLatin1StringView("category_id"), record);
+    item.name = menuText(json, QLatin1StringView("name"), record);
+    item.description = menuText(json, QLatin1StringView("description"), record);
+    item.imageUrl = menuText(json, QLatin1StringView("image_url"), record);
+    item.price = menuWholeNumber<qint64>(json, QLatin1StringView("price"), record);
+    item.status = menuText(json, QLatin1StringView("status"), record, menuStatusActive);
+    item.optionGroupNames = menuTextList(json, QLatin1StringView("option_groups"), record);
+    item.optionGroupIds = menuTextList(json, QLatin1StringView("option_group_ids"), record);
+    menuFlag(json, QLatin1StringView("has_recipe"), record);  // checked, not kept
+    item.lowStock = menuFlag(json, QLatin1StringView("low_stock"), record);
     return item;
 }
 
@@ -171,10 +171,10 @@ MenuOption parseMenuOption(const QJsonObject &json)
 {
     constexpr const char *record = "menu option";
     MenuOption option;
-    option.id = menuRequiredText(json, QStringLiteral("id"), record);
-    option.name = menuText(json, QStringLiteral("name"), record);
-    option.priceDelta = menuNumber(json, QStringLiteral("price_delta"), record);
-    option.hasRecipe = menuFlag(json, QStringLiteral("has_recipe"), record);
+    option.id = menuRequiredText(json, QLatin1StringView("id"), record);
+    option.name = menuText(json, QLatin1StringView("name"), record);
+    option.priceDelta = menuNumber(json, QLatin1StringView("price_delta"), record);
+    option.hasRecipe = menuFlag(json, QLatin1StringView("has_recipe"), record);
     return option;
 }
 
@@ -182,13 +182,13 @@ OptionGroup parseOptionGroup(const QJsonObject &json)
 {
     constexpr const char *record = "option group";
     OptionGroup group;
-    group.id = menuRequiredText(json, QStringLiteral("id"), record);
-    group.name = menuText(json, QStringLiteral("name"), record);
-    group.required = menuFlag(json, QStringLiteral("required"), record);
-    group.minSelect = menuWholeNumber<int>(json, QStringLiteral("min_select"), record);
-    group.maxSelect = menuWholeNumber<int>(json, QStringLiteral("max_select"), record);
-    group.status = menuText(json, QStringLiteral("status"), record, menuStatusActive);
-    group.options = menuRecordList(menuArray(json, QStringLiteral("options"), record), &parseMenuOption, record);
+    group.id = menuRequiredText(json, QLatin1StringView("id"), record);
+    group.name = menuText(json, QLatin1StringView("name"), record);
+    group.required = menuFlag(json, QLatin1StringView("required"), record);
+    group.minSelect = menuWholeNumber<int>(json, QLatin1StringView("min_select"), record);
+    group.maxSelect = menuWholeNumber<int>(json, QLatin1StringView("max_select"), record);
+    group.status = menuText(json, QLatin1StringView("status"), record, menuStatusActive);
+    group.options = menuRecordList(menuArray(json, QLatin1StringView("options"), record), &parseMenuOption, record);
     return group;
 }
 
@@ -196,13 +196,13 @@ OptionRecipeLine parseOptionRecipeLine(const QJsonObject &json)
 {
     constexpr const char *record = "option recipe line";
     OptionRecipeLine line;
-    line.id = menuRequiredText(json, QStringLiteral("id"), record);
-    menuText(json, QStringLiteral("option_id"), record);  // checked, not kept
-    line.inventoryItemId = menuText(json, QStringLiteral("inventory_item_id"), record);
-    line.inventoryItemName = menuText(json, QStringLiteral("inventory_item_name"), record);
-    line.inventoryItemUnit = menuText(json, QStringLiteral("inventory_item_unit"), record);
+    line.id = menuRequiredText(json, QLatin1StringView("id"), record);
+    menuText(json, QLatin1StringView("option_id"), record);  // checked, not kept
+    line.inventoryItemId = menuText(json, QLatin1StringView("inventory_item_id"), record);
+    line.inventoryItemName = menuText(json, QLatin1StringView("inventory_item_name"), record);
+    line.inventoryItemUnit = menuText(json, QLatin1StringView("inventory_item_unit"), record);
     line.quantityRequired = menuQuantity(json, record, &line.quantityIsReal);
-    line.consumeMode = menuText(json, QStringLiteral("consume_mode"), record, consumeModeAbsolute);
+    line.consumeMode = menuText(json, QLatin1StringView("consume_mode"), record, consumeModeAbsolute);
     return line;
 }
 
@@ -210,10 +210,10 @@ MenuItemRecipeLine parseMenuItemRecipeLine(const QJsonObject &json)
 {
     constexpr const char *record = "item recipe line";
     MenuItemRecipeLine line;
-    menuRequiredText(json, QStringLiteral("id"), record);         // required, not kept
-    menuText(json, QStringLiteral("inventory_item_id"), record);  // checked, not kept
-    line.inventoryItemName = menuText(json, QStringLiteral("inventory_item_name"), record);
-    line.inventoryItemUnit = menuText(json, QStringLiteral("inventory_item_unit"), record);
+    menuRequiredText(json, QLatin1StringView("id"), record);         // required, not kept
+    menuText(json, QLatin1StringView("inventory_item_id"), record);  // checked, not kept
+    line.inventoryItemName = menuText(json, QLatin1StringView("inventory_item_name"), record);
+    line.inventoryItemUnit = menuText(json, QLatin1StringView("inventory_item_unit"), record);
     line.quantityRequired = menuQuantity(json, record, &line.quantityIsReal);
     return line;
 }
@@ -222,8 +222,8 @@ RecipeIngredientLine parseRecipeIngredientLine(const QJsonObject &json)
 {
     constexpr const char *record = "recipe ingredient";
     RecipeIngredientLine line;
-    line.name = menuText(json, QStringLiteral("name"), record);
-    line.unit = menuText(json, QStringLiteral("unit"), record);
+    line.name = menuText(json, QLatin1StringView("name"), record);
+    line.unit = menuText(json, QLatin1StringView("unit"), record);
     line.quantityRequired = menuQuantity(json, record, &line.quantityIsReal);
     return line;
 }
@@ -232,19 +232,20 @@ RecipeOverviewItem parseRecipeOverviewItem(const QJsonObject &json)
 {
     constexpr const char *record = "recipe overview row";
     RecipeOverviewItem row;
-    row.itemId = menuRequiredText(json, QStringLiteral("item_id"), record);
-    row.itemName = menuText(json, QStringLiteral("item_name"), record);
-    menuText(json, QStringLiteral("category_id"), record);  // checked, not kept
-    row.ingredients = menuRecordList(menuArray(json, QStringLiteral("ingredients"), record),
+    row.itemId = menuRequiredText(json, QLatin1StringView("item_id"), record);
+    row.itemName = menuText(json, QLatin1StringView("item_name"), record);
+    menuText(json, QLatin1StringView("category_id"), record);  // checked, not kept
+    row.ingredients = menuRecordList(menuArray(json, QLatin1StringView("ingredients"), record),
                                      &parseRecipeIngredientLine, record);
-    row.servings = menuWholeNumberOrNone(json, QStringLiteral("servings"), record);
-    row.lowStock = menuFlag(json, QStringLiteral("low_stock"), record);
+    row.servings = menuWholeNumberOrNone(json, QLatin1StringView("servings"), record);
+    row.lowStock = menuFlag(json, QLatin1StringView("low_stock"), record);
     return row;
 }
 
 QJsonArray menuListRows(const QJsonObject &reply, const QString &key)
 {
-    return menuArray(reply, key, "menu reply");
+    const QByteArray name = key.toLatin1();
+    return menuArray(reply, QLatin1StringView(name), "menu reply");
 }
 
 QList<MenuCategory> parseMenuCategories(const QJsonArray &rows)

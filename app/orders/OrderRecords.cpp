@@ -4,6 +4,10 @@
 #include "core/net/RecordFields.h"
 #include "core/time/Clock.h"
 
+#include <QHash>
+#include <QJsonArray>
+#include <iterator>
+
 namespace quoven {
 
 namespace rf = recordfields;
@@ -134,23 +138,68 @@ const QList<QLatin1StringView> &orderSummaryFields()
     return names;
 }
 
+// The texts of one reply that repeat from order to order (statuses,
+// tables, channels, staff and regular customers): each distinct one is made
+// once and shared by every order that has it, which spares thousands of
+// small allocations in the reading and in the list kept afterwards.
+class RawTextPool
+{
+public:
+    QString text(QByteArrayView inner)
+    {
+        if (inner.isEmpty())
+            return QString();
+        const auto found = m_texts.constFind(inner);
+        if (found != m_texts.cend())
+            return *found;
+        const QString made = QString::fromUtf8(inner);
+        m_texts.insert(inner, made);
+        return made;
+    }
+
+private:
+    QHash<QByteArrayView, QString> m_texts;  // the views point into the reply
+};
+
+// A plain time text read without making a string for it first.
+std::optional<QDateTime> rawIsoTime(QByteArrayView inner)
+{
+    char16_t wide[40];
+    if (inner.size() > qsizetype(std::size(wide)))
+        return rf::parseIsoTime(QString::fromUtf8(inner));
+    for (qsizetype i = 0; i < inner.size(); ++i) {
+        if (uchar(inner[i]) >= 0x80)
+            return rf::parseIsoTime(QString::fromUtf8(inner));
+        wide[i] = char16_t(uchar(inner[i]));
+    }
+    return rf::parseIsoTime(QStringView(wide, inner.size()));
+}
+
+// Whether a raw value is a string without escapes (plainRawText's test).
+bool isPlainRawText(QByteArrayView raw)
+{
+    return raw.size() >= 2 && raw.front() == '"' && !raw.contains('\\');
+}
+
 // One element read from its raw fields where they are plain, else (absent
 // under an escaped key, null, escaped, or of another type, which throws) as
-// the parsed element has it: the same order as OrderSummary::fromJson.
+// the parsed element has it: the same order as OrderSummary::fromJson. The
+// parsed element is looked up only for such a field.
 class RawSummaryReader
 {
 public:
-    RawSummaryReader(const QJsonObject &json, const RawRecordFields &raw, qsizetype element)
-        : m_json(json)
+    RawSummaryReader(const QJsonArray &elements, const RawRecordFields &raw, qsizetype element, RawTextPool &pool)
+        : m_elements(elements)
         , m_raw(raw)
         , m_element(element)
         , m_escapedKeys(raw.escapedKeys.at(element))
+        , m_pool(pool)
     {
     }
 
-    OrderSummary read() const
+    // Into a default record in place: a list of thousands then moves none.
+    void readInto(OrderSummary &o) const
     {
-        OrderSummary o;
         o.id = requiredText(SummaryField::id);
         o.orderNumber = integer(SummaryField::orderNumber);
         o.status = text(SummaryField::status, QStringLiteral("PENDING"));
@@ -159,8 +208,7 @@ public:
         o.tableNumber = text(SummaryField::tableNumber);
         o.isRemote = optionalFlag(SummaryField::isRemote).value_or(false);
         o.customerName = text(SummaryField::customerName);
-        const std::optional<QString> created = optionalText(SummaryField::createdAt);
-        const std::optional<QDateTime> createdAt = created ? rf::parseIsoTime(*created) : std::nullopt;
+        const std::optional<QDateTime> createdAt = time(SummaryField::createdAt);
         o.createdAt = createdAt ? *createdAt : appClock().now().toLocalTime();
         o.cancelReasonCode = text(SummaryField::cancelReasonCode);
         o.cancelReason = text(SummaryField::cancelReason);
@@ -168,12 +216,10 @@ public:
         o.priceMismatch = optionalFlag(SummaryField::priceMismatch).value_or(false);
         o.stockDeducted = optionalFlag(SummaryField::stockDeducted);
         o.deliveryStaffName = text(SummaryField::deliveryStaffName);
-        const std::optional<QString> delivered = optionalText(SummaryField::deliveredAt);
-        o.deliveredAt = delivered ? rf::parseIsoTime(*delivered) : std::nullopt;
-        optionalText(SummaryField::offlineTempCode);
-        optionalText(SummaryField::deliveryStaffId);
-        optionalText(SummaryField::deliveryClaimedAt);
-        return o;
+        o.deliveredAt = time(SummaryField::deliveredAt);
+        checkText(SummaryField::offlineTempCode);
+        checkText(SummaryField::deliveryStaffId);
+        checkText(SummaryField::deliveryClaimedAt);
     }
 
 private:
@@ -181,24 +227,47 @@ private:
     QLatin1StringView key(SummaryField field) const { return orderSummaryFields().at(qsizetype(field)); }
     // Absent for sure: no such key, and no escaped key that could name it.
     bool absent(SummaryField field) const { return raw(field).isEmpty() && !m_escapedKeys; }
+    const QJsonObject &parsed() const
+    {
+        if (!m_parsed)
+            m_parsed = m_elements.at(m_element).toObject();
+        return *m_parsed;
+    }
+    static QByteArrayView inner(QByteArrayView raw) { return raw.sliced(1, raw.size() - 2); }
 
     std::optional<QString> optionalText(SummaryField field) const
     {
         if (absent(field))
             return std::nullopt;
-        if (std::optional<QString> plain = plainRawText(raw(field)))
-            return plain;
-        return rf::optionalText(m_json, key(field));
+        if (isPlainRawText(raw(field)))
+            return m_pool.text(inner(raw(field)));
+        return rf::optionalText(parsed(), key(field));
     }
     QString text(SummaryField field, const QString &fallback = QString()) const
     {
         return optionalText(field).value_or(fallback);
     }
+    // A field accepted but not kept: only its type is checked.
+    void checkText(SummaryField field) const
+    {
+        if (!absent(field) && !isPlainRawText(raw(field)))
+            rf::optionalText(parsed(), key(field));
+    }
+    // Unique to each order: not pooled.
     QString requiredText(SummaryField field) const
     {
         if (std::optional<QString> plain = plainRawText(raw(field)))
             return *plain;
-        return rf::requiredText(m_json, key(field));
+        return rf::requiredText(parsed(), key(field));
+    }
+    std::optional<QDateTime> time(SummaryField field) const
+    {
+        if (absent(field))
+            return std::nullopt;
+        if (isPlainRawText(raw(field)))
+            return rawIsoTime(inner(raw(field)));
+        const std::optional<QString> written = rf::optionalText(parsed(), key(field));
+        return written ? rf::parseIsoTime(*written) : std::nullopt;
     }
     qint64 integer(SummaryField field) const
     {
@@ -206,7 +275,7 @@ private:
             return 0;
         if (const std::optional<qint64> plain = plainRawInteger(raw(field)))
             return *plain;
-        return rf::integer(m_json, key(field));
+        return rf::integer(parsed(), key(field));
     }
     std::optional<bool> optionalFlag(SummaryField field) const
     {
@@ -214,30 +283,39 @@ private:
             return std::nullopt;
         if (const std::optional<bool> plain = plainRawFlag(raw(field)))
             return plain;
-        return rf::optionalFlag(m_json, key(field));
+        return rf::optionalFlag(parsed(), key(field));
     }
 
-    const QJsonObject &m_json;
+    const QJsonArray &m_elements;
     const RawRecordFields &m_raw;
     qsizetype m_element;
     bool m_escapedKeys;
+    RawTextPool &m_pool;
+    mutable std::optional<QJsonObject> m_parsed;
 };
 
 }  // namespace
 
 QList<OrderSummary> orderSummariesFromReply(const QJsonObject &reply, QByteArrayView body)
 {
-    const QList<QJsonObject> elements = rf::objectList(reply, QLatin1StringView("orders"));
     // The bytes and the parsed list must agree element for element; else the
     // parsed object is all there is.
     std::optional<RawRecordFields> raw;
     if (!body.isEmpty())
         raw = scanRawRecordFields(body, QLatin1StringView("orders"), orderSummaryFields());
-    const bool fromBytes = raw && raw->elementCount == elements.size();
+    const QJsonValue list = reply.value(QLatin1StringView("orders"));
+    if (raw && list.isArray() && raw->elementCount == list.toArray().size() && raw->allObjects) {
+        const QJsonArray elements = list.toArray();
+        RawTextPool pool;
+        QList<OrderSummary> out;
+        out.reserve(elements.size());
+        for (qsizetype i = 0; i < elements.size(); ++i)
+            RawSummaryReader(elements, *raw, i, pool).readInto(out.emplaceBack());
+        return out;
+    }
     QList<OrderSummary> out;
-    out.reserve(elements.size());
-    for (qsizetype i = 0; i < elements.size(); ++i)
-        out.append(fromBytes ? RawSummaryReader(elements.at(i), *raw, i).read() : OrderSummary::fromJson(elements.at(i)));
+    for (const QJsonObject &element : rf::objectList(reply, QLatin1StringView("orders")))
+        out.append(OrderSummary::fromJson(element));
     return out;
 }
 

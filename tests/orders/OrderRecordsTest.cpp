@@ -112,6 +112,20 @@ private Q_SLOTS:
             "status":"READY","status":"PAID","id":"b"}]})") << 1;
         QTest::newRow("spaces and nesting") << QByteArray(" { \"meta\" : {\"orders\":[1]} , \"orders\" : [ { \"id\" : \"a\" ,"
                                                           " \"items\" : [ {\"id\":\"z\"} ] , \"is_remote\" : true } ] } ") << 1;
+        // The same texts in several orders (made once, shared), one of them
+        // escaped; the members in another order from one order to the next.
+        QTest::newRow("texts repeated across orders")
+            << QByteArray("{\"orders\":[{\"id\":\"a\",\"status\":\"READY\",\"table_number\":\"7\",\"customer_name\":\"An\"},"
+                          "{\"customer_name\":\"An\",\"id\":\"b\",\"table_number\":\"7\",\"status\":\"READY\"},"
+                          "{\"id\":\"c\",\"status\":\"RE\\u0041DY\",\"table_number\":\"\",\"customer_name\":\"Án\"}]}")
+            << 3;
+        QTest::newRow("times written otherwise")
+            << QByteArray("{\"orders\":[{\"id\":\"a\",\"created_at\":\"2026-12-16T09:05:00\\u002B07:00\"},"
+                          "{\"id\":\"b\",\"created_at\":\"2026-12-16 09:05:00\",\"delivered_at\":\"16/12/2026\"},"
+                          "{\"id\":\"c\",\"created_at\":\"2026-12-16T09:05:00.123456789012345678901234567890+07:00\"},"
+                          "{\"id\":\"d\",\"created_at\":\"2026-12-16T09:05:00Zé\",\"delivered_at\":null}]}")
+            << 4;
+        QTest::newRow("time a number") << QByteArray(R"({"orders":[{"id":"a","created_at":5}]})") << -1;
         QTest::newRow("flag as text") << QByteArray(R"({"orders":[{"id":"a","is_remote":"true"}]})") << -1;
         QTest::newRow("number as text, read from bytes") << QByteArray(R"({"orders":[{"id":"a","total_amount":"1"}]})") << -1;
     }

@@ -121,13 +121,28 @@ struct BenchTab
 };
 
 // Bytes to painted dishes tab; the tab stays for the keystroke figures.
-BenchTab benchPaintedTab(ProviderContainer &container, const QByteArray &bytes,
-                         const AsyncValue<QList<MenuCategory>> &categories)
+// Where the time of one bytes-to-paint run goes.
+struct BenchPhases
 {
+    std::vector<double> parse, records, built, shown, painted;
+};
+
+BenchTab benchPaintedTab(ProviderContainer &container, const QByteArray &bytes,
+                         const AsyncValue<QList<MenuCategory>> &categories, BenchPhases *phases = nullptr)
+{
+    QElapsedTimer clock;
+    clock.start();
+    const auto mark = [&](std::vector<double> BenchPhases::*phase) {
+        if (phases)
+            (phases->*phase).push_back(double(clock.nsecsElapsed()) / 1e6);
+        clock.restart();
+    };
     BenchTab page;
     const QJsonDocument doc = QJsonDocument::fromJson(bytes);
+    mark(&BenchPhases::parse);
     page.items = AsyncValue<QList<MenuItem>>{parseMenuItems(menuListRows(doc.object(), QStringLiteral("items"))),
                                              nullptr, false};
+    mark(&BenchPhases::records);
     page.window = std::make_unique<QWidget>();
     auto *box = new QVBoxLayout(page.window.get());
     box->setContentsMargins(0, 0, 0, 0);
@@ -136,9 +151,12 @@ BenchTab benchPaintedTab(ProviderContainer &container, const QByteArray &bytes,
     page.window->resize(1280, 800);
     page.tab->resize(1280, 800);
     page.tab->setInputs(page.items, categories, QString());
+    mark(&BenchPhases::built);
     page.window->show();
     QCoreApplication::processEvents();  // the queued picture loads land
+    mark(&BenchPhases::shown);
     page.window->repaint();
+    mark(&BenchPhases::painted);
     return page;
 }
 
@@ -183,12 +201,14 @@ int main(int argc, char **argv)
 
     std::vector<double> bare;
     std::vector<double> full;
+    BenchPhases phases;
     for (int run = 0; run < benchRuns; ++run) {
         std::unique_ptr<QListView> view;
         bare.push_back(benchTimed([&] { view = benchBareView(bytes); }));
         view.reset();
         std::unique_ptr<BenchTab> page;
-        full.push_back(benchTimed([&] { page = std::make_unique<BenchTab>(benchPaintedTab(container, bytes, categories)); }));
+        full.push_back(benchTimed(
+            [&] { page = std::make_unique<BenchTab>(benchPaintedTab(container, bytes, categories, &phases)); }));
         page.reset();
         QCoreApplication::processEvents();
     }
@@ -198,6 +218,9 @@ int main(int argc, char **argv)
                 *std::min_element(bare.begin(), bare.end()), *std::max_element(bare.begin(), bare.end()));
     std::printf("bytes to painted dishes tab     median %7.1f ms  (min %.1f, max %.1f)\n", fullMs,
                 *std::min_element(full.begin(), full.end()), *std::max_element(full.begin(), full.end()));
+    std::printf("  of which (medians): parse %.1f, records %.1f, tab built %.1f, shown %.1f, painted %.1f ms\n",
+                benchMedian(phases.parse), benchMedian(phases.records), benchMedian(phases.built),
+                benchMedian(phases.shown), benchMedian(phases.painted));
     std::printf("ratio                           %7.2f x   (target: at most 2 x and under 150 ms)\n", fullMs / bareMs);
     std::printf("peak memory growth              %7.1f MB  (target: under 40 MB)\n", growthMb);
 

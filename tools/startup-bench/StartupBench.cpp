@@ -152,6 +152,16 @@ int memoryRun(const QString &program, const QProcessEnvironment &env)
                      qPrintable(QString::fromLocal8Bit(process.readAllStandardError().right(2000))));
         return 1;
     }
+    // Where it grows: the resident set after each page, in the walk's order.
+    double before = mb.value(QStringLiteral("orders"));
+    for (auto it = line.globalMatch(QString::fromUtf8(output)); it.hasNext();) {
+        const auto match = it.next();
+        if (!match.captured(1).startsWith(QLatin1String("after_")))
+            continue;
+        const double now = match.captured(2).toDouble() / 1024.0;
+        std::printf("  %-32s %6.1f MB  (%+.1f)\n", qPrintable(match.captured(1)), now, now - before);
+        before = now;
+    }
     std::printf("resident memory, signed in on orders: %.1f MB; after every page once, back on orders: %.1f MB\n",
                 mb.value(QStringLiteral("orders")), mb.value(QStringLiteral("every_page")));
     quoven::bench::printLimitRow("memory", "signed in on the orders page (RSS)", mb.value(QStringLiteral("orders")),

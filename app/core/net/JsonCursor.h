@@ -2,6 +2,7 @@
 
 #include <QByteArrayView>
 #include <QString>
+#include <cstring>
 
 namespace quoven {
 
@@ -61,21 +62,27 @@ public:
         if (peek() != '"')
             return false;
         ++m_at;
+        // The closing quote is the first one no backslash escapes: found a
+        // block at a time rather than a character at a time, since a list
+        // of thousands of records is mostly strings.
         bool any = false;
-        while (m_at < m_end && *m_at != '"') {
-            if (*m_at == '\\') {
-                any = true;
-                if (++m_at >= m_end)
-                    return false;
+        for (;;) {
+            const auto *quote = static_cast<const char *>(std::memchr(m_at, '"', size_t(m_end - m_at)));
+            if (!quote)
+                return false;
+            const auto *slash = static_cast<const char *>(std::memchr(m_at, '\\', size_t(quote - m_at)));
+            if (!slash) {
+                m_at = quote + 1;
+                if (escaped)
+                    *escaped = any;
+                return true;
             }
-            ++m_at;
+            any = true;
+            // Past the backslash and the character it escapes.
+            if (m_end - slash < 2)
+                return false;
+            m_at = slash + 2;
         }
-        if (m_at >= m_end)
-            return false;
-        ++m_at;
-        if (escaped)
-            *escaped = any;
-        return true;
     }
 
     // Past a number, a string or a literal at the cursor (the caller has

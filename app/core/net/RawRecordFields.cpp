@@ -15,13 +15,15 @@ public:
     RawRecordScanner(QByteArrayView text, QLatin1StringView listKey, const QList<QLatin1StringView> &fields)
         : m_cursor(text)
         , m_listKey(listKey)
-        , m_fields(fields)
     {
+        m_names.reserve(fields.size());
+        for (const QLatin1StringView field : fields)
+            m_names.append(QByteArrayView(field.data(), field.size()));
     }
 
     bool scan(RawRecordFields *out)
     {
-        out->fieldCount = m_fields.size();
+        out->fieldCount = m_names.size();
         if (m_cursor.peek() != '{')
             return false;
         const bool ok = m_cursor.members(0, [&](QByteArrayView key, bool escaped) {
@@ -31,6 +33,7 @@ public:
             out->values.clear();
             out->escapedKeys.clear();
             out->elementCount = 0;
+            out->allObjects = true;
             return list(out);
         });
         return ok && m_cursor.atEnd();
@@ -39,30 +42,53 @@ public:
 private:
     JsonCursor m_cursor;
     QLatin1StringView m_listKey;
-    const QList<QLatin1StringView> &m_fields;
+    QList<QByteArrayView> m_names;
+    QList<qsizetype> m_seen;  // member place → the field it named last time (-1: none)
 
     static bool isName(QByteArrayView key, QLatin1StringView name)
     {
         return JsonCursor::bare(key) == QByteArrayView(name.data(), name.size());
     }
 
+    // The field a plain key names, -1 for none. A server writes every
+    // record's members in one order, so the field found at the same place in
+    // the record before is tried first: the search is nearly always one
+    // comparison.
+    qsizetype fieldOf(QByteArrayView key, qsizetype place)
+    {
+        const QByteArrayView name = JsonCursor::bare(key);
+        if (place < m_seen.size()) {
+            const qsizetype guess = m_seen.at(place);
+            if (guess >= 0 && name == m_names.at(guess))
+                return guess;
+        } else {
+            m_seen.resize(place + 1, -1);
+        }
+        qsizetype field = -1;
+        for (qsizetype f = 0; f < m_names.size() && field < 0; ++f)
+            if (name == m_names.at(f))
+                field = f;
+        m_seen[place] = field;
+        return field;
+    }
+
     bool list(RawRecordFields *out)
     {
         return m_cursor.elements(1, [&] {
             const qsizetype base = out->values.size();
-            out->values.resize(base + m_fields.size());
+            out->values.resize(base + m_names.size());
             out->escapedKeys.append(false);
             ++out->elementCount;
-            if (m_cursor.peek() != '{')
+            if (m_cursor.peek() != '{') {
+                out->allObjects = false;
                 return m_cursor.skipValue(2);
+            }
+            qsizetype place = 0;
             return m_cursor.members(2, [&](QByteArrayView key, bool escaped) {
                 if (escaped)
                     out->escapedKeys.last() = true;
-                qsizetype field = -1;
-                if (!escaped)
-                    for (qsizetype f = 0; f < m_fields.size() && field < 0; ++f)
-                        if (isName(key, m_fields.at(f)))
-                            field = f;
+                const qsizetype field = escaped ? -1 : fieldOf(key, place);
+                ++place;
                 m_cursor.skipSpace();
                 const char *start = m_cursor.position();
                 if (!m_cursor.skipValue(3))

@@ -27,6 +27,7 @@ struct RawRecordFields
     qsizetype elementCount = 0;
     QList<QByteArrayView> values;
     QList<bool> escapedKeys;  // per element: whether any of its keys has escapes
+    bool allObjects = true;   // whether every element is an object
 
     QByteArrayView at(qsizetype element, qsizetype field) const { return values.at(element * fieldCount + field); }
 };

@@ -190,6 +190,11 @@ std::optional<QDateTime> parseCommonIsoTime(QStringView t)
 
 std::optional<QDateTime> parseIsoTime(const QString &text)
 {
+    return parseIsoTime(QStringView(text));
+}
+
+std::optional<QDateTime> parseIsoTime(QStringView text)
+{
     if (text.isEmpty())
         return std::nullopt;
     if (std::optional<QDateTime> quick = parseCommonIsoTime(text))

@@ -35,6 +35,7 @@ QList<QJsonObject> objectList(const QJsonObject &json, QLatin1StringView key);
 
 // Parses an ISO-8601 time text; none for an empty or unparsable one.
 std::optional<QDateTime> parseIsoTime(const QString &text);
+std::optional<QDateTime> parseIsoTime(QStringView text);
 
 }  // namespace recordfields
 

@@ -59,16 +59,6 @@ MenuItemsTab::MenuItemsTab(ProviderContainer &container, const StateProvider<QSt
     auto *box = new QVBoxLayout(this);
     box->setContentsMargins(0, 0, 0, 0);
     box->setSpacing(0);
-    SearchField::Settings search;
-    search.placeholder = pickText(t, QStringLiteral("Tìm kiếm..."), QStringLiteral("Search..."));
-    search.onChanged = [this](const QString &text) {
-        m_localQuery = foldVietnamese(text.trimmed());
-        updateQuery();
-    };
-    const InsetSearchLine searchLine = insetSearchLine(std::move(search), QStringLiteral("menu-items-search"));
-    m_searchBox = searchLine.box;
-    m_search = searchLine.field;
-    box->addWidget(m_searchBox);
     box->addWidget(new EntranceReveal(m_view), 1);
 
     if (!watchLists)
@@ -110,10 +100,37 @@ int MenuItemsTab::band() const
     return w >= 900 ? 2 : (w >= 600 ? 1 : 0);
 }
 
+SearchField *MenuItemsTab::ownSearch()
+{
+    ensureOwnSearch();
+    return m_search;
+}
+
+void MenuItemsTab::ensureOwnSearch()
+{
+    if (m_searchBox)
+        return;
+    const AppLocalizations t = appTextsOf(m_container);
+    SearchField::Settings search;
+    search.placeholder = pickText(t, QStringLiteral("Tìm kiếm..."), QStringLiteral("Search..."));
+    search.onChanged = [this](const QString &text) {
+        m_localQuery = foldVietnamese(text.trimmed());
+        updateQuery();
+    };
+    const InsetSearchLine searchLine = insetSearchLine(std::move(search), QStringLiteral("menu-items-search"));
+    m_searchBox = searchLine.box;
+    m_search = searchLine.field;
+    static_cast<QVBoxLayout *>(layout())->insertWidget(0, m_searchBox);
+}
+
 void MenuItemsTab::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     const bool narrow = band() == 0;
+    // The own field is made the first time the tab is narrow: a wide tab
+    // never shows it, and making it is a good part of the tab's first paint.
+    if (narrow)
+        ensureOwnSearch();
     if (m_searchBox && m_searchBox->isHidden() == narrow)
         m_searchBox->setVisible(narrow);
     if (band() != m_band) {

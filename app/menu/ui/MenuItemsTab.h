@@ -42,8 +42,9 @@ public:
     // dishes, null while there are none to show.
     MenuItemsView *grid() const { return m_grid; }
     QList<ChoicePill *> railPills() const { return m_pills; }
-    // The tab's own search field (shown below 600 only).
-    SearchField *ownSearch() const { return m_search; }
+    // The tab's own search field, shown below 600 only: made the first time
+    // the tab is that narrow or the field is asked for.
+    SearchField *ownSearch();
     QWidget *dataFace() const;
 
 protected:
@@ -58,6 +59,7 @@ private:
     QHash<QString, QString> categoryNames() const;
     MenuItemsView::Actions viewActions();
     int band() const;
+    void ensureOwnSearch();
     // The search in force: the own field's below 600, else the shell's.
     void updateQuery();
 

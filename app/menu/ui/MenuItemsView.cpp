@@ -587,11 +587,10 @@ void MenuItemsView::paintDish(QPainter &p, int index, const QRect &cell)
     const CardBoxes b = boxes(cell);
     const bool hovered = m_hover.index == index;
     const bool focused = hasFocus() && m_focus == index;
-    p.setRenderHint(QPainter::Antialiasing);
     const bool rows = m_look == Look::rows;
-    p.setPen(QPen(palette::border, 1));
-    p.setBrush(rows && hovered && m_hover.part == Part::edit ? palette::hoverFill : palette::white);
-    p.drawRoundedRect(QRectF(cell).adjusted(0.5, 0.5, -0.5, -0.5), rows ? 12 : 16, rows ? 12 : 16);
+    m_frames.paint(p, cell, rows ? 12 : 16, palette::border,
+                   rows && hovered && m_hover.part == Part::edit ? palette::hoverFill : palette::white);
+    p.setRenderHint(QPainter::Antialiasing);
 
     paintPicture(p, item, QRectF(b.picture), rows ? 10 : 12, rows ? 18 : 28);
     if (!rows && face.chip) {

@@ -2,6 +2,7 @@
 
 #include "core/texts/AppTexts.h"
 #include "menu/MenuRecords.h"
+#include "menu/ui/CardFramePainter.h"
 #include "ui/ChipTone.h"
 
 #include <QAbstractScrollArea>
@@ -143,6 +144,7 @@ private:
     Part m_focusPart = Part::none;
     QString m_focusId;  // follows the focused dish across a new list
     QHash<QString, bool> m_asked;  // dish id → the selling status its switch asked for
+    CardFramePainter m_frames;
 };
 
 }  // namespace quoven

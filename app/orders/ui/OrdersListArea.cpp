@@ -263,6 +263,11 @@ OrdersDataFace::OrdersDataFace(OrdersListArea *area, std::shared_ptr<const QList
     m_staleLine->setVisible(false);
     column->addWidget(m_staleLine);
     narrow();
+    // The face fills the area: at the area's size from the start, the table
+    // is built once for its real height rather than for a guess and again
+    // when the face is first laid out.
+    if (area->testAttribute(Qt::WA_Resized))
+        resize(area->size());
     m_mode = modeFor(area->width());
     rebuild();
     // The folded search texts are made once the list is on screen, so the

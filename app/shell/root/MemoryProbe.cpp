@@ -79,10 +79,13 @@ private:
             m_wait = settleTicks;
             return;
         case Stage::onOrders:
-            report("orders");
+            report(QStringLiteral("orders"));
             m_stage = Stage::visiting;
             return;
         case Stage::visiting:
+            // What each page left behind, for the bench's full report.
+            if (m_next > 0)
+                report(QStringLiteral("after_%1").arg(m_pages.at(m_next - 1).mid(1).replace(u'/', u'_').replace(u'-', u'_')));
             if (m_next < m_pages.size()) {
                 m_router->go(m_pages.at(m_next++));
                 m_wait = pageTicks;
@@ -93,7 +96,7 @@ private:
             m_wait = settleTicks;
             return;
         case Stage::back:
-            report("every_page");
+            report(QStringLiteral("every_page"));
             QCoreApplication::exit(0);
             m_stage = Stage::done;
             return;
@@ -119,9 +122,9 @@ private:
         }, QStringLiteral("[memory probe] sign-in"));
     }
 
-    static void report(const char *where)
+    static void report(const QString &where)
     {
-        std::printf("QUOVEN_MEMORY %s rss_kb=%lld\n", where, residentKb());
+        std::printf("QUOVEN_MEMORY %s rss_kb=%lld\n", qPrintable(where), residentKb());
         std::fflush(stdout);
     }
 
