@@ -15,6 +15,7 @@
 #include "ui/theme/Motion.h"
 
 #include "../BenchRow.h"
+#include "PaintRecorder.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -23,9 +24,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
-#include <QPaintEngine>
-#include <QPainter>
-#include <QPainterPath>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cstdio>
@@ -112,65 +110,13 @@ AnalyticsBenchReplies analyticsBenchReplies()
     return replies;
 }
 
-// A device that paints nothing and counts the text runs drawn on it.
-class AnalyticsTextCounter final : public QPaintDevice
-{
-public:
-    explicit AnalyticsTextCounter(QSize size)
-        : m_size(size)
-    {
-    }
-    QPaintEngine *paintEngine() const override { return &m_engine; }
-    int texts() const { return m_engine.texts; }
-
-protected:
-    int metric(PaintDeviceMetric metric) const override
-    {
-        switch (metric) {
-        case PdmWidth: return m_size.width();
-        case PdmHeight: return m_size.height();
-        case PdmDepth: return 32;
-        case PdmNumColors: return INT_MAX;
-        case PdmDpiX:
-        case PdmDpiY:
-        case PdmPhysicalDpiX:
-        case PdmPhysicalDpiY: return 96;
-        case PdmDevicePixelRatio: return 1;
-        case PdmDevicePixelRatioScaled: return int(QPaintDevice::devicePixelRatioFScale());
-        default: return m_size.width() * 254 / 960;
-        }
-    }
-
-private:
-    struct Engine final : QPaintEngine
-    {
-        Engine()
-            : QPaintEngine(QPaintEngine::AllFeatures)
-        {
-        }
-        bool begin(QPaintDevice *) override { return true; }
-        bool end() override { return true; }
-        void updateState(const QPaintEngineState &) override {}
-        void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override {}
-        void drawPath(const QPainterPath &) override {}
-        void drawPolygon(const QPointF *, int, PolygonDrawMode) override {}
-        void drawTextItem(const QPointF &, const QTextItem &) override { ++texts; }
-        Type type() const override { return QPaintEngine::User; }
-        int texts = 0;
-    };
-    QSize m_size;
-    mutable Engine m_engine;
-};
-
 // The text runs a shown widget paints, its children's included.
 int analyticsPaintedTexts(QWidget &widget)
 {
-    AnalyticsTextCounter counter(widget.size());
-    {
-        QPainter painter(&counter);
-        widget.render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
-    }
-    return counter.texts();
+    // The tests' recorder writes one "text …" line per text run drawn.
+    const QStringList lines = quoven::test::PaintRecorder::record(widget);
+    return int(std::count_if(lines.cbegin(), lines.cend(),
+                             [](const QString &line) { return line.startsWith(QLatin1String("text ")); }));
 }
 
 double analyticsBenchMedian(std::vector<double> values)
