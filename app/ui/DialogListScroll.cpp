@@ -1,5 +1,7 @@
 #include "ui/DialogListScroll.h"
 
+#include "ui/PlainScroll.h"
+
 #include <QEvent>
 #include <QScrollBar>
 #include <algorithm>
@@ -12,16 +14,9 @@ DialogListScroll::DialogListScroll(QWidget *content, int maxHeight, int leastHei
     , m_maxHeight(maxHeight)
     , m_leastHeight(std::min(leastHeight, maxHeight))
 {
-    if (!objectName.isEmpty())
-        setObjectName(objectName);
-    setFrameShape(QFrame::NoFrame);
-    setWidgetResizable(true);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setWidget(content);
+    setUpPlainVerticalScroll(this, content, objectName);
     setMaximumHeight(m_maxHeight);
-    viewport()->setAutoFillBackground(false);
     if (content) {
-        content->setAutoFillBackground(false);
         // Rows added or hidden change what the list asks for; a scroll area
         // does not pass its widget's new size on by itself.
         content->installEventFilter(this);

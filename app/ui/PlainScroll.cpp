@@ -4,9 +4,8 @@
 
 namespace quoven {
 
-QScrollArea *plainVerticalScroll(QWidget *content, const QString &objectName)
+void setUpPlainVerticalScroll(QScrollArea *scroll, QWidget *content, const QString &objectName)
 {
-    auto *scroll = new QScrollArea;
     if (!objectName.isEmpty())
         scroll->setObjectName(objectName);
     scroll->setFrameShape(QFrame::NoFrame);
@@ -14,7 +13,14 @@ QScrollArea *plainVerticalScroll(QWidget *content, const QString &objectName)
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidget(content);
     scroll->viewport()->setAutoFillBackground(false);
-    content->setAutoFillBackground(false);
+    if (content)
+        content->setAutoFillBackground(false);
+}
+
+QScrollArea *plainVerticalScroll(QWidget *content, const QString &objectName)
+{
+    auto *scroll = new QScrollArea;
+    setUpPlainVerticalScroll(scroll, content, objectName);
     return scroll;
 }
 

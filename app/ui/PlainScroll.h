@@ -11,5 +11,7 @@ namespace quoven {
 // lets the page behind show through (neither the viewport nor the content
 // paints a background).
 QScrollArea *plainVerticalScroll(QWidget *content, const QString &objectName = {});
+// The same set-up for a scroll area of a class of its own.
+void setUpPlainVerticalScroll(QScrollArea *scroll, QWidget *content, const QString &objectName = {});
 
 }  // namespace quoven
