@@ -175,12 +175,6 @@ std::optional<QDateTime> rawIsoTime(QByteArrayView inner)
     return rf::parseIsoTime(QStringView(wide, inner.size()));
 }
 
-// Whether a raw value is a string without escapes (plainRawText's test).
-bool isPlainRawText(QByteArrayView raw)
-{
-    return raw.size() >= 2 && raw.front() == '"' && !raw.contains('\\');
-}
-
 // One element read from its raw fields where they are plain, else (absent
 // under an escaped key, null, escaped, or of another type, which throws) as
 // the parsed element has it: the same order as OrderSummary::fromJson. The
@@ -233,14 +227,13 @@ private:
             m_parsed = m_elements.at(m_element).toObject();
         return *m_parsed;
     }
-    static QByteArrayView inner(QByteArrayView raw) { return raw.sliced(1, raw.size() - 2); }
 
     std::optional<QString> optionalText(SummaryField field) const
     {
         if (absent(field))
             return std::nullopt;
-        if (isPlainRawText(raw(field)))
-            return m_pool.text(inner(raw(field)));
+        if (const std::optional<QByteArrayView> plain = plainRawTextBytes(raw(field)))
+            return m_pool.text(*plain);
         return rf::optionalText(parsed(), key(field));
     }
     QString text(SummaryField field, const QString &fallback = QString()) const
@@ -250,7 +243,7 @@ private:
     // A field accepted but not kept: only its type is checked.
     void checkText(SummaryField field) const
     {
-        if (!absent(field) && !isPlainRawText(raw(field)))
+        if (!absent(field) && !plainRawTextBytes(raw(field)))
             rf::optionalText(parsed(), key(field));
     }
     // Unique to each order: not pooled.
@@ -264,8 +257,8 @@ private:
     {
         if (absent(field))
             return std::nullopt;
-        if (isPlainRawText(raw(field)))
-            return rawIsoTime(inner(raw(field)));
+        if (const std::optional<QByteArrayView> plain = plainRawTextBytes(raw(field)))
+            return rawIsoTime(*plain);
         const std::optional<QString> written = rf::optionalText(parsed(), key(field));
         return written ? rf::parseIsoTime(*written) : std::nullopt;
     }

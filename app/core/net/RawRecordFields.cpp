@@ -113,11 +113,17 @@ std::optional<RawRecordFields> scanRawRecordFields(QByteArrayView body, QLatin1S
     return out;
 }
 
-std::optional<QString> plainRawText(QByteArrayView raw)
+std::optional<QByteArrayView> plainRawTextBytes(QByteArrayView raw)
 {
     if (raw.size() < 2 || raw.front() != '"' || raw.contains('\\'))
         return std::nullopt;
-    return QString::fromUtf8(raw.sliced(1, raw.size() - 2));
+    return raw.sliced(1, raw.size() - 2);
+}
+
+std::optional<QString> plainRawText(QByteArrayView raw)
+{
+    const std::optional<QByteArrayView> bytes = plainRawTextBytes(raw);
+    return bytes ? std::optional<QString>(QString::fromUtf8(*bytes)) : std::nullopt;
 }
 
 std::optional<qint64> plainRawInteger(QByteArrayView raw)

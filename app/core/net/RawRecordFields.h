@@ -43,6 +43,8 @@ std::optional<RawRecordFields> scanRawRecordFields(QByteArrayView body, QLatin1S
 // another type): the caller asks the parsed object, which gives the default
 // or the error.
 std::optional<QString> plainRawText(QByteArrayView raw);
+// The same test, answering the text's UTF-8 bytes between its quotes.
+std::optional<QByteArrayView> plainRawTextBytes(QByteArrayView raw);
 std::optional<qint64> plainRawInteger(QByteArrayView raw);
 std::optional<bool> plainRawFlag(QByteArrayView raw);
 
