@@ -72,14 +72,19 @@ void registerPlugins(PlatformServices &services, QMainWindow &window)
     auto *textSize = new DesktopTextScale(&window);
     QPointer<DesktopTextScale> textSizeReader(textSize);
     setTextScaleSource([textSizeReader] { return textSizeReader ? textSizeReader->textScaleFactor() : 1.0; });
-    // Both ask a settings tool of the desktop, a process each: not before
-    // the window's first frame, which they would slow down.
-    AfterFirstFrame::run(&window, [motionReader, textSizeReader] {
-        if (motionReader)
-            motionReader->askDesktop();
-        if (textSizeReader)
-            textSizeReader->askDesktop();
-    });
+    // Both ask a settings tool of the desktop, a process each. Starting one
+    // copies this process's page tables and holds up the GUI thread while it
+    // does, so not before the window's first frame, nor in the frames just
+    // after it: half a second later the window has settled.
+    AfterFirstFrame::run(
+        &window,
+        [motionReader, textSizeReader] {
+            if (motionReader)
+                motionReader->askDesktop();
+            if (textSizeReader)
+                textSizeReader->askDesktop();
+        },
+        std::chrono::milliseconds(500));
 }
 
 }  // namespace quoven

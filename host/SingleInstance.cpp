@@ -24,7 +24,12 @@ bool SingleInstance::claim()
 void SingleInstance::listen()
 {
     m_server = new QLocalServer(this);
-    m_server->setSocketOptions(QLocalServer::UserAccessOption);
+    // Only this user may connect. In a folder that is already the user's
+    // alone (the runtime folder, mode 0700) the folder sees to that; the
+    // option would have Qt make and remove a folder of its own around the
+    // socket, a disk write the start then waits for.
+    if (!folderIsPrivate())
+        m_server->setSocketOptions(QLocalServer::UserAccessOption);
     // Whoever holds the guard owns the name: a socket still there is left
     // over from a run that crashed.
     QLocalServer::removeServer(socketName());

@@ -50,6 +50,8 @@ private:
     bool claimGuard();
     void releaseGuard();
     void listen();
+    // True when no one but this user can reach the socket's folder.
+    bool folderIsPrivate() const;
     // Lets the first instance take the foreground when it is asked to.
     static void handOverForeground();
 

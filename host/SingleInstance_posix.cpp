@@ -1,19 +1,33 @@
 #include "host/SingleInstance.h"
 
+#include <QCoreApplication>
 #include <QDir>
-#include <QLockFile>
+#include <QFile>
 #include <QStandardPaths>
+#include <QSysInfo>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace quoven {
 
-// A lock file: the system drops the lock with the process, and a lock
-// whose process is gone counts as stale, so a crashed run never blocks the
-// next start.
+// An exclusive lock on a file, held through an open descriptor: the kernel
+// drops it with the process, so a crashed run never blocks the next start.
+// The file itself is left in place (removing it would let a later start
+// lock a new file while an earlier one still holds the old).
 struct SingleInstance::Guard
 {
-    explicit Guard(const QString &path) : lock(path) { lock.setStaleLockTime(0); }
-    QLockFile lock;
+    explicit Guard(int fd) : fd(fd) {}
+    ~Guard()
+    {
+        [[maybe_unused]] const int emptied = ::ftruncate(fd, 0);
+        ::close(fd);
+    }
+    Guard(const Guard &) = delete;
+    Guard &operator=(const Guard &) = delete;
+    int fd;
 };
 
 SingleInstance::SingleInstance(QString name, QString folder, QObject *parent)
@@ -47,14 +61,39 @@ QString SingleInstance::defaultFolder()
 bool SingleInstance::claimGuard()
 {
     QDir().mkpath(m_folder);
-    m_guard = std::make_unique<Guard>(m_folder + QLatin1Char('/') + m_name + QStringLiteral(".lock"));
-    if (m_guard->lock.tryLock(0))
-        return true;
+    const QByteArray path = QFile::encodeName(m_folder + QLatin1Char('/') + m_name + QStringLiteral(".lock"));
+    // Close-on-exec: a process this one starts must not keep the lock alive.
+    const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     // A lock file that cannot even be made (folder not writable): start as a
     // first instance rather than not at all.
-    const bool heldElsewhere = m_guard->lock.error() == QLockFile::LockFailedError;
-    m_guard.reset();
-    return !heldElsewhere;
+    if (fd < 0)
+        return true;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const bool heldElsewhere = errno == EWOULDBLOCK;
+        ::close(fd);
+        return !heldElsewhere;
+    }
+    m_guard = std::make_unique<Guard>(fd);
+    // Who holds it, in the lines a lock file of Qt's has, for whoever looks.
+    // Not synced to disk: the lock is the kernel's, not the file's content.
+    // Emptied when the guard is let go, so a start only truncates what a
+    // crashed run left (freeing a file's blocks can wait on the disk).
+    const QByteArray owner = QByteArray::number(qint64(::getpid())) + '\n' +
+                             QFile::encodeName(QCoreApplication::applicationName()) + '\n' +
+                             QSysInfo::machineHostName().toUtf8() + '\n';
+    struct stat info {};
+    const bool empty = ::fstat(fd, &info) == 0 && info.st_size == 0;
+    const bool written = (empty || ::ftruncate(fd, 0) == 0)
+        && ::pwrite(fd, owner.constData(), size_t(owner.size()), 0) == owner.size();
+    Q_UNUSED(written)  // the lock holds either way
+    return true;
+}
+
+bool SingleInstance::folderIsPrivate() const
+{
+    struct stat info {};
+    return ::stat(QFile::encodeName(m_folder).constData(), &info) == 0 && S_ISDIR(info.st_mode)
+        && info.st_uid == ::getuid() && (info.st_mode & (S_IRWXG | S_IRWXO)) == 0;
 }
 
 void SingleInstance::handOverForeground()

@@ -57,6 +57,12 @@ void SingleInstance::handOverForeground()
     AllowSetForegroundWindow(ASFW_ANY);
 }
 
+bool SingleInstance::folderIsPrivate() const
+{
+    // A named pipe has no folder: its own security descriptor keeps others out.
+    return false;
+}
+
 void SingleInstance::releaseGuard()
 {
     if (m_guard && m_guard->mutex)

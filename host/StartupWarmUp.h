@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -17,8 +18,14 @@ namespace quoven {
 //   - the system library the secure store's first read loads (see
 //     preloadSecretServiceLibrary), whose loading would otherwise hold up
 //     the read that the first page waits for.
-// Construct it once the QApplication exists. The destructor waits for the
-// workers, so nothing they touch goes away under them.
+// Construct it first thing in main(): the font worker starts on the
+// system's font configuration (the part of the font work that needs no
+// QApplication) while the platform loads, and goes on to the bundled fonts
+// once applicationReady() says the QApplication exists and this process is
+// the app's one instance; the secret library's worker starts then too. The
+// destructor waits for the workers, so nothing they touch goes away under
+// them; without applicationReady() the font worker stops after the
+// configuration.
 class StartupWarmUp
 {
 public:
@@ -27,7 +34,11 @@ public:
     StartupWarmUp(const StartupWarmUp &) = delete;
     StartupWarmUp &operator=(const StartupWarmUp &) = delete;
 
+    void applicationReady();
+
 private:
+    struct Gate;
+    std::shared_ptr<Gate> m_gate;
     std::vector<std::thread> m_workers;
 };
 

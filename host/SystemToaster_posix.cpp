@@ -6,7 +6,7 @@ namespace quoven {
 
 std::unique_ptr<Toaster> makeSystemToaster(TrayService &tray)
 {
-    return std::make_unique<FreedesktopToaster>(QDBusConnection::sessionBus(), &tray);
+    return std::make_unique<FreedesktopToaster>([] { return QDBusConnection::sessionBus(); }, &tray);
 }
 
 }  // namespace quoven

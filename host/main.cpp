@@ -1,3 +1,5 @@
+#include "host/FirstFrameThreads.h"
+#include "host/HeapWarmUp.h"
 #include "host/HostPlatform.h"
 #include "host/HostWindow.h"
 #include "host/RegisterPlugins.h"
@@ -13,6 +15,12 @@
 
 int main(int argc, char **argv)
 {
+    // Before anything allocates: the heap the first frame uses, mapped on
+    // another thread meanwhile.
+    quoven::HeapWarmUp heapWarmUp;
+    // The system's font configuration, read on a worker while the platform
+    // loads; the rest of the warm-up waits for the instance to be claimed.
+    quoven::StartupWarmUp warmUp;
     quoven::attachHostConsole();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quoven Owner"));
@@ -30,7 +38,7 @@ int main(int argc, char **argv)
     }
     // The fonts and the secure store's library, on other threads while this
     // one builds the window and the services.
-    quoven::StartupWarmUp warmUp;
+    warmUp.applicationReady();
 
     // Logical units: Qt scales them for the monitor's DPI. The window stays
     // hidden until start-up shows it (never by itself on a hidden start).
@@ -39,6 +47,7 @@ int main(int argc, char **argv)
     window.move(10, 10);
     window.resize(1280, 720);
     quoven::followTitleBarTheme(window);
+    quoven::holdThreadPoolUntilFirstFrame(window);
 
     // Declared after the window, so the services go first.
     quoven::PlatformServices services;

@@ -2,6 +2,7 @@
 
 #include "core/state/Watch.h"
 #include "core/texts/AppTexts.h"
+#include "ui/theme/PaintStrips.h"
 #include "ui/theme/Palette.h"
 #include "ui/Brand.h"
 #include "ui/FieldFrame.h"
@@ -54,6 +55,13 @@ private:
     double m_top;
     double m_bottom;
 };
+
+// The brand gradient over a whole page, one span a line.
+void paintBrandBackground(QPainter &painter, const QRect &area)
+{
+    const QLinearGradient gradient = brandGradient(area);
+    paintInStrips(painter, area, 64, [&] { painter.fillRect(area, gradient); });
+}
 
 QScrollArea *transparentScroll()
 {
@@ -116,7 +124,8 @@ AuthBrandHeader::AuthBrandHeader(const QString &subtitle, double wordmarkSize, Q
             painter.setRenderHint(QPainter::Antialiasing);
             painter.setPen(Qt::NoPen);
             painter.setBrush(QColor(255, 255, 255, 31));
-            painter.drawRoundedRect(QRectF(rect()), 20, 20);
+            // Translucent, with antialiased corners of several spans a line.
+            paintInStrips(painter, rect(), 8, [&] { painter.drawRoundedRect(QRectF(rect()), 20, 20); });
         }
     };
     auto *frosted = new Frosted;
@@ -222,7 +231,7 @@ void AuthCardFrame::setKeyboardInset(int inset)
 void AuthCardFrame::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), brandGradient(rect()));
+    paintBrandBackground(painter, rect());
 }
 
 AuthSidePanel::AuthSidePanel(ProviderContainer &container, QList<QWidget *> lines, QWidget *parent)
@@ -271,7 +280,7 @@ bool AuthSidePanel::linesScroll() const
 void AuthSidePanel::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), brandGradient(rect()));
+    paintBrandBackground(painter, rect());
 }
 
 void AuthSidePanel::resizeEvent(QResizeEvent *event)

@@ -200,8 +200,39 @@ private slots:
         settle(store->clearTokens());
         QVERIFY(!secure->stored(accessKey) && !secure->stored(refreshKey) && !secure->stored(TokenStore::biometricAccountKey));
         QCOMPARE(secure->stored(TokenStore::biometricKeyKey), std::optional(QStringLiteral("k")));
-        QCOMPARE(prefs->values.keys(), QStringList{TokenStore::installMarkerKey});
+        QStringList left = prefs->values.keys();
+        left.sort();
+        QCOMPARE(left, (QStringList{TokenStore::installMarkerKey, TokenStore::noStoredSessionKey}));
         QVERIFY(!settle(store->readAccessToken()).has_value());
+    }
+
+    // The preferences' mark that no session is stored, which lets the next
+    // start open the sign-in page without the secure store: set when both
+    // stores answer that there is none or on sign-out, never when a store
+    // could not be read, and gone before a token is written.
+    void noStoredSessionMarkFollowsTheStores()
+    {
+        prefs->values.insert(TokenStore::installMarkerKey, QStringLiteral("1"));
+        QVERIFY(!TokenStore::startsWithoutSession(*prefs));
+
+        secure->setReadsFail(true);
+        QTest::ignoreMessage(QtWarningMsg, "[auth] KHÔNG đọc được access token: SecureStoreFailure");
+        QVERIFY(!settle(store->readAccessToken()).has_value());
+        QVERIFY(!TokenStore::startsWithoutSession(*prefs));
+
+        secure->setReadsFail(false);
+        QVERIFY(!settle(store->readAccessToken()).has_value());
+        QVERIFY(TokenStore::startsWithoutSession(*prefs));
+
+        settle(store->saveTokens(QStringLiteral("a"), QStringLiteral("r")));
+        QVERIFY(!prefs->values.contains(TokenStore::noStoredSessionKey));
+        QVERIFY(!TokenStore::startsWithoutSession(*prefs));
+
+        settle(store->clearTokens());
+        QVERIFY(TokenStore::startsWithoutSession(*prefs));
+        // A new installation holds none either: its start wipes the store.
+        prefs->values.clear();
+        QVERIFY(TokenStore::startsWithoutSession(*prefs));
     }
 
     void clearTokensGoesOnPastFailures()

@@ -69,9 +69,17 @@ class FreedesktopToasterTest : public QObject
         return QDBusConnection::connectToBus(QString::fromLatin1(m_address),
                                              role + QString::number(connectionNumber));
     }
+    int busAsked = 0;
+
+    // As the program makes it: the bus asked for when the first toast is set up.
     void makeNotifier()
     {
-        toaster = std::make_unique<FreedesktopToaster>(connection(QStringLiteral("toaster-client-")), tray.get());
+        toaster = std::make_unique<FreedesktopToaster>(
+            [this] {
+                ++busAsked;
+                return connection(QStringLiteral("toaster-client-"));
+            },
+            tray.get());
         notifier = std::make_shared<LocalNotifier>(toaster.get(), window.get());
         notifier->tapHandler = [this](const QString &route) { openedRoutes.append(route); };
     }
@@ -125,6 +133,7 @@ private slots:
     void init()
     {
         ++connectionNumber;
+        busAsked = 0;
         tray = std::make_unique<FakeTrayService>();
         window = std::make_unique<RecordingWindowManager>();
         openedRoutes.clear();
@@ -149,8 +158,10 @@ private slots:
     {
         QVERIFY(offerService());
         makeNotifier();
+        QCOMPARE(busAsked, 0);
         settleTask(notifier->initialize());
         QVERIFY(toaster->usesNotificationService());
+        QCOMPARE(busAsked, 1);
 
         settleTask(notifier->showLocalNotification(QStringLiteral("Đơn mới"), QStringLiteral("Bàn 4: 2 món"),
                                                    QStringLiteral("NEW_ORDER:9"), QStringLiteral("/orders"),

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QFileInfo>
 #include <QLockFile>
 #include <QProcess>
 #include <QSignalSpy>
@@ -73,6 +74,26 @@ private slots:
         QVERIFY(!second.claim());
         QVERIFY(second.requestShow());
         QVERIFY(asked.wait(2000));
+    }
+
+    // A lock file held by Qt's own lock (as an earlier version of the app
+    // takes it) keeps a later start out, and the guard's file is left empty
+    // when the first instance lets it go.
+    void aLockFileOfAnEarlierVersionIsHonoured()
+    {
+        const QString path = folder->path() + QStringLiteral("/guard.lock");
+        {
+            QLockFile earlier(path);
+            QVERIFY(earlier.tryLock(0));
+            SingleInstance later(QStringLiteral("guard"), folder->path());
+            QVERIFY(!later.claim());
+        }
+        {
+            SingleInstance first(QStringLiteral("guard"), folder->path());
+            QVERIFY(first.claim());
+            QVERIFY(QFileInfo(path).size() > 0);
+        }
+        QCOMPARE(QFileInfo(path).size(), 0);
     }
 
     void anUnknownMessageIsIgnored()

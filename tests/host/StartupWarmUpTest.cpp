@@ -5,6 +5,7 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QTest>
+#include <memory>
 
 using namespace quoven;
 
@@ -20,6 +21,7 @@ private slots:
     {
         {
             StartupWarmUp warmUp;
+            warmUp.applicationReady();
             QVERIFY(loadAppFonts());
         }
         int added = 0;
@@ -27,6 +29,15 @@ private slots:
             added += QFontDatabase::applicationFontFamilies(id).isEmpty() ? 0 : 1;
         QCOMPARE(added, 5);
         QCOMPARE(QFontInfo(QFont(appFontFamily)).family(), QStringLiteral("Be Vietnam Pro"));
+    }
+
+    // A second start gives up before the instance is claimed: its warm-up
+    // ends with the font configuration, and its end does not wait for an
+    // application that never came.
+    void aStartThatGivesUpEndsItsWarmUp()
+    {
+        auto warmUp = std::make_unique<StartupWarmUp>();
+        warmUp.reset();
     }
 };
 

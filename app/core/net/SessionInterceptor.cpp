@@ -30,6 +30,12 @@ bool isCredentialPath(const QString &path)
 QCoro::Task<std::optional<QString>> readToken(ProviderContainer &container)
 {
     const std::shared_ptr<TokenStore> store = container.read(tokenStoreProvider);
+    // Signed out, a request carries only a token this run holds: what it
+    // sends then is public (the sign-in, the support contact), and asking
+    // the stores would load the keyring before the sign-in page's first
+    // frame for a token that request has no use for.
+    if (container.read(authStatusProvider) == AuthStatus::unauthenticated)
+        co_return store->cachedAccessToken();
     co_return co_await store->readAccessToken();
 }
 

@@ -1,5 +1,7 @@
 #include "core/platform/AfterFirstFrame.h"
 
+#include "core/time/Clock.h"
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QTimer>
@@ -7,20 +9,21 @@
 
 namespace quoven {
 
-AfterFirstFrame::AfterFirstFrame(QWidget *window, std::function<void()> step)
+AfterFirstFrame::AfterFirstFrame(QWidget *window, std::function<void()> step, std::chrono::milliseconds settle)
     : QObject(window)
     , m_window(window)
     , m_step(std::move(step))
+    , m_settle(settle)
 {
     // Paint events go to the widgets that paint, not to the window itself.
     QCoreApplication::instance()->installEventFilter(this);
 }
 
-void AfterFirstFrame::run(QWidget *window, std::function<void()> step)
+void AfterFirstFrame::run(QWidget *window, std::function<void()> step, std::chrono::milliseconds settle)
 {
     if (!window || !QCoreApplication::instance())
         return;
-    new AfterFirstFrame(window, std::move(step));
+    new AfterFirstFrame(window, std::move(step), settle);
 }
 
 bool AfterFirstFrame::eventFilter(QObject *watched, QEvent *event)
@@ -33,12 +36,23 @@ bool AfterFirstFrame::eventFilter(QObject *watched, QEvent *event)
     QCoreApplication::instance()->removeEventFilter(this);
     // After the rest of this frame has painted.
     QTimer::singleShot(0, this, [this] {
-        const std::function<void()> step = std::move(m_step);
-        deleteLater();
-        if (step)
-            step();
+        if (m_settle > std::chrono::milliseconds::zero()) {
+            // Parented to this object, which the window owns: a window that
+            // goes away meanwhile takes the step with it.
+            appClock().singleShot(m_settle, this, [this] { runStep(); });
+            return;
+        }
+        runStep();
     });
     return false;
+}
+
+void AfterFirstFrame::runStep()
+{
+    const std::function<void()> step = std::move(m_step);
+    deleteLater();
+    if (step)
+        step();
 }
 
 }  // namespace quoven

@@ -53,16 +53,15 @@ QString notificationSoundName(const QString &sound)
 }  // namespace
 
 FreedesktopToaster::FreedesktopToaster(QDBusConnection bus, TrayService *tray, QObject *parent)
+    : FreedesktopToaster([bus] { return bus; }, tray, parent)
+{
+}
+
+FreedesktopToaster::FreedesktopToaster(std::function<QDBusConnection()> bus, TrayService *tray, QObject *parent)
     : QObject(parent)
-    , m_bus(std::move(bus))
+    , m_connect(std::move(bus))
     , m_tray(tray)
 {
-    if (m_bus.isConnected()) {
-        m_bus.connect(serviceName, objectPath, interfaceName, QStringLiteral("ActionInvoked"), this,
-                      SLOT(onActionInvoked(uint, QString)));
-        m_bus.connect(serviceName, objectPath, interfaceName, QStringLiteral("NotificationClosed"), this,
-                      SLOT(onNotificationClosed(uint, uint)));
-    }
     if (m_tray) {
         QPointer<FreedesktopToaster> self(this);
         m_tray->setMessageClickHandler([self] {
@@ -76,6 +75,20 @@ FreedesktopToaster::~FreedesktopToaster()
 {
     if (m_tray)
         m_tray->setMessageClickHandler({});
+}
+
+const QDBusConnection &FreedesktopToaster::bus()
+{
+    if (!m_bus) {
+        m_bus = m_connect();
+        if (m_bus->isConnected()) {
+            m_bus->connect(serviceName, objectPath, interfaceName, QStringLiteral("ActionInvoked"), this,
+                           SLOT(onActionInvoked(uint, QString)));
+            m_bus->connect(serviceName, objectPath, interfaceName, QStringLiteral("NotificationClosed"), this,
+                           SLOT(onNotificationClosed(uint, uint)));
+        }
+    }
+    return *m_bus;
 }
 
 QCoro::Task<bool> FreedesktopToaster::initialize(ToasterRegistration registration)
@@ -92,11 +105,11 @@ QCoro::Task<bool> FreedesktopToaster::initialize(ToasterRegistration registratio
 QCoro::Task<bool> FreedesktopToaster::probeService()
 {
     QPointer<FreedesktopToaster> self(this);
-    if (!m_bus.isConnected()) {
+    if (!bus().isConnected()) {
         m_serviceAnswers = false;
         co_return false;
     }
-    const QDBusMessage reply = co_await awaitNotificationCall(m_bus, notificationCall(QStringLiteral("GetCapabilities")));
+    const QDBusMessage reply = co_await awaitNotificationCall(bus(), notificationCall(QStringLiteral("GetCapabilities")));
     if (!self)
         co_return false;
     m_serviceAnswers = reply.type() == QDBusMessage::ReplyMessage;
@@ -120,7 +133,7 @@ QCoro::Task<> FreedesktopToaster::show(Toast toast)
     hints.insert(QStringLiteral("sound-name"), notificationSoundName(toast.sound));
     call.setArguments({m_appName, replaces, QString(), toast.title, plainNotificationBody(toast.body, m_bodyMarkup),
                        QStringList{toastDefaultAction, m_appName}, hints, -1});
-    const QDBusMessage reply = co_await awaitNotificationCall(m_bus, call);
+    const QDBusMessage reply = co_await awaitNotificationCall(bus(), call);
     if (!self)
         co_return;
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {

@@ -6,6 +6,8 @@
 #include <QHash>
 #include <QObject>
 #include <QStringList>
+#include <functional>
+#include <optional>
 
 namespace quoven {
 
@@ -24,7 +26,11 @@ public:
     static inline const QString objectPath = QStringLiteral("/org/freedesktop/Notifications");
     static inline const QString interfaceName = QStringLiteral("org.freedesktop.Notifications");
 
-    // `tray` may be null: then a missing service means no toasts.
+    // `tray` may be null: then a missing service means no toasts. The bus
+    // is asked for when the first toast is set up, not before: connecting
+    // starts D-Bus's own thread and waits for it, which the app's start has
+    // no need to do.
+    FreedesktopToaster(std::function<QDBusConnection()> bus, TrayService *tray, QObject *parent = nullptr);
     FreedesktopToaster(QDBusConnection bus, TrayService *tray, QObject *parent = nullptr);
     ~FreedesktopToaster() override;
 
@@ -41,8 +47,11 @@ private Q_SLOTS:
 private:
     QCoro::Task<bool> probeService();
     bool showInTray(const Toast &toast);
+    // The connection, made (and its signals hooked) on first use.
+    const QDBusConnection &bus();
 
-    QDBusConnection m_bus;
+    std::function<QDBusConnection()> m_connect;
+    std::optional<QDBusConnection> m_bus;
     TrayService *m_tray;
     QString m_appName = QStringLiteral("Quoven Owner");
     QString m_desktopEntry;

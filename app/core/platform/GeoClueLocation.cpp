@@ -96,21 +96,33 @@ QCoro::Task<> setGeoClueProperty(QDBusConnection bus, QString path, QString name
 
 }  // namespace
 
+GeoClueLocation::GeoClueLocation(QString desktopId)
+    : m_desktopId(std::move(desktopId))
+{
+}
+
 GeoClueLocation::GeoClueLocation(QString desktopId, QDBusConnection bus)
     : m_desktopId(std::move(desktopId))
     , m_bus(std::move(bus))
 {
 }
 
+const QDBusConnection &GeoClueLocation::bus()
+{
+    if (!m_bus)
+        m_bus = QDBusConnection::systemBus();
+    return *m_bus;
+}
+
 QCoro::Task<bool> GeoClueLocation::isServiceEnabled()
 {
-    if (!m_bus.isConnected())
+    if (!bus().isConnected())
         co_return false;
-    const QDBusMessage owner = co_await geoClueCall(m_bus, geoClueNameHasOwner());
+    const QDBusMessage owner = co_await geoClueCall(bus(), geoClueNameHasOwner());
     if (owner.type() != QDBusMessage::ErrorMessage && geoClueAnswer(owner, "owner").toBool())
         co_return true;
     // Not running yet: the bus starts it on the first call when it is installed.
-    const QDBusMessage names = co_await geoClueCall(m_bus, busDaemonCall(QStringLiteral("ListActivatableNames"), {}));
+    const QDBusMessage names = co_await geoClueCall(bus(), busDaemonCall(QStringLiteral("ListActivatableNames"), {}));
     if (names.type() == QDBusMessage::ErrorMessage)
         co_return false;
     co_return geoClueAnswer(names, "activatable").toStringList().contains(kGeoClueService);
@@ -126,14 +138,14 @@ QCoro::Task<LocationPermission> GeoClueLocation::requestPermission()
 {
     if (!m_clientPath.isEmpty())
         co_return LocationPermission::whileInUse;
-    const QDBusMessage created = co_await geoClueCall(m_bus, geoClueGetClient());
+    const QDBusMessage created = co_await geoClueCall(bus(), geoClueGetClient());
     const QString path = geoClueAnswer(created, "client").value<QDBusObjectPath>().path();
     if (path.isEmpty())
         throw PlatformFailure(QStringLiteral("location client: no path"));
-    co_await setGeoClueProperty(m_bus, path, QStringLiteral("DesktopId"), m_desktopId);
-    co_await setGeoClueProperty(m_bus, path, QStringLiteral("RequestedAccuracyLevel"), kGeoClueExactAccuracy);
-    co_await setGeoClueProperty(m_bus, path, QStringLiteral("DistanceThreshold"), uint(0));
-    const QDBusMessage started = co_await geoClueCall(m_bus, geoClueMethod(kGeoClueService, path, kGeoClueClient,
+    co_await setGeoClueProperty(bus(), path, QStringLiteral("DesktopId"), m_desktopId);
+    co_await setGeoClueProperty(bus(), path, QStringLiteral("RequestedAccuracyLevel"), kGeoClueExactAccuracy);
+    co_await setGeoClueProperty(bus(), path, QStringLiteral("DistanceThreshold"), uint(0));
+    const QDBusMessage started = co_await geoClueCall(bus(), geoClueMethod(kGeoClueService, path, kGeoClueClient,
                                                                            QStringLiteral("Start")));
     if (started.type() == QDBusMessage::ErrorMessage) {
         qCDebug(lcPlatform).noquote() << "[platform] vị trí bị từ chối:" << started.errorName();
@@ -149,19 +161,19 @@ QCoro::Task<GeoPosition> GeoClueLocation::currentPosition(std::chrono::milliseco
 {
     if (m_clientPath.isEmpty())
         throw PlatformFailure(QStringLiteral("location: the client is not started"));
-    const QDBusConnection bus = m_bus;
+    const QDBusConnection connection = bus();
     const QString client = m_clientPath;
     const qint64 deadline = appClock().nowMs() + timeLimit.count();
     // The client's Location turns from "/" to a location object once the
     // first fix comes; asked a few times a second until the limit.
     for (;;) {
-        const QVariant where = co_await geoClueProperty(bus, client, kGeoClueClient, QStringLiteral("Location"));
+        const QVariant where = co_await geoClueProperty(connection, client, kGeoClueClient, QStringLiteral("Location"));
         const QString path = where.value<QDBusObjectPath>().path();
         if (!path.isEmpty() && path != u"/") {
             GeoPosition position;
-            position.latitude = (co_await geoClueProperty(bus, path, kGeoClueLocation, QStringLiteral("Latitude"))).toDouble();
-            position.longitude = (co_await geoClueProperty(bus, path, kGeoClueLocation, QStringLiteral("Longitude"))).toDouble();
-            position.accuracyMeters = (co_await geoClueProperty(bus, path, kGeoClueLocation, QStringLiteral("Accuracy"))).toDouble();
+            position.latitude = (co_await geoClueProperty(connection, path, kGeoClueLocation, QStringLiteral("Latitude"))).toDouble();
+            position.longitude = (co_await geoClueProperty(connection, path, kGeoClueLocation, QStringLiteral("Longitude"))).toDouble();
+            position.accuracyMeters = (co_await geoClueProperty(connection, path, kGeoClueLocation, QStringLiteral("Accuracy"))).toDouble();
             co_return position;
         }
         if (appClock().nowMs() >= deadline)

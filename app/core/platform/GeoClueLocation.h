@@ -4,6 +4,7 @@
 
 #include <QDBusConnection>
 #include <QString>
+#include <optional>
 
 namespace quoven {
 
@@ -14,7 +15,11 @@ namespace quoven {
 class GeoClueLocation final : public LocationService
 {
 public:
-    explicit GeoClueLocation(QString desktopId, QDBusConnection bus = QDBusConnection::systemBus());
+    // On the system bus, connected when the location is first asked for:
+    // connecting starts D-Bus's own thread and waits for it, which the app's
+    // start has no need to do.
+    explicit GeoClueLocation(QString desktopId);
+    GeoClueLocation(QString desktopId, QDBusConnection bus);
 
     QCoro::Task<bool> isServiceEnabled() override;
     QCoro::Task<LocationPermission> checkPermission() override;
@@ -22,8 +27,10 @@ public:
     QCoro::Task<GeoPosition> currentPosition(std::chrono::milliseconds timeLimit) override;
 
 private:
+    const QDBusConnection &bus();
+
     QString m_desktopId;
-    QDBusConnection m_bus;
+    std::optional<QDBusConnection> m_bus;
     QString m_clientPath;  // the started client; "" before the permission
 };
 

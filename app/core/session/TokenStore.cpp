@@ -114,6 +114,17 @@ QCoro::Task<std::optional<QString>> TokenStore::readStoredToken(QString key)
     co_return self->readLegacy(key);
 }
 
+bool TokenStore::startsWithoutSession(const PreferencesStore &preferences)
+{
+    return !preferences.contains(installMarkerKey) || preferences.value(noStoredSessionKey).toBool();
+}
+
+void TokenStore::markNoStoredSession()
+{
+    if (!m_preferences->value(noStoredSessionKey).toBool())
+        m_preferences->setValue(noStoredSessionKey, true);
+}
+
 QCoro::Task<std::optional<QString>> TokenStore::readAccessToken()
 {
     const auto self = shared_from_this();
@@ -125,6 +136,10 @@ QCoro::Task<std::optional<QString>> TokenStore::readAccessToken()
         // the next read.
         if (token && !self->m_accessToken)
             self->m_accessToken = token;
+        // Both stores answered that there is none (not that they could not
+        // be read): the next start need not wait for them.
+        if (!token && !self->m_accessToken)
+            self->markNoStoredSession();
         co_return copyOf(self->m_accessToken ? self->m_accessToken : token);
     } catch (const std::exception &error) {
         qCWarning(lcAuth).noquote() << "[auth] KHÔNG đọc được access token: " + errorTypeName(error);
@@ -165,6 +180,7 @@ QCoro::Task<> TokenStore::saveAccessToken(QString token)
     const auto self = shared_from_this();
     measureClockOffset(token);
     self->m_accessToken = token;
+    self->forgetNoStoredSession();
     co_await self->writeSecureValue(accessTokenKey, token);
 }
 
@@ -172,7 +188,17 @@ QCoro::Task<> TokenStore::saveRefreshToken(QString token)
 {
     const auto self = shared_from_this();
     self->m_refreshToken = token;
+    self->forgetNoStoredSession();
     co_await self->writeSecureValue(refreshTokenKey, token);
+}
+
+void TokenStore::forgetNoStoredSession()
+{
+    // On disk before the token is: a start never skips a stored session.
+    if (m_preferences->contains(noStoredSessionKey)) {
+        m_preferences->remove(noStoredSessionKey);
+        m_preferences->sync();
+    }
 }
 
 QCoro::Task<> TokenStore::saveTokens(QString accessToken, QString refreshToken)
@@ -198,6 +224,7 @@ QCoro::Task<> TokenStore::clearTokens()
     }
     for (const QString &key : {accessTokenKey, refreshTokenKey})
         self->m_preferences->remove(key);
+    self->markNoStoredSession();
     self->m_preferences->sync();
 }
 

@@ -30,12 +30,23 @@ public:
     static inline const QString biometricAccountKey = QStringLiteral("sinh_trac_tai_khoan");
     static inline const QString biometricKeyKey = QStringLiteral("khoa_sinh_trac_rieng");
     static inline const QString installMarkerKey = QStringLiteral("quoven_da_cai");
+    // In the preferences: set once the stores hold no session (after a
+    // sign-out, or a read that found none), removed before tokens are saved.
+    static inline const QString noStoredSessionKey = QStringLiteral("quoven_khong_phien");
+
+    // True when the preferences show that no session can be stored: a new
+    // installation (whose start-up wipes what the secure store kept) or the
+    // mark above. A start like that opens the sign-in page without waiting
+    // for the secure store.
+    static bool startsWithoutSession(const PreferencesStore &preferences);
 
     TokenStore(SecureStore *secure, PreferencesStore *preferences);
 
     // The cached token, else the stored one (secure store first, then the
     // legacy copy). Never fails: an unreadable store gives none (logged).
     QCoro::Task<std::optional<QString>> readAccessToken();
+    // The token this run has read or saved, without asking the stores.
+    std::optional<QString> cachedAccessToken() const { return m_accessToken; }
     // Like readAccessToken, but an unreadable store throws TokenReadFailure.
     QCoro::Task<std::optional<QString>> readRefreshToken();
 
@@ -73,6 +84,8 @@ public:
     static void setClockOffsetMs(qint64 offset);
 
 private:
+    void markNoStoredSession();
+    void forgetNoStoredSession();
     QCoro::Task<std::optional<QString>> readStoredToken(QString key);
     std::optional<QString> readLegacy(const QString &key) const;
     QCoro::Task<> writeSecureValue(QString key, QString value);

@@ -1,5 +1,6 @@
 #include "core/texts/AppTexts.h"
 
+#include "core/platform/PreferencesStore.h"
 #include "core/platform/SecureStore.h"
 #include "core/session/ServiceProviders.h"
 
@@ -106,6 +107,12 @@ QCoro::Task<> setAppLocale(AppLocaleNotifier &notifier, AppLocale locale)
     if (!store || code.isEmpty())
         co_return;
     try {
+        if (PreferencesStore *preferences = notifier.container().read(preferencesStoreProvider))
+            mirrorLocale(*preferences, locale);
+    } catch (const std::exception &e) {
+        qCWarning(lcTexts).noquote() << "[locale] không chép được app_locale sang tuỳ chọn:" << e.what();
+    }
+    try {
         co_await store->write(appLocaleKey, code);
     } catch (const std::exception &e) {
         qCWarning(lcTexts).noquote() << "[locale] không ghi được app_locale:" << e.what();
@@ -133,6 +140,23 @@ QCoro::Task<std::optional<AppLocale>> loadStoredLocale(SecureStore &store)
     if (stored == u"vi" || stored == u"en")
         co_return AppLocale(*stored);
     co_return std::nullopt;
+}
+
+std::optional<AppLocale> mirroredLocale(const PreferencesStore &preferences)
+{
+    const QString stored = preferences.value(appLocaleKey).toString();
+    if (stored == u"vi" || stored == u"en")
+        return AppLocale(stored);
+    return std::nullopt;
+}
+
+void mirrorLocale(PreferencesStore &preferences, const std::optional<AppLocale> &locale)
+{
+    if (!locale || !isSupportedAppLocale(*locale))
+        return;
+    const QString code = locale->languageCode();
+    if (preferences.value(appLocaleKey).toString() != code)
+        preferences.setValue(appLocaleKey, code);
 }
 
 }  // namespace quoven

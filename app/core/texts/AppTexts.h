@@ -10,6 +10,7 @@
 
 namespace quoven {
 
+class PreferencesStore;
 class SecureStore;
 
 // The text table of one language. Every visible text is written as a
@@ -135,6 +136,13 @@ QCoro::Task<> setAppLocale(ProviderContainer &container, AppLocale locale);
 // The stored choice for start-up: "vi" or "en"; anything else, nothing stored
 // or a failed read gives none.
 QCoro::Task<std::optional<AppLocale>> loadStoredLocale(SecureStore &store);
+
+// The same choice copied into the plain preferences (under the same key),
+// where a start that needs nothing else from the secure store reads it
+// without waiting for the system's keyring. The secure store's copy stays
+// the one that counts: start-up applies it when it arrives.
+std::optional<AppLocale> mirroredLocale(const PreferencesStore &preferences);
+void mirrorLocale(PreferencesStore &preferences, const std::optional<AppLocale> &locale);
 
 inline const QString appLocaleKey = QStringLiteral("app_locale");
 

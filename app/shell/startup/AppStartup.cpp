@@ -3,7 +3,9 @@
 #include "auth/AuthController.h"
 #include "core/session/TokenStore.h"
 #include "core/net/ApiBaseUrl.h"
+#include "core/platform/AfterFirstFrame.h"
 #include "core/platform/PlatformServices.h"
+#include "core/platform/PreferencesStore.h"
 #include "core/platform/WindowManager.h"
 #include "shell/root/AppRoot.h"
 #include "core/session/ServiceProviders.h"
@@ -147,20 +149,38 @@ constexpr std::chrono::milliseconds startupReadsGrace{300};
 QCoro::Task<std::unique_ptr<StartedApp>> startApp(QStringList args, PlatformServices &services)
 {
     PlatformServices *registry = &services;
-    auto migrationStore = std::make_shared<TokenStore>(&registry->secureStore(), &registry->preferences());
-    QCoro::Task<> migration = [](std::shared_ptr<TokenStore> store) -> QCoro::Task<> {
-        co_await store->migrateLegacyTokens();
-    }(migrationStore);
-    QCoro::Task<> pushBackend = initPushBackend();
     auto reads = std::make_shared<StartupReads>();
-    [[maybe_unused]] auto readsTask =
-        runStartupReads(reads, loadStoredLocale(registry->secureStore()), std::move(migration));
+    auto startReads = [reads, registry] {
+        auto migrationStore = std::make_shared<TokenStore>(&registry->secureStore(), &registry->preferences());
+        QCoro::Task<> migration = [](std::shared_ptr<TokenStore> store) -> QCoro::Task<> {
+            co_await store->migrateLegacyTokens();
+        }(migrationStore);
+        [[maybe_unused]] auto readsTask =
+            runStartupReads(reads, loadStoredLocale(registry->secureStore()), std::move(migration));
+    };
+    // Where the last run left no session, the sign-in page needs nothing of
+    // the secure store but the language, which the preferences mirror: the
+    // window goes up at once, and in a window that shows, the reads (the
+    // keyring's library, its bus) wait for its first frame. Otherwise the
+    // restore needs the reads first.
+    PreferencesStore &preferences = registry->preferences();
+    const bool startsSignedOut = TokenStore::startsWithoutSession(preferences);
+    QMainWindow *const mainWindow = registry->windowManager().mainWindow();
+    const bool readsAfterFirstFrame = startsSignedOut && mainWindow && !isHiddenStartArgs(args);
+    if (!readsAfterFirstFrame)
+        startReads();
+    QCoro::Task<> pushBackend = initPushBackend();
 
     co_await std::move(pushBackend);
     co_await setUpCrashReporting(registry->crashReporting());
-    co_await StartupReadsAwaiter{reads.get(), startupReadsGrace};
+    const bool withoutSession = !reads->done && startsSignedOut;
+    if (!withoutSession)
+        co_await StartupReadsAwaiter{reads.get(), startupReadsGrace};
     const bool readsInTime = reads->done;
-    const std::optional<AppLocale> locale = readsInTime ? reads->locale : std::nullopt;
+    if (readsInTime)
+        mirrorLocale(preferences, reads->locale);
+    const std::optional<AppLocale> locale =
+        readsInTime ? reads->locale : (withoutSession ? mirroredLocale(preferences) : std::nullopt);
 
     auto started = std::make_unique<StartedApp>();
     const AppLocalizations texts = loadAppLocalizations(locale.value_or(AppLocale(u"vi")));
@@ -200,19 +220,24 @@ QCoro::Task<std::unique_ptr<StartedApp>> startApp(QStringList args, PlatformServ
         // sign-in page instead of passing through the splash.
         startSessionRestore(container.read(authControllerProvider));
     } else {
-        qCInfo(lcStartup).noquote() << "[startup] kho bảo mật chưa trả lời: mở cửa sổ trước";
-        // The splash waits at most as long as the restore's own watchdog,
-        // also while the store holds up the steps before the restore.
-        auto *startupWatchdog = appClock().createTimer();
-        startupWatchdog->setSingleShot(true);
-        QObject::connect(startupWatchdog, &ClockTimer::timeout, startupWatchdog, [c, alive, startupWatchdog] {
-            if (!alive.expired() && c->read(authStatusProvider) == AuthStatus::unknown) {
-                qCInfo(lcStartup).noquote() << "[startup] kho bảo mật chưa trả lời sau 8 giây: sang trang đăng nhập";
-                c->notifier(authStatusProvider).set(AuthStatus::unauthenticated);
-            }
-            startupWatchdog->deleteLater();
-        });
-        startupWatchdog->start(AuthController::restoreWatchdog);
+        if (withoutSession) {
+            qCInfo(lcStartup).noquote() << "[startup] lần trước không còn phiên: mở trang đăng nhập trước kho bảo mật";
+            container.notifier(authStatusProvider).set(AuthStatus::unauthenticated);
+        } else {
+            qCInfo(lcStartup).noquote() << "[startup] kho bảo mật chưa trả lời: mở cửa sổ trước";
+            // The splash waits at most as long as the restore's own watchdog,
+            // also while the store holds up the steps before the restore.
+            auto *startupWatchdog = appClock().createTimer();
+            startupWatchdog->setSingleShot(true);
+            QObject::connect(startupWatchdog, &ClockTimer::timeout, startupWatchdog, [c, alive, startupWatchdog] {
+                if (!alive.expired() && c->read(authStatusProvider) == AuthStatus::unknown) {
+                    qCInfo(lcStartup).noquote() << "[startup] kho bảo mật chưa trả lời sau 8 giây: sang trang đăng nhập";
+                    c->notifier(authStatusProvider).set(AuthStatus::unauthenticated);
+                }
+                startupWatchdog->deleteLater();
+            });
+            startupWatchdog->start(AuthController::restoreWatchdog);
+        }
         StartedApp *app = started.get();
         reads->onDone = [reads = reads.get(), app, c, alive, args, registry] {
             if (alive.expired())
@@ -220,6 +245,7 @@ QCoro::Task<std::unique_ptr<StartedApp>> startApp(QStringList args, PlatformServ
             // The stored language, applied when it arrives (unless the user
             // chose one meanwhile), and the restore once the migration ran.
             c->notifier(appLocaleProvider).applyStoredLocale(reads->locale);
+            mirrorLocale(registry->preferences(), reads->locale);
             app->trayLabels = trayLabelsFor(appTextsOf(*c));
             runDetached([args, labels = app->trayLabels, registry, c,
                          alive] { return setUpDesktopShellLate(args, labels, registry, c, alive); },
@@ -236,7 +262,9 @@ QCoro::Task<std::unique_ptr<StartedApp>> startApp(QStringList args, PlatformServ
         window.maximize();
     auto *root = new AppRoot(container);
     started->root = root;
-    if (QMainWindow *mainWindow = window.mainWindow()) {
+    if (readsAfterFirstFrame)
+        AfterFirstFrame::run(mainWindow, startReads);
+    if (mainWindow) {
         // The window was made before the theme set the app's font, and has
         // not been told of that change yet: the page would take the
         // platform's default font from it for its first frame (opening a

@@ -1,5 +1,6 @@
 #include "core/platform/AfterFirstFrame.h"
 #include "support/TestRegistry.h"
+#include "support/VirtualClock.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -33,6 +34,34 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QTRY_COMPARE(ran, 1);
         window.repaint();
+        QCoreApplication::processEvents();
+        QCOMPARE(ran, 1);
+    }
+
+    // A settling step waits its time on the app's clock after the frame, and
+    // a window closed meanwhile takes it with it.
+    void settlingStepWaitsOnTheClock()
+    {
+        test::VirtualClock clock;
+        clock.install();
+        QWidget window;
+        int ran = 0;
+        AfterFirstFrame::run(&window, [&ran] { ++ran; }, std::chrono::milliseconds(500));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(clock.waitForTimers(1));
+        clock.advance(std::chrono::milliseconds(499));
+        QCOMPARE(ran, 0);
+        clock.advance(std::chrono::milliseconds(1));
+        QCOMPARE(ran, 1);
+
+        auto *closing = new QWidget;
+        AfterFirstFrame::run(closing, [&ran] { ++ran; }, std::chrono::milliseconds(500));
+        closing->show();
+        QVERIFY(QTest::qWaitForWindowExposed(closing));
+        QVERIFY(clock.waitForTimers(1));
+        delete closing;
+        clock.advance(std::chrono::milliseconds(1000));
         QCoreApplication::processEvents();
         QCOMPARE(ran, 1);
     }

@@ -225,6 +225,8 @@ private slots:
         LockedSecureStore *store = locked.get();
         store->values.insert(appLocaleKey, QStringLiteral("en"));
         platform->services.setSecureStore(std::move(locked));
+        // An installation that has run before, and may hold a session.
+        platform->preferences->setValue(TokenStore::installMarkerKey, QStringLiteral("1"));
         start();
         QVERIFY(platform->windowManager->visible);
         QCOMPARE(app->root->title(), QStringLiteral("Quoven Chủ quán"));
@@ -234,6 +236,76 @@ private slots:
         store->unlock();
         QTRY_COMPARE(app->root->title(), QStringLiteral("Quoven Owner"));
         QCOMPARE(app->trayLabels.open, QStringLiteral("Open"));
+    }
+
+    // The last run left no session (or this is a new installation): the
+    // sign-in page opens at once in the language the preferences mirror,
+    // without waiting for a keyring that has not answered; once it does, its
+    // stored language applies (and is mirrored) and the restore runs, which
+    // finds a session stored meanwhile.
+    void withoutAStoredSessionSignInDoesNotWaitForTheKeyring_data()
+    {
+        QTest::addColumn<bool>("newInstallation");
+        QTest::addColumn<QString>("mirrored");
+        QTest::addColumn<QString>("firstTitle");
+        QTest::newRow("signed out, English mirrored") << false << QStringLiteral("en") << QStringLiteral("Quoven Owner");
+        QTest::newRow("new installation, nothing mirrored") << true << QString() << QStringLiteral("Quoven Chủ quán");
+    }
+    void withoutAStoredSessionSignInDoesNotWaitForTheKeyring()
+    {
+        QFETCH(bool, newInstallation);
+        QFETCH(QString, mirrored);
+        QFETCH(QString, firstTitle);
+        auto locked = std::make_unique<LockedSecureStore>();
+        LockedSecureStore *store = locked.get();
+        store->values.insert(appLocaleKey, QStringLiteral("en"));
+        platform->services.setSecureStore(std::move(locked));
+        if (!newInstallation) {
+            platform->preferences->setValue(TokenStore::installMarkerKey, QStringLiteral("1"));
+            platform->preferences->setValue(TokenStore::noStoredSessionKey, true);
+        }
+        if (!mirrored.isEmpty())
+            platform->preferences->setValue(appLocaleKey, mirrored);
+        start();
+        QVERIFY(!app->root->findChild<QWidget *>(QStringLiteral("page:/splash")));
+        QCOMPARE(location(), QStringLiteral("/login"));
+        QCOMPARE(app->root->title(), firstTitle);
+        QVERIFY(platform->windowManager->visible);
+
+        server->on(QStringLiteral("GET"), QStringLiteral("/auth/me"), Reply::json(meReply(QStringLiteral("OWNER"), {})));
+        if (!newInstallation)
+            store->values.insert(TokenStore::accessTokenKey, QStringLiteral("a"));
+        store->unlock();
+        QTRY_COMPARE(app->root->title(), QStringLiteral("Quoven Owner"));
+        QCOMPARE(platform->preferences->value(appLocaleKey).toString(), QStringLiteral("en"));
+        if (newInstallation) {
+            // The new installation's wipe left nothing to restore.
+            QTRY_VERIFY(TokenStore::startsWithoutSession(*platform->preferences));
+            QCOMPARE(location(), QStringLiteral("/login"));
+        } else {
+            QTRY_COMPARE(location(), QStringLiteral("/dashboard"));
+        }
+    }
+
+    // In a window that shows, a start without a stored session reads
+    // nothing of the secure store before the window's first frame; then the
+    // stored language arrives and applies.
+    void withoutAStoredSessionTheKeyringWaitsForTheFirstFrame()
+    {
+        platform->secureStore->seed(appLocaleKey, QStringLiteral("en"));
+        platform->secureStore->calls.clear();
+        QMainWindow window;
+        platform->windowManager->window = &window;
+        start();
+        QCOMPARE(location(), QStringLiteral("/login"));
+        QCOMPARE(app->root->title(), QStringLiteral("Quoven Chủ quán"));
+        QVERIFY2(platform->secureStore->calls.isEmpty(), qPrintable(platform->secureStore->calls.join(", ")));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_VERIFY(platform->secureStore->calls.contains(QStringLiteral("read ") + appLocaleKey));
+        QTRY_COMPARE(app->root->title(), QStringLiteral("Quoven Owner"));
+        platform->windowManager->window = nullptr;
+        window.takeCentralWidget();
     }
 
     // The host makes its window before the theme sets the app's font: the
