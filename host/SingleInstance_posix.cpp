@@ -15,19 +15,22 @@ namespace quoven {
 
 // An exclusive lock on a file, held through an open descriptor: the kernel
 // drops it with the process, so a crashed run never blocks the next start.
-// The file itself is left in place (removing it would let a later start
-// lock a new file while an earlier one still holds the old).
+// The holder removes the file when it lets go (as Qt's own lock files do, so
+// an earlier version of the app started later finds no file in its way).
 struct SingleInstance::Guard
 {
-    explicit Guard(int fd) : fd(fd) {}
+    Guard(int fd, QByteArray path) : fd(fd), path(std::move(path)) {}
     ~Guard()
     {
-        [[maybe_unused]] const int emptied = ::ftruncate(fd, 0);
+        // Removed while still locked: whoever opens the name next makes a
+        // new file and locks that one.
+        ::unlink(path.constData());
         ::close(fd);
     }
     Guard(const Guard &) = delete;
     Guard &operator=(const Guard &) = delete;
     int fd;
+    QByteArray path;
 };
 
 SingleInstance::SingleInstance(QString name, QString folder, QObject *parent)
@@ -62,30 +65,40 @@ bool SingleInstance::claimGuard()
 {
     QDir().mkpath(m_folder);
     const QByteArray path = QFile::encodeName(m_folder + QLatin1Char('/') + m_name + QStringLiteral(".lock"));
-    // Close-on-exec: a process this one starts must not keep the lock alive.
-    const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    // A lock file that cannot even be made (folder not writable): start as a
-    // first instance rather than not at all.
-    if (fd < 0)
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        // Close-on-exec: a process this one starts must not keep the lock alive.
+        const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        // A lock file that cannot even be made (folder not writable): start
+        // as a first instance rather than not at all.
+        if (fd < 0)
+            return true;
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            const bool heldElsewhere = errno == EWOULDBLOCK;
+            ::close(fd);
+            return !heldElsewhere;
+        }
+        // Locked, but the holder before may have removed the file between
+        // this open and this lock: only the file the name still leads to
+        // counts; otherwise try again with the new one.
+        struct stat locked {};
+        struct stat named {};
+        if (::fstat(fd, &locked) != 0 || ::stat(path.constData(), &named) != 0 || locked.st_ino != named.st_ino
+            || locked.st_dev != named.st_dev) {
+            ::close(fd);
+            continue;
+        }
+        m_guard = std::make_unique<Guard>(fd, path);
+        // Who holds it, in the lines a lock file of Qt's has, for whoever
+        // looks. Not synced to disk: the lock is the kernel's, not the file's
+        // content. A file left by a crashed run is emptied first.
+        const QByteArray owner = QByteArray::number(qint64(::getpid())) + '\n' +
+                                 QFile::encodeName(QCoreApplication::applicationName()) + '\n' +
+                                 QSysInfo::machineHostName().toUtf8() + '\n';
+        const bool written = (locked.st_size == 0 || ::ftruncate(fd, 0) == 0)
+            && ::pwrite(fd, owner.constData(), size_t(owner.size()), 0) == owner.size();
+        Q_UNUSED(written)  // the lock holds either way
         return true;
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        const bool heldElsewhere = errno == EWOULDBLOCK;
-        ::close(fd);
-        return !heldElsewhere;
     }
-    m_guard = std::make_unique<Guard>(fd);
-    // Who holds it, in the lines a lock file of Qt's has, for whoever looks.
-    // Not synced to disk: the lock is the kernel's, not the file's content.
-    // Emptied when the guard is let go, so a start only truncates what a
-    // crashed run left (freeing a file's blocks can wait on the disk).
-    const QByteArray owner = QByteArray::number(qint64(::getpid())) + '\n' +
-                             QFile::encodeName(QCoreApplication::applicationName()) + '\n' +
-                             QSysInfo::machineHostName().toUtf8() + '\n';
-    struct stat info {};
-    const bool empty = ::fstat(fd, &info) == 0 && info.st_size == 0;
-    const bool written = (empty || ::ftruncate(fd, 0) == 0)
-        && ::pwrite(fd, owner.constData(), size_t(owner.size()), 0) == owner.size();
-    Q_UNUSED(written)  // the lock holds either way
     return true;
 }
 

@@ -1,4 +1,3 @@
-#include "host/FirstFrameThreads.h"
 #include "host/HeapWarmUp.h"
 #include "host/HostPlatform.h"
 #include "host/HostWindow.h"
@@ -47,7 +46,6 @@ int main(int argc, char **argv)
     window.move(10, 10);
     window.resize(1280, 720);
     quoven::followTitleBarTheme(window);
-    quoven::holdThreadPoolUntilFirstFrame(window);
 
     // Declared after the window, so the services go first.
     quoven::PlatformServices services;

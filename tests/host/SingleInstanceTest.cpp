@@ -77,8 +77,8 @@ private slots:
     }
 
     // A lock file held by Qt's own lock (as an earlier version of the app
-    // takes it) keeps a later start out, and the guard's file is left empty
-    // when the first instance lets it go.
+    // takes it) keeps a later start out, and the guard's file is gone once
+    // the first instance lets it go, so an earlier version can start after.
     void aLockFileOfAnEarlierVersionIsHonoured()
     {
         const QString path = folder->path() + QStringLiteral("/guard.lock");
@@ -93,7 +93,9 @@ private slots:
             QVERIFY(first.claim());
             QVERIFY(QFileInfo(path).size() > 0);
         }
-        QCOMPARE(QFileInfo(path).size(), 0);
+        QVERIFY(!QFileInfo::exists(path));
+        QLockFile earlier(path);
+        QVERIFY(earlier.tryLock(0));
     }
 
     void anUnknownMessageIsIgnored()
