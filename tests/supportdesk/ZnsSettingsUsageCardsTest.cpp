@@ -151,7 +151,13 @@ private Q_SLOTS:
         click(onSite);
         QTRY_VERIFY(openResultDialog());
         QVERIFY(closeResultDialog());
-        QTRY_VERIFY(visibleChild<LabeledSwitch>(card, QStringLiteral("zns-cong-tac-tai-cho"))->value());
+        // The card builds its rows again on the answer: the switch is looked
+        // up on each try, and may be between two builds for a moment.
+        const auto onSiteIs = [card](bool on, bool enabled) {
+            const LabeledSwitch *shown = visibleChild<LabeledSwitch>(card, QStringLiteral("zns-cong-tac-tai-cho"));
+            return shown && shown->value() == on && shown->isEnabled() == enabled;
+        };
+        QTRY_VERIFY(onSiteIs(true, true));
 
         // Back to table service with the switch on: it can still go off,
         // and once off it is locked.
@@ -159,13 +165,13 @@ private Q_SLOTS:
         standin::setSampleStoreSettings(*f->store, SampleStore::storeId(), settings);
         f->net->container->invalidate(znsSettingsProvider);
         QTRY_VERIFY(visibleChild(card, QStringLiteral("zns-tai-cho-khoa")));
+        QTRY_VERIFY(onSiteIs(true, true));
         onSite = visibleChild<LabeledSwitch>(card, QStringLiteral("zns-cong-tac-tai-cho"));
-        QVERIFY(onSite->isEnabled());
+        QVERIFY(onSite);
         click(onSite);
         QTRY_VERIFY(openResultDialog());
         QVERIFY(closeResultDialog());
-        QTRY_VERIFY(!visibleChild<LabeledSwitch>(card, QStringLiteral("zns-cong-tac-tai-cho"))->value());
-        QTRY_VERIFY(!visibleChild<LabeledSwitch>(card, QStringLiteral("zns-cong-tac-tai-cho"))->isEnabled());
+        QTRY_VERIFY(onSiteIs(false, false));
     }
 
     void theUsageLayoutFollowsTheBlockWidth_data()
