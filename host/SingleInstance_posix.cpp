@@ -99,6 +99,8 @@ bool SingleInstance::claimGuard()
         Q_UNUSED(written)  // the lock holds either way
         return true;
     }
+    // The name kept changing under this start: as with a file that cannot
+    // be made, start as a first instance rather than not at all.
     return true;
 }
 

@@ -52,11 +52,6 @@ QString notificationSoundName(const QString &sound)
 
 }  // namespace
 
-FreedesktopToaster::FreedesktopToaster(QDBusConnection bus, TrayService *tray, QObject *parent)
-    : FreedesktopToaster([bus] { return bus; }, tray, parent)
-{
-}
-
 FreedesktopToaster::FreedesktopToaster(std::function<QDBusConnection()> bus, TrayService *tray, QObject *parent)
     : QObject(parent)
     , m_connect(std::move(bus))

@@ -31,7 +31,6 @@ public:
     // starts D-Bus's own thread and waits for it, which the app's start has
     // no need to do.
     FreedesktopToaster(std::function<QDBusConnection()> bus, TrayService *tray, QObject *parent = nullptr);
-    FreedesktopToaster(QDBusConnection bus, TrayService *tray, QObject *parent = nullptr);
     ~FreedesktopToaster() override;
 
     QCoro::Task<bool> initialize(ToasterRegistration registration) override;

@@ -126,6 +126,18 @@ QCoro::Task<> setAppLocale(ProviderContainer &container, AppLocale locale)
     return setAppLocale(container.notifier(appLocaleProvider), std::move(locale));
 }
 
+namespace {
+
+// A stored language code: "vi" or "en", nothing for anything else.
+std::optional<AppLocale> storedLocaleFrom(const QString &stored)
+{
+    if (stored == u"vi" || stored == u"en")
+        return AppLocale(stored);
+    return std::nullopt;
+}
+
+}  // namespace
+
 QCoro::Task<std::optional<AppLocale>> loadStoredLocale(SecureStore &store)
 {
     std::optional<QString> stored;
@@ -137,17 +149,12 @@ QCoro::Task<std::optional<AppLocale>> loadStoredLocale(SecureStore &store)
     } catch (...) {
         co_return std::nullopt;
     }
-    if (stored == u"vi" || stored == u"en")
-        co_return AppLocale(*stored);
-    co_return std::nullopt;
+    co_return stored ? storedLocaleFrom(*stored) : std::nullopt;
 }
 
 std::optional<AppLocale> mirroredLocale(const PreferencesStore &preferences)
 {
-    const QString stored = preferences.value(appLocaleKey).toString();
-    if (stored == u"vi" || stored == u"en")
-        return AppLocale(stored);
-    return std::nullopt;
+    return storedLocaleFrom(preferences.value(appLocaleKey).toString());
 }
 
 void mirrorLocale(PreferencesStore &preferences, const std::optional<AppLocale> &locale)
