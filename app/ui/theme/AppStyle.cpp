@@ -1,12 +1,16 @@
 #include "ui/theme/AppStyle.h"
 
+#include "ui/theme/PaintStrips.h"
 #include "ui/theme/Palette.h"
 
 #include <QAbstractButton>
+#include <QImage>
 #include <QPainter>
 #include <QPushButton>
 #include <QStyleFactory>
 #include <QStyleOptionButton>
+#include <QStyleOptionSlider>
+#include <cmath>
 
 namespace quoven {
 
@@ -104,6 +108,44 @@ void AppStyle::drawControl(ControlElement element, const QStyleOption *option, Q
         }
     }
     QProxyStyle::drawControl(element, option, painter, widget);
+}
+
+void AppStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex *option, QPainter *painter,
+                                  const QWidget *widget) const
+{
+    const auto *bar = control == CC_ScrollBar ? qstyleoption_cast<const QStyleOptionSlider *>(option) : nullptr;
+    const qreal ratio = painter->device() ? painter->device()->devicePixelRatio() : 1.0;
+    if (!bar || bar->orientation != Qt::Vertical || ratio != std::floor(ratio)) {
+        QProxyStyle::drawComplexControl(control, option, painter, widget);
+        return;
+    }
+    // A vertical bar's groove and handle are gradients as tall as the bar:
+    // painted 32 lines at a time (two spans a line at most), they stay on
+    // this thread. The base style sets clips of its own, so a clip would
+    // not hold it to a strip: each strip is painted into a picture of its
+    // size, whose edges do, and drawn from there. The arrow buttons' scaled
+    // pictures keep a strip each.
+    const QList<QRect> strips = stripsOf(bar->rect, 32,
+                                         {subControlRect(control, bar, SC_ScrollBarSubLine, widget),
+                                          subControlRect(control, bar, SC_ScrollBarAddLine, widget)});
+    if (strips.size() == 1) {
+        QProxyStyle::drawComplexControl(control, option, painter, widget);
+        return;
+    }
+    QImage picture;
+    for (const QRect &strip : strips) {
+        if (picture.isNull() || picture.deviceIndependentSize().toSize() != strip.size()) {
+            picture = QImage(strip.size() * ratio, QImage::Format_ARGB32_Premultiplied);
+            picture.setDevicePixelRatio(ratio);
+        }
+        picture.fill(Qt::transparent);
+        QPainter stripPainter(&picture);
+        stripPainter.setRenderHints(painter->renderHints());
+        stripPainter.translate(-strip.topLeft());
+        QProxyStyle::drawComplexControl(control, option, &stripPainter, widget);
+        stripPainter.end();
+        painter->drawImage(strip.topLeft(), picture);
+    }
 }
 
 QSize AppStyle::sizeFromContents(ContentsType type, const QStyleOption *option, const QSize &size,

@@ -1,3 +1,5 @@
+#include "ui/theme/AppStyle.h"
+#include "ui/theme/AppTheme.h"
 #include "ui/theme/PaintStrips.h"
 #include "ui/theme/Palette.h"
 #include "support/TestRegistry.h"
@@ -5,6 +7,8 @@
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QScrollBar>
+#include <QStyleOptionSlider>
 #include <QTest>
 #include <functional>
 
@@ -56,6 +60,87 @@ private slots:
             paintInStrips(painter, area, lines, [&] { paint(painter); });
         });
         QCOMPARE(strips, whole);
+    }
+
+    // The strips cover the area once, top to bottom, and a band that must
+    // stay whole is one strip even where it is taller than the others.
+    void stripsCoverTheAreaOnce_data()
+    {
+        QTest::addColumn<QRect>("area");
+        QTest::addColumn<QList<QRect>>("whole");
+        QTest::addColumn<QList<int>>("tops");
+        const QRect bar(0, 0, 15, 100);
+        QTest::newRow("no bands") << bar << QList<QRect>{} << QList<int>{0, 32, 64, 96};
+        QTest::newRow("buttons at both ends")
+            << bar << QList<QRect>{QRect(0, 0, 15, 16), QRect(0, 84, 15, 16)} << QList<int>{0, 16, 48, 80, 84};
+        QTest::newRow("a band taller than a strip, meeting another")
+            << bar << QList<QRect>{QRect(0, 40, 15, 40), QRect(0, 80, 15, 5)} << QList<int>{0, 32, 40, 85};
+        QTest::newRow("a band outside the area is left out")
+            << QRect(0, 10, 15, 50) << QList<QRect>{QRect(0, 200, 15, 16)} << QList<int>{10, 42};
+    }
+    void stripsCoverTheAreaOnce()
+    {
+        QFETCH(QRect, area);
+        QFETCH(QList<QRect>, whole);
+        QFETCH(QList<int>, tops);
+        const QList<QRect> strips = stripsOf(area, 32, whole);
+        QList<int> seen;
+        int next = area.top();
+        for (const QRect &strip : strips) {
+            QCOMPARE(strip.top(), next);
+            QCOMPARE(strip.left(), area.left());
+            QCOMPARE(strip.width(), area.width());
+            seen << strip.top();
+            next = strip.bottom() + 1;
+        }
+        QCOMPARE(next, area.bottom() + 1);
+        QCOMPARE(seen, tops);
+    }
+
+    // The app's style paints a tall scroll bar in strips: the pixels are
+    // those of the style it builds on, in each state that draws differently.
+    void scrollBarPaintsTheStandardPixels_data()
+    {
+        QTest::addColumn<int>("value");
+        QTest::addColumn<bool>("hovered");
+        QTest::newRow("top") << 0 << false;
+        QTest::newRow("middle, hovered") << 450 << true;
+        QTest::newRow("bottom") << 1000 << false;
+    }
+    void scrollBarPaintsTheStandardPixels()
+    {
+        QFETCH(int, value);
+        QFETCH(bool, hovered);
+        QScrollBar bar(Qt::Vertical);
+        bar.resize(15, 597);
+        bar.setRange(0, 1000);
+        bar.setPageStep(400);
+        bar.setValue(value);
+        QStyleOptionSlider option;
+        option.initFrom(&bar);
+        option.orientation = Qt::Vertical;
+        option.minimum = bar.minimum();
+        option.maximum = bar.maximum();
+        option.sliderPosition = option.sliderValue = bar.value();
+        option.pageStep = bar.pageStep();
+        option.singleStep = bar.singleStep();
+        option.upsideDown = false;
+        option.subControls = QStyle::SC_All;
+        option.state |= QStyle::State_Enabled;
+        if (hovered) {
+            option.state |= QStyle::State_MouseOver;
+            option.activeSubControls = QStyle::SC_ScrollBarSlider;
+        }
+        // The base style, asked directly, paints as the app's style would
+        // without strips (it still asks the app's style for its hints).
+        AppStyle appStyle(buildAppTheme());
+        const QImage standard = painted(bar.size(), [&](QPainter &painter) {
+            appStyle.baseStyle()->drawComplexControl(QStyle::CC_ScrollBar, &option, &painter, &bar);
+        });
+        const QImage app = painted(bar.size(), [&](QPainter &painter) {
+            appStyle.drawComplexControl(QStyle::CC_ScrollBar, &option, &painter, &bar);
+        });
+        QCOMPARE(app, standard);
     }
 };
 
