@@ -13,7 +13,7 @@
 #include "reports/ui/OnShiftCard.h"
 #include "reports/ui/RecentOrderRow.h"
 #include "reports/ui/ReportWidgets.h"
-#include "reports/ui/RevenueWeekChart.h"
+#include "reports/ui/RevenueCharts.h"
 #include "staff/HrRepository.h"
 
 #include "core/time/Clock.h"
@@ -420,7 +420,7 @@ QWidget *DashboardScreen::buildRevenueCard(bool wide)
     if (series.value) {
         // The chart draws in once per dashboard, over its skeleton; the reveal
         // does the motion, so the chart itself starts drawn.
-        auto *chart = new RevenueWeekChart(*series.value, sevenDays, wide, 1.0, texts);
+        auto *chart = makeRevenueWeekChart(*series.value, sevenDays, wide, 1.0, texts);
         const bool drawIn = !m_chartRevealStarted;
         auto *reveal = new ChartReveal(chart, drawIn);
         reveal->setObjectName(QStringLiteral("dashboardChartReveal"));

@@ -3,7 +3,7 @@
 #include "reports/AnalyticsKeys.h"
 #include "reports/ReportProviders.h"
 #include "reports/ui/ReportWidgets.h"
-#include "reports/ui/RevenueBarChart.h"
+#include "reports/ui/RevenueCharts.h"
 #include "reports/ui/WidthModeBody.h"
 #include "ui/ChoicePill.h"
 #include "ui/Format.h"
@@ -141,7 +141,7 @@ WeekdayTotalsPanel::WeekdayTotalsPanel(const DaypartAnalysis &analysis, const Ap
     auto *chartBox = new WidthModeBody(
         [](int width) { return width < 560 ? 1 : 0; },
         [series, t](int scrolls) -> QWidget * {
-            auto *chart = new RevenueBarChart(series, t);
+            auto *chart = makeRevenueBarChart(series, t);
             chart->setObjectName(QStringLiteral("bieu-do-gio"));
             chart->setFixedHeight(220);
             if (!scrolls)

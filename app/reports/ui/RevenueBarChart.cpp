@@ -1,4 +1,5 @@
 #include "reports/ui/RevenueBarChart.h"
+#include "reports/ui/RevenueCharts.h"
 
 #include "reports/ReportFormat.h"
 #include "reports/ui/ChartAxes.h"
@@ -293,5 +294,17 @@ QString RevenueBarChart::tooltipText() const
 {
     return m_tooltip && m_tooltip->isVisible() ? m_tooltip->text() : QString();
 }
+
+namespace {
+
+// Provided as this code loads, in the app's library or in the charts' module.
+const bool barChartProvided = [] {
+    provideRevenueBarChart([](const SalesSeries &series, const AppLocalizations &texts, QWidget *parent) -> QWidget * {
+        return new RevenueBarChart(series, texts, parent);
+    });
+    return true;
+}();
+
+}  // namespace
 
 }  // namespace quoven

@@ -1,4 +1,5 @@
 #include "reports/ui/RevenueWeekChart.h"
+#include "reports/ui/RevenueCharts.h"
 
 #include "reports/ReportFormat.h"
 #include "reports/ui/ChartAxes.h"
@@ -173,5 +174,18 @@ QString RevenueWeekChart::tooltipText() const
 {
     return m_tooltip && m_tooltip->isVisible() ? m_tooltip->text() : QString();
 }
+
+namespace {
+
+// Provided as this code loads, in the app's library or in the charts' module.
+const bool weekChartProvided = [] {
+    provideRevenueWeekChart([](const SalesSeries &series, bool sevenDays, bool wide, std::optional<double> reveal,
+                               const AppLocalizations &texts, QWidget *parent) -> QWidget * {
+        return new RevenueWeekChart(series, sevenDays, wide, reveal, texts, parent);
+    });
+    return true;
+}();
+
+}  // namespace
 
 }  // namespace quoven

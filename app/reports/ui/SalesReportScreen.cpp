@@ -10,7 +10,7 @@
 #include "reports/ui/OfflineSalesNote.h"
 #include "reports/ui/PaymentMixPanel.h"
 #include "reports/ui/ReportWidgets.h"
-#include "reports/ui/RevenueBarChart.h"
+#include "reports/ui/RevenueCharts.h"
 #include "core/net/HttpFailure.h"
 #include "ui/AsyncValueView.h"
 #include "ui/Buttons.h"
@@ -258,7 +258,7 @@ QWidget *SalesChartsBlock::seriesCard() const
         const bool hourly = m_series.value->granularity == u"hour";
         const QString title = hourly ? pickText(m_texts, QStringLiteral("Doanh thu theo khung giờ"), QStringLiteral("Revenue by hour"))
                                      : pickText(m_texts, QStringLiteral("Doanh thu theo ngày"), QStringLiteral("Revenue by day"));
-        auto *chart = new RevenueBarChart(*m_series.value, m_texts);
+        auto *chart = makeRevenueBarChart(*m_series.value, m_texts);
         chart->setFixedHeight(salesCardHeight);
         return salesReportCard(title, chart, key);
     }
