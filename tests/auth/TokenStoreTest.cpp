@@ -254,6 +254,18 @@ private slots:
         settle(store->migrateLegacyTokens());
         QVERIFY(secure->values().isEmpty());
         QCOMPARE(prefs->values.value(TokenStore::installMarkerKey), QVariant(QStringLiteral("1")));
+        // The wiped store holds no session: the next start need not ask it.
+        QVERIFY(TokenStore::startsWithoutSession(*prefs));
+    }
+
+    // A legacy token moved in by the same first start is a stored session.
+    void aMigratedTokenTakesTheMarkAway()
+    {
+        prefs->values.insert(accessKey, QStringLiteral("a-legacy"));
+        prefs->values.insert(refreshKey, QStringLiteral("r-legacy"));
+        settle(store->migrateLegacyTokens());
+        QCOMPARE(secure->stored(refreshKey), std::optional(QStringLiteral("r-legacy")));
+        QVERIFY(!TokenStore::startsWithoutSession(*prefs));
     }
 
     void aFailedWipeLeavesNoMarker()
@@ -262,6 +274,7 @@ private slots:
         QTest::ignoreMessage(QtWarningMsg, "[auth] kiểm dấu cài đặt hỏng: SecureStoreFailure");
         settle(store->migrateLegacyTokens());
         QVERIFY(!prefs->values.contains(TokenStore::installMarkerKey));
+        QVERIFY(!prefs->values.contains(TokenStore::noStoredSessionKey));
     }
 
     void migrationMovesLegacyTokens()

@@ -279,6 +279,10 @@ QCoro::Task<> TokenStore::checkInstallMarker()
         // store (which survives an uninstall) is wiped.
         for (const QString &key : {accessTokenKey, refreshTokenKey, biometricAccountKey, biometricKeyKey})
             co_await self->m_secure->remove(key);
+        // Nothing is stored now: the next start need not wait for the
+        // secure store to say so (a legacy token the migration then moves
+        // in takes the mark away again).
+        self->markNoStoredSession();
         self->m_preferences->setValue(installMarkerKey, QStringLiteral("1"));
         self->m_preferences->sync();
     } catch (const std::exception &error) {
@@ -299,8 +303,10 @@ QCoro::Task<> TokenStore::migrateKey(QString key)
         if (hasText(legacy)) {
             const std::optional<QString> secure = co_await self->m_secure->read(key);
             const bool secureHasValue = hasText(secure);
-            if (!secureHasValue)
+            if (!secureHasValue) {
+                self->forgetNoStoredSession();
                 co_await self->m_secure->write(key, *legacy);
+            }
             const std::optional<QString> back = co_await self->m_secure->read(key);
             const QString expected = secureHasValue ? *secure : *legacy;
             if (back == expected)
