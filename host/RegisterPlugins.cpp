@@ -5,7 +5,7 @@
 #include "host/SystemToaster.h"
 
 #include "core/platform/BiometricPrompt.h"
-#include "core/platform/DesktopPrintService.h"
+#include "core/platform/DeferredPrintService.h"
 #include "core/platform/AfterFirstFrame.h"
 #include "core/platform/DesktopReducedMotion.h"
 #include "core/platform/DesktopTextScale.h"
@@ -42,7 +42,7 @@ void registerPlugins(PlatformServices &services, QMainWindow &window)
     // Where the system's location service does not answer, the store set-up
     // reports it as off and the coordinates can be typed in the settings.
     services.setLocation(makeSystemLocation());
-    services.setPrint(std::make_unique<DesktopPrintService>(&window));
+    services.setPrint(std::make_unique<DeferredPrintService>(&window));
     services.setScreenInfo(std::make_unique<QtScreenInfo>());
     services.setShare(std::make_unique<DesktopShareService>());
     services.setTray(std::make_unique<QtTrayService>());

@@ -1,27 +1,22 @@
 #include "orders/QrModules.h"
 
-#include <QPainter>
-#include <qrencode.h>
+#include "ui/QrCode.h"
 
-#include <memory>
+#include <QPainter>
+
+#include <utility>
 
 namespace quoven {
 
 QrModules encodeQrModules(const QString &text)
 {
-    const QByteArray bytes = text.toUtf8();
-    std::unique_ptr<QRcode, decltype(&QRcode_free)> code(
-        QRcode_encodeData(int(bytes.size()), reinterpret_cast<const unsigned char *>(bytes.constData()), 0,
-                          QR_ECLEVEL_L),
-        &QRcode_free);
-    if (!code)
-        throw QrEncodeFailure("QR: the text does not fit a QR code");
-    QrModules modules;
-    modules.size = code->width;
-    modules.dark.resize(qsizetype(code->width) * code->width);
-    for (qsizetype i = 0; i < modules.dark.size(); ++i)
-        modules.dark[i] = (code->data[i] & 1) != 0;
-    return modules;
+    QrMatrix matrix;
+    try {
+        matrix = encodeQr(text, QrErrorCorrection::L);
+    } catch (const QrCodeFailure &failure) {
+        throw QrEncodeFailure(failure.what());
+    }
+    return QrModules{matrix.size, std::move(matrix.modules)};
 }
 
 void paintQrModules(QPainter &painter, const QRectF &rect, const QrModules &modules, const QColor &colour,

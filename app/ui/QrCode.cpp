@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QLibrary>
 #include <QPainter>
 #include <qrencode.h>
 
@@ -28,17 +29,51 @@ QRecLevel recLevelOf(QrErrorCorrection level)
     return QR_ECLEVEL_M;
 }
 
+// The encoder's C library, loaded with the first code made rather than
+// mapped and bound at every start of the program.
+struct QrEncoder
+{
+    using Encode = QRcode *(*)(int, const unsigned char *, int, QRecLevel);
+    using Free = void (*)(QRcode *);
+    Encode encodeData = nullptr;
+    Free free = nullptr;
+    QString error;
+};
+
+const QrEncoder &qrEncoder()
+{
+    static const QrEncoder encoder = [] {
+        QrEncoder found;
+#ifdef Q_OS_WIN
+        QLibrary library(QStringLiteral("qrencode"));
+#else
+        QLibrary library(QStringLiteral("qrencode"), 4);
+#endif
+        found.encodeData = reinterpret_cast<QrEncoder::Encode>(library.resolve("QRcode_encodeData"));
+        found.free = reinterpret_cast<QrEncoder::Free>(library.resolve("QRcode_free"));
+        if (!found.encodeData || !found.free) {
+            found.encodeData = nullptr;
+            found.error = library.errorString();
+        }
+        return found;
+    }();
+    return encoder;
+}
+
 }  // namespace
 
 QrMatrix encodeQr(const QString &text, QrErrorCorrection level)
 {
+    const QrEncoder &encoder = qrEncoder();
+    if (!encoder.encodeData)
+        throw QrCodeFailure("QR: không nạp được thư viện mã QR: " + encoder.error.toStdString());
     const QByteArray bytes = text.toUtf8();
     errno = 0;
     // Version 0 asks for the smallest version that holds the data.
-    std::unique_ptr<QRcode, decltype(&QRcode_free)> code(
-        QRcode_encodeData(int(bytes.size()), reinterpret_cast<const unsigned char *>(bytes.constData()), 0,
-                          recLevelOf(level)),
-        &QRcode_free);
+    std::unique_ptr<QRcode, QrEncoder::Free> code(
+        encoder.encodeData(int(bytes.size()), reinterpret_cast<const unsigned char *>(bytes.constData()), 0,
+                           recLevelOf(level)),
+        encoder.free);
     if (!code) {
         const int err = errno;
         throw QrCodeFailure(err == ERANGE ? "QR: dữ liệu quá dài cho mã QR"

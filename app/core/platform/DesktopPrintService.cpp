@@ -1,5 +1,6 @@
 #include "core/platform/DesktopPrintService.h"
 
+#include "core/platform/DeferredPrintService.h"
 #include "core/platform/PlatformFailure.h"
 
 #include <QCoro/QCoroSignal>
@@ -46,5 +47,18 @@ QCoro::Task<PrintOutcome> DesktopPrintService::print(PrintDocument document)
         throw PlatformFailure(QStringLiteral("the printer refused the document"));
     co_return PrintOutcome::printed;
 }
+
+namespace {
+
+// Provided as this code loads, in the app's library or in the program's
+// printing module.
+const bool printServiceProvided = [] {
+    provideDesktopPrintService([](QWidget *parent) -> std::unique_ptr<PrintService> {
+        return std::make_unique<DesktopPrintService>(parent);
+    });
+    return true;
+}();
+
+}  // namespace
 
 }  // namespace quoven

@@ -1,9 +1,10 @@
 #include "core/realtime/RealtimeChannel.h"
 
-#include <QCoreApplication>
+#include "core/realtime/WebSocketLink.h"
+
 #include <QNetworkRequest>
 #include <QRegularExpression>
-#include <QWebSocket>
+#include <QTimer>
 
 namespace quoven {
 
@@ -27,25 +28,34 @@ std::optional<int> handshakeStatusFromErrorText(const QString &text)
 
 RealtimeChannel::RealtimeChannel(const QNetworkRequest &request, QObject *parent)
     : QObject(parent)
-    , m_socket(std::make_unique<QWebSocket>())
 {
-    connect(m_socket.get(), &QWebSocket::connected, this, [this] {
+    WebSocketLink::Events events;
+    events.connected = [this] {
         m_ready = true;
         Q_EMIT ready();
-    });
-    connect(m_socket.get(), &QWebSocket::textMessageReceived, this, &RealtimeChannel::textFrame);
-    connect(m_socket.get(), &QWebSocket::binaryMessageReceived, this, &RealtimeChannel::binaryFrame);
-    connect(m_socket.get(), QOverload<QAbstractSocket::SocketError>::of(&QWebSocket::error), this, [this] { onError(); });
-    connect(m_socket.get(), &QWebSocket::disconnected, this, [this] { onDisconnected(); });
-    m_socket->open(request);
+    };
+    events.text = [this](const QString &text) { Q_EMIT textFrame(text); };
+    events.binary = [this](const QByteArray &data) { Q_EMIT binaryFrame(data); };
+    events.error = [this] { onError(); };
+    events.disconnected = [this] { onDisconnected(); };
+    m_link = makeWebSocketLink(std::move(events));
+    if (!m_link) {
+        // Reported later, as any outcome is: the caller connects first.
+        QTimer::singleShot(0, this, [this] {
+            if (m_ended)
+                return;
+            m_ended = true;
+            Q_EMIT failed(ChannelError{QStringLiteral("the websocket module could not be loaded"), std::nullopt});
+        });
+        return;
+    }
+    m_link->open(request);
 }
 
 RealtimeChannel::~RealtimeChannel()
 {
-    if (!m_socket)
-        return;
-    m_socket->disconnect(this);
-    m_socket->abort();
+    if (m_link)
+        m_link->abort();
 }
 
 void RealtimeChannel::onError()
@@ -55,7 +65,7 @@ void RealtimeChannel::onError()
     if (m_ended || m_ready)
         return;
     m_ended = true;
-    const QString text = m_socket->errorString();
+    const QString text = m_link->errorString();
     Q_EMIT failed(ChannelError{text, handshakeStatusFromErrorText(text)});
 }
 
@@ -65,40 +75,31 @@ void RealtimeChannel::onDisconnected()
         return;
     m_ended = true;
     if (!m_ready) {
-        const QString text = m_socket->errorString();
+        const QString text = m_link->errorString();
         Q_EMIT failed(ChannelError{text, handshakeStatusFromErrorText(text)});
         return;
     }
-    const int code = int(m_socket->closeCode());
-    Q_EMIT done(code == int(QWebSocketProtocol::CloseCodeMissingStatusCode) ? std::nullopt : std::optional<int>(code));
+    Q_EMIT done(m_link->closeCode());
 }
 
 void RealtimeChannel::close()
 {
     m_ended = true;
-    if (!m_socket)
+    if (!m_link)
         return;
-    // The socket finishes its closing handshake on its own and then goes
-    // (at the latest with the application, should a server never answer).
-    QWebSocket *socket = m_socket.release();
-    socket->disconnect(this);
-    socket->setParent(QCoreApplication::instance());
-    connect(socket, &QWebSocket::disconnected, socket, &QObject::deleteLater);
-    if (socket->state() == QAbstractSocket::UnconnectedState)
-        socket->deleteLater();
-    else
-        socket->close();
+    WebSocketLink *link = m_link.get();
+    link->closeAndDispose(std::move(m_link));
 }
 
 bool RealtimeChannel::isOpen() const
 {
-    return m_socket && m_socket->state() == QAbstractSocket::ConnectedState;
+    return m_link && m_link->isConnected();
 }
 
 void RealtimeChannel::sendText(const QString &text)
 {
-    if (m_socket)
-        m_socket->sendTextMessage(text);
+    if (m_link)
+        m_link->sendText(text);
 }
 
 }  // namespace quoven

@@ -6,9 +6,10 @@
 #include <optional>
 
 class QNetworkRequest;
-class QWebSocket;
 
 namespace quoven {
+
+class WebSocketLink;
 
 // Why a channel failed. A refused upgrade carries the HTTP status the server
 // answered with.
@@ -51,7 +52,7 @@ private:
     void onError();
     void onDisconnected();
 
-    std::unique_ptr<QWebSocket> m_socket;
+    std::unique_ptr<WebSocketLink> m_link;
     bool m_ready = false;
     bool m_ended = false;
 };

@@ -1,16 +1,12 @@
 #include "reports/ui/RevenueCharts.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QLibrary>
-#include <QLoggingCategory>
+#include "core/platform/ProgramModule.h"
+
 #include <QWidget>
 
 namespace quoven {
 
 namespace {
-
-Q_LOGGING_CATEGORY(lcReportCharts, "quoven.reports.charts")
 
 struct Makers
 {
@@ -24,19 +20,11 @@ Makers &makers()
     return registered;
 }
 
-// Loads the charts' module, next to the program, once; its code provides
-// the makers as it loads. Every symbol is bound at once, so that a module
-// that does not fit the program fails here and not at its first call.
+// The program keeps the charts in a module of their own (see
+// host/CMakeLists.txt); the library carries them, and has provided already.
 void loadChartsModule()
 {
-    static const bool tried = [] {
-        QLibrary module(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("quoven_charts")));
-        module.setLoadHints(QLibrary::ResolveAllSymbolsHint);
-        if (!module.load())
-            qCWarning(lcReportCharts).noquote() << "[bao-cao] không nạp được phần biểu đồ:" << module.errorString();
-        return true;
-    }();
-    Q_UNUSED(tried);
+    loadProgramModule(QStringLiteral("quoven_charts"));
 }
 
 // Where the charts cannot be had, the card keeps its place, empty.

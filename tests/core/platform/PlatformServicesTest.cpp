@@ -1,5 +1,7 @@
 #include "support/RunTask.h"
 
+#include "core/platform/DeferredPrintService.h"
+#include "core/platform/DesktopPrintService.h"
 #include "core/platform/PlatformFailure.h"
 #include "core/platform/PlatformServices.h"
 #include "core/platform/PrintService.h"
@@ -19,6 +21,33 @@
 
 using namespace quoven;
 using namespace quoven::test;
+
+namespace {
+
+// A print dialog that prints at once, counting what it was given.
+struct CountingPrinter final : PrintService
+{
+    static inline int made = 0;
+    static inline QStringList printed;
+    QCoro::Task<PrintOutcome> print(PrintDocument document) override
+    {
+        printed << document.name;
+        co_return PrintOutcome::printed;
+    }
+};
+
+// Puts the library's own print dialog back, whatever the test did.
+struct RestoresDesktopPrinting
+{
+    ~RestoresDesktopPrinting()
+    {
+        provideDesktopPrintService([](QWidget *parent) -> std::unique_ptr<PrintService> {
+            return std::make_unique<DesktopPrintService>(parent);
+        });
+    }
+};
+
+}  // namespace
 
 class PlatformServicesTest : public QObject
 {
@@ -73,6 +102,34 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(PlatformFailure,
                                  runTask(services.print().print(PrintDocument{QStringLiteral("Document"), QPageSize(QPageSize::A4), {}})));
         QVERIFY(!services.tray().show());
+    }
+
+    // The host's print service makes the dialog's service with the first
+    // print, once, and hands it each document; where the dialog's code
+    // cannot be had (the program's module is missing), printing fails.
+    void deferredPrintingMakesTheDialogOnFirstPrint()
+    {
+        const RestoresDesktopPrinting restore;
+        CountingPrinter::made = 0;
+        CountingPrinter::printed.clear();
+        provideDesktopPrintService([](QWidget *) -> std::unique_ptr<PrintService> {
+            ++CountingPrinter::made;
+            return std::make_unique<CountingPrinter>();
+        });
+        DeferredPrintService service(nullptr);
+        QCOMPARE(CountingPrinter::made, 0);
+        QCOMPARE(runTask(service.print(PrintDocument{QStringLiteral("Receipt 1"), QPageSize(QPageSize::A4), {}})),
+                 PrintOutcome::printed);
+        QCOMPARE(runTask(service.print(PrintDocument{QStringLiteral("Receipt 2"), QPageSize(QPageSize::A4), {}})),
+                 PrintOutcome::printed);
+        QCOMPARE(CountingPrinter::made, 1);
+        QCOMPARE(CountingPrinter::printed, (QStringList{QStringLiteral("Receipt 1"), QStringLiteral("Receipt 2")}));
+
+        provideDesktopPrintService(nullptr);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^\\[module\\] không nạp được quoven_print")));
+        DeferredPrintService without(nullptr);
+        QVERIFY_THROWS_EXCEPTION(PlatformFailure,
+                                 runTask(without.print(PrintDocument{QStringLiteral("Receipt"), QPageSize(QPageSize::A4), {}})));
     }
 
     void missingSecureStoreKeepsSecretsInMemory()

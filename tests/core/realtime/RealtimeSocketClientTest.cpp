@@ -1,9 +1,14 @@
 #include "core/net/ApiPath.h"
 #include "core/net/NetTestKit.h"
+#include "core/realtime/QtWebSocketLink.h"
+#include "core/realtime/RealtimeChannel.h"
 #include "core/realtime/RealtimeSocketClient.h"
 #include "support/TestRegistry.h"
 #include "support/standin/WebSocketSession.h"
 
+#include <QNetworkRequest>
+#include <QRegularExpression>
+#include <QSignalSpy>
 #include <QUrlQuery>
 
 using namespace quoven;
@@ -80,6 +85,21 @@ private slots:
     {
         socket.reset();
         f.reset();
+    }
+
+    // Without the socket's code (the program's module is missing) a channel
+    // fails, once its caller listens, as a refused connection does.
+    void aChannelWithoutTheSocketsCodeFails()
+    {
+        provideWebSocketLink(nullptr);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^\\[module\\] không nạp được quoven_websocket")));
+        RealtimeChannel channel(QNetworkRequest(QUrl(QStringLiteral("ws://127.0.0.1:9/ws"))));
+        provideWebSocketLink([](WebSocketLink::Events events) -> std::unique_ptr<WebSocketLink> {
+            return std::make_unique<QtWebSocketLink>(std::move(events));
+        });
+        QSignalSpy failed(&channel, &RealtimeChannel::failed);
+        QTRY_COMPARE(failed.size(), 1);
+        QVERIFY(!channel.isOpen());
     }
 
     void secureBaseUrlGivesSecureSocketUrl()
