@@ -31,10 +31,4 @@ void followTitleBarTheme(QWidget &window);
 // unavailable as before). The library stays loaded, as the store keeps it.
 void preloadSecretServiceLibrary();
 
-// Reads the system's font configuration (fontconfig's files and caches on
-// Linux), which the font database's first use would otherwise read on the
-// GUI thread; needs no QApplication. Nothing where the platform has no such
-// step.
-void loadFontConfiguration();
-
 }  // namespace quoven

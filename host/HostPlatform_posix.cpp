@@ -29,17 +29,6 @@ void followTitleBarTheme(QWidget &)
     // The desktop's window decorations follow its own theme.
 }
 
-void loadFontConfiguration()
-{
-    // Through the library Qt's font database already loaded, so the program
-    // takes on no link of its own to it.
-    if (void *fontconfig = dlopen("libfontconfig.so.1", RTLD_LAZY | RTLD_NOLOAD)) {
-        if (auto init = reinterpret_cast<int (*)()>(dlsym(fontconfig, "FcInit")))
-            init();
-        dlclose(fontconfig);
-    }
-}
-
 void preloadSecretServiceLibrary()
 {
     // The name and flags the keychain library itself loads it with

@@ -132,11 +132,6 @@ void followTitleBarTheme(QWidget &window)
     }
 }
 
-void loadFontConfiguration()
-{
-    // The system's own font service answers the font database.
-}
-
 void preloadSecretServiceLibrary()
 {
     // The credential store is part of the system, already loaded.

@@ -1,45 +1,29 @@
 #pragma once
 
-#include <memory>
 #include <thread>
-#include <vector>
 
 namespace quoven {
 
-// Start-up work that the first frame waits for but that does not need the
-// GUI thread, started on worker threads while the GUI thread claims the
-// instance, builds the window and the services and starts the session
-// restore:
-//   - the bundled fonts (the first use of the font database reads the
-//     system's font configuration and lists its fonts, a fifth of the work
-//     before the first frame); the theme's own call of loadAppFonts() then
-//     waits for this one instead of doing it again, and names the
-//     family on the GUI thread;
-//   - the system library the secure store's first read loads (see
-//     preloadSecretServiceLibrary), whose loading would otherwise hold up
-//     the read that the first page waits for.
-// Construct it first thing in main(): the font worker starts on the
-// system's font configuration (the part of the font work that needs no
-// QApplication) while the platform loads, and goes on to the bundled fonts
-// once applicationReady() says the QApplication exists and this process is
-// the app's one instance; the secret library's worker starts then too. The
-// destructor waits for the workers, so nothing they touch goes away under
-// them; without applicationReady() the font worker stops after the
-// configuration.
+// The system library the secure store's first read loads (see
+// preloadSecretServiceLibrary), loaded on a worker thread while the GUI
+// thread builds the window and the services, so that the read a stored
+// session's restore waits for finds it loaded. Only where a session may be
+// stored: otherwise the store is read after the window's first frame, and a
+// library loading beside the first frame's build holds the loader's lock
+// and pages that build needs (the signed-out start measured 5 ms slower
+// with it). The destructor waits for the worker.
 class StartupWarmUp
 {
 public:
-    StartupWarmUp();
+    StartupWarmUp() = default;
     ~StartupWarmUp();
     StartupWarmUp(const StartupWarmUp &) = delete;
     StartupWarmUp &operator=(const StartupWarmUp &) = delete;
 
-    void applicationReady();
+    void preloadSecretLibrary();
 
 private:
-    struct Gate;
-    std::shared_ptr<Gate> m_gate;
-    std::vector<std::thread> m_workers;
+    std::thread m_worker;
 };
 
 }  // namespace quoven

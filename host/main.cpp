@@ -8,18 +8,13 @@
 #include "core/platform/AppMain.h"
 #include "core/platform/PlatformServices.h"
 #include "core/platform/WindowManager.h"
+#include "core/session/TokenStore.h"
 
 #include <QApplication>
 #include <QMainWindow>
 
 int main(int argc, char **argv)
 {
-    // Before anything allocates: the heap the first frame uses, mapped on
-    // another thread meanwhile.
-    quoven::HeapWarmUp heapWarmUp;
-    // The system's font configuration, read on a worker while the platform
-    // loads; the rest of the warm-up waits for the instance to be claimed.
-    quoven::StartupWarmUp warmUp;
     quoven::attachHostConsole();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quoven Owner"));
@@ -35,9 +30,10 @@ int main(int argc, char **argv)
             instance.requestShow();
         return 0;
     }
-    // The fonts and the secure store's library, on other threads while this
-    // one builds the window and the services.
-    warmUp.applicationReady();
+    // The heap the first frame uses, mapped on another thread while this one
+    // builds the window and the first page. Not before the QApplication:
+    // beside the platform's loading it slows that by more than it saves.
+    quoven::HeapWarmUp heapWarmUp;
 
     // Logical units: Qt scales them for the monitor's DPI. The window stays
     // hidden until start-up shows it (never by itself on a hidden start).
@@ -50,6 +46,9 @@ int main(int argc, char **argv)
     // Declared after the window, so the services go first.
     quoven::PlatformServices services;
     quoven::registerPlugins(services, window);
+    quoven::StartupWarmUp warmUp;
+    if (!quoven::TokenStore::startsWithoutSession(services.preferences()))
+        warmUp.preloadSecretLibrary();
     quoven::answerLaterStarts(instance, services.windowManager());
 
     return quoven::appMain(quoven::hostArguments(), services);

@@ -1,9 +1,6 @@
 #include "host/StartupWarmUp.h"
 #include "support/TestRegistry.h"
-#include "ui/theme/AppTheme.h"
 
-#include <QFontDatabase>
-#include <QFontInfo>
 #include <QTest>
 #include <memory>
 
@@ -14,29 +11,21 @@ class StartupWarmUpTest : public QObject
     Q_OBJECT
 
 private slots:
-    // The theme asks for the fonts while the warm-up's worker may still be
-    // adding them: the bundled files are added once, by whichever came
-    // first, and the app's family name reaches them.
-    void themeDuringTheWarmUpAddsTheFontsOnce()
+    // Asked twice (or never), the warm-up ends cleanly: one worker, waited
+    // for, and none at all for a start with no session to restore.
+    void preloadRunsOnceAndIsWaitedFor_data()
     {
-        {
-            StartupWarmUp warmUp;
-            warmUp.applicationReady();
-            QVERIFY(loadAppFonts());
-        }
-        int added = 0;
-        for (int id = 0; id < 20; ++id)
-            added += QFontDatabase::applicationFontFamilies(id).isEmpty() ? 0 : 1;
-        QCOMPARE(added, 5);
-        QCOMPARE(QFontInfo(QFont(appFontFamily)).family(), QStringLiteral("Be Vietnam Pro"));
+        QTest::addColumn<int>("asks");
+        QTest::newRow("never") << 0;
+        QTest::newRow("once") << 1;
+        QTest::newRow("twice") << 2;
     }
-
-    // A second start gives up before the instance is claimed: its warm-up
-    // ends with the font configuration, and its end does not wait for an
-    // application that never came.
-    void aStartThatGivesUpEndsItsWarmUp()
+    void preloadRunsOnceAndIsWaitedFor()
     {
+        QFETCH(int, asks);
         auto warmUp = std::make_unique<StartupWarmUp>();
+        for (int i = 0; i < asks; ++i)
+            warmUp->preloadSecretLibrary();
         warmUp.reset();
     }
 };

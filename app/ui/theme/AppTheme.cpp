@@ -132,18 +132,12 @@ const LoadedFonts &loadedFontFiles()
 
 }  // namespace
 
-void addAppFontFiles()
-{
-    loadedFontFiles();
-}
-
 bool loadAppFonts()
 {
     const LoadedFonts &loaded = loadedFontFiles();
     // The files name their family "Be Vietnam Pro"; the app asks for it by
     // the one-word name everywhere. The substitution table has no lock of
-    // its own, so it is written here, on the GUI thread, never by the
-    // start-up worker that may have added the files.
+    // its own: it is written on the GUI thread.
     static const bool substituted = [&loaded] {
         if (!loaded.family.isEmpty() && loaded.family != appFontFamily)
             QFont::insertSubstitution(appFontFamily, loaded.family);

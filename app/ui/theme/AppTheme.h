@@ -85,9 +85,6 @@ TrackDecoration toggleTrackDecoration(InteractionStates states);
 // "BeVietnamPro" resolve to them. False when a file could not be loaded (the
 // app then falls back to the system's sans-serif). GUI thread.
 bool loadAppFonts();
-// Only the first half: registers the font files, from any thread (the font
-// database has its own lock). loadAppFonts() then finds them added.
-void addAppFontFiles();
 
 // Puts the theme in force for the control set's own widgets: the fonts, the
 // application font and palette, the pill-shaped push buttons and the
