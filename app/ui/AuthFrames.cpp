@@ -145,6 +145,9 @@ AuthCardFrame::AuthCardFrame(ProviderContainer &container, Settings settings, QW
     : QWidget(parent)
     , m_compact(settings.compact)
 {
+    // The gradient covers every pixel: the window's background under the
+    // frame is not filled first (a whole-window fill in the first frame).
+    setAttribute(Qt::WA_OpaquePaintEvent);
     const double wordmark = settings.wordmarkSize > 0 ? settings.wordmarkSize : (m_compact ? 36 : 30);
     m_toggle = new LanguageToggle(container);
 
@@ -240,6 +243,8 @@ AuthSidePanel::AuthSidePanel(ProviderContainer &container, QList<QWidget *> line
     , m_toggle(new LanguageToggle(container, this))
     , m_footer(plainLabel({}, 12, 400, QColor(255, 255, 255, 153)))
 {
+    // As the card frame: the gradient covers every pixel.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(56, 76, 48, 40);
     column->setSpacing(0);
