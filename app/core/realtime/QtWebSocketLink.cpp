@@ -84,11 +84,10 @@ void QtWebSocketLink::abort()
         m_socket->abort();
 }
 
-void QtWebSocketLink::closeAndDispose(std::unique_ptr<WebSocketLink> self)
+void QtWebSocketLink::close()
 {
     detach();
     QWebSocket *socket = m_socket.release();
-    self.reset();
     if (!socket)
         return;
     socket->setParent(QCoreApplication::instance());

@@ -19,7 +19,7 @@ public:
     bool isConnected() const override;
     void sendText(const QString &text) override;
     void abort() override;
-    void closeAndDispose(std::unique_ptr<WebSocketLink> self) override;
+    void close() override;
 
 private:
     void detach();

@@ -87,8 +87,8 @@ void RealtimeChannel::close()
     m_ended = true;
     if (!m_link)
         return;
-    WebSocketLink *link = m_link.get();
-    link->closeAndDispose(std::move(m_link));
+    m_link->close();
+    m_link.reset();
 }
 
 bool RealtimeChannel::isOpen() const

@@ -36,10 +36,11 @@ public:
     virtual void sendText(const QString &text) = 0;
     // No event is reported afterwards; the connection is dropped.
     virtual void abort() = 0;
-    // No event is reported afterwards; the closing handshake finishes on
-    // its own and the socket then goes (at the latest with the
-    // application, should a server never answer).
-    virtual void closeAndDispose(std::unique_ptr<WebSocketLink> self) = 0;
+    // Closes normally; no event is reported afterwards. The closing
+    // handshake finishes on its own and the socket then goes (at the latest
+    // with the application, should a server never answer), so the link may
+    // be deleted at once.
+    virtual void close() = 0;
 };
 
 using WebSocketLinkMaker = std::unique_ptr<WebSocketLink> (*)(WebSocketLink::Events events);
