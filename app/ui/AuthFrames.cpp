@@ -2,6 +2,7 @@
 
 #include "core/state/Watch.h"
 #include "core/texts/AppTexts.h"
+#include "ui/theme/CornerGradient.h"
 #include "ui/theme/PaintStrips.h"
 #include "ui/theme/Palette.h"
 #include "ui/Brand.h"
@@ -56,11 +57,10 @@ private:
     double m_bottom;
 };
 
-// The brand gradient over a whole page, one span a line.
+// The brand gradient over a whole page.
 void paintBrandBackground(QPainter &painter, const QRect &area)
 {
-    const QLinearGradient gradient = brandGradient(area);
-    paintInStrips(painter, area, 64, [&] { painter.fillRect(area, gradient); });
+    fillCornerGradient(painter, area, brandGradient(area));
 }
 
 QScrollArea *transparentScroll()

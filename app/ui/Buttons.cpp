@@ -297,9 +297,12 @@ LinkButton::LinkButton(const QString &text, std::function<void()> onPressed, con
 
 QSize LinkButton::sizeHint() const
 {
-    const QFontMetricsF m(m_font);
-    return QSize(int(std::ceil(m.horizontalAdvance(m_text))) + 4,
-                 std::max(minTouchTarget, int(std::ceil(m.height())) + 26));
+    if (m_hint.isEmpty()) {
+        const QFontMetricsF m(m_font);
+        m_hint = QSize(int(std::ceil(m.horizontalAdvance(m_text))) + 4,
+                       std::max(minTouchTarget, int(std::ceil(m.height())) + 26));
+    }
+    return m_hint;
 }
 
 void LinkButton::paintEvent(QPaintEvent *)

@@ -131,6 +131,9 @@ private:
     QString m_text;
     QFont m_font;
     QColor m_colour;
+    // Text and font never change; a row that lays out for its height asks
+    // for the hint dozens of times while a page is built, each a shaping.
+    mutable QSize m_hint;
 };
 
 // linkButton(onPressed, style, text) as a function.
