@@ -10,7 +10,11 @@ foreach(module IN LISTS MODULES)
   if(failed)
     message(FATAL_ERROR "nm could not read ${module}")
   endif()
-  string(REGEX MATCHALL "_Z[A-Za-z0-9_]*N6quoven[A-Za-z0-9_]*" found "${listing}")
+  # Nested names may carry cv-qualifiers first ("NK" for a const member).
+  string(REGEX MATCHALL "_Z[A-Za-z0-9_]*N[rVK]*6quoven[A-Za-z0-9_]*" found "${listing}")
+  list(APPEND symbols ${found})
+  # The app's logging categories, functions of the global namespace ("lcNet").
+  string(REGEX MATCHALL "_Z[0-9]+lc[A-Z][A-Za-z0-9]*v" found "${listing}")
   list(APPEND symbols ${found})
 endforeach()
 list(REMOVE_DUPLICATES symbols)

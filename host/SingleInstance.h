@@ -4,8 +4,6 @@
 #include <QString>
 #include <memory>
 
-class QLocalServer;
-
 namespace quoven {
 
 // Keeps one instance of the program per user session. The first start
@@ -58,7 +56,11 @@ private:
     QString m_name;
     QString m_folder;
     bool m_first = false;
-    QLocalServer *m_server = nullptr;
+    // The local socket later starts reach: a server of Qt's on Windows, a
+    // plain Unix socket elsewhere (Qt's is in Qt Network, which the first
+    // frame does not need).
+    struct Channel;
+    std::unique_ptr<Channel> m_channel;
     struct Guard;
     std::unique_ptr<Guard> m_guard;
 };

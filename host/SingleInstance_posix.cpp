@@ -3,12 +3,17 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QPointer>
+#include <QSocketNotifier>
 #include <QStandardPaths>
 #include <QSysInfo>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace quoven {
@@ -31,6 +36,22 @@ struct SingleInstance::Guard
     Guard &operator=(const Guard &) = delete;
     int fd;
     QByteArray path;
+};
+
+struct SingleInstance::Channel
+{
+    Channel() = default;
+    ~Channel()
+    {
+        delete accepting;
+        if (fd >= 0)
+            ::close(fd);
+    }
+    Channel(const Channel &) = delete;
+    Channel &operator=(const Channel &) = delete;
+
+    int fd = -1;
+    QSocketNotifier *accepting = nullptr;
 };
 
 SingleInstance::SingleInstance(QString name, QString folder, QObject *parent)
@@ -119,6 +140,179 @@ void SingleInstance::handOverForeground()
 void SingleInstance::releaseGuard()
 {
     m_guard.reset();
+}
+
+namespace {
+
+// A request line is a few bytes; a peer that sends more without ending
+// its line is not a later start and is dropped.
+constexpr qsizetype kLineLimit = 64;
+
+bool socketAddress(const QString &name, sockaddr_un *address)
+{
+    const QByteArray path = QFile::encodeName(name);
+    std::memset(address, 0, sizeof *address);
+    address->sun_family = AF_UNIX;
+    if (path.isEmpty() || std::size_t(path.size()) >= sizeof address->sun_path)
+        return false;
+    std::memcpy(address->sun_path, path.constData(), std::size_t(path.size()));
+    return true;
+}
+
+// One later start's connection: its lines read as they come, the known
+// request answered and anything else dropped.
+class Peer final : public QObject
+{
+public:
+    Peer(int fd, std::function<void()> onShow, QObject *parent)
+        : QObject(parent)
+        , m_fd(fd)
+        , m_onShow(std::move(onShow))
+        , m_notifier(new QSocketNotifier(fd, QSocketNotifier::Read, this))
+    {
+        connect(m_notifier, &QSocketNotifier::activated, this, [this] { drain(); });
+    }
+    ~Peer() override
+    {
+        m_notifier->setEnabled(false);
+        ::close(m_fd);
+    }
+    Peer(const Peer &) = delete;
+    Peer &operator=(const Peer &) = delete;
+
+    // Reads what has arrived; the peer goes once its side is closed.
+    void drain()
+    {
+        QPointer<Peer> alive(this);
+        char chunk[256];
+        for (;;) {
+            const ssize_t got = ::read(m_fd, chunk, sizeof chunk);
+            if (got > 0) {
+                m_buffer.append(chunk, qsizetype(got));
+                takeLines();
+                if (!alive)
+                    return;
+                if (m_buffer.size() > kLineLimit)
+                    return end();
+                continue;
+            }
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+                return;
+            return end();  // the peer closed, or the socket failed
+        }
+    }
+
+private:
+    void takeLines()
+    {
+        qsizetype newline;
+        while ((newline = m_buffer.indexOf('\n')) >= 0) {
+            const QByteArray line = m_buffer.left(newline + 1);
+            m_buffer.remove(0, newline + 1);
+            // Only the one known request; anything else is dropped.
+            if (line == SingleInstance::showRequest && m_onShow)
+                m_onShow();
+        }
+    }
+
+    void end()
+    {
+        m_notifier->setEnabled(false);
+        deleteLater();
+    }
+
+    int m_fd;
+    std::function<void()> m_onShow;
+    QSocketNotifier *m_notifier;
+    QByteArray m_buffer;
+};
+
+}  // namespace
+
+SingleInstance::~SingleInstance()
+{
+    m_channel.reset();
+    releaseGuard();
+}
+
+void SingleInstance::listen()
+{
+    sockaddr_un address;
+    if (!socketAddress(socketName(), &address)) {
+        qWarning("[host] không mở được kênh một phiên bản: tên quá dài (%s)", qPrintable(socketName()));
+        return;
+    }
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0) {
+        qWarning("[host] không mở được kênh một phiên bản: %s", std::strerror(errno));
+        return;
+    }
+    // Whoever holds the guard owns the name: a socket still there is left
+    // over from a run that crashed.
+    ::unlink(address.sun_path);
+    // Only this user may connect. In a folder that is already the user's
+    // alone (the runtime folder, mode 0700) the folder sees to that;
+    // elsewhere the socket is made for its owner alone from the start.
+    const bool restrict = !folderIsPrivate();
+    const mode_t before = restrict ? ::umask(S_IRWXG | S_IRWXO) : 0;
+    const bool bound = ::bind(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0;
+    const int bindError = errno;
+    if (restrict)
+        ::umask(before);
+    if (!bound || ::listen(fd, 8) != 0) {
+        qWarning("[host] không mở được kênh một phiên bản: %s", std::strerror(bound ? errno : bindError));
+        ::close(fd);
+        return;
+    }
+    m_channel = std::make_unique<Channel>();
+    m_channel->fd = fd;
+    m_channel->accepting = new QSocketNotifier(fd, QSocketNotifier::Read);
+    connect(m_channel->accepting, &QSocketNotifier::activated, this, [this] {
+        for (;;) {
+            const int peer = ::accept4(m_channel->fd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+            if (peer < 0) {
+                if (errno == EINTR)
+                    continue;
+                return;
+            }
+            auto *reader = new Peer(peer, [this] { Q_EMIT showRequested(); }, this);
+            // The request may have arrived with the connection.
+            reader->drain();
+        }
+    });
+}
+
+bool SingleInstance::requestShow(int timeoutMs) const
+{
+    handOverForeground();
+    sockaddr_un address;
+    if (!socketAddress(socketName(), &address))
+        return false;
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return false;
+    // The program has no event loop yet: a short blocking wait is the
+    // whole of a second start's life.
+    timeval limit{timeoutMs / 1000, (timeoutMs % 1000) * 1000};
+    ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
+    bool written = false;
+    if (::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0) {
+        const QByteArray &request = showRequest;
+        qsizetype sent = 0;
+        while (sent < request.size()) {
+            const ssize_t n = ::send(fd, request.constData() + sent, std::size_t(request.size() - sent), MSG_NOSIGNAL);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break;
+            sent += n;
+        }
+        written = sent == request.size();
+    }
+    ::close(fd);
+    return written;
 }
 
 }  // namespace quoven

@@ -1,5 +1,8 @@
 #include "host/SingleInstance.h"
 
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QPointer>
 #include <windows.h>
 
 namespace quoven {
@@ -9,6 +12,11 @@ namespace quoven {
 struct SingleInstance::Guard
 {
     HANDLE mutex = nullptr;
+};
+
+struct SingleInstance::Channel
+{
+    QLocalServer *server = nullptr;
 };
 
 SingleInstance::SingleInstance(QString name, QString folder, QObject *parent)
@@ -68,6 +76,69 @@ void SingleInstance::releaseGuard()
     if (m_guard && m_guard->mutex)
         CloseHandle(m_guard->mutex);
     m_guard.reset();
+}
+
+SingleInstance::~SingleInstance()
+{
+    if (m_channel && m_channel->server)
+        m_channel->server->close();
+    releaseGuard();
+}
+
+void SingleInstance::listen()
+{
+    m_channel = std::make_unique<Channel>();
+    QLocalServer *const server = m_channel->server = new QLocalServer(this);
+    // Only this user may connect. In a folder that is already the user's
+    // alone (the runtime folder, mode 0700) the folder sees to that; the
+    // option would have Qt make and remove a folder of its own around the
+    // socket, a disk write the start then waits for.
+    if (!folderIsPrivate())
+        server->setSocketOptions(QLocalServer::UserAccessOption);
+    // Whoever holds the guard owns the name: a socket still there is left
+    // over from a run that crashed.
+    QLocalServer::removeServer(socketName());
+    if (!server->listen(socketName())) {
+        qWarning("[host] không mở được kênh một phiên bản: %s", qPrintable(server->errorString()));
+        return;
+    }
+    connect(server, &QLocalServer::newConnection, this, [this, server] {
+        while (QLocalSocket *socket = server->nextPendingConnection()) {
+            connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+            QPointer<QLocalSocket> guarded(socket);
+            auto drain = [this, guarded] {
+                if (!guarded)
+                    return;
+                // Only the one known request; anything else is dropped.
+                while (guarded->canReadLine()) {
+                    if (guarded->readLine(64) == showRequest)
+                        Q_EMIT showRequested();
+                }
+                if (guarded->bytesAvailable() > 64)
+                    guarded->abort();
+            };
+            connect(socket, &QLocalSocket::readyRead, this, drain);
+            // The request may have arrived with the connection.
+            drain();
+        }
+    });
+}
+
+bool SingleInstance::requestShow(int timeoutMs) const
+{
+    handOverForeground();
+    QLocalSocket socket;
+    socket.connectToServer(socketName());
+    // The program has no event loop yet: a short blocking wait is the
+    // whole of a second start's life.
+    if (!socket.waitForConnected(timeoutMs))
+        return false;
+    socket.write(showRequest);
+    const bool written = socket.waitForBytesWritten(timeoutMs);
+    socket.disconnectFromServer();
+    if (socket.state() != QLocalSocket::UnconnectedState)
+        socket.waitForDisconnected(timeoutMs);
+    return written;
 }
 
 }  // namespace quoven

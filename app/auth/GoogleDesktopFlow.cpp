@@ -93,7 +93,11 @@ QCoro::Task<QString> runGoogleDesktopSignIn(GoogleDesktopSignInSetup setup, std:
     const QString codeVerifier = makeCodeVerifier();
     const QString oauthState = makeOAuthState();
 
-    LaterPtr<LoopbackListener> listener(new LoopbackListener);
+    LaterPtr<LoopbackListener> listener(LoopbackListener::create());
+    if (!listener) {
+        qCWarning(lcAuth).noquote() << "[auth] không nạp được mã mạng cho cổng nhận kết quả Google";
+        throw LoopbackListenFailure(QStringLiteral("the network code could not be loaded"));
+    }
     if (!listener->listen()) {
         qCWarning(lcAuth).noquote() << "[auth] không mở được cổng nhận kết quả Google: " + listener->errorText();
         throw LoopbackListenFailure(listener->errorText());

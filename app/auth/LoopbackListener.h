@@ -1,16 +1,11 @@
 #pragma once
 
 #include <QByteArray>
-#include <QHash>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QUrlQuery>
 #include <functional>
 #include <optional>
-
-class QTcpServer;
-class QTcpSocket;
 
 namespace quoven {
 
@@ -36,42 +31,43 @@ struct LoopbackAnswer
 // the browser's redirect at the end of a Google sign-in. Each request gets
 // one answer and its connection is closed once the answer is sent; close()
 // drops every unanswered connection at once. It never listens on another address, so nothing on the network
-// can reach it.
-class LoopbackListener final : public QObject
+// can reach it. Made by the network code (see HttpWire: the program may
+// keep that code in a module).
+class LoopbackListener : public QObject
 {
     Q_OBJECT
 public:
     using Handler = std::function<LoopbackAnswer(const LoopbackRequest &)>;
 
-    explicit LoopbackListener(QObject *parent = nullptr);
-    ~LoopbackListener() override;
+    // A listener, its code loaded first where it is not yet; null where it
+    // could not be loaded.
+    static LoopbackListener *create(QObject *parent = nullptr);
 
     // False when no port could be bound (errorText says why).
-    bool listen();
-    quint16 port() const;
+    virtual bool listen() = 0;
+    virtual quint16 port() const = 0;
     QString errorText() const { return m_error; }
-    bool isListening() const;
+    virtual bool isListening() const = 0;
 
     // Requests are answered 404 until a handler is set.
     void setHandler(Handler handler) { m_handler = std::move(handler); }
     void clearHandler() { m_handler = {}; }
     // Stops listening and aborts every open connection that has not been
     // answered; an answered one closes by itself once its answer is sent.
-    void close();
+    virtual void close() = 0;
 
     // A request line, headers and blank line; none until all of them came.
     static std::optional<LoopbackRequest> parseRequest(const QByteArray &head);
 
-private:
-    void acceptPending();
-    void readFrom(QTcpSocket *socket);
-    void answer(QTcpSocket *socket, const LoopbackAnswer &answer);
-    static void letAnswerFinish(QTcpSocket *socket);
+protected:
+    using QObject::QObject;
 
-    QTcpServer *m_server;
     Handler m_handler;
     QString m_error;
-    QHash<QTcpSocket *, QByteArray> m_buffers;
 };
+
+// Called by the listener's code as it loads.
+using LoopbackListenerMaker = LoopbackListener *(*)(QObject *parent);
+void provideLoopbackListener(LoopbackListenerMaker maker);
 
 }  // namespace quoven

@@ -1,6 +1,7 @@
 #include "auth/AuthRepository.h"
 #include "auth/GoogleDesktopFlow.h"
 #include "auth/GoogleDesktopPkce.h"
+#include "auth/QtLoopbackListener.h"
 #include "auth/StandInBrowser.h"
 #include "core/errors/SignInFailures.h"
 #include "core/net/NetTestKit.h"
@@ -150,7 +151,7 @@ private Q_SLOTS:
         QFETCH(QString, pathAndQuery);
         QFETCH(int, status);
         QFETCH(bool, settles);
-        LoopbackListener listener;
+        QtLoopbackListener listener;
         QVERIFY(listener.listen());
         GoogleCodeResult result;
         listener.setHandler([&result](const LoopbackRequest &request) {

@@ -112,6 +112,56 @@ private slots:
         QCOMPARE(asked.count(), 0);
     }
 
+    // A request may come in pieces; it is heard once its line is whole.
+    void aRequestInPiecesIsHeard()
+    {
+        SingleInstance first(QStringLiteral("guard"), folder->path());
+        QVERIFY(first.claim());
+        QSignalSpy asked(&first, &SingleInstance::showRequested);
+        QLocalSocket socket;
+        socket.connectToServer(first.socketName());
+        QVERIFY(socket.waitForConnected(1000));
+        socket.write("sh");
+        QVERIFY(socket.waitForBytesWritten(1000));
+        QTest::qWait(30);
+        QCOMPARE(asked.count(), 0);
+        socket.write("ow\n");
+        QVERIFY(socket.waitForBytesWritten(1000));
+        QVERIFY(asked.wait(2000));
+        QCOMPARE(asked.count(), 1);
+    }
+
+    // Outside a folder that is the user's alone, the socket itself keeps
+    // other users out.
+    void aSharedFolderGetsASocketForItsOwnerAlone()
+    {
+        QVERIFY(QFile::setPermissions(folder->path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                          | QFileDevice::ExeOwner | QFileDevice::ReadOther
+                                                          | QFileDevice::ExeOther));
+        SingleInstance first(QStringLiteral("guard"), folder->path());
+        QVERIFY(first.claim());
+        const QFileInfo socket(first.socketName());
+        QVERIFY(socket.exists());
+        QCOMPARE(socket.permissions() & (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther
+                                         | QFileDevice::WriteOther),
+                 QFileDevice::Permissions());
+    }
+
+    // An earlier version of the app, listening with Qt's local server,
+    // still hears a later start's request.
+    void anEarlierVersionRunningHearsTheRequest()
+    {
+        QLocalServer earlier;
+        QVERIFY(earlier.listen(folder->path() + QStringLiteral("/guard.socket")));
+        SingleInstance second(QStringLiteral("guard"), folder->path());
+        QVERIFY(second.requestShow());
+        QVERIFY(earlier.waitForNewConnection(2000));
+        QLocalSocket *peer = earlier.nextPendingConnection();
+        QVERIFY(peer);
+        QTRY_VERIFY(peer->canReadLine());
+        QCOMPARE(peer->readLine(), SingleInstance::showRequest);
+    }
+
     void secondStartLooksForTheSwitchAnywhere_data()
     {
         QTest::addColumn<QString>("commandLine");

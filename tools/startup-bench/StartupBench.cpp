@@ -4,6 +4,15 @@
 // a bare Qt window built the same way. Each program runs once to warm the
 // caches, then both run --runs times in turn; the medians are compared.
 //
+// Each pair of runs (the bare window's, then the app's) is held to the same
+// two cores, the next pair to the next two, round the cores the bench may
+// use: the cores of a virtual machine do not run alike (here some ran every
+// program a third slower than others, for minutes at a time), and the
+// system tends to keep placing a program where it placed it last, so that
+// unpinned one program could run all its starts on a slow core and the
+// other on a fast one. Held this way both meet every core alike; two, so
+// that the app's worker threads still run beside its GUI thread.
+//
 // The programs report their first frame through one line on standard
 // output ("QUOVEN_FIRST_PAINT peak_rss_kb=N"); the app does so when
 // QUOVEN_STARTUP_PROBE=1 is set.
@@ -20,6 +29,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <optional>
+#include <vector>
+#ifdef Q_OS_LINUX
+#include <sched.h>
+#endif
 
 namespace {
 
@@ -37,10 +50,50 @@ struct Figures
     double peakMb = 0;  // the largest of the runs
 };
 
-std::optional<Sample> runOnce(const QString &program, const QProcessEnvironment &env, QString *error)
+// The cores this process may run on, in order.
+std::vector<int> usableCores()
+{
+    std::vector<int> cores;
+#ifdef Q_OS_LINUX
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0) {
+        for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+            if (CPU_ISSET(cpu, &set))
+                cores.push_back(cpu);
+        }
+    }
+#endif
+    return cores;
+}
+
+// The two cores of pair `index`, round `cores`; none (no holding) where
+// there are none to choose from.
+std::vector<int> coresOfPair(const std::vector<int> &cores, int index)
+{
+    if (cores.size() < 2)
+        return cores;
+    const std::size_t first = (std::size_t(index) * 2) % cores.size();
+    return {cores[first], cores[(first + 1) % cores.size()]};
+}
+
+std::optional<Sample> runOnce(const QString &program, const QProcessEnvironment &env, QString *error,
+                              const std::vector<int> &cores = {})
 {
     QProcess process;
     process.setProcessEnvironment(env);
+#ifdef Q_OS_LINUX
+    if (!cores.empty()) {
+        // In the child, between fork and exec: one system call.
+        process.setChildProcessModifier([cores] {
+            cpu_set_t set;
+            CPU_ZERO(&set);
+            for (int cpu : cores)
+                CPU_SET(cpu, &set);
+            sched_setaffinity(0, sizeof set, &set);
+        });
+    }
+#endif
     process.setProcessChannelMode(QProcess::SeparateChannels);
     QElapsedTimer clock;
     clock.start();
@@ -89,19 +142,23 @@ Figures summarise(const QList<Sample> &samples)
 }
 
 // Both programs in turn, run after run, so that a machine that slows down or
-// speeds up part-way through weighs on both alike.
+// speeds up part-way through weighs on both alike; each pair on its cores
+// (see the top of this file) unless `pinned` is off.
 std::optional<std::pair<Figures, Figures>> measureBoth(const QString &bare, const QString &app,
-                                                       const QProcessEnvironment &env, int runs, QString *error)
+                                                       const QProcessEnvironment &env, int runs, bool pinned,
+                                                       QString *error)
 {
     if (!runOnce(bare, env, error) || !runOnce(app, env, error))  // warm-up
         return std::nullopt;
+    const std::vector<int> cores = pinned ? usableCores() : std::vector<int>{};
     QList<Sample> bareSamples;
     QList<Sample> appSamples;
     for (int i = 0; i < runs; ++i) {
-        const auto b = runOnce(bare, env, error);
+        const std::vector<int> pair = coresOfPair(cores, i);
+        const auto b = runOnce(bare, env, error, pair);
         if (!b)
             return std::nullopt;
-        const auto a = runOnce(app, env, error);
+        const auto a = runOnce(app, env, error, pair);
         if (!a)
             return std::nullopt;
         bareSamples << *b;
@@ -185,10 +242,13 @@ int main(int argc, char **argv)
     const QCommandLineOption platformOption(QStringLiteral("platform"),
                                             QStringLiteral("Qt platform plugin of the measured programs (default offscreen)."),
                                             QStringLiteral("NAME"), QStringLiteral("offscreen"));
+    const QCommandLineOption unpinnedOption(
+        QStringLiteral("unpinned"),
+        QStringLiteral("Leave each run wherever the system puts it rather than holding each pair to two cores."));
     const QCommandLineOption memoryOption(
         QStringLiteral("memory"),
         QStringLiteral("Instead: the app's resident memory signed in on the orders page, and after every page once."));
-    parser.addOptions({appOption, bareOption, standinOption, runsOption, platformOption, memoryOption});
+    parser.addOptions({appOption, bareOption, standinOption, runsOption, platformOption, unpinnedOption, memoryOption});
     parser.process(application);
     const bool memoryWalk = parser.isSet(memoryOption);
     if (!parser.isSet(appOption) || (!memoryWalk && !parser.isSet(bareOption)) || !parser.isSet(standinOption)) {
@@ -251,7 +311,8 @@ int main(int argc, char **argv)
     env.insert(QStringLiteral("QUOVEN_STARTUP_PROBE"), QStringLiteral("1"));
 
     QString error;
-    const auto measured = measureBoth(parser.value(bareOption), parser.value(appOption), env, runs, &error);
+    const bool pinned = !parser.isSet(unpinnedOption);
+    const auto measured = measureBoth(parser.value(bareOption), parser.value(appOption), env, runs, pinned, &error);
     standin.terminate();
     if (!standin.waitForFinished(3000))
         standin.kill();
@@ -262,8 +323,9 @@ int main(int argc, char **argv)
     const Figures *bare = &measured->first;
     const Figures *app = &measured->second;
 
-    std::printf("start-up to first painted frame, %d runs each (platform %s)\n", runs,
-                qPrintable(parser.value(platformOption)));
+    std::printf("start-up to first painted frame, %d runs each (platform %s, %s)\n", runs,
+                qPrintable(parser.value(platformOption)),
+                pinned ? "each pair held to two cores in turn" : "unpinned");
     std::printf("%-18s %10s %10s %10s %12s\n", "program", "median ms", "min ms", "max ms", "peak RSS MB");
     printRow("bare window", *bare);
     printRow("quoven_owner_app", *app);

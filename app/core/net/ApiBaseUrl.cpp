@@ -2,8 +2,6 @@
 
 #include "core/net/UrlTools.h"
 
-#include <QHostAddress>
-
 namespace quoven {
 
 namespace {
@@ -31,10 +29,9 @@ bool isLoopbackHttp(const QString &url)
     if (!parsed || !parsed->userInfo().isEmpty())
         return false;
     const QString host = parsed->host();
-    if (host == QLatin1String("localhost"))
-        return true;
-    const QHostAddress address(host);
-    return address == QHostAddress(QHostAddress::LocalHost) || address == QHostAddress(QHostAddress::LocalHostIPv6);
+    // The URL's host comes out canonical: any spelling of the loopback
+    // addresses (127.1, 0x7f.0.0.1, [0:0:0:0:0:0:0:1]) reads as one of these.
+    return host == QLatin1String("localhost") || host == QLatin1String("127.0.0.1") || host == QLatin1String("::1");
 }
 
 }  // namespace

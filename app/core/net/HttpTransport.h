@@ -2,7 +2,6 @@
 
 #include "core/net/RequestOptions.h"
 
-#include <QNetworkRequest>
 #include <QUrl>
 #include <QCoro/QCoroTask>
 #include <chrono>
@@ -25,8 +24,9 @@ struct HttpClientSettings
 // The settings every client of the app uses, for a base URL.
 HttpClientSettings defaultHttpClientSettings(const QString &baseUrl);
 
-// Puts one request on the wire through the process's network manager and
-// waits for its end: a 2xx reply, or an HttpFailure carrying the reply's
+// Puts one request on the wire through the process's network manager (see
+// HttpWire: the code that does so may first have to be loaded) and waits
+// for its end: a 2xx reply, or an HttpFailure carrying the reply's
 // status and body or the kind of failure. No interceptors here.
 //
 // Time limits run on the app clock: the connect limit from the start until
@@ -42,7 +42,9 @@ public:
 
     // Base URL + path + encoded query.
     QUrl urlFor(const RequestOptions &options) const;
-    QNetworkRequest buildRequest(const RequestOptions &options) const;
+    // The headers the request goes with, in order: the client's defaults
+    // and the request's own, each name once.
+    HeaderItems requestHeaders(const RequestOptions &options) const;
 
     QCoro::Task<ApiReply> send(RequestOptions options) const;
 

@@ -35,11 +35,9 @@ QString requestBodyText(const RequestBody &body)
 QCoro::Task<> LogInterceptor::onRequest(RequestOptions &options)
 {
     if (lcNetTraffic().isDebugEnabled()) {
-        const QNetworkRequest request = m_client->transport().buildRequest(options);
-        HeaderItems headers;
-        for (const QByteArray &name : request.rawHeaderList())
-            headers.append({name, request.rawHeader(name)});
-        qCDebug(lcNetTraffic).noquote() << "[net] →" << options.method << redactedUrl(request.url());
+        const HeaderItems headers = m_client->transport().requestHeaders(options);
+        qCDebug(lcNetTraffic).noquote() << "[net] →" << options.method
+                                        << redactedUrl(m_client->transport().urlFor(options));
         for (const QString &line : redactedHeaderLines(headers))
             qCDebug(lcNetTraffic).noquote() << "[net]   " + line;
         qCDebug(lcNetTraffic).noquote() << "[net]   body: " + requestBodyText(options.body);

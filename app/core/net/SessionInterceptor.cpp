@@ -5,7 +5,7 @@
 #include "core/errors/ApiErrorBody.h"
 #include "core/errors/ErrorTypeName.h"
 #include "core/net/ApiClient.h"
-#include "core/net/Ipv6Fallback.h"
+#include "core/net/HttpWire.h"
 #include "core/net/NetLog.h"
 #include "core/net/TokenRefresher.h"
 #include "core/session/SessionHolder.h"
@@ -97,7 +97,7 @@ QCoro::Task<ErrorStep> SessionInterceptor::onError(const RequestOptions &options
 {
     if (!failure.hasResponse()
         && (failure.kind == HttpFailureKind::connectionError || failure.kind == HttpFailureKind::connectionTimeout))
-        clearIpv6DecisionCache();
+        forgetConnectionChoices();
 
     if (m_containerAlive.expired())
         co_return ErrorStep::pass(std::move(failure));

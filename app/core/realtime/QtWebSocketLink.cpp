@@ -46,8 +46,11 @@ void QtWebSocketLink::detach()
         m_socket->disconnect();
 }
 
-void QtWebSocketLink::open(const QNetworkRequest &request)
+void QtWebSocketLink::open(const WebSocketTarget &target)
 {
+    QNetworkRequest request(target.url);
+    for (const auto &[name, value] : target.headers)
+        request.setRawHeader(name, value);
     m_socket->open(request);
 }
 

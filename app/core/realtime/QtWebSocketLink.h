@@ -13,7 +13,7 @@ public:
     explicit QtWebSocketLink(Events events);
     ~QtWebSocketLink() override;
 
-    void open(const QNetworkRequest &request) override;
+    void open(const WebSocketTarget &target) override;
     QString errorString() const override;
     std::optional<int> closeCode() const override;
     bool isConnected() const override;

@@ -2,7 +2,6 @@
 
 #include "core/realtime/WebSocketLink.h"
 
-#include <QNetworkRequest>
 #include <QRegularExpression>
 #include <QTimer>
 
@@ -26,7 +25,7 @@ std::optional<int> handshakeStatusFromErrorText(const QString &text)
     return match.captured(1).toInt();
 }
 
-RealtimeChannel::RealtimeChannel(const QNetworkRequest &request, QObject *parent)
+RealtimeChannel::RealtimeChannel(const WebSocketTarget &target, QObject *parent)
     : QObject(parent)
 {
     WebSocketLink::Events events;
@@ -49,7 +48,7 @@ RealtimeChannel::RealtimeChannel(const QNetworkRequest &request, QObject *parent
         });
         return;
     }
-    m_link->open(request);
+    m_link->open(target);
 }
 
 RealtimeChannel::~RealtimeChannel()

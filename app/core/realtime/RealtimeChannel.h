@@ -1,15 +1,13 @@
 #pragma once
 
+#include "core/realtime/WebSocketLink.h"
+
 #include <QObject>
 #include <QString>
 #include <memory>
 #include <optional>
 
-class QNetworkRequest;
-
 namespace quoven {
-
-class WebSocketLink;
 
 // Why a channel failed. A refused upgrade carries the HTTP status the server
 // answered with.
@@ -33,7 +31,7 @@ class RealtimeChannel : public QObject
     Q_OBJECT
 public:
     // Opens at once; the outcome is reported later.
-    explicit RealtimeChannel(const QNetworkRequest &request, QObject *parent = nullptr);
+    explicit RealtimeChannel(const WebSocketTarget &target, QObject *parent = nullptr);
     ~RealtimeChannel() override;
 
     // Closes normally; nothing is reported afterwards.

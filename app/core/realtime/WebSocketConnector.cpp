@@ -3,7 +3,6 @@
 #include "core/net/ApiBaseUrl.h"
 #include "core/net/UrlTools.h"
 
-#include <QNetworkRequest>
 #include <QUrlQuery>
 
 namespace quoven {
@@ -31,12 +30,10 @@ std::unique_ptr<RealtimeChannel> connectWebSocketWithBearer(const QUrl &url, con
         target.setQuery(query.isEmpty() ? QString() : query.query(QUrl::FullyEncoded));
     }
 
-    QNetworkRequest request(target);
-    for (const auto &[name, value] : ngrokHeadersFor(target.toString()))
-        request.setRawHeader(name, value);
+    WebSocketTarget upgrade{target, ngrokHeadersFor(target.toString())};
     if (!bearer.isEmpty())
-        request.setRawHeader("Authorization", "Bearer " + bearer.toUtf8());
-    return std::make_unique<RealtimeChannel>(request);
+        upgrade.headers.append({QByteArrayLiteral("Authorization"), "Bearer " + bearer.toUtf8()});
+    return std::make_unique<RealtimeChannel>(upgrade);
 }
 
 const Provider<WebSocketConnector> webSocketConnectorProvider(

@@ -1,14 +1,23 @@
 #pragma once
 
+#include "core/net/UrlTools.h"
+
 #include <QByteArray>
 #include <QString>
+#include <QUrl>
 #include <functional>
 #include <memory>
 #include <optional>
 
-class QNetworkRequest;
-
 namespace quoven {
+
+// Where a channel connects: the address and the headers of its upgrade
+// request, in order.
+struct WebSocketTarget
+{
+    QUrl url;
+    HeaderItems headers;
+};
 
 // The socket under a realtime channel: the part of QWebSocket the channel
 // uses, behind a plain interface, so that the program can keep Qt
@@ -28,7 +37,7 @@ public:
 
     virtual ~WebSocketLink() = default;
 
-    virtual void open(const QNetworkRequest &request) = 0;
+    virtual void open(const WebSocketTarget &target) = 0;
     virtual QString errorString() const = 0;
     // The code of the server's close frame; none when it sent none.
     virtual std::optional<int> closeCode() const = 0;

@@ -3,6 +3,7 @@
 #include "auth/AuthController.h"
 #include "core/session/TokenStore.h"
 #include "core/net/ApiBaseUrl.h"
+#include "core/net/HttpWire.h"
 #include "core/platform/AfterFirstFrame.h"
 #include "core/platform/PlatformServices.h"
 #include "core/platform/PreferencesStore.h"
@@ -260,6 +261,15 @@ QCoro::Task<std::unique_ptr<StartedApp>> startApp(QStringList args, PlatformServ
     const bool shownAtStart = !isHiddenStartArgs(args);
     if (shownAtStart)
         window.maximize();
+    // In a window that shows, the network code loads after its first frame
+    // (the optimised program keeps it, and Qt Network, in a module): what
+    // the first page asks of the server waits for that. Should no frame be
+    // reported, a request waits no longer than a few seconds.
+    if (shownAtStart && mainWindow) {
+        holdNetworkCode();
+        AfterFirstFrame::run(mainWindow, releaseNetworkCode);
+        appClock().singleShot(networkHoldLimit, QCoreApplication::instance(), releaseNetworkCode);
+    }
     auto *root = new AppRoot(container);
     started->root = root;
     if (readsAfterFirstFrame)

@@ -149,6 +149,9 @@ private slots:
         QTest::newRow("http loopback, release") << "http://127.0.0.1:8080" << true << false;
         QTest::newRow("http loopback, development") << "http://127.0.0.1:8080" << false << true;
         QTest::newRow("http ::1, development") << "http://[::1]:8080" << false << true;
+        QTest::newRow("http loopback spelt short, development") << "http://127.1:8080" << false << true;
+        QTest::newRow("http ::1 spelt long, development") << "http://[0:0:0:0:0:0:0:1]/" << false << true;
+        QTest::newRow("http other loopback, development") << "http://127.0.0.2:8080" << false << false;
         QTest::newRow("http localhost, development") << "http://localhost:8080" << false << true;
         QTest::newRow("http LAN, development") << "http://192.168.1.5:8080" << false << false;
         QTest::newRow("http look-alike, development") << "http://127.0.0.1.evil.example" << false << false;

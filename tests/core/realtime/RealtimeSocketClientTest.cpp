@@ -6,7 +6,6 @@
 #include "support/TestRegistry.h"
 #include "support/standin/WebSocketSession.h"
 
-#include <QNetworkRequest>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QUrlQuery>
@@ -93,7 +92,7 @@ private slots:
     {
         provideWebSocketLink(nullptr);
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^\\[module\\] không nạp được quoven_websocket")));
-        RealtimeChannel channel(QNetworkRequest(QUrl(QStringLiteral("ws://127.0.0.1:9/ws"))));
+        RealtimeChannel channel(WebSocketTarget{QUrl(QStringLiteral("ws://127.0.0.1:9/ws")), {}});
         provideWebSocketLink([](WebSocketLink::Events events) -> std::unique_ptr<WebSocketLink> {
             return std::make_unique<QtWebSocketLink>(std::move(events));
         });

@@ -4,6 +4,7 @@
 #include "support/standin/StandInServer.h"
 #include "ui/Brand.h"
 #include "ui/ImageLoader.h"
+#include "ui/NetworkImageLoader.h"
 #include "ui/InitialsAvatar.h"
 
 #include "core/net/NetworkManager.h"
