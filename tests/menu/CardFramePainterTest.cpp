@@ -1,4 +1,5 @@
 #include "menu/ui/CardFramePainter.h"
+#include "support/ImageDifference.h"
 #include "support/TestRegistry.h"
 #include "ui/theme/Palette.h"
 
@@ -17,20 +18,6 @@ QImage canvas(QSize size, qreal ratio)
     image.setDevicePixelRatio(ratio);
     image.fill(QColor(0xF6, 0xF8, 0xF7));
     return image;
-}
-
-int largestDifference(const QImage &a, const QImage &b)
-{
-    int worst = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        const auto *ra = reinterpret_cast<const QRgb *>(a.constScanLine(y));
-        const auto *rb = reinterpret_cast<const QRgb *>(b.constScanLine(y));
-        for (int x = 0; x < a.width(); ++x) {
-            worst = std::max({worst, std::abs(qRed(ra[x]) - qRed(rb[x])), std::abs(qGreen(ra[x]) - qGreen(rb[x])),
-                              std::abs(qBlue(ra[x]) - qBlue(rb[x])), std::abs(qAlpha(ra[x]) - qAlpha(rb[x]))});
-        }
-    }
-    return worst;
 }
 
 }  // namespace
@@ -82,8 +69,8 @@ private slots:
             p.translate(offset);
             frames.paint(p, cell, radius, palette::border, face);
         }
-        QVERIFY2(largestDifference(expected, painted) <= 2,
-                 qPrintable(QStringLiteral("off by %1").arg(largestDifference(expected, painted))));
+        const int off = test::largestChannelDifference(expected, painted);
+        QVERIFY2(off <= 2, qPrintable(QStringLiteral("off by %1").arg(off)));
     }
 };
 

@@ -1,5 +1,6 @@
 #include "ui/theme/CornerGradient.h"
 #include "ui/theme/Palette.h"
+#include "support/ImageDifference.h"
 #include "support/TestRegistry.h"
 
 #include <QImage>
@@ -20,21 +21,6 @@ QImage painted(QSize size, double ratio, const std::function<void(QPainter &)> &
     QPainter painter(&image);
     paint(painter);
     return image;
-}
-
-// The largest difference of one colour channel between two images of one size.
-int largestStep(const QImage &a, const QImage &b)
-{
-    int largest = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        const auto *la = reinterpret_cast<const QRgb *>(a.constScanLine(y));
-        const auto *lb = reinterpret_cast<const QRgb *>(b.constScanLine(y));
-        for (int x = 0; x < a.width(); ++x) {
-            largest = std::max({largest, std::abs(qRed(la[x]) - qRed(lb[x])), std::abs(qGreen(la[x]) - qGreen(lb[x])),
-                                std::abs(qBlue(la[x]) - qBlue(lb[x])), std::abs(qAlpha(la[x]) - qAlpha(lb[x]))});
-        }
-    }
-    return largest;
 }
 
 }  // namespace
@@ -86,7 +72,8 @@ private slots:
             fillCornerGradient(painter, area, brandGradient(area));
         });
         QCOMPARE(copied.size(), engine.size());
-        QVERIFY2(largestStep(copied, engine) <= 1, qPrintable(QString::number(largestStep(copied, engine))));
+        const int step = test::largestChannelDifference(copied, engine);
+        QVERIFY2(step <= 1, qPrintable(QString::number(step)));
     }
 
     // What a copy cannot do alike is left to the engine: a translucent stop
