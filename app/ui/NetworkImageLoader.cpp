@@ -10,7 +10,6 @@
 #include <QNetworkReply>
 #include <QPointer>
 
-
 namespace quoven {
 
 namespace {
