@@ -1,5 +1,7 @@
 #include "ui/theme/CornerGradient.h"
 
+#include "ui/theme/PaintStrips.h"
+
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
@@ -46,7 +48,13 @@ void fillCornerGradient(QPainter &painter, const QRect &area, const QLinearGradi
     if (area.isEmpty())
         return;
     if (!copiesAlike(painter, area, gradient)) {
-        painter.fillRect(area, gradient);
+        // The engine's own fill, kept on this thread (one span a line) where
+        // the strips are rows; a rotated painter's clip would cut its edges.
+        const auto fill = [&] { painter.fillRect(area, gradient); };
+        if (painter.deviceTransform().type() <= QTransform::TxScale)
+            paintInStrips(painter, area, kStripLines, fill);
+        else
+            fill();
         return;
     }
     const QRect device = painter.deviceTransform().mapRect(QRectF(area)).toRect();

@@ -16,7 +16,7 @@ namespace quoven {
 // the pixel, which moves no colour by more than a step of the engine's
 // gradient table. Anything the copy cannot do alike (translucent stops, a
 // rotated or fractionally placed painter, another gradient) is filled by
-// the engine as before.
+// the engine as before, in strips.
 void fillCornerGradient(QPainter &painter, const QRect &area, const QLinearGradient &gradient);
 
 }  // namespace quoven
