@@ -1,16 +1,13 @@
 #include "auth/LoopbackListener.h"
 
-#include "core/net/HttpWire.h"
+#include "core/platform/ProgramModule.h"
 
 namespace quoven {
 
 namespace {
 
-LoopbackListenerMaker &maker()
-{
-    static LoopbackListenerMaker provided = nullptr;
-    return provided;
-}
+// The listener's code comes with the network code.
+constinit ModuleSlot<LoopbackListenerMaker> listenerMaker("quoven_network");
 
 }  // namespace
 
@@ -21,14 +18,13 @@ QString LoopbackRequest::queryValue(const QString &key) const
 
 LoopbackListener *LoopbackListener::create(QObject *parent)
 {
-    if (!maker())
-        loadNetworkCode();
-    return maker() ? maker()(parent) : nullptr;
+    LoopbackListenerMaker make = listenerMaker.get();
+    return make ? make(parent) : nullptr;
 }
 
 void provideLoopbackListener(LoopbackListenerMaker made)
 {
-    maker() = made;
+    listenerMaker.fill(made);
 }
 
 std::optional<LoopbackRequest> LoopbackListener::parseRequest(const QByteArray &head)

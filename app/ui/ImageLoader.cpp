@@ -1,6 +1,6 @@
 #include "ui/ImageLoader.h"
 
-#include "core/net/HttpWire.h"
+#include "core/platform/ProgramModule.h"
 
 #include <QLoggingCategory>
 
@@ -22,11 +22,8 @@ bool &loaderInstalled()
     return installed;
 }
 
-NetworkImageLoaderMaker &networkLoaderMaker()
-{
-    static NetworkImageLoaderMaker maker = nullptr;
-    return maker;
-}
+// The network loader's code comes with the network code.
+constinit ModuleSlot<NetworkImageLoaderMaker> networkLoaderMaker("quoven_network");
 
 // What the pictures are asked of before the network code is there: the
 // network loader, its code loaded with the first picture asked for rather
@@ -51,9 +48,8 @@ public:
 private:
     static ImageLoader *target()
     {
-        if (!networkLoaderMaker())
-            loadNetworkCode();
-        return networkLoaderMaker() ? networkLoaderMaker()() : nullptr;
+        NetworkImageLoaderMaker make = networkLoaderMaker.get();
+        return make ? make() : nullptr;
     }
 };
 
@@ -85,8 +81,8 @@ ImageLoader *sharedImageLoader()
 {
     if (loaderInstalled())
         return installedLoader();
-    if (networkLoaderMaker())
-        return networkLoaderMaker()();
+    if (NetworkImageLoaderMaker make = networkLoaderMaker.filled())
+        return make();
     static DeferredNetworkImageLoader deferred;
     return &deferred;
 }
@@ -99,7 +95,7 @@ void setSharedImageLoader(ImageLoader *loader)
 
 void provideNetworkImageLoader(NetworkImageLoaderMaker maker)
 {
-    networkLoaderMaker() = maker;
+    networkLoaderMaker.fill(maker);
 }
 
 }  // namespace quoven

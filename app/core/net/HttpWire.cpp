@@ -12,18 +12,9 @@ namespace quoven {
 
 namespace {
 
-HttpWireSend &provided()
-{
-    static HttpWireSend send = nullptr;
-    return send;
-}
-
-using Forget = void (*)();
-Forget &forgetter()
-{
-    static Forget forget = nullptr;
-    return forget;
-}
+constinit ModuleSlot<HttpWireSend> wire("quoven_network");
+using ForgetChoices = void (*)();
+constinit ForgetChoices forgetter = nullptr;
 
 struct Hold
 {
@@ -41,43 +32,39 @@ Hold &hold()
 
 void provideHttpWire(HttpWireSend send, void (*forgetChoices)())
 {
-    provided() = send;
-    forgetter() = forgetChoices;
+    wire.fill(send);
+    forgetter = forgetChoices;
 }
 
 HttpWireSend providedHttpWire()
 {
-    return provided();
+    return wire.filled();
 }
 
 void forgetConnectionChoices()
 {
-    if (forgetter())
-        forgetter()();
+    if (forgetter)
+        forgetter();
 }
 
 bool loadNetworkCode()
 {
-    // The library carries the code and has provided it already.
-    if (!provided())
-        loadProgramModule(QStringLiteral("quoven_network"));
-    return provided() != nullptr;
+    return wire.get() != nullptr;
 }
 
 QCoro::Task<HttpWireSend> httpWire()
 {
-    if (!provided() && hold().held) {
+    if (!wire.filled() && hold().held) {
         LaterPtr<OneShotWait> released(new OneShotWait);
         hold().waiting.append(released.get());
         co_await *released;
     }
-    loadNetworkCode();
-    co_return provided();
+    co_return wire.get();
 }
 
 void holdNetworkCode()
 {
-    if (!provided())
+    if (!wire.filled())
         hold().held = true;
 }
 

@@ -7,17 +7,13 @@ namespace quoven {
 
 namespace {
 
-DesktopPrintServiceMaker &maker()
-{
-    static DesktopPrintServiceMaker provided = nullptr;
-    return provided;
-}
+constinit ModuleSlot<DesktopPrintServiceMaker> printServiceMaker("quoven_print");
 
 }  // namespace
 
 void provideDesktopPrintService(DesktopPrintServiceMaker made)
 {
-    maker() = made;
+    printServiceMaker.fill(made);
 }
 
 DeferredPrintService::DeferredPrintService(QWidget *parent)
@@ -30,11 +26,8 @@ DeferredPrintService::~DeferredPrintService() = default;
 QCoro::Task<PrintOutcome> DeferredPrintService::print(PrintDocument document)
 {
     if (!m_service) {
-        // The library carries the dialog's code and has provided it already.
-        if (!maker())
-            loadProgramModule(QStringLiteral("quoven_print"));
-        if (maker())
-            m_service = maker()(m_parent.data());
+        if (DesktopPrintServiceMaker make = printServiceMaker.get())
+            m_service = make(m_parent.data());
     }
     if (!m_service)
         throw PlatformFailure(QStringLiteral("printing is not available: its module could not be loaded"));

@@ -6,25 +6,19 @@ namespace quoven {
 
 namespace {
 
-WebSocketLinkMaker &maker()
-{
-    static WebSocketLinkMaker provided = nullptr;
-    return provided;
-}
+constinit ModuleSlot<WebSocketLinkMaker> webSocketLinkMaker("quoven_websocket");
 
 }  // namespace
 
 void provideWebSocketLink(WebSocketLinkMaker made)
 {
-    maker() = made;
+    webSocketLinkMaker.fill(made);
 }
 
 std::unique_ptr<WebSocketLink> makeWebSocketLink(WebSocketLink::Events events)
 {
-    // The library carries the socket's code and has provided it already.
-    if (!maker())
-        loadProgramModule(QStringLiteral("quoven_websocket"));
-    return maker() ? maker()(std::move(events)) : nullptr;
+    WebSocketLinkMaker make = webSocketLinkMaker.get();
+    return make ? make(std::move(events)) : nullptr;
 }
 
 }  // namespace quoven

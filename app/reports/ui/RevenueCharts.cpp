@@ -8,24 +8,10 @@ namespace quoven {
 
 namespace {
 
-struct Makers
-{
-    RevenueBarChartMaker bar = nullptr;
-    RevenueWeekChartMaker week = nullptr;
-};
-
-Makers &makers()
-{
-    static Makers registered;
-    return registered;
-}
-
 // The program keeps the charts in a module of their own (see
-// host/CMakeLists.txt); the library carries them, and has provided already.
-void loadChartsModule()
-{
-    loadProgramModule(QStringLiteral("quoven_charts"));
-}
+// host/CMakeLists.txt).
+constinit ModuleSlot<RevenueBarChartMaker> barMaker("quoven_charts");
+constinit ModuleSlot<RevenueWeekChartMaker> weekMaker("quoven_charts");
 
 // Where the charts cannot be had, the card keeps its place, empty.
 QWidget *missingChart(QWidget *parent)
@@ -39,27 +25,25 @@ QWidget *missingChart(QWidget *parent)
 
 void provideRevenueBarChart(RevenueBarChartMaker maker)
 {
-    makers().bar = maker;
+    barMaker.fill(maker);
 }
 
 void provideRevenueWeekChart(RevenueWeekChartMaker maker)
 {
-    makers().week = maker;
+    weekMaker.fill(maker);
 }
 
 QWidget *makeRevenueBarChart(const SalesSeries &series, const AppLocalizations &texts, QWidget *parent)
 {
-    if (!makers().bar)
-        loadChartsModule();
-    return makers().bar ? makers().bar(series, texts, parent) : missingChart(parent);
+    RevenueBarChartMaker make = barMaker.get();
+    return make ? make(series, texts, parent) : missingChart(parent);
 }
 
 QWidget *makeRevenueWeekChart(const SalesSeries &series, bool sevenDays, bool wide, std::optional<double> reveal,
                               const AppLocalizations &texts, QWidget *parent)
 {
-    if (!makers().week)
-        loadChartsModule();
-    return makers().week ? makers().week(series, sevenDays, wide, reveal, texts, parent) : missingChart(parent);
+    RevenueWeekChartMaker make = weekMaker.get();
+    return make ? make(series, sevenDays, wide, reveal, texts, parent) : missingChart(parent);
 }
 
 }  // namespace quoven
