@@ -39,6 +39,11 @@ const AsyncFamily<OrderDetail> orderDetailProvider(
     },
     ProviderLifetime::keepAlive);
 
+void resetOrderDetails(ProviderContainer &container)
+{
+    container.invalidate(orderDetailProvider);
+}
+
 namespace {
 const AppResetListEntry ordersResetEntry{&ordersListProvider, &orderDetailProvider};
 }  // namespace

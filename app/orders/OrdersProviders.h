@@ -17,6 +17,10 @@ extern const AsyncFamily<QList<OrderSummary>> ordersListProvider;
 // nothing watches it).
 extern const AsyncFamily<OrderDetail> orderDetailProvider;
 
+// Sign-out: every order's detail is dropped, so the next account fetches
+// its own.
+void resetOrderDetails(ProviderContainer &container);
+
 // The id of today's order with this number (today's list, loaded when it
 // is not yet), none when it is not among them or the list cannot be read.
 QCoro::Task<std::optional<QString>> todaysOrderIdOfNumber(ProviderContainer &container, qint64 orderNumber);

@@ -21,6 +21,7 @@
 #include "menu/MenuProviders.h"
 #include "menu/SignatureSaveQueue.h"
 #include "orders/OrderCart.h"
+#include "orders/OrdersProviders.h"
 #include "shell/home/ShellSources.h"
 #include "support/CrashReporting.h"
 
@@ -207,6 +208,7 @@ QCoro::Task<std::unique_ptr<StartedApp>> startApp(QStringList args, PlatformServ
     // Each area's session state that sign-out drops.
     container.read(signOutListenersProvider)->listeners.push_back(resetMenuSessionFamilies);
     container.read(signOutListenersProvider)->listeners.push_back(resetOrderCart);
+    container.read(signOutListenersProvider)->listeners.push_back(resetOrderDetails);
     container.read(signOutListenersProvider)->listeners.push_back(resetSignatureSaveQueue);
     // Reports carry the signed-in user; a sign-out clears the tag ("").
     started->crashUserTag = container.listen(signedInUserProvider, [](const SessionState &session) {

@@ -4,6 +4,9 @@
 #include "shell/root/AppRoot.h"
 #include "ui/router/AppRouter.h"
 #include "shell/startup/AppStartup.h"
+#include "auth/AuthController.h"
+#include "core/state/AwaitProviderData.h"
+#include "orders/OrdersProviders.h"
 #include "core/texts/AppTexts.h"
 #include "ui/theme/Motion.h"
 #include "ui/theme/TypeRamp.h"
@@ -170,6 +173,40 @@ private slots:
         const auto logouts = server->requestsTo(QStringLiteral("POST"), QStringLiteral("/auth/logout"));
         QCOMPARE(logouts.size(), 1);
         QCOMPARE(logouts.first().jsonObject().value(QStringLiteral("refresh_token")).toString(), QStringLiteral("r"));
+    }
+
+    // An order's detail belongs to the session that fetched it: the next
+    // account to sign in on this PC fetches the same order again.
+    void orderDetailsAreFetchedAgainAfterSignOut()
+    {
+        storeSession();
+        server->on(QStringLiteral("GET"), QStringLiteral("/auth/me"), Reply::json(meReply(QStringLiteral("OWNER"), {})));
+        server->on(QStringLiteral("POST"), QStringLiteral("/auth/logout"), Reply::json(QJsonObject{}));
+        const QJsonObject otherStaff{{QStringLiteral("id"), QStringLiteral("u-2")},
+                                     {QStringLiteral("store_id"), QStringLiteral("s-1")},
+                                     {QStringLiteral("email"), QStringLiteral("ql@quan.vn")},
+                                     {QStringLiteral("role"), QStringLiteral("MANAGER")}};
+        server->on(QStringLiteral("POST"), QStringLiteral("/auth/login"),
+                   Reply::json(QJsonObject{{QStringLiteral("access_token"), QStringLiteral("access-2")},
+                                           {QStringLiteral("refresh_token"), QStringLiteral("refresh-2")},
+                                           {QStringLiteral("staff"), otherStaff},
+                                           {QStringLiteral("permissions"), QJsonArray{QStringLiteral("orders")}}}));
+        server->on(QStringLiteral("GET"), QStringLiteral("/orders/o-1"),
+                   Reply::json(QJsonObject{{QStringLiteral("id"), QStringLiteral("o-1")}, {QStringLiteral("order_number"), 12}}));
+        start();
+        QVERIFY(QTest::qWaitFor([&] { return location() == QStringLiteral("/dashboard"); }, 20000));
+        ProviderContainer &container = *app->container;
+        const auto detailRequests = [&] { return server->requestsTo(QStringLiteral("GET"), QStringLiteral("/orders/o-1")).size(); };
+
+        QVERIFY(runTask(awaitProviderData(container, orderDetailProvider(QStringLiteral("o-1")))));
+        QVERIFY(runTask(awaitProviderData(container, orderDetailProvider(QStringLiteral("o-1")))));
+        QCOMPARE(detailRequests(), 1);
+
+        runTask(container.read(authControllerProvider)->signOut());
+        QVERIFY(QTest::qWaitFor([&] { return location() == QStringLiteral("/login"); }, 20000));
+        runTask(container.read(authControllerProvider)->signInWithPassword(QStringLiteral("ql@quan.vn"), QStringLiteral("pw")));
+        QVERIFY(runTask(awaitProviderData(container, orderDetailProvider(QStringLiteral("o-1")))));
+        QCOMPARE(detailRequests(), 2);
     }
 
     void slowServerGivesWayToSignInAfterEightSeconds()
