@@ -1,14 +1,20 @@
 #pragma once
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QJsonObject>
 #include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
 #include "core/session/SignedInUser.h"
 
 namespace quoven {
+
+// An event body as sent: its keys in the documented order, each value
+// already written as JSON text (a QJsonObject would sort the keys).
+using MarketingEventBody = QList<QPair<QString, QByteArray>>;
 
 // The read failure of a marketing reply, with what did not read.
 inline RecordParseFailure marketingReadFailure(const QString &what)

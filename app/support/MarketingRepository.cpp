@@ -3,6 +3,8 @@
 #include "core/net/ApiClient.h"
 #include "core/net/ApiClientProvider.h"
 #include "core/net/ApiPath.h"
+#include "core/net/JsonBody.h"
+#include "core/net/OrderedJson.h"
 #include "core/refresh/AppResetList.h"
 #include "core/refresh/CacheRegistry.h"
 #include "core/session/SessionHolder.h"
@@ -49,10 +51,14 @@ QString marketingEventActionPath(const QString &storeId, const QString &eventId,
 {
     return apiPath({u"stores", storeId, u"events", eventId, action});
 }
-QJsonObject marketingCreateBody(QJsonObject body, const QString &clientRequestId)
+RequestBody marketingBodyText(const MarketingEventBody &body)
 {
-    body.insert(QStringLiteral("client_request_id"), clientRequestId);
-    return body;
+    return RequestBody::bytes(orderedJsonObjectFromTexts(body), QByteArrayLiteral("application/json"));
+}
+RequestBody marketingCreateBody(MarketingEventBody body, const QString &clientRequestId)
+{
+    body.append({QStringLiteral("client_request_id"), compactJsonText(clientRequestId)});
+    return marketingBodyText(body);
 }
 QJsonObject marketingStatusBody(const QString &status)
 {
@@ -141,7 +147,7 @@ QCoro::Task<QList<MarketingEvent>> MarketingRepository::fetchMarketingEvents(QSt
     co_return events;
 }
 
-QCoro::Task<std::optional<MarketingEvent>> MarketingRepository::createMarketingEvent(QString storeId, QJsonObject body,
+QCoro::Task<std::optional<MarketingEvent>> MarketingRepository::createMarketingEvent(QString storeId, MarketingEventBody body,
                                                                                     QString clientRequestId)
 {
     const std::shared_ptr<ApiClient> client = m_client;
@@ -151,10 +157,10 @@ QCoro::Task<std::optional<MarketingEvent>> MarketingRepository::createMarketingE
 }
 
 QCoro::Task<std::optional<MarketingEvent>> MarketingRepository::updateMarketingEvent(QString storeId, QString eventId,
-                                                                                    QJsonObject body)
+                                                                                    MarketingEventBody body)
 {
     const std::shared_ptr<ApiClient> client = m_client;
-    const ApiReply reply = co_await client->patch(marketingEventPath(storeId, eventId), body);
+    const ApiReply reply = co_await client->patch(marketingEventPath(storeId, eventId), marketingBodyText(body));
     co_return answeredMarketingEvent(reply);
 }
 

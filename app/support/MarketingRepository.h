@@ -31,9 +31,10 @@ public:
     // Both answer with the event as the server saved it ("event" of the
     // reply), or none when the reply holds none that reads: the save went
     // through either way.
-    QCoro::Task<std::optional<MarketingEvent>> createMarketingEvent(QString storeId, QJsonObject body,
+    QCoro::Task<std::optional<MarketingEvent>> createMarketingEvent(QString storeId, MarketingEventBody body,
                                                                     QString clientRequestId);
-    QCoro::Task<std::optional<MarketingEvent>> updateMarketingEvent(QString storeId, QString eventId, QJsonObject body);
+    QCoro::Task<std::optional<MarketingEvent>> updateMarketingEvent(QString storeId, QString eventId,
+                                                                    MarketingEventBody body);
     QCoro::Task<> deleteMarketingEvent(QString storeId, QString eventId);
     QCoro::Task<> duplicateMarketingEvent(QString storeId, QString eventId);
     // "ACTIVE" or "DISABLED".

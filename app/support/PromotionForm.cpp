@@ -1,4 +1,6 @@
 #include "support/PromotionForm.h"
+#include "core/net/JsonBody.h"
+#include "core/net/OrderedJson.h"
 
 #include "ui/ClampedWhole.h"
 #include "ui/Format.h"
@@ -191,42 +193,44 @@ std::optional<QString> promotionFormError(const AppLocalizations &texts, const P
     return firstTooLongError(texts, lengths);
 }
 
-QJsonObject buildPromotionRules(const PromotionForm &form)
+QList<QPair<QString, QJsonValue>> buildPromotionRules(const PromotionForm &form)
 {
-    QJsonObject rules;
+    QList<QPair<QString, QJsonValue>> rules;
     for (const QString &key : promotionRuleKeys(form.type, form.mode)) {
         const QString text = form.ruleTexts.value(key).trimmed();
         if (text.isEmpty())
             continue;
         if (key == u"voucher_code")
-            rules.insert(key, text);
+            rules.append({key, text});
         else if (isMoneyRuleKey(key))
-            rules.insert(key, QJsonValue(parseDigits(text)));
+            rules.append({key, QJsonValue(parseDigits(text))});
         else
-            rules.insert(key, ruleNumberOrText(text));
+            rules.append({key, ruleNumberOrText(text)});
     }
     return rules;
 }
 
-QJsonObject buildPromotionBody(const PromotionForm &form)
+MarketingEventBody buildPromotionBody(const PromotionForm &form)
 {
     const bool categories = form.targetType == u"CATEGORIES";
     const bool items = form.targetType == u"ITEMS";
-    return QJsonObject{
-        {QStringLiteral("name"), form.name.trimmed()},
-        {QStringLiteral("description"), form.description.trimmed()},
-        {QStringLiteral("banner_image_url"), form.bannerUrl},
-        {QStringLiteral("type"), form.type},
-        {QStringLiteral("status"), form.status},
-        {QStringLiteral("start_date"), form.startDate.toString(QStringLiteral("yyyy-MM-dd"))},
-        {QStringLiteral("end_date"), form.endDate.toString(QStringLiteral("yyyy-MM-dd"))},
-        {QStringLiteral("start_time"), promotionTimeText(form.startTime)},
-        {QStringLiteral("end_time"), promotionTimeText(form.endTime)},
-        {QStringLiteral("target_type"), form.targetType},
-        {QStringLiteral("target_category_ids"),
-         categories ? QJsonArray::fromStringList(form.chosenCategories) : QJsonArray()},
-        {QStringLiteral("target_item_ids"), items ? QJsonArray::fromStringList(form.chosenItems) : QJsonArray()},
-        {QStringLiteral("rules"), buildPromotionRules(form)},
+    const auto member = [](const char *key, const QJsonValue &value) {
+        return QPair<QString, QByteArray>(QString::fromLatin1(key), compactJsonText(value));
+    };
+    return MarketingEventBody{
+        member("name", form.name.trimmed()),
+        member("description", form.description.trimmed()),
+        member("banner_image_url", form.bannerUrl),
+        member("type", form.type),
+        member("status", form.status),
+        member("start_date", form.startDate.toString(QStringLiteral("yyyy-MM-dd"))),
+        member("end_date", form.endDate.toString(QStringLiteral("yyyy-MM-dd"))),
+        member("start_time", promotionTimeText(form.startTime)),
+        member("end_time", promotionTimeText(form.endTime)),
+        member("target_type", form.targetType),
+        member("target_category_ids", categories ? QJsonArray::fromStringList(form.chosenCategories) : QJsonArray()),
+        member("target_item_ids", items ? QJsonArray::fromStringList(form.chosenItems) : QJsonArray()),
+        {QStringLiteral("rules"), orderedJsonObjectText(buildPromotionRules(form))},
     };
 }
 

@@ -68,10 +68,11 @@ QString ruleFieldLabel(const AppLocalizations &texts, const QString &key);
 // The first failing check in submit order, as its sentence; none when the
 // form may be sent.
 std::optional<QString> promotionFormError(const AppLocalizations &texts, const PromotionForm &form);
-// The shown rule keys whose field is not empty, with their values.
-QJsonObject buildPromotionRules(const PromotionForm &form);
-// The event body of a create or save (no request id).
-QJsonObject buildPromotionBody(const PromotionForm &form);
+// The shown rule keys whose field is not empty, with their values, in the
+// editor's field order.
+QList<QPair<QString, QJsonValue>> buildPromotionRules(const PromotionForm &form);
+// The event body of a create or save (no request id), every key present.
+MarketingEventBody buildPromotionBody(const PromotionForm &form);
 
 // The dates a date button offers: from five years before `today` to five
 // years after it, widened to hold `value`, so the picker never moves a date

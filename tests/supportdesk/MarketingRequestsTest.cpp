@@ -1,4 +1,6 @@
 #include "core/net/HttpFailure.h"
+#include "core/net/JsonBody.h"
+#include "core/net/OrderedJson.h"
 #include "core/net/NetTestKit.h"
 #include "core/session/SessionHolder.h"
 #include "support/MarketingRepository.h"
@@ -18,21 +20,36 @@ using standin::SampleStore;
 
 namespace {
 
-QJsonObject sampleBody(const QString &name)
+// An event body in the documented order, each value written as JSON.
+MarketingEventBody sampleBody(const QString &name)
 {
-    return QJsonObject{{QStringLiteral("name"), name},
-                       {QStringLiteral("description"), QString()},
-                       {QStringLiteral("banner_image_url"), QString()},
-                       {QStringLiteral("type"), QStringLiteral("VOUCHER")},
-                       {QStringLiteral("status"), QStringLiteral("DRAFT")},
-                       {QStringLiteral("start_date"), QStringLiteral("2026-12-16")},
-                       {QStringLiteral("end_date"), QStringLiteral("2026-12-23")},
-                       {QStringLiteral("start_time"), QString()},
-                       {QStringLiteral("end_time"), QString()},
-                       {QStringLiteral("target_type"), QStringLiteral("STORE")},
-                       {QStringLiteral("target_category_ids"), QJsonArray()},
-                       {QStringLiteral("target_item_ids"), QJsonArray()},
-                       {QStringLiteral("rules"), QJsonObject{{QStringLiteral("discount_percent"), 10}}}};
+    const QList<QPair<QString, QJsonValue>> members{
+        {QStringLiteral("name"), name},
+        {QStringLiteral("description"), QString()},
+        {QStringLiteral("banner_image_url"), QString()},
+        {QStringLiteral("type"), QStringLiteral("VOUCHER")},
+        {QStringLiteral("status"), QStringLiteral("DRAFT")},
+        {QStringLiteral("start_date"), QStringLiteral("2026-12-16")},
+        {QStringLiteral("end_date"), QStringLiteral("2026-12-23")},
+        {QStringLiteral("start_time"), QString()},
+        {QStringLiteral("end_time"), QString()},
+        {QStringLiteral("target_type"), QStringLiteral("STORE")},
+        {QStringLiteral("target_category_ids"), QJsonArray()},
+        {QStringLiteral("target_item_ids"), QJsonArray()},
+        {QStringLiteral("rules"), QJsonObject{{QStringLiteral("discount_percent"), 10}}}};
+    MarketingEventBody body;
+    for (const auto &[key, value] : members)
+        body.append({key, compactJsonText(value)});
+    return body;
+}
+
+// One member's value replaced in place.
+void setMember(MarketingEventBody &body, const QString &key, const QJsonValue &value)
+{
+    for (auto &member : body) {
+        if (member.first == key)
+            member.second = compactJsonText(value);
+    }
 }
 
 // The status of the failure a task ends with; 0 when it succeeds.
@@ -178,9 +195,10 @@ private Q_SLOTS:
                  (QJsonObject{{QStringLiteral("status"), QStringLiteral("DISABLED")}}));
         QCOMPARE(statusOf(repository()->duplicateMarketingEvent(SampleStore::storeId(), id)), 0);
         QVERIFY(f->server.requestsTo(QStringLiteral("POST"), one + QStringLiteral("/duplicate")).first().body.isEmpty());
-        QJsonObject body = sampleBody(QStringLiteral("Đổi tên"));
+        MarketingEventBody body = sampleBody(QStringLiteral("Đổi tên"));
         QCOMPARE(statusOf(repository()->updateMarketingEvent(SampleStore::storeId(), id, body)), 0);
-        QCOMPARE(f->server.requestsTo(QStringLiteral("PATCH"), one).first().jsonObject(), body);
+        // As written, in its order, without a request id.
+        QCOMPARE(f->server.requestsTo(QStringLiteral("PATCH"), one).first().body, orderedJsonObjectFromTexts(body));
         QCOMPARE(statusOf(repository()->deleteMarketingEvent(SampleStore::storeId(), id)), 0);
         QVERIFY(f->server.requestsTo(QStringLiteral("DELETE"), one).first().body.isEmpty());
         const QList<MarketingEvent> after = list();
@@ -197,8 +215,8 @@ private Q_SLOTS:
         QVERIFY(created);
         QCOMPARE(created->name, QStringLiteral("Mới"));
         QCOMPARE(created->id, list().first().id);
-        QJsonObject body = sampleBody(QStringLiteral("Đổi tên"));
-        body.insert(QStringLiteral("banner_image_url"), QStringLiteral("/sample-images/events/ev-01.png"));
+        MarketingEventBody body = sampleBody(QStringLiteral("Đổi tên"));
+        setMember(body, QStringLiteral("banner_image_url"), QStringLiteral("/sample-images/events/ev-01.png"));
         const std::optional<MarketingEvent> updated = settle(repository()->updateMarketingEvent(SampleStore::storeId(), QStringLiteral("ev-01"), body));
         QVERIFY(updated);
         // As the list serves it, banner address and all.
@@ -251,11 +269,11 @@ private Q_SLOTS:
         } else {
             signInSampleOwner(*f, *store);
         }
-        QJsonObject body = sampleBody(what == u"blank" ? QStringLiteral("  ") : QStringLiteral("Tên"));
+        MarketingEventBody body = sampleBody(what == u"blank" ? QStringLiteral("  ") : QStringLiteral("Tên"));
         if (what == u"reversed")
-            body.insert(QStringLiteral("end_date"), QStringLiteral("2026-12-01"));
+            setMember(body, QStringLiteral("end_date"), QStringLiteral("2026-12-01"));
         if (what == u"status")
-            body.insert(QStringLiteral("status"), QStringLiteral("PAUSED"));
+            setMember(body, QStringLiteral("status"), QStringLiteral("PAUSED"));
         const int answered = what == u"missing"
             ? statusOf(repository()->deleteMarketingEvent(SampleStore::storeId(), QStringLiteral("ev-none")))
             : statusOf(repository()->createMarketingEvent(SampleStore::storeId(), body, QStringLiteral("req-1")));
@@ -278,10 +296,14 @@ private Q_SLOTS:
         auto holder = std::make_shared<ClientRequestId>();
         const QString first = holder->current;
         const std::shared_ptr<MarketingRepository> repo = repository();
-        const QJsonObject body = sampleBody(QStringLiteral("Voucher mới"));
+        const MarketingEventBody body = sampleBody(QStringLiteral("Voucher mới"));
         QCOMPARE(statusOf(repo->createMarketingEvent(SampleStore::storeId(), body, first)), 0);
         QCOMPARE(statusOf(repo->createMarketingEvent(SampleStore::storeId(), body, first)), 0);
         QCOMPARE(list().size(), before + 1);
+        // The request id goes after the body's own keys.
+        MarketingEventBody sent = body;
+        sent.append({QStringLiteral("client_request_id"), compactJsonText(first)});
+        QCOMPARE(f->server.requestsTo(QStringLiteral("POST"), eventsPath()).last().body, orderedJsonObjectFromTexts(sent));
         QCOMPARE(f->server.requestsTo(QStringLiteral("POST"), eventsPath()).last().jsonObject().value(
                      QStringLiteral("client_request_id")).toString(),
                  first);

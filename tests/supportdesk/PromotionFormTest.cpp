@@ -1,7 +1,9 @@
 #include "support/PromotionForm.h"
 #include "support/TestRegistry.h"
+#include "core/net/OrderedJson.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QTest>
 
 using namespace quoven;
@@ -21,6 +23,19 @@ MarketingEvent happyHour()
     e.endTime = QStringLiteral("late");
     e.rules = QJsonObject{{QStringLiteral("fixed_amount"), 15000}, {QStringLiteral("min_order"), 60000.0}};
     return e;
+}
+
+// The rules and the body as objects, for the checks of single values.
+QJsonObject rulesOf(const PromotionForm &form)
+{
+    QJsonObject rules;
+    for (const auto &[key, value] : buildPromotionRules(form))
+        rules.insert(key, value);
+    return rules;
+}
+QJsonObject bodyOf(const PromotionForm &form)
+{
+    return QJsonDocument::fromJson(orderedJsonObjectFromTexts(buildPromotionBody(form))).object();
 }
 
 }  // namespace
@@ -54,7 +69,7 @@ private Q_SLOTS:
         QCOMPARE(form.ruleTexts.value(QStringLiteral("min_order")), QStringLiteral("60.000"));
         QCOMPARE(form.startTime, (PromotionTime{17, 0}));
         QVERIFY(!form.endTime);
-        const QJsonObject rules = buildPromotionRules(form);
+        const QJsonObject rules = rulesOf(form);
         QCOMPARE(rules, (QJsonObject{{QStringLiteral("fixed_amount"), 15000}, {QStringLiteral("min_order"), 60000}}));
         QVERIFY(rules.value(QStringLiteral("fixed_amount")).isDouble());
     }
@@ -94,16 +109,16 @@ private Q_SLOTS:
         form.ruleTexts.insert(QStringLiteral("usage_limit"), QStringLiteral("1.2.3"));
         form.ruleTexts.insert(QStringLiteral("buy_qty"), QStringLiteral("2"));
         form.type = QStringLiteral("BUY_X_GET_Y");
-        QCOMPARE(buildPromotionRules(form), (QJsonObject{{QStringLiteral("buy_qty"), 2}}));
+        QCOMPARE(rulesOf(form), (QJsonObject{{QStringLiteral("buy_qty"), 2}}));
         form.type = QStringLiteral("VOUCHER");
-        const QJsonObject rules = buildPromotionRules(form);
+        const QJsonObject rules = rulesOf(form);
         QCOMPARE(rules.value(QStringLiteral("discount_percent")).toDouble(), 12.5);
         QCOMPARE(rules.value(QStringLiteral("voucher_code")).toString(), QStringLiteral("MA10"));
         QCOMPARE(rules.value(QStringLiteral("usage_limit")).toString(), QStringLiteral("1.2.3"));
         QVERIFY(!rules.contains(QStringLiteral("buy_qty")));
         QVERIFY(!rules.contains(QStringLiteral("max_discount")));  // empty fields are left out
         form.type = QStringLiteral("FREE_ITEM");
-        QVERIFY(buildPromotionRules(form).isEmpty());
+        QVERIFY(rulesOf(form).isEmpty());
     }
 
     void bodyCarriesEveryKeyAndOnlyTheTargetsIds()
@@ -114,7 +129,7 @@ private Q_SLOTS:
         form.chosenCategories = {QStringLiteral("cat-tra")};
         form.targetType = QStringLiteral("CATEGORIES");
         form.startTime.reset();
-        const QJsonObject body = buildPromotionBody(form);
+        const QJsonObject body = bodyOf(form);
         QCOMPARE(body.keys().size(), 13);
         QCOMPARE(body.value(QStringLiteral("name")).toString(), QStringLiteral("Giờ vàng"));
         QCOMPARE(body.value(QStringLiteral("target_category_ids")).toArray(), QJsonArray{QStringLiteral("cat-tra")});
@@ -125,13 +140,52 @@ private Q_SLOTS:
         QVERIFY(!body.contains(QStringLiteral("client_request_id")));
     }
 
+    // The body goes out with its keys in the documented order, the rules in
+    // the editor's field order, never sorted.
+    void bodyBytesKeepTheirOrder_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QByteArray>("bytes");
+        const QByteArray head = "{\"name\":\"Giờ vàng\",\"description\":\"\",\"banner_image_url\":\"\",\"type\":\"";
+        QTest::newRow("voucher by percent, whole store")
+            << "VOUCHER" << "percent" << "STORE"
+            << head + "VOUCHER\",\"status\":\"ACTIVE\",\"start_date\":\"2026-12-01\",\"end_date\":\"2026-12-31\",\"start_time\":\"17:00\","
+                      "\"end_time\":\"\",\"target_type\":\"STORE\",\"target_category_ids\":[],\"target_item_ids\":[],"
+                      "\"rules\":{\"discount_percent\":10,\"max_discount\":20000,\"min_order\":60000,\"voucher_code\":\"MA10\",\"usage_limit\":5}}";
+        QTest::newRow("happy hour by amount, chosen items")
+            << "HAPPY_HOUR" << "amount" << "ITEMS"
+            << head + "HAPPY_HOUR\",\"status\":\"ACTIVE\",\"start_date\":\"2026-12-01\",\"end_date\":\"2026-12-31\",\"start_time\":\"17:00\","
+                      "\"end_time\":\"\",\"target_type\":\"ITEMS\",\"target_category_ids\":[],\"target_item_ids\":[\"mon-01\"],"
+                      "\"rules\":{\"fixed_amount\":15000,\"min_order\":60000}}";
+    }
+    void bodyBytesKeepTheirOrder()
+    {
+        QFETCH(QString, type);
+        QFETCH(QString, mode);
+        QFETCH(QString, target);
+        QFETCH(QByteArray, bytes);
+        PromotionForm form = promotionFormFor(happyHour(), QDate(2026, 12, 16));
+        form.type = type;
+        form.mode = mode;
+        form.targetType = target;
+        form.chosenItems = {QStringLiteral("mon-01")};
+        form.chosenCategories = {QStringLiteral("cat-tra")};
+        form.ruleTexts.insert(QStringLiteral("usage_limit"), QStringLiteral("5"));
+        form.ruleTexts.insert(QStringLiteral("voucher_code"), QStringLiteral(" MA10 "));
+        form.ruleTexts.insert(QStringLiteral("max_discount"), QStringLiteral("20.000"));
+        form.ruleTexts.insert(QStringLiteral("discount_percent"), QStringLiteral("10"));
+        QCOMPARE(orderedJsonObjectFromTexts(buildPromotionBody(form)), bytes);
+    }
+
     void unofferedCodesGoBackUnchanged()
     {
         MarketingEvent e = happyHour();
         e.type = QStringLiteral("LOYALTY");
         e.status = QStringLiteral("ARCHIVED");
         e.targetType = QStringLiteral("BRANCHES");
-        const QJsonObject body = buildPromotionBody(promotionFormFor(e, QDate(2026, 12, 16)));
+        const QJsonObject body = bodyOf(promotionFormFor(e, QDate(2026, 12, 16)));
         QCOMPARE(body.value(QStringLiteral("type")).toString(), QStringLiteral("LOYALTY"));
         QCOMPARE(body.value(QStringLiteral("status")).toString(), QStringLiteral("ARCHIVED"));
         QCOMPARE(body.value(QStringLiteral("target_type")).toString(), QStringLiteral("BRANCHES"));
@@ -166,7 +220,7 @@ private Q_SLOTS:
         form.ruleTexts.insert(QStringLiteral("voucher_code"), QString(codeLength, u'v'));
         QCOMPARE(promotionFormError(AppLocalizationsVi(), form).value_or(QString()), error);
         if (error.isEmpty() && type != u"VOUCHER")
-            QVERIFY(!buildPromotionRules(form).contains(QStringLiteral("voucher_code")));
+            QVERIFY(!rulesOf(form).contains(QStringLiteral("voucher_code")));
     }
 
     void timesReadAsHourAndMinute_data()

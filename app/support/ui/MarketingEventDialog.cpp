@@ -755,14 +755,14 @@ void MarketingEventDialog::submitPromotion()
     }
     setSaving(true);
     setError(std::nullopt);
-    const QJsonObject body = buildPromotionBody(m_form);
+    const MarketingEventBody body = buildPromotionBody(m_form);
     const QPointer<MarketingEventDialog> self(this);
     ProviderContainer *c = &m_container;
     runDetached([self, c, body]() { return submitFlow(self, c, body); }, QStringLiteral("[marketing] save promotion"));
 }
 
 QCoro::Task<> MarketingEventDialog::submitFlow(QPointer<MarketingEventDialog> self, ProviderContainer *container,
-                                               QJsonObject body)
+                                               MarketingEventBody body)
 {
     const AppLocalizations texts = self->m_texts;
     const QString storeId = container->read(currentStoreIdProvider);

@@ -68,7 +68,7 @@ private:
     void refreshSubmit();
     QWidget *pair(QWidget *first, QWidget *second);
     static QCoro::Task<> submitFlow(QPointer<MarketingEventDialog> self, ProviderContainer *container,
-                                    QJsonObject body);
+                                    MarketingEventBody body);
     static QCoro::Task<> pickDateFlow(QPointer<MarketingEventDialog> self, bool start);
     static QCoro::Task<> pickTimeFlow(QPointer<MarketingEventDialog> self, bool start);
 
