@@ -21,6 +21,18 @@ double ButtonContent::contentHeight() const
     return std::ceil(std::max(textHeight, icon ? iconSize : 0.0));
 }
 
+QRectF ButtonContent::iconRect(const QRectF &rect) const
+{
+    if (!icon)
+        return {};
+    const QFontMetricsF metrics(font);
+    const double iconPart = iconSize + (text.isEmpty() ? 0.0 : gap);
+    const double room = std::max(0.0, rect.width() - iconPart);
+    const QString shown = metrics.elidedText(text, Qt::ElideRight, room);
+    const double width = iconPart + (shown.isEmpty() ? 0.0 : metrics.horizontalAdvance(shown));
+    return QRectF(rect.center().x() - width / 2, rect.center().y() - iconSize / 2, iconSize, iconSize);
+}
+
 void ButtonContent::paint(QPainter &painter, const QRectF &rect, const QColor &colour) const
 {
     const QFontMetricsF metrics(font);
@@ -31,9 +43,8 @@ void ButtonContent::paint(QPainter &painter, const QRectF &rect, const QColor &c
     double x = rect.center().x() - width / 2;
     painter.save();
     if (icon) {
-        const QRectF iconRect(x, rect.center().y() - iconSize / 2, iconSize, iconSize);
         if (!iconHidden)
-            paintAppIcon(painter, *icon, iconRect, colour);
+            paintAppIcon(painter, *icon, iconRect(rect), colour);
         x += iconPart;
     }
     if (!shown.isEmpty()) {

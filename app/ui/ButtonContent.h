@@ -26,6 +26,9 @@ struct ButtonContent
     // Width and height of the content itself.
     double contentWidth() const;
     double contentHeight() const;
+    // Where the icon is painted when the content is centred in `rect`
+    // (empty without an icon): a progress ring put in its place.
+    QRectF iconRect(const QRectF &rect) const;
     // Paints it centred in `rect` in `colour`, eliding a text that does not fit.
     void paint(QPainter &painter, const QRectF &rect, const QColor &colour) const;
 };

@@ -85,6 +85,11 @@ QRectF ContentButton::bodyRect() const
     return QRectF(0, (height() - h) / 2.0, width(), h);
 }
 
+QRectF ContentButton::iconRect() const
+{
+    return m_content.iconRect(bodyRect().adjusted(m_horizontalPadding, 0, -m_horizontalPadding, 0));
+}
+
 QSize ContentButton::sizeHint() const
 {
     const int body = std::max(m_bodyHeight, int(m_content.contentHeight()) + 2 * m_verticalPadding);

@@ -30,6 +30,8 @@ public:
     void setHorizontalPadding(int padding);
     // The drawn body inside the widget.
     QRectF bodyRect() const;
+    // Where the icon is painted (empty without an icon).
+    QRectF iconRect() const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

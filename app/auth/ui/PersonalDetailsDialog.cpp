@@ -10,6 +10,7 @@
 #include "ui/Dialogs.h"
 #include "ui/FieldFrame.h"
 #include "ui/Icons.h"
+#include "ui/ProgressRing.h"
 #include "ui/Validators.h"
 #include "ui/theme/Palette.h"
 
@@ -99,6 +100,9 @@ PersonalDetailsDialog::PersonalDetailsDialog(ProviderContainer &container, Emplo
                                999, false, saveRow);
     m_save->setObjectName(QStringLiteral("personal-save"));
     m_save->setIcon(AppIcon::check);
+    m_saveRing = new ProgressRing(14, 2, palette::white, 1400, m_save);
+    m_saveRing->setObjectName(QStringLiteral("personal-save-ring"));
+    m_saveRing->hide();
     row->addWidget(m_save);
     column->addWidget(saveRow);
     // In the profile dialog Save stands with Close in the card's footer, in
@@ -117,7 +121,12 @@ void PersonalDetailsDialog::refresh()
 {
     m_incomplete->setVisible(m_nationalId->text().trimmed().isEmpty() || m_address->text().trimmed().isEmpty());
     m_save->setEnabled(!m_saving && hasPersonalDetailsChanges());
-    m_save->setIcon(m_saving ? std::nullopt : std::optional<AppIcon>(AppIcon::check));
+    // While saving, the ring stands where the check was; the button keeps
+    // its width.
+    m_save->setIconHidden(m_saving);
+    if (m_saving)
+        m_saveRing->move((m_save->iconRect().center() - QPointF(7, 7)).toPoint());
+    m_saveRing->setVisible(m_saving);
     for (AppTextField *f : {m_phone, m_nationalId, m_address})
         f->setFieldEnabled(!m_saving);
 }

@@ -10,6 +10,7 @@ namespace quoven {
 class AppNoticeBanner;
 class AppTextField;
 class PrimaryButton;
+class ProgressRing;
 class ProviderContainer;
 
 // The owner's phone, national ID and permanent address, which support uses
@@ -25,6 +26,7 @@ public:
     AppTextField *addressField() const { return m_address; }
     AppNoticeBanner *incompleteNotice() const { return m_incomplete; }
     PrimaryButton *saveButton() const { return m_save; }
+    ProgressRing *saveRing() const { return m_saveRing; }
     bool isSaving() const { return m_saving; }
 
     // Any field differs from the record (exact, untrimmed comparison).
@@ -41,6 +43,7 @@ private:
     AppTextField *m_address = nullptr;
     AppNoticeBanner *m_incomplete = nullptr;
     PrimaryButton *m_save = nullptr;
+    ProgressRing *m_saveRing = nullptr;
     bool m_saving = false;
 };
 

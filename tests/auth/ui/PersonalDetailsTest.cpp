@@ -8,6 +8,7 @@
 #include "ui/AppNoticeBanner.h"
 #include "ui/AppTextField.h"
 #include "ui/Buttons.h"
+#include "ui/ProgressRing.h"
 
 #include <QLineEdit>
 
@@ -95,6 +96,27 @@ private slots:
                                                  {QStringLiteral("address"), QStringLiteral("12 Le Loi, Quan 1")}}));
         QTRY_VERIFY(form() && form()->addressField()->text() == QStringLiteral("12 Le Loi, Quan 1"));
         QVERIFY(!form()->saveButton()->isEnabled());
+    }
+
+    // While the save runs, its ring stands where the check icon was, and
+    // the button keeps its width; both go back when the answer comes.
+    void savingShowsTheRingInTheIconsPlace()
+    {
+        f->server.failNext(1, standin::Reply::json(QJsonObject{}).withDelay(400), QStringLiteral("/me/employee"));
+        retype(form()->phoneField(), QStringLiteral("0903 123 457"));
+        PrimaryButton *save = form()->saveButton();
+        const int width = save->width();
+        QVERIFY(!form()->saveRing()->isVisible());
+        click(save);
+        QTRY_VERIFY(form()->isSaving());
+        ProgressRing *ring = form()->saveRing();
+        QVERIFY(ring->isVisible());
+        QCOMPARE(ring->size(), QSize(14, 14));
+        QVERIFY((QRectF(ring->geometry()).center() - save->iconRect().center()).manhattanLength() <= 1.0);
+        QCOMPARE(save->width(), width);
+        QTRY_VERIFY_WITH_TIMEOUT(!form() || !form()->isSaving(), 20000);
+        if (form())
+            QVERIFY(!form()->saveRing()->isVisible());
     }
 };
 
