@@ -19,12 +19,12 @@
 #include "ui/DialogRoute.h"
 #include "ui/Dialogs.h"
 #include "ui/FieldFrame.h"
+#include "ui/Painters.h"
 #include "ui/theme/Palette.h"
 #include "ui/theme/TypeRamp.h"
 
 #include <QLabel>
 #include <QPainter>
-#include <QPainterPath>
 #include <QMetaObject>
 
 namespace quoven {
@@ -33,31 +33,6 @@ namespace {
 
 constexpr int googleButtonDiameter = 48;
 constexpr int googleMarkSize = 24;
-
-// The four-colour "G": arcs of one ring and the bar into its centre.
-void paintGoogleMark(QPainter &painter, const QRectF &box)
-{
-    const double stroke = box.width() * 0.2;
-    const QRectF ring = box.adjusted(stroke / 2, stroke / 2, -stroke / 2, -stroke / 2);
-    const struct
-    {
-        QColor colour;
-        int start;  // degrees, counter-clockwise from 3 o'clock
-        int span;
-    } arcs[] = {
-        {QColor(0xEA, 0x43, 0x35), 40, 100},   // red, top
-        {QColor(0xFB, 0xBC, 0x05), 140, 80},   // yellow, left
-        {QColor(0x34, 0xA8, 0x53), 220, 95},   // green, bottom
-        {QColor(0x42, 0x85, 0xF4), 315, 45},   // blue, right
-    };
-    for (const auto &arc : arcs) {
-        painter.setPen(QPen(arc.colour, stroke, Qt::SolidLine, Qt::FlatCap));
-        painter.drawArc(ring, arc.start * 16, arc.span * 16);
-    }
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(0x42, 0x85, 0xF4));
-    painter.drawRect(QRectF(box.center().x(), box.center().y() - stroke / 2, box.width() / 2, stroke));
-}
 
 }  // namespace
 
@@ -272,9 +247,9 @@ void GoogleSignInButton::paintEvent(QPaintEvent *)
     painter.drawEllipse(face);
     if (!idle)
         painter.setOpacity(0.5);
-    const QRectF mark(centre.x() - googleMarkSize / 2.0, centre.y() - googleMarkSize / 2.0, googleMarkSize,
-                      googleMarkSize);
-    paintGoogleMark(painter, mark);
+    // The kit's four-colour mark, from its path data, in the middle 24 x 24.
+    painter.translate(centre.x() - googleMarkSize / 2.0, centre.y() - googleMarkSize / 2.0);
+    paintGoogleMark(painter, QSizeF(googleMarkSize, googleMarkSize));
 }
 
 }  // namespace quoven
