@@ -23,6 +23,7 @@
 #include "shell/home/ShellSources.h"
 #include "shell/home/WelcomeTour.h"
 #include "core/texts/AppTexts.h"
+#include "ui/Dialogs.h"
 #include "ui/theme/Palette.h"
 #include "ui/theme/TypeRamp.h"
 #include "ui/FieldFrame.h"
@@ -185,6 +186,12 @@ AccountMenu::AccountMenu(ProviderContainer &container, const std::optional<Signe
     who->addWidget(roleLabel);
     headRow->addLayout(who, 1);
     column->addWidget(head);
+    auto *headRule = new QFrame(this);
+    headRule->setObjectName(QStringLiteral("accountMenuHeadRule"));
+    headRule->setFixedHeight(1);
+    headRule->setStyleSheet(QStringLiteral("background:#E4ECEA;"));
+    column->addWidget(headRule);
+    column->addSpacing(4);
 
     const auto rows = accountMenuRows(role, currentLanguageCode(container), biometricSupported(container), fullScreen,
                                       texts);
@@ -241,11 +248,18 @@ void openLegalPageFromMenu(const ShellActionContext &context, const QString &add
     const bool opened = opener && opener(address);
     if (opened || !context.from)
         return;
+    // The address spelled out, so it can be typed into a browser.
     const AppLocalizations t = appTextsOf(*context.container);
-    showShellNotice(context.from, t, pickText(t, QStringLiteral("Không mở được trang"), QStringLiteral("Could not open the page")),
-                    pickText(t, QStringLiteral("Không mở được trang. Bạn vào thẳng: "),
-                             QStringLiteral("Could not open the page. Go directly to: "))
-                        + address);
+    const QString message = pickText(t, QStringLiteral("Không mở được trang. Bạn vào thẳng: "),
+                                     QStringLiteral("Could not open the page. Go directly to: "))
+        + address;
+    QPointer<QWidget> from = context.from;
+    runDetached(
+        [from, t, message]() -> QCoro::Task<> {
+            if (from)
+                co_await showResultDialog(from, t, false, message);
+        },
+        QStringLiteral("[legal] báo không mở được trang"));
 }
 
 QCoro::Task<> signOutEverywhereAndReport(ProviderContainer *container, QPointer<QWidget> from)
@@ -270,8 +284,7 @@ QCoro::Task<> signOutEverywhereAndReport(ProviderContainer *container, QPointer<
                                QStringLiteral("Couldn't sign out your other devices — you're still signed in. Please try again."));
     }
     if (from)
-        showShellNotice(from, t, pickText(t, QStringLiteral("Đăng xuất khỏi mọi thiết bị?"), QStringLiteral("Sign out of all devices?")),
-                        failureText);
+        co_await showResultDialog(from, t, false, failureText);
 }
 
 // Offline orders stay on the device after a sign-out: when any wait, ask

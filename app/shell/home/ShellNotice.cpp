@@ -38,25 +38,6 @@ ShellCard *noticeCard(const QString &title, const QString &message, QHBoxLayout 
 
 }  // namespace
 
-ShellPopup *showShellNotice(QWidget *from, const AppLocalizations &texts, const QString &title,
-                            const QString &message)
-{
-    QHBoxLayout *buttons = nullptr;
-    ShellCard *card = noticeCard(title, message, buttons);
-    auto *close = new PrimaryButton(pickText(texts, QStringLiteral("Đóng"), QStringLiteral("Close")));
-    close->setObjectName(QStringLiteral("shellNoticeClose"));
-    buttons->addWidget(close);
-    ShellPopup::Options options;
-    options.barrierLabel = title;
-    ShellPopup *popup = ShellPopup::open(from, card, options);
-    QPointer<ShellPopup> guard(popup);
-    close->setOnPressed([guard] {
-        if (guard)
-            guard->finish(std::nullopt);
-    });
-    return popup;
-}
-
 ShellPopup *showShellConfirm(QWidget *from, const AppLocalizations &texts, const QString &title,
                              const QString &message, const QString &confirmLabel, bool destructive,
                              std::function<void()> onConfirmed)

@@ -1,6 +1,8 @@
 #include "orders/OfflineQueueTestKit.h"
 
+#include "auth/LegalPages.h"
 #include "shell/home/AccountMenu.h"
+#include "support/fakes/FakeUrlLauncher.h"
 #include "support/TestRegistry.h"
 #include "support/WidgetTestKit.h"
 
@@ -60,6 +62,43 @@ private slots:
         click(inOpenDialogs(QStringLiteral("confirmAccept")));
         QTRY_VERIFY(window.findChild<QWidget *>(QStringLiteral("shellConfirmOk")));
         QCOMPARE(f.file->read().records.size(), 3);
+    }
+
+    // What could not be done is told in the failure result dialog: a legal
+    // page no browser took (its address spelled out), a refused sign-out of
+    // all devices (the person stays signed in).
+    void failuresShowTheResultDialog_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("privacy page") << QStringLiteral("privacy")
+                                      << QStringLiteral("Không mở được trang. Bạn vào thẳng: ") + privacyPolicyUrl();
+        QTest::newRow("terms page") << QStringLiteral("terms")
+                                    << QStringLiteral("Không mở được trang. Bạn vào thẳng: ") + termsOfServiceUrl();
+        QTest::newRow("sign out everywhere, too fast")
+            << QStringLiteral("logout-all")
+            << QStringLiteral("Bạn thao tác quá nhanh. Vui lòng chờ khoảng một phút rồi thử lại.");
+    }
+    void failuresShowTheResultDialog()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, message);
+        QueueFixture f;
+        f.signInTo(QStringLiteral("s-1"));
+        f.net.platform->urlLauncher->browserAnswers = false;
+        f.net.server.on(QStringLiteral("POST"), QStringLiteral("/auth/logout-all"),
+                        standin::Reply::error(429, QStringLiteral("RATE_LIMITED")));
+        QWidget window;
+        QVERIFY(showWindow(window));
+        handleAccountMenuAction(ShellActionContext{f.net.container.get(), nullptr, &window}, key);
+        if (key == u"logout-all") {
+            QTRY_VERIFY(window.findChild<QWidget *>(QStringLiteral("shellConfirmOk")));
+            click(window.findChild<QWidget *>(QStringLiteral("shellConfirmOk")));
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(inOpenDialogs(QStringLiteral("resultDialog")), 20000);
+        QCOMPARE(dialogText("resultMessage"), message);
+        QVERIFY(!window.findChild<QWidget *>(QStringLiteral("shellNotice")));
+        QVERIFY(f.net.container->read(signedInUserProvider).user);
     }
 };
 
