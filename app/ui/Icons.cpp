@@ -31,6 +31,8 @@ QString resourceOf(AppIcon icon)
     case AppIcon::list: return QStringLiteral(":/assets/icons/nav/checklist.svg");
     case AppIcon::history: return QStringLiteral(":/assets/icons/history.svg");
     case AppIcon::send: return QStringLiteral(":/assets/icons/send.svg");
+    case AppIcon::sync: return QStringLiteral(":/assets/icons/sync.svg");
+    case AppIcon::cart: return QStringLiteral(":/assets/icons/nav/shopping_cart.svg");
     }
     return {};
 }

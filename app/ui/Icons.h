@@ -28,6 +28,8 @@ enum class AppIcon {
     list,  // the bulleted list of the navigation set
     history,  // a clock with a turning-back arrow: logs of past actions
     send,  // a paper plane pointing right: sends what was written
+    sync,  // two arrows turning round: kept here, sent on later
+    cart,  // a shopping cart: orders
 };
 
 // The icon at `size` logical px in one colour, for the device pixel ratio.

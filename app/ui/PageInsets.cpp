@@ -17,11 +17,14 @@ const char *const pageTopInsetProperty = "quovenPageTopInset";
 const char *const baseTopMarginProperty = "quovenBaseTopMargin";
 const QString insetFollowerName = QStringLiteral("pageTopInsetFollower");
 
+// Keeps a widget's top margin at its own margin plus the inset: the content
+// of a scroll area (whichever it holds), or a fixed top row itself.
 class PageTopInsetFollower final : public QObject
 {
 public:
     explicit PageTopInsetFollower(QScrollArea *scroll)
         : QObject(scroll)
+        , m_watched(scroll)
         , m_scroll(scroll)
     {
         setObjectName(insetFollowerName);
@@ -29,12 +32,21 @@ public:
         scroll->viewport()->installEventFilter(this);
         apply();
     }
+    explicit PageTopInsetFollower(QWidget *topRow)
+        : QObject(topRow)
+        , m_watched(topRow)
+    {
+        setObjectName(insetFollowerName);
+        topRow->installEventFilter(this);
+        apply();
+    }
 
     void apply()
     {
-        if (!m_scroll)
-            return;
-        applyTo(m_scroll->widget());
+        if (m_scroll)
+            applyTo(m_scroll->widget());
+        else if (m_watched)
+            applyTo(m_watched);
     }
 
 protected:
@@ -43,7 +55,7 @@ protected:
         switch (event->type()) {
         case QEvent::ParentChange:
         case QEvent::Show:
-            if (watched == m_scroll)
+            if (watched == m_watched)
                 apply();
             break;
         case QEvent::ChildAdded:
@@ -64,7 +76,7 @@ protected:
 private:
     void applyTo(QWidget *content)
     {
-        if (!content || !m_scroll)
+        if (!content || !m_watched)
             return;
         QMargins margins = content->contentsMargins();
         QVariant base = content->property(baseTopMarginProperty);
@@ -72,13 +84,14 @@ private:
             base = margins.top();
             content->setProperty(baseTopMarginProperty, base);
         }
-        const int top = base.toInt() + pageTopInset(m_scroll);
+        const int top = base.toInt() + pageTopInset(m_watched);
         if (margins.top() == top)
             return;
         margins.setTop(top);
         content->setContentsMargins(margins);
     }
 
+    QPointer<QWidget> m_watched;
     QPointer<QScrollArea> m_scroll;
 };
 
@@ -113,6 +126,13 @@ void followPageTopInset(QScrollArea *scroll)
     if (!scroll || scroll->findChild<QObject *>(insetFollowerName, Qt::FindDirectChildrenOnly))
         return;
     new PageTopInsetFollower(scroll);
+}
+
+void followPageTopInsetAbove(QWidget *topRow)
+{
+    if (!topRow || topRow->findChild<QObject *>(insetFollowerName, Qt::FindDirectChildrenOnly))
+        return;
+    new PageTopInsetFollower(topRow);
 }
 
 bool followsPageTopInset(const QWidget *page)

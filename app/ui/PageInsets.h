@@ -16,7 +16,11 @@ int pageTopInset(const QWidget *widget);
 // The scroll area's content (whichever widget it holds now or later) gets
 // the inset as extra top padding inside the scrolled content.
 void followPageTopInset(QScrollArea *scroll);
-// Whether some scroll area inside `page` follows the inset; a frame gives a
+// A page whose list scrolls in its own area below a fixed top row (a filter
+// bar): the row takes the inset as extra top margin, so the page itself lies
+// under the floating header and starts below it.
+void followPageTopInsetAbove(QWidget *topRow);
+// Whether some scroll area or top row inside `page` follows the inset; a frame gives a
 // page that does not the room outside it instead.
 bool followsPageTopInset(const QWidget *page);
 

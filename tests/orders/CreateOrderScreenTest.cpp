@@ -10,6 +10,7 @@
 #include "orders/ui/CreateOrderScreen.h"
 #include "orders/ui/ItemOptionsDialog.h"
 #include "support/TestRegistry.h"
+#include "ui/router/PageRetext.h"
 #include "support/WidgetTestKit.h"
 #include "support/standin/SampleMenuArea.h"
 #include "support/standin/SampleOrdersArea.h"
@@ -22,6 +23,8 @@
 #include "ui/IconTextButton.h"
 #include "ui/AppTextField.h"
 #include "ui/Format.h"
+#include "ui/StatusChip.h"
+#include "core/texts/AppTexts.h"
 #include "ui/theme/Motion.h"
 
 #include <QApplication>
@@ -613,6 +616,31 @@ private Q_SLOTS:
         resetOrderCart(*f->container);
         QTRY_VERIFY(!screen->submitButton()->isPressEnabled());
         QVERIFY(cart().isEmpty());
+    }
+
+    // A language switch re-texts the counter page where it stands: the cart,
+    // its quantities and the chosen category stay as they were.
+    void languageSwitchKeepsTheCart()
+    {
+        CreateOrderScreen *screen = showScreen(1200);
+        QVERIFY(pageRetextsItself(screen));
+        addPlainDish(screen);
+        f->container->notifier(orderCartProvider).setQuantity(0, 2);
+        QTRY_VERIFY(screen->findChild<ChoicePill *>(QStringLiteral("category-chip-cat-ca-phe")));
+        counterClick(screen->findChild<ChoicePill *>(QStringLiteral("category-chip-cat-ca-phe")));
+        QCOMPARE(screen->selectedCategoryId(), QStringLiteral("cat-ca-phe"));
+        const QList<CartLine> before = cart();
+        QTRY_COMPARE(screen->submitButton()->text(), QStringLiteral("Tạo đơn · 2"));
+
+        settle(setAppLocale(f->container->notifier(appLocaleProvider), AppLocale(u"en")));
+        QTRY_COMPARE(screen->submitButton()->text(), QStringLiteral("Create order · 2"));
+        QCOMPARE(cart(), before);
+        QCOMPARE(screen->selectedCategoryId(), QStringLiteral("cat-ca-phe"));
+        QTRY_COMPARE(screen->findChild<ChoicePill *>(QStringLiteral("category-chip-all"))->label(), QStringLiteral("All"));
+        QVERIFY(screen->findChild<ChoicePill *>(QStringLiteral("category-chip-cat-ca-phe"))->isSelected());
+        QCOMPARE(screen->findChild<StatusChip *>(QStringLiteral("create-order-takeaway"))->text(), QStringLiteral("Takeaway"));
+        QVERIFY(screen->findChild<QWidget *>(QStringLiteral("cart-line-0")));
+        QVERIFY(screen->submitButton()->isPressEnabled());
     }
 
     void categoriesNarrowTheGrid()

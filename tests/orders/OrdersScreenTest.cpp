@@ -21,6 +21,7 @@
 #include "ui/StatusChip.h"
 #include "ui/theme/Motion.h"
 #include "ui/theme/TypeRamp.h"
+#include "ui/router/PageRetext.h"
 
 #include <QApplication>
 #include <QFontMetricsF>
@@ -29,6 +30,7 @@
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSet>
 #include <QVBoxLayout>
 
 using namespace quoven;
@@ -463,6 +465,134 @@ private Q_SLOTS:
         QTRY_COMPARE(cardAtTop(), before);
     }
 
+    // On a narrow card the chips that do not fit go to a line below, each
+    // shown whole inside the card.
+    void narrowCardChipsWrap()
+    {
+        const QString today = QDateTime::currentDateTimeUtc().toString(Qt::ISODate);
+        const QJsonObject order{{QStringLiteral("id"), QStringLiteral("o-many")},
+                                {QStringLiteral("order_number"), 77},
+                                {QStringLiteral("status"), QStringLiteral("CANCELLED")},
+                                {QStringLiteral("payment_status"), QStringLiteral("REFUNDED")},
+                                {QStringLiteral("total_amount"), 45000},
+                                {QStringLiteral("table_number"), QStringLiteral("3")},
+                                {QStringLiteral("created_at"), today},
+                                {QStringLiteral("cancel_reason_code"), QStringLiteral("CUSTOMER_REQUEST")},
+                                {QStringLiteral("source"), QStringLiteral("OFFLINE")},
+                                {QStringLiteral("price_mismatch"), true},
+                                {QStringLiteral("stock_deducted"), false}};
+        f->server.on(QStringLiteral("GET"), QStringLiteral("/stores/{storeId}/orders"),
+                     Reply::json(QJsonObject{{QStringLiteral("orders"), QJsonArray{order}}}));
+        OrdersScreen *screen = showScreen(360, 700);
+        QVERIFY(dataFaceOf(screen));
+        QWidget *card = nullptr;
+        QTRY_VERIFY(screen->listArea()->dataFace() && screen->listArea()->dataFace()->mode() == OrdersDataFace::Mode::cards
+                    && (card = screen->listArea()->dataFace()->findChild<QWidget *>(QStringLiteral("order-card-o-many")))
+                    && card->isVisible());
+        QTRY_VERIFY(card->findChild<StatusChip *>(QStringLiteral("offline-stock")));
+        const QList<StatusChip *> chips = card->findChildren<StatusChip *>();
+        QCOMPARE(chips.size(), 6);
+        QSet<int> lines;
+        for (StatusChip *chip : chips) {
+            QTRY_VERIFY(chip->isVisible());
+            const QRect inCard(chip->mapTo(card, QPoint(0, 0)), chip->size());
+            QVERIFY2(card->rect().contains(inCard), qPrintable(chip->objectName()));
+            QCOMPARE(chip->shownText(), chip->text());
+            lines.insert(inCard.top());
+        }
+        QVERIFY(lines.size() >= 2);
+    }
+
+    // A language switch re-texts the page where it stands: every filter, the
+    // search and the place in the card list stay.
+    void languageSwitchKeepsFiltersSearchAndPlace()
+    {
+        OrdersScreen *screen = showScreen(1000, 700);
+        QVERIFY(pageRetextsItself(screen));
+        QVERIFY(dataFaceOf(screen));
+        QTRY_VERIFY(f->container->read(diningTablesProvider).hasValue());
+        ordersClick(screen->findChild<ChoicePill *>(QStringLiteral("status-pill-PREPARING")));
+        ordersClick(screen->findChild<QWidget *>(QStringLiteral("orders-table-button")));
+        QTRY_VERIFY(screen->tablePanel());
+        ordersClick(screen->tablePanel()->findChild<QWidget *>(QStringLiteral("table-choice-REMOTE")));
+        const QString today = screen->fromDate();
+        const QString weekAgo = QDate::fromString(today, Qt::ISODate).addDays(-6).toString(Qt::ISODate);
+        screen->setDateRange(weekAgo, today);
+        f->container->notifier(ordersTestSearch).set(QStringLiteral("nguyen"));
+        QTRY_COMPARE(screen->listArea()->inputs().query, QStringLiteral("nguyen"));
+        QTRY_VERIFY(screen->listArea()->dataFace());
+
+        settle(setAppLocale(f->container->notifier(appLocaleProvider), AppLocale(u"en")));
+        QTRY_COMPARE(screen->findChild<ChoicePill *>(QStringLiteral("status-pill-PREPARING"))->label(),
+                     QStringLiteral("Preparing"));
+        QCOMPARE(screen->statusFilter(), QStringLiteral("PREPARING"));
+        QCOMPARE(screen->tableFilter(), QStringLiteral("REMOTE"));
+        QCOMPARE(screen->fromDate(), weekAgo);
+        QCOMPARE(screen->toDate(), today);
+        QCOMPARE(f->container->read(ordersTestSearch), QStringLiteral("nguyen"));
+        QCOMPARE(screen->listArea()->inputs().rawSearch, QStringLiteral("nguyen"));
+        QVERIFY(screen->findChild<ChoicePill *>(QStringLiteral("status-pill-PREPARING"))->isSelected());
+        QTRY_VERIFY(screen->listArea()->dataFace());
+        for (qsizetype i : screen->listArea()->dataFace()->kept()) {
+            const OrderSummary &o = screen->listArea()->dataFace()->orders().at(i);
+            QVERIFY(o.isRemote && o.status == u"PREPARING" && o.customerName.startsWith(QStringLiteral("Nguyễn")));
+        }
+        ordersClick(screen->findChild<QWidget *>(QStringLiteral("orders-table-button")));
+        QTRY_VERIFY(screen->tablePanel());
+        QVERIFY(screen->tablePanel()->findChild<QWidget *>(QStringLiteral("table-choice-all")));
+        screen->tablePanel()->close();
+
+        // On the card list the owner stays at the card in view.
+        f->container->notifier(ordersTestSearch).set(QString());
+        screen->setTableFilter(QString());
+        screen->setStatusFilter(QString());
+        window->resize(480, 700);
+        QTRY_VERIFY(screen->listArea()->dataFace() && screen->listArea()->dataFace()->mode() == OrdersDataFace::Mode::cards);
+        const auto cardsScroll = [screen] {
+            OrdersDataFace *face = screen->listArea()->dataFace();
+            return face ? face->findChild<QScrollArea *>(QStringLiteral("orders-cards")) : nullptr;
+        };
+        QTRY_VERIFY(cardsScroll() && cardsScroll()->verticalScrollBar()->maximum() > 600);
+        cardsScroll()->verticalScrollBar()->setValue(500);
+        const QRegularExpression cardName(QStringLiteral("^order-card-"));
+        const auto cardAtTop = [&]() -> QString {
+            QScrollArea *scroll = cardsScroll();
+            for (QWidget *card : scroll ? scroll->findChildren<QWidget *>(cardName) : QList<QWidget *>()) {
+                const int top = card->mapTo(scroll->viewport(), QPoint(0, 0)).y();
+                if (top <= 0 && top + card->height() > 0)
+                    return card->objectName();
+            }
+            return {};
+        };
+        QTRY_VERIFY(!cardAtTop().isEmpty());
+        const QString before = cardAtTop();
+        settle(setAppLocale(f->container->notifier(appLocaleProvider), AppLocale(u"vi")));
+        QTRY_COMPARE(screen->findChild<ChoicePill *>(QStringLiteral("status-pill-all"))->label(), QStringLiteral("Tất cả"));
+        QTRY_VERIFY(cardsScroll() && cardsScroll()->verticalScrollBar()->value() > 0);
+        QTRY_COMPARE(cardAtTop(), before);
+        QCOMPARE(screen->fromDate(), weekAgo);
+    }
+
+    // The table and date flyouts go with the page: closed when it is left,
+    // gone when it is torn down.
+    void flyoutsCloseWithThePage()
+    {
+        OrdersScreen *screen = showScreen(1000, 700);
+        QVERIFY(dataFaceOf(screen));
+        ordersClick(screen->findChild<QWidget *>(QStringLiteral("orders-date-bar")));
+        QTRY_VERIFY(screen->datePanel() && screen->datePanel()->isVisible());
+        QVERIFY(screen->isDatePanelOpen());
+        screen->hide();
+        QTRY_VERIFY(!screen->datePanel());
+        QVERIFY(!screen->isDatePanelOpen());
+        screen->show();
+        ordersClick(screen->findChild<QWidget *>(QStringLiteral("orders-table-button")));
+        QTRY_VERIFY(screen->tablePanel() && screen->tablePanel()->isVisible());
+        const QPointer<QWidget> panel = screen->tablePanel();
+        window.reset();
+        QVERIFY(!panel);
+    }
+
     void createOrderButtonFollowsTheRights_data()
     {
         QTest::addColumn<QString>("role");
@@ -587,6 +717,40 @@ private Q_SLOTS:
         QVERIFY(close);
         ordersClick(close);
         QTRY_VERIFY(!test::inOpenDialogs(QStringLiteral("order-detail-dialog")));
+    }
+
+    // A discount entry names its promotion's type in words, in the
+    // language in use, never as the raw code.
+    void discountChipsShowTheTypesLabel_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("happy hour") << "vi" << "HAPPY_HOUR" << "Giờ vàng";
+        QTest::newRow("buy x get y") << "vi" << "BUY_X_GET_Y" << "Mua X tặng Y";
+        QTest::newRow("voucher") << "vi" << "VOUCHER" << "Voucher";
+        QTest::newRow("happy hour, English") << "en" << "HAPPY_HOUR" << "Happy hour";
+        QTest::newRow("unknown code, English") << "en" << "LOYALTY" << "Custom";
+    }
+    void discountChipsShowTheTypesLabel()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, type);
+        QFETCH(QString, label);
+        settle(setAppLocale(f->container->notifier(appLocaleProvider), AppLocale(language)));
+        QJsonObject order = detailJson(QStringLiteral("COMPLETED"), QStringLiteral("PAID"), false);
+        order.insert(QStringLiteral("discount_amount"), 10000);
+        order.insert(QStringLiteral("discounts"),
+                     QJsonArray{QJsonObject{{QStringLiteral("event_name"), QStringLiteral("Chiều vui")},
+                                            {QStringLiteral("event_type"), type},
+                                            {QStringLiteral("amount"), 10000}}});
+        f->server.on(QStringLiteral("GET"), QStringLiteral("/orders/o-test"), Reply::json(order));
+        showScreen(900, 700);
+        openOrderDetailDialog(window.get(), *f->container, QStringLiteral("o-test"));
+        QTRY_VERIFY(test::inOpenDialogs(QStringLiteral("order-discount-entry")));
+        auto *chip = test::inOpenDialogs(QStringLiteral("order-discount-entry"))->findChild<StatusChip *>(QStringLiteral("order-discount-type"));
+        QVERIFY(chip);
+        QCOMPARE(chip->text(), label);
     }
 
     void unpaidPickOpensTheDetail()

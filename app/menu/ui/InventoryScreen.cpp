@@ -11,6 +11,7 @@
 #include "menu/ui/StockMovementDialog.h"
 #include "ui/AsyncValueView.h"
 #include "ui/Buttons.h"
+#include "ui/PageInsets.h"
 #include "ui/PageScaffold.h"
 #include "ui/StatusChip.h"
 
@@ -56,6 +57,9 @@ InventoryScreen::InventoryScreen(ProviderContainer &container, Settings settings
     auto *column = new QVBoxLayout(m_body);
     column->setContentsMargins(16, 12, 16, 16);
     column->setSpacing(12);
+    // Under the shell's floating header the page starts below it; the list
+    // scrolls in its own card under the header row, not under the header.
+    followPageTopInsetAbove(m_body);
 
     m_header = new QWidget;
     m_header->setObjectName(QStringLiteral("inventory-header"));

@@ -29,6 +29,7 @@
 #include "ui/ProgressRing.h"
 #include "ui/QuantityStepper.h"
 #include "ui/StatusChip.h"
+#include "ui/router/PageRetext.h"
 #include "ui/theme/Palette.h"
 #include "ui/theme/TypeRamp.h"
 
@@ -41,6 +42,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStringList>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -181,9 +183,14 @@ CreateOrderScreen::CreateOrderScreen(ProviderContainer &container, Settings sett
     page->setContentsMargins(20, 16, 20, 16);
     page->setSpacing(16);
 
+    // A language switch re-texts the page where it stands: the cart, the
+    // chosen category and the place in the dishes stay.
+    markPageRetextsItself(this);
     auto *menuColumn = new QVBoxLayout;
+    m_menuColumn = menuColumn;
     menuColumn->setSpacing(0);
-    menuColumn->addWidget(buildHeader());
+    m_header = buildHeader();
+    menuColumn->addWidget(m_header);
     menuColumn->addSpacing(8);
     menuColumn->addWidget(new OfflineQueueBanner(container));
 
@@ -207,20 +214,7 @@ CreateOrderScreen::CreateOrderScreen(ProviderContainer &container, Settings sett
     menuColumn->addWidget(chipScroll);
     menuColumn->addSpacing(12);
 
-    AsyncViewSettings view;
-    const QString failedText = counterPick(container, "Đã có lỗi xảy ra", "Something went wrong");
-    view.fallbackErrorText = failedText;
-    view.errorText = [failedText](const std::exception_ptr &) -> std::optional<QString> { return failedText; };
-    ProviderContainer *c = &container;
-    view.onRetry = [c] {
-        runDetached([c]() { return c->notifier(menuItemsNotifierProvider).reloadMenuItems(); },
-                    QStringLiteral("[counter] tải lại món"));
-    };
-    m_itemsView = asyncValueView<QList<MenuItem>>(
-        AsyncValue<QList<MenuItem>>{},
-        [this](const QList<MenuItem> &items, bool) { return buildItemsFace(items); },
-        loadViewSettings(appTextsOf(container), view));
-    m_itemsView->setObjectName(QStringLiteral("menu-items-view"));
+    m_itemsView = makeItemsView();
     menuColumn->addWidget(m_itemsView, 1);
     menuColumn->addWidget(buildBottomBar());
     page->addLayout(menuColumn, 1);
@@ -239,10 +233,61 @@ CreateOrderScreen::CreateOrderScreen(ProviderContainer &container, Settings sett
         m_cart = lines;
         renderCart();
     });
+    listenWhileAlive(this, container, appLocalizationsProvider, [this](const AppLocalizations &) { retext(); });
     applyWidth();
 }
 
 CreateOrderScreen::~CreateOrderScreen() = default;
+
+AsyncValueView<QList<MenuItem>> *CreateOrderScreen::makeItemsView()
+{
+    AsyncViewSettings view;
+    const QString failedText = counterPick(m_container, "Đã có lỗi xảy ra", "Something went wrong");
+    view.fallbackErrorText = failedText;
+    view.errorText = [failedText](const std::exception_ptr &) -> std::optional<QString> { return failedText; };
+    ProviderContainer *c = &m_container;
+    view.onRetry = [c] {
+        runDetached([c]() { return c->notifier(menuItemsNotifierProvider).reloadMenuItems(); },
+                    QStringLiteral("[counter] tải lại món"));
+    };
+    auto *items = asyncValueView<QList<MenuItem>>(
+        m_items, [this](const QList<MenuItem> &list, bool) { return buildItemsFace(list); },
+        loadViewSettings(appTextsOf(m_container), view));
+    items->setObjectName(QStringLiteral("menu-items-view"));
+    return items;
+}
+
+void CreateOrderScreen::retext()
+{
+    auto *header = buildHeader();
+    delete m_menuColumn->replaceWidget(m_header, header);
+    delete m_header;
+    m_header = header;
+    m_panelTitle->setText(counterPick(m_container, "Tạo đơn", "Create order"));
+    const QString total = counterPick(m_container, "Tổng cộng", "Total");
+    m_panelTotalLabel->setText(total);
+    m_barTotalLabel->setText(total);
+    renderCategories();
+    // The dishes come back where they were scrolled to.
+    const auto scrolled = [this] {
+        const auto *scroll = m_itemsView->findChild<QScrollArea *>();
+        return scroll ? scroll->verticalScrollBar()->value() : 0;
+    };
+    const int place = scrolled();
+    auto *items = makeItemsView();
+    delete m_menuColumn->replaceWidget(m_itemsView, items);
+    delete m_itemsView;
+    m_itemsView = items;
+    if (place > 0) {
+        const QPointer<AsyncValueView<QList<MenuItem>>> view(items);
+        QTimer::singleShot(0, this, [view, place] {
+            if (auto *scroll = view ? view->findChild<QScrollArea *>() : nullptr)
+                scroll->verticalScrollBar()->setValue(place);
+        });
+    }
+    // The cart is shown again as it is; nothing in it changes.
+    renderCart();
+}
 
 QWidget *CreateOrderScreen::buildHeader()
 {
@@ -293,7 +338,8 @@ QWidget *CreateOrderScreen::buildCartPanel()
     auto *icon = new QLabel;
     icon->setPixmap(namedIconPixmap(QStringLiteral("shopping_cart"), 20, palette::brandTeal, devicePixelRatioF()));
     head->addWidget(icon);
-    head->addWidget(plainLabel(counterPick(m_container, "Tạo đơn", "Create order"), 16, 700, palette::ink));
+    m_panelTitle = plainLabel(counterPick(m_container, "Tạo đơn", "Create order"), 16, 700, palette::ink);
+    head->addWidget(m_panelTitle);
     head->addStretch(1);
     column->addLayout(head);
 
@@ -314,7 +360,8 @@ QWidget *CreateOrderScreen::buildCartPanel()
     column->addWidget(counterDivider());
 
     auto *total = new QHBoxLayout;
-    total->addWidget(plainLabel(counterPick(m_container, "Tổng cộng", "Total"), 15, 400, palette::muted));
+    m_panelTotalLabel = plainLabel(counterPick(m_container, "Tổng cộng", "Total"), 15, 400, palette::muted);
+    total->addWidget(m_panelTotalLabel);
     total->addStretch(1);
     m_panelTotal = plainLabel(formatMoney(qint64(0)), 18, 700, palette::ink);
     m_panelTotal->setObjectName(QStringLiteral("cart-total"));
@@ -337,7 +384,8 @@ QWidget *CreateOrderScreen::buildBottomBar()
     auto *totalBox = new QWidget;
     auto *total = new QHBoxLayout(totalBox);
     total->setContentsMargins(0, 0, 0, 0);
-    total->addWidget(plainLabel(counterPick(m_container, "Tổng cộng", "Total"), 15, 400, palette::muted));
+    m_barTotalLabel = plainLabel(counterPick(m_container, "Tổng cộng", "Total"), 15, 400, palette::muted);
+    total->addWidget(m_barTotalLabel);
     total->addStretch(1);
     m_barTotal = plainLabel(formatMoney(qint64(0)), 18, 700, palette::ink);
     m_barTotal->setObjectName(QStringLiteral("cart-bar-total"));

@@ -60,6 +60,10 @@ protected:
 
 private:
     QWidget *buildHeader();
+    AsyncValueView<QList<MenuItem>> *makeItemsView();
+    // The page's texts in the language now in use; the cart, the category
+    // and the place in the dishes kept.
+    void retext();
     QWidget *buildCartPanel();
     QWidget *buildBottomBar();
     AccentButton *makeSubmitButton(const QString &name, ProgressRing *&ring);
@@ -81,6 +85,11 @@ private:
     AsyncValue<QList<MenuItem>> m_items;
     QList<CartLine> m_cart;
 
+    QVBoxLayout *m_menuColumn = nullptr;
+    QWidget *m_header = nullptr;
+    QLabel *m_panelTitle = nullptr;
+    QLabel *m_panelTotalLabel = nullptr;
+    QLabel *m_barTotalLabel = nullptr;
     QHBoxLayout *m_chipRow = nullptr;
     QList<ChoicePill *> m_chips;
     QWidget *m_chipNote = nullptr;

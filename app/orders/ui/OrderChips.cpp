@@ -37,7 +37,7 @@ QList<QWidget *> offlineOrderChips(const AppLocalizations &texts, const QString 
         return chips;
     chips.append(namedOrderChip(QStringLiteral("offline"), pickText(texts, QStringLiteral("Ngoại tuyến"),
                                                                     QStringLiteral("Offline")),
-                                ChipTone::info, compact, AppIcon::info));
+                                ChipTone::info, compact, AppIcon::sync));
     if (priceMismatch)
         chips.append(namedOrderChip(QStringLiteral("offline-price"),
                                     pickText(texts, QStringLiteral("Lệch giá"), QStringLiteral("Price differs")),

@@ -4,6 +4,7 @@
 #include "orders/OrdersProviders.h"
 #include "orders/ui/OrderChips.h"
 #include "orders/ui/ReassignDeliveryButton.h"
+#include "support/MarketingEventTexts.h"
 #include "core/texts/AppTexts.h"
 #include "ui/FriendlyAsyncSettings.h"
 #include "ui/AppDialog.h"
@@ -14,6 +15,7 @@
 #include "ui/Dialogs.h"
 #include "ui/FieldFrame.h"
 #include "ui/Format.h"
+#include "ui/Icons.h"
 #include "ui/StatusChip.h"
 #include "ui/theme/Palette.h"
 #include "ui/theme/TypeRamp.h"
@@ -207,8 +209,17 @@ OrderDetailContent::OrderDetailContent(ProviderContainer &container, QString ord
         auto *boxColumn = new QVBoxLayout(box);
         boxColumn->setContentsMargins(12, 10, 12, 10);
         boxColumn->setSpacing(6);
-        boxColumn->addWidget(plainLabel(pickText(t, QStringLiteral("⚠ Lý do huỷ"), QStringLiteral("⚠ Cancellation reason")),
-                                        13, 700, palette::errorText));
+        auto *title = new QHBoxLayout;
+        title->setSpacing(6);
+        auto *icon = new QLabel;
+        icon->setObjectName(QStringLiteral("order-cancel-icon"));
+        icon->setPixmap(appIconPixmap(AppIcon::error, 16, palette::errorText, 2.0));
+        icon->setFixedSize(16, 16);
+        title->addWidget(icon);
+        title->addWidget(plainLabel(pickText(t, QStringLiteral("Lý do huỷ"), QStringLiteral("Cancellation reason")), 13, 700,
+                                    palette::errorText));
+        title->addStretch(1);
+        boxColumn->addLayout(title);
         if (!o.cancelReasonCode.isEmpty()) {
             auto *chip = new StatusChip(cancelReasonLabel(t, o.cancelReasonCode), ChipTone::destructive);
             chip->setObjectName(QStringLiteral("cancel"));
@@ -275,7 +286,9 @@ OrderDetailContent::OrderDetailContent(ProviderContainer &container, QString ord
             auto *line = new QHBoxLayout(entry);
             line->setContentsMargins(16, 0, 0, 0);
             line->setSpacing(8);
-            line->addWidget(new StatusChip(d.eventType, ChipTone::primary, std::nullopt, true), 0, Qt::AlignTop);
+            auto *typeChip = new StatusChip(eventTypeLabel(t, d.eventType), ChipTone::primary, std::nullopt, true);
+            typeChip->setObjectName(QStringLiteral("order-discount-type"));
+            line->addWidget(typeChip, 0, Qt::AlignTop);
             auto *names = new QVBoxLayout;
             names->setSpacing(2);
             names->addWidget(plainLabel(d.eventName.isEmpty() ? pickText(t, QStringLiteral("Giảm giá"), QStringLiteral("Discount"))

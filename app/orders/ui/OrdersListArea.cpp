@@ -13,6 +13,7 @@
 #include "ui/InteractionState.h"
 #include "ui/PressScaleButton.h"
 #include "ui/Skeletons.h"
+#include "ui/WrapLayout.h"
 #include "ui/theme/Palette.h"
 #include "ui/theme/TypeRamp.h"
 
@@ -196,7 +197,15 @@ OrdersListArea::OrdersListArea(ProviderContainer &container, Settings settings, 
     , m_settings(std::move(settings))
 {
     setObjectName(QStringLiteral("orders-list"));
-    const AppLocalizations t = appTextsOf(container);
+    auto *box = new QVBoxLayout(this);
+    box->setContentsMargins(0, 0, 0, 0);
+    m_view = makeView();
+    box->addWidget(m_view);
+}
+
+AsyncValueView<QList<OrderSummary>> *OrdersListArea::makeView()
+{
+    const AppLocalizations t = appTextsOf(m_container);
     AsyncViewSettings view;
     view.fallbackErrorText = pickText(t, QStringLiteral("Đã có lỗi xảy ra"), QStringLiteral("Something went wrong"));
     view.onRetry = [this] {
@@ -216,10 +225,20 @@ OrdersListArea::OrdersListArea(ProviderContainer &container, Settings settings, 
         return face;
     };
     view = loadViewSettings(t, std::move(view));
-    m_view = new AsyncValueView<QList<OrderSummary>>(builder, view);
-    auto *box = new QVBoxLayout(this);
-    box->setContentsMargins(0, 0, 0, 0);
-    box->addWidget(m_view);
+    return new AsyncValueView<QList<OrderSummary>>(builder, view);
+}
+
+void OrdersListArea::retext()
+{
+    // The faces are made again in the new language; the card list comes
+    // back at the card it showed, as after a reload.
+    if (m_face)
+        m_face->saveCardsPlace();
+    AsyncValueView<QList<OrderSummary>> *old = m_view;
+    m_view = makeView();
+    delete layout()->replaceWidget(old, m_view);
+    delete old;
+    m_view->setValue(m_inputs.list);
 }
 
 OrdersListArea::~OrdersListArea() = default;
@@ -341,7 +360,7 @@ void OrdersDataFace::rebuild()
     if (m_mode == Mode::empty) {
         const AppLocalizations t = appTextsOf(m_area->m_container);
         auto *empty = new EmptyState(pickText(t, QStringLiteral("Không có đơn hàng"), QStringLiteral("No orders found")),
-                                     AppIcon::search);
+                                     AppIcon::cart);
         empty->setObjectName(QStringLiteral("orders-empty"));
         m_body = empty;
         layout()->addWidget(empty);
@@ -497,8 +516,8 @@ void OrdersDataFace::appendCards(int count)
         first->addWidget(plainLabel(formatMoney(o.totalAmount), 15, 700, palette::ink));
         column->addLayout(first);
         column->addWidget(plainLabel(orderPlaceLabel(t, o.isRemote, o.tableNumber), 12, 700, palette::muted));
-        auto *chips = new QHBoxLayout;
-        chips->setSpacing(6);
+        // A narrow card puts the chips that do not fit on a line below.
+        auto *chips = new WrapLayout(6);
         chips->addWidget(orderStatusChip(t, o.status));
         chips->addWidget(orderPaymentChip(t, o.paymentStatus));
         if (QWidget *cancel = orderCancelChip(t, o.cancelReasonCode, o.cancelReason))
@@ -507,7 +526,6 @@ void OrdersDataFace::appendCards(int count)
             chips->addWidget(chip);
         if (QWidget *delivery = orderDeliveryChip(t, o.deliveredAt, o.deliveryStaffName))
             chips->addWidget(delivery);
-        chips->addStretch(1);
         column->addLayout(chips);
         const QString id = o.id;
         OrdersListArea *area = m_area;

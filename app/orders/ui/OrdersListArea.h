@@ -46,12 +46,16 @@ public:
     ~OrdersListArea() override;
 
     void setInputs(const OrdersListInputs &inputs);
+    // Every face made again in the language now in use, the inputs and the
+    // card list's place kept.
+    void retext();
     const OrdersListInputs &inputs() const { return m_inputs; }
     // The data face on screen, if any.
     OrdersDataFace *dataFace() const;
 
 private:
     friend class OrdersDataFace;
+    AsyncValueView<QList<OrderSummary>> *makeView();
     ProviderContainer &m_container;
     Settings m_settings;
     OrdersListInputs m_inputs;

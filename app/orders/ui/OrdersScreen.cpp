@@ -15,13 +15,16 @@
 #include "core/session/SessionHolder.h"
 #include "core/state/Watch.h"
 #include "core/texts/AppTexts.h"
+#include "ui/router/PageRetext.h"
 #include "ui/Buttons.h"
 #include "ui/ChipBar.h"
 #include "ui/ChoicePill.h"
 #include "ui/FieldFrame.h"
 #include "ui/Folding.h"
 #include "ui/IconTextButton.h"
+#include "ui/Icons.h"
 #include "ui/InteractionState.h"
+#include "ui/PageInsets.h"
 #include "ui/PageRefresh.h"
 #include "ui/dates/DateRangeBar.h"
 #include "ui/dates/DateRangePresetMenu.h"
@@ -163,12 +166,13 @@ private:
     bool m_header;
 };
 
-// A flyout window: closes on a click outside, tells when it is gone.
+// A flyout window: closes on a click outside, tells when it is gone. Owned
+// by the page, so it never outlives it.
 class OrdersFlyout final : public QWidget
 {
 public:
-    OrdersFlyout()
-        : QWidget(nullptr, Qt::Popup | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint)
+    explicit OrdersFlyout(QWidget *page)
+        : QWidget(page, Qt::Popup | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint)
     {
         setAttribute(Qt::WA_DeleteOnClose);
         setAttribute(Qt::WA_NoMouseReplay);
@@ -237,11 +241,17 @@ OrdersScreen::OrdersScreen(ProviderContainer &container, Settings settings, QWid
     , m_to(m_from)
 {
     setObjectName(QStringLiteral("orders-screen"));
+    // A language switch re-texts the page where it stands: the filters, the
+    // search and the place in the list stay.
+    markPageRetextsItself(this);
 
     auto *body = new QWidget;
     auto *column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
+    // Under the shell's floating header the page starts below it; the list
+    // scrolls in its own area under the filter bar, not under the header.
+    followPageTopInsetAbove(body);
     // Cash sales kept on this PC while the server was unreachable.
     column->addWidget(new OfflineQueueBanner(container, body));
 
@@ -307,6 +317,7 @@ OrdersScreen::OrdersScreen(ProviderContainer &container, Settings settings, QWid
         refreshUnpaidLink();
     });
     watch(this, container, signedInUserProvider, [this](const SessionState &) { buildFilterBar(); });
+    listenWhileAlive(this, container, appLocalizationsProvider, [this](const AppLocalizations &) { retext(); });
     listenWhileAlive(this, container, permissionSetProvider, [this](const QStringList &) { buildFilterBar(); });
     if (m_settings.searchText) {
         watch(this, container, *m_settings.searchText, [this](const QString &text) {
@@ -322,6 +333,9 @@ OrdersScreen::OrdersScreen(ProviderContainer &container, Settings settings, QWid
 
 OrdersScreen::~OrdersScreen()
 {
+    // The flyouts go with the page, before anything of it is gone that
+    // their closing would touch.
+    closeFlyouts(true);
     // After the page is gone: the search box empties and the header shows its
     // date again. Nothing here may fail the page's departure.
     ProviderContainer *c = &m_container;
@@ -342,6 +356,33 @@ OrdersScreen::~OrdersScreen()
         } catch (...) {
         }
     });
+}
+
+void OrdersScreen::closeFlyouts(bool pageGoing)
+{
+    for (const QPointer<QWidget> &panel : {m_tablePanel, m_datePanel}) {
+        if (!panel)
+            continue;
+        if (pageGoing)
+            panel->disconnect(this);
+        delete panel.data();
+    }
+}
+
+void OrdersScreen::retext()
+{
+    closeFlyouts(false);
+    buildFilterBar();
+    refreshUnpaidLink();
+    m_list->retext();
+    scheduleHeaderSummary();
+}
+
+void OrdersScreen::hideEvent(QHideEvent *event)
+{
+    // Leaving the page (another route, the window hidden) closes its flyouts.
+    closeFlyouts(false);
+    QWidget::hideEvent(event);
 }
 
 QString OrdersScreen::ordersKey() const
@@ -524,7 +565,7 @@ void OrdersScreen::buildFilterBar()
                 m_settings.openCreateOrder();
         };
         if (wide) {
-            auto *button = new PrimaryButton(QStringLiteral("+  ") + label, open);
+            auto *button = new IconLabelAction(label, AppIcon::plus, open);
             button->setBodyHeight(40);
             m_createButton = button;
         } else {
@@ -625,7 +666,7 @@ void OrdersScreen::openTablePanel()
     refreshFilterBar();
 
     const AppLocalizations t = appTextsOf(m_container);
-    auto *flyout = new OrdersFlyout;
+    auto *flyout = new OrdersFlyout(this);
     flyout->setObjectName(QStringLiteral("tablePanel"));
     flyout->setStyleSheet(QStringLiteral("#tablePanel{background:white;border:1px solid #E4ECEA;border-radius:12px;}"));
     m_tablePanel = flyout;
@@ -720,7 +761,7 @@ void OrdersScreen::openDatePanel()
     m_tablePanelOpen = false;
     refreshFilterBar();
 
-    auto *flyout = new OrdersFlyout;
+    auto *flyout = new OrdersFlyout(this);
     flyout->setObjectName(QStringLiteral("datePanel"));
     m_datePanel = flyout;
     QPointer<OrdersScreen> self(this);

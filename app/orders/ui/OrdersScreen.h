@@ -64,8 +64,14 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
+    // The table and date flyouts closed; while the page goes, without their
+    // closing reaching back into it.
+    void closeFlyouts(bool pageGoing);
+    // The page's texts in the language now in use, its state kept.
+    void retext();
     void subscribeLists();
     void pushListInputs();
     void buildFilterBar();

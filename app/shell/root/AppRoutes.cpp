@@ -51,7 +51,6 @@
 #include "shell/root/PageHeaderHolders.h"
 #include "ui/ComingSoonPage.h"
 #include "ui/dates/StoreTime.h"
-#include "ui/router/PageRetext.h"
 #include "shell/root/RootLog.h"
 #include "shell/root/SplashGate.h"
 #include "core/router/NavCatalogue.h"
@@ -290,11 +289,7 @@ QHash<QString, PageBuilder> routeScreens(ProviderContainer &container, AppRouter
             if (r)
                 r->go(QStringLiteral("/orders"));
         };
-        auto *page = new CreateOrderScreen(*c, std::move(counter));
-        // A language switch must not throw away the cart being rung up: the
-        // page is kept as it is instead of being built again.
-        markPageRetextsItself(page);
-        return page;
+        return new CreateOrderScreen(*c, std::move(counter));
     });
     screens.insert(QStringLiteral("/account/delete"), [c, r](const RouteMatch &) {
         return new DeleteAccountScreen(*c, DeleteAccountScreen::Settings{r, false, {}});

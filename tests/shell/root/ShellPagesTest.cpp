@@ -129,17 +129,46 @@ private Q_SLOTS:
         store.reset();
     }
 
-    // A page that does not scroll as a whole (the inventory keeps its header
-    // row and scrolls only its list) is given the header's room above it.
-    void inventoryPageStartsBelowTheFloatingHeader()
+    // A page that does not scroll as a whole (the orders keep their filter
+    // bar, the inventory its header row, and scroll only their lists) lies
+    // under the floating header, its top row starting below it.
+    void fixedTopRowPagesStartBelowTheFloatingHeader_data()
     {
-        HomeShell *shell = signInAndOpen(QStringLiteral("/inventory"), QSize(1000, 600));
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QString>("className");
+        QTest::addColumn<QString>("topRow");
+        QTest::newRow("inventory wide") << QStringLiteral("/inventory") << QSize(1000, 600)
+                                        << QStringLiteral("quoven::InventoryScreen") << QStringLiteral("inventory-header");
+        QTest::newRow("inventory compact") << QStringLiteral("/inventory") << QSize(500, 600)
+                                           << QStringLiteral("quoven::InventoryScreen") << QStringLiteral("inventory-header");
+        QTest::newRow("orders wide") << QStringLiteral("/orders") << QSize(1000, 600)
+                                     << QStringLiteral("quoven::OrdersScreen") << QStringLiteral("orders-filter-bar");
+        QTest::newRow("orders medium") << QStringLiteral("/orders") << QSize(700, 600)
+                                       << QStringLiteral("quoven::OrdersScreen") << QStringLiteral("orders-filter-bar");
+    }
+    void fixedTopRowPagesStartBelowTheFloatingHeader()
+    {
+        QFETCH(QString, path);
+        QFETCH(QSize, size);
+        QFETCH(QString, className);
+        QFETCH(QString, topRow);
+        const standin::Reply none = standin::Reply::json(QJsonObject{{QStringLiteral("notices"), QJsonArray{}}});
+        f->net->server.on(QStringLiteral("GET"), QStringLiteral("/system/status"), none);
+        f->net->server.on(QStringLiteral("GET"), QStringLiteral("/system/notices"), none);
+        HomeShell *shell = signInAndOpen(path, size);
         QVERIFY(shell);
         QVERIFY(shell->headerFloats());
-        QTRY_VERIFY(shell->page() && shell->page()->inherits("quoven::InventoryScreen"));
+        QTRY_VERIFY(shell->page() && shell->page()->inherits(className.toLatin1().constData()));
         QWidget *header = headerOf(shell);
-        const int headerBottom = header->mapTo(shell, QPoint(0, 0)).y() + header->height();
-        QTRY_VERIFY(shell->page()->mapTo(shell, QPoint(0, 0)).y() >= headerBottom);
+        const int headerTop = header->mapTo(shell, QPoint(0, 0)).y();
+        const int headerBottom = headerTop + header->height();
+        QTRY_VERIFY(!shell->attentionArea()->isVisible());
+        QTRY_COMPARE(shell->page()->mapTo(shell, QPoint(0, 0)).y(), headerTop);
+        QWidget *row = shell->page()->findChild<QWidget *>(topRow);
+        QVERIFY(row);
+        QTRY_VERIFY2(row->mapTo(shell, QPoint(0, 0)).y() >= headerBottom,
+                     qPrintable(QStringLiteral("%1 < %2").arg(row->mapTo(shell, QPoint(0, 0)).y()).arg(headerBottom)));
     }
 
     void floatingPagesScrollOnUnderTheHeader_data()
