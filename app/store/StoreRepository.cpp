@@ -32,13 +32,13 @@ QCoro::Task<StoreProfile> StoreRepository::fetchProfile(QString storeId)
     co_return profile;
 }
 
-QCoro::Task<> StoreRepository::patchSettings(QString storeId, QJsonObject body)
+QCoro::Task<> StoreRepository::patchSettings(QString storeId, RequestBody body)
 {
     const std::shared_ptr<ApiClient> client = m_client;
-    co_await client->patch(storeSettingsPath(storeId), RequestBody(body));
+    co_await client->patch(storeSettingsPath(storeId), std::move(body));
 }
 
-QCoro::Task<> saveStoreSettings(std::shared_ptr<StoreRepository> repository, QString storeId, QJsonObject body)
+QCoro::Task<> saveStoreSettings(std::shared_ptr<StoreRepository> repository, QString storeId, RequestBody body)
 {
     co_await repository->patchSettings(std::move(storeId), std::move(body));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/state/Providers.h"
+#include "core/net/RequestOptions.h"
 #include "store/StoreProfile.h"
 
 #include <QCoro/QCoroTask>
@@ -28,7 +29,7 @@ public:
     QCoro::Task<StoreProfile> fetchProfile(QString storeId);
 
     // PATCH a whole or partial settings document; the reply body is not read.
-    QCoro::Task<> patchSettings(QString storeId, QJsonObject body);
+    QCoro::Task<> patchSettings(QString storeId, RequestBody body);
 
     ApiClient &client() const { return *m_client; }
 
@@ -43,6 +44,6 @@ extern const Provider<std::shared_ptr<StoreRepository>> storeRepositoryProvider;
 // steps) for the store. Completes on a 2xx answer; any failure reaches the
 // caller unchanged and nothing is retried. It does not reload the profile:
 // the caller invalidates storeProfileProvider after a success.
-QCoro::Task<> saveStoreSettings(std::shared_ptr<StoreRepository> repository, QString storeId, QJsonObject body);
+QCoro::Task<> saveStoreSettings(std::shared_ptr<StoreRepository> repository, QString storeId, RequestBody body);
 
 }  // namespace quoven

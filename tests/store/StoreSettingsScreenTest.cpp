@@ -374,6 +374,40 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitFor([this] { return !saveEnabled(); }));
     }
 
+    // The PATCH goes out with its keys in the form's order, not sorted; the
+    // switch, when touched, comes last.
+    void saveBodyBytesKeepTheFormsOrder_data()
+    {
+        QTest::addColumn<bool>("touchSwitch");
+        QTest::addColumn<QByteArray>("tail");
+        QTest::newRow("switch untouched") << false << QByteArray("}");
+        QTest::newRow("switch touched") << true << QByteArray(",\"accepting_orders\":true}");
+    }
+    void saveBodyBytesKeepTheFormsOrder()
+    {
+        QFETCH(bool, touchSwitch);
+        QFETCH(QByteArray, tail);
+        open();
+        type("storeName", QStringLiteral("Quán Mới"));
+        if (touchSwitch) {
+            auto *toggle = named<LabeledSwitch>("acceptingOrders");
+            click(toggle);
+            click(toggle);
+        }
+        click(screen()->saveButton());
+        QVERIFY(QTest::qWaitFor([this] { return patches().size() == 1; }));
+        const QByteArray form =
+            "{\"store_name\":\"Quán Mới\",\"logo_url\":\"\",\"address\":\"12 Nguyễn Huệ, Quận 1, TP. Hồ Chí Minh\","
+            "\"phone\":\"0901 234 567\",\"wifi_name\":\"QuanMau-Khach\",\"wifi_password\":\"caphe2026\","
+            "\"pickup_mode\":\"TABLE\",\"service_fee_percent\":5,\"tax_percent\":8,\"attendance_radius_m\":150,"
+            "\"store_lat\":10.776889,\"store_lng\":106.700806,\"shipping_enabled\":true,\"shipping_free_radius_km\":2,"
+            "\"shipping_fee_mode\":\"BASE_PER_KM\",\"shipping_flat_fee\":15000,\"shipping_base_fee\":10000,"
+            "\"shipping_per_km_fee\":4000,\"shipping_max_distance_km\":7.5,\"weather_surcharge_enabled\":false,"
+            "\"weather_surcharge_fee\":5000";
+        QCOMPARE(patches().first().body, form + tail);
+        QVERIFY(QTest::qWaitFor([this] { return !screen()->isSaving(); }));
+    }
+
     void touchedSwitchIsSentAndKeepsSaveEnabled()
     {
         open();

@@ -3,6 +3,7 @@
 #include "core/errors/ErrorMessages.h"
 #include "core/errors/StoreLocationException.h"
 #include "core/net/HttpFailure.h"
+#include "core/net/OrderedJson.h"
 #include "core/refresh/DetachedTask.h"
 #include "core/session/SessionHolder.h"
 #include "core/state/ProviderContainer.h"
@@ -119,9 +120,8 @@ QCoro::Task<> saveStoreSettingsFormFlow(QPointer<StoreSettingsScreen> screen, Pr
         screen->showRefusals(build.refusals);
         co_return;
     }
-    QJsonObject body;
-    for (const auto &[key, value] : build.body)
-        body.insert(key, value);
+    // Written in the form's key order, which a QJsonObject would sort.
+    RequestBody body = RequestBody::bytes(orderedJsonObjectText(build.body), QByteArrayLiteral("application/json"));
     screen->setSaving(true);
     const std::shared_ptr<StoreRepository> repository = container->read(storeRepositoryProvider);
     const QString storeId = container->read(currentStoreIdProvider);
