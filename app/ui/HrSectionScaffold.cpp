@@ -1,149 +1,112 @@
 #include "ui/HrSectionScaffold.h"
 
-#include "ui/ChipBar.h"
-#include "ui/ChoicePill.h"
-#include "ui/SectionPills.h"
-#include "core/session/SessionHolder.h"
-#include "core/state/Watch.h"
-#include "core/texts/AppTexts.h"
+#include "core/router/RouteGuards.h"
+#include "ui/AreaLink.h"
+#include "ui/WrapLayout.h"
 
-#include <QHBoxLayout>
-#include <QResizeEvent>
-#include <QVBoxLayout>
+#include <QPointer>
 
 namespace quoven {
 
-const QList<HrSectionEntry> &hrSectionEntries()
+const QList<SectionBarEntry> &hrSectionEntries()
 {
-    static const QList<HrSectionEntry> entries{
-        {HrSection::profile, QStringLiteral("/hr/employees"), QStringLiteral("hr.read"),
+    static const QList<SectionBarEntry> entries{
+        {enumName(HrSection::profile), QStringLiteral("/hr/employees"), QStringLiteral("hr.read"),
          [](const AppLocalizations &t) { return pickText(t, QStringLiteral("Hồ sơ"), QStringLiteral("Profile")); }},
-        {HrSection::org, QStringLiteral("/hr/employees?tab=org"), QStringLiteral("hr.read"),
+        {enumName(HrSection::org), QStringLiteral("/hr/employees?tab=org"), QStringLiteral("hr.read"),
          [](const AppLocalizations &t) {
              return pickText(t, QStringLiteral("Phòng ban & Vị trí"), QStringLiteral("Departments & positions"));
          }},
-        {HrSection::shifts, QStringLiteral("/hr/schedule"), QStringLiteral("hr.read"),
+        {enumName(HrSection::shifts), QStringLiteral("/hr/schedule"), QStringLiteral("hr.read"),
          [](const AppLocalizations &t) { return pickText(t, QStringLiteral("Ca làm"), QStringLiteral("Shifts")); }},
-        {HrSection::attendance, QStringLiteral("/hr/attendance"), QStringLiteral("hr.read"),
+        {enumName(HrSection::attendance), QStringLiteral("/hr/attendance"), QStringLiteral("hr.read"),
          [](const AppLocalizations &t) {
              return pickText(t, QStringLiteral("Chấm công"), QStringLiteral("Attendance"));
          }},
-        {HrSection::leave, QStringLiteral("/hr/leave"), QStringLiteral("hr.read"),
+        {enumName(HrSection::leave), QStringLiteral("/hr/leave"), QStringLiteral("hr.read"),
          [](const AppLocalizations &t) { return pickText(t, QStringLiteral("Nghỉ phép"), QStringLiteral("Leave")); }},
-        {HrSection::payroll, QStringLiteral("/hr/payroll"), QStringLiteral("hr.write"),
+        {enumName(HrSection::payroll), QStringLiteral("/hr/payroll"), QStringLiteral("hr.write"),
          [](const AppLocalizations &t) { return pickText(t, QStringLiteral("Lương"), QStringLiteral("Payroll")); }},
     };
     return entries;
 }
 
+QList<NavEntry> hrAreaLinkEntries()
+{
+    static const QStringList paths{QStringLiteral("/tickets"), QStringLiteral("/tasks"), QStringLiteral("/staff"),
+                                   QStringLiteral("/hr/account-deletion")};
+    QList<NavEntry> entries;
+    for (const NavEntry &entry : navEntries()) {
+        if (paths.contains(entry.path))
+            entries.append(entry);
+    }
+    return entries;
+}
+
+namespace {
+
+SectionBarSetup hrSetup(const QString &currentPage, std::function<void(const QString &)> replaceLocation)
+{
+    SectionBarSetup setup;
+    setup.objectName = QStringLiteral("hrSectionScaffold");
+    setup.pillPrefix = QStringLiteral("hrSection-");
+    setup.entries = hrSectionEntries();
+    setup.trailingAboveBelow = 600;
+    setup.trailingAboveWhenCrowded = true;
+    setup.gap = 12;
+    setup.after = [currentPage, replaceLocation = std::move(replaceLocation)](
+                      const QString &role, const QStringList &permissions, const AppLocalizations &texts) -> QWidget * {
+        QList<NavEntry> allowed;
+        for (const NavEntry &entry : hrAreaLinkEntries()) {
+            if (isNavEntryAllowed(entry, role, permissions))
+                allowed.append(entry);
+        }
+        if (allowed.isEmpty())
+            return nullptr;
+        auto *row = new QWidget;
+        row->setObjectName(QStringLiteral("hrAreaLinks"));
+        auto *wrap = new WrapLayout(16, row);
+        wrap->setContentsMargins(0, 0, 0, 0);
+        for (const NavEntry &entry : allowed) {
+            const QString path = entry.path;
+            auto *link = new AreaLink(entry.icon, entry.label(texts.isVietnamese()), path == currentPage,
+                                      [replaceLocation, path] {
+                                          if (replaceLocation)
+                                              replaceLocation(path);
+                                      });
+            link->setObjectName(QStringLiteral("hrAreaLink") + path);
+            wrap->addWidget(link);
+        }
+        return row;
+    };
+    return setup;
+}
+
+}  // namespace
+
 HrSectionScaffold::HrSectionScaffold(ProviderContainer &container, HrSection current,
                                      std::function<void(const QString &)> replaceLocation, QWidget *trailing,
                                      std::function<bool(HrSection)> onSection, QWidget *parent)
-    : QWidget(parent)
-    , m_container(container)
-    , m_current(current)
-    , m_replace(std::move(replaceLocation))
-    , m_onSection(std::move(onSection))
-    , m_trailing(trailing)
-    , m_layout(new QVBoxLayout(this))
+    : SectionBar(
+          container, hrSetup({}, replaceLocation), enumName(current), replaceLocation, trailing,
+          [onSection = std::move(onSection)](const QString &key) {
+              const std::optional<HrSection> section = enumFromName<HrSection>(key);
+              return onSection && section && onSection(*section);
+          },
+          parent)
 {
-    setObjectName(QStringLiteral("hrSectionScaffold"));
-    m_layout->setSpacing(0);
-    if (m_trailing)
-        m_trailing->setParent(this);
-    const auto again = [this](const auto &) { rebuild(); };
-    listenWhileAlive(this, container, signedInUserProvider, again);
-    listenWhileAlive(this, container, permissionSetProvider, again);
-    rebuild();
 }
 
-QList<ChoicePill *> HrSectionScaffold::pills() const
+HrSectionScaffold::HrSectionScaffold(ProviderContainer &container, const QString &currentPage,
+                                     std::function<void(const QString &)> replaceLocation, QWidget *trailing,
+                                     QWidget *parent)
+    : SectionBar(container, hrSetup(currentPage, replaceLocation), {}, replaceLocation, trailing, {}, parent)
 {
-    return livePills(m_pills);
 }
 
-void HrSectionScaffold::tapped(HrSection section, const QString &route)
+QList<AreaLink *> HrSectionScaffold::links() const
 {
-    // The handler may rebuild the page around the bar: keep what is needed
-    // before asking it.
-    const std::function<void(const QString &)> replace = m_replace;
-    if (m_onSection && m_onSection(section))
-        return;
-    if (replace)
-        replace(route);
-}
-
-void HrSectionScaffold::rebuild()
-{
-    if (m_strip) {
-        m_strip->hide();
-        m_strip->deleteLater();
-    }
-    m_pills.clear();
-
-    const SessionState &session = m_container.read(signedInUserProvider);
-    const QString role = session.user ? session.user->role : QString();
-    const QStringList permissions = m_container.read(permissionSetProvider);
-    const AppLocalizations texts = appTextsOf(m_container);
-    QList<SectionPill> pills;
-    for (const HrSectionEntry &entry : hrSectionEntries()) {
-        if (!sectionVisibleTo(role, permissions, entry.permission))
-            continue;
-        SectionPill pill{entry.label(texts), QStringLiteral("hrSection-") + enumName(entry.section),
-                         entry.section == m_current, {}};
-        if (!pill.selected) {
-            const QPointer<HrSectionScaffold> self(this);
-            const HrSection section = entry.section;
-            const QString route = entry.route;
-            pill.onTap = [self, section, route] {
-                if (self)
-                    self->tapped(section, route);
-            };
-        }
-        pills.append(pill);
-    }
-    m_strip = sectionPillStrip(pills, m_pills, this);
-    m_beside = width() >= 600;
-    place();
-}
-
-void HrSectionScaffold::place()
-{
-    while (QLayoutItem *item = m_layout->takeAt(0)) {
-        // A nested row goes with its item; its widgets stay children of
-        // the bar and are placed again below.
-        delete item;
-    }
-    m_layout->setContentsMargins(sectionBarMargins(width()));
-    if (!m_trailing) {
-        m_layout->addWidget(m_strip);
-        return;
-    }
-    if (m_beside) {
-        auto *row = new QHBoxLayout;
-        row->setContentsMargins(0, 0, 0, 0);
-        row->setSpacing(0);
-        row->addWidget(m_strip, 1);
-        row->addSpacing(12);
-        row->addWidget(m_trailing, 0, Qt::AlignVCenter);
-        m_layout->addLayout(row);
-    } else {
-        m_layout->addWidget(m_trailing, 0, Qt::AlignRight);
-        m_layout->addSpacing(10);
-        m_layout->addWidget(m_strip);
-    }
-}
-
-void HrSectionScaffold::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    const bool beside = width() >= 600;
-    if (beside != m_beside) {
-        m_beside = beside;
-        place();
-    } else {
-        m_layout->setContentsMargins(sectionBarMargins(width()));
-    }
+    return afterPart() ? afterPart()->findChildren<AreaLink *>() : QList<AreaLink *>{};
 }
 
 }  // namespace quoven

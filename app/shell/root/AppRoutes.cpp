@@ -239,6 +239,25 @@ QWidget *employeesPage(ProviderContainer &container, QPointer<AppRouter> router,
     return new EmployeesScreen(container, std::move(people));
 }
 
+// The people area's pages that have no section of their own open with the
+// HR section bar, their own link marked: the rest of the area is one tap
+// away from them too (a manager without "hr.read" lands on "/staff").
+QWidget *withPeopleAreaBar(ProviderContainer &container, QPointer<AppRouter> router, const QString &path,
+                           QWidget *page)
+{
+    auto *frame = new QWidget;
+    frame->setObjectName(QStringLiteral("peopleAreaPage"));
+    auto *column = new QVBoxLayout(frame);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(new HrSectionScaffold(container, path, [router](const QString &location) {
+        if (router)
+            router->replace(location);
+    }));
+    column->addWidget(page, 1);
+    return frame;
+}
+
 // The screens that exist, by location; every other location of the table
 // shows its coming-soon page.
 QHash<QString, PageBuilder> routeScreens(ProviderContainer &container, AppRouter &router)
@@ -422,11 +441,18 @@ QHash<QString, PageBuilder> routeScreens(ProviderContainer &container, AppRouter
         activity.pageSearchActive = &pageSearchActiveProvider;
         return new StaffActivityPage(*c, std::move(activity));
     });
-    screens.insert(QStringLiteral("/tickets"), [c](const RouteMatch &) { return new StaffTicketsPage(*c); });
-    screens.insert(QStringLiteral("/tasks"), [c](const RouteMatch &) { return new TaskBoard(*c); });
-    screens.insert(QStringLiteral("/staff"), [c](const RouteMatch &) { return new StoreAccountsScreen(*c); });
-    screens.insert(QStringLiteral("/hr/account-deletion"),
-                   [c](const RouteMatch &) { return new DeletionRequestsPage(*c); });
+    screens.insert(QStringLiteral("/tickets"), [c, r](const RouteMatch &) {
+        return withPeopleAreaBar(*c, r, QStringLiteral("/tickets"), new StaffTicketsPage(*c));
+    });
+    screens.insert(QStringLiteral("/tasks"), [c, r](const RouteMatch &) {
+        return withPeopleAreaBar(*c, r, QStringLiteral("/tasks"), new TaskBoard(*c));
+    });
+    screens.insert(QStringLiteral("/staff"), [c, r](const RouteMatch &) {
+        return withPeopleAreaBar(*c, r, QStringLiteral("/staff"), new StoreAccountsScreen(*c));
+    });
+    screens.insert(QStringLiteral("/hr/account-deletion"), [c, r](const RouteMatch &) {
+        return withPeopleAreaBar(*c, r, QStringLiteral("/hr/account-deletion"), new DeletionRequestsPage(*c));
+    });
     screens.insert(QStringLiteral("/marketing/events"), [c](const RouteMatch &) {
         return new MarketingEventsScreen(*c, MarketingEventsScreen::Settings{&sharedSearchTextProvider,
                                                                              &pageSearchActiveProvider});

@@ -4,12 +4,15 @@
 #include "attendance/ui/ShiftHistoryView.h"
 #include "auth/ui/SignUpScreen.h"
 #include "core/router/NavCatalogue.h"
+#include "core/session/SessionHolder.h"
 #include "core/texts/AppTexts.h"
 #include "orders/ui/CreateOrderScreen.h"
 #include "payroll/ui/PayrollScreen.h"
 #include "payroll/ui/TaskBoard.h"
 #include "shell/root/AppRoutes.h"
 #include "shell/root/PageHeaderHolders.h"
+#include "ui/AreaLink.h"
+#include "ui/HrSectionScaffold.h"
 #include "support/RunTask.h"
 #include "support/TestRegistry.h"
 #include "ui/AppTextField.h"
@@ -183,9 +186,24 @@ private Q_SLOTS:
         const QList<RouteDef> routes = appRoutes(f->container(), root.router());
         const RouteDef *route = routeOf(routes, location);
         QVERIFY(route);
+        // The link to the page shows for a user who may open it.
+        f->container().notifier(permissionSetProvider).set({QStringLiteral("tasks.manage")});
         std::unique_ptr<QWidget> page(route->page(RouteMatch{location, {}, {}}));
         QVERIFY(page);
-        QCOMPARE(QByteArray(page->metaObject()->className()), screenClass);
+        QWidget *screen = page.get();
+        if (location == u"/tasks") {
+            // The people area's pages without a section of their own open
+            // under the HR bar, their own link marked.
+            auto *bar = page->findChild<HrSectionScaffold *>();
+            QVERIFY(bar);
+            bool marked = false;
+            for (const AreaLink *link : bar->links())
+                marked = marked || (link->isCurrent() && link->label() == u"Giao việc");
+            QVERIFY(marked);
+            screen = page->findChild<TaskBoard *>();
+            QVERIFY(screen);
+        }
+        QCOMPARE(QByteArray(screen->metaObject()->className()), screenClass);
     }
 
     // The attendance page takes the shell's search: on for its history tab

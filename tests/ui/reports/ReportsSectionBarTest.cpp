@@ -138,7 +138,9 @@ private Q_SLOTS:
         container.notifier(permissionSetProvider).set({QStringLiteral("orders"), QStringLiteral("tables")});
         QTest::qWait(20);
         QVERIFY(range->isVisible());
-        QCOMPARE(bar->layout()->count(), 2);
+        // Placed once, at the right inner edge (no second stretch pushed it).
+        QCOMPARE(range->mapTo(bar, QPoint(range->width(), 0)).x(),
+                 bar->width() - bar->layout()->contentsMargins().right());
         QVERIFY(range->mapTo(bar, QPoint()).x() > bar->width() / 2);
     }
 
