@@ -126,7 +126,11 @@ private Q_SLOTS:
         QCOMPARE(shownOrder(), (QStringList{"lv-1", "lv-2", "lv-3", "lv-4", "lv-5", "lv-6", "lv-7", "lv-8"}));
         auto *tab = page->requestsTab();
         const auto check = [&](int width, LeaveRequestsLayout layout, bool reasonColumn) {
-            window->resize(window->width() + width - tab->width(), 900);
+            // The page's side margins follow the width too: a step or two.
+            for (int step = 0; step < 3 && tab->width() != width; ++step) {
+                window->resize(window->width() + width - tab->width(), 900);
+                QTest::qWaitFor([&] { return tab->width() == width; }, 2000);
+            }
             QTRY_COMPARE(tab->width(), width);
             QTRY_COMPARE(tab->shownLayout(), layout);
             QTRY_VERIFY(entry(QStringLiteral("lv-1")));
@@ -142,6 +146,76 @@ private Q_SLOTS:
         check(600, LeaveRequestsLayout::table, false);
         check(599, LeaveRequestsLayout::cards, false);
         QCOMPARE(shownOrder().first(), QStringLiteral("lv-1"));
+    }
+
+    // Every field of a row has its own room at every width, in both
+    // languages, for the owner (decision buttons) and a reader (status
+    // chips): no two texts, chips or buttons overlap, and none is cut
+    // vertically (a text is as high as its lines need).
+    void everyFieldHasItsOwnRoom_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("english");
+        QTest::addColumn<bool>("operate");
+        for (const int width : {1350, 950, 850, 560}) {
+            for (const bool english : {false, true}) {
+                for (const bool operate : {true, false}) {
+                    QTest::addRow("%d %s %s", width, english ? "en" : "vi", operate ? "owner" : "reader")
+                        << width << english << operate;
+                }
+            }
+        }
+    }
+    void everyFieldHasItsOwnRoom()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, english);
+        QFETCH(bool, operate);
+        if (!operate) {
+            store->account(SampleStore::managerEmail())->permissions = QStringList{QStringLiteral("hr.read")};
+            signInSampleAccount(*f, *store, SampleStore::managerEmail());
+            f->container->notifier(permissionSetProvider).set({QStringLiteral("hr.read")});
+        }
+        openPage(width, english);
+        QTRY_VERIFY(page->requestsTab()->shownLayout() == leaveRequestsLayoutFor(page->requestsTab()->width()));
+        QTRY_VERIFY(entry(QStringLiteral("lv-8")));
+        QCoreApplication::processEvents();
+        QList<QWidget *> entries;
+        for (QWidget *w : page->findChildren<QWidget *>()) {
+            const QString name = w->objectName();
+            if ((name == u"leaveRequestRow" || name == u"leaveRequestCard" || name == u"leaveTableHeader")
+                && w->isVisible())
+                entries.append(w);
+        }
+        QVERIFY(entries.size() >= 8);
+        for (QWidget *e : entries) {
+            QList<QPair<QRect, QString>> boxes;
+            const auto add = [&](QWidget *w, const QString &what) {
+                if (!w->isVisible() || w->width() <= 0)
+                    return;
+                const QRect box(w->mapTo(e, QPoint()), w->size());
+                for (const auto &[other, name] : boxes)
+                    QVERIFY2(!box.intersects(other), qPrintable(what + QStringLiteral(" over ") + name + QStringLiteral(" %1,%2 %3x%4 / %5,%6 %7x%8 in %9").arg(box.x()).arg(box.y()).arg(box.width()).arg(box.height()).arg(other.x()).arg(other.y()).arg(other.width()).arg(other.height()).arg(e->width())));
+                boxes.append({box, what});
+            };
+            for (QLabel *label : e->findChildren<QLabel *>()) {
+                if (!label->isVisible() || label->text().isEmpty())
+                    continue;
+                const int needed = label->hasHeightForWidth() ? label->heightForWidth(label->width())
+                                                               : label->sizeHint().height();
+                QVERIFY2(label->height() >= needed, qPrintable(label->text()));
+                add(label, label->text());
+            }
+            for (StatusChip *chip : e->findChildren<StatusChip *>()) {
+                QVERIFY2(chip->width() >= chip->sizeHint().width(), qPrintable(chip->text()));
+                add(chip, chip->text());
+            }
+            for (ContentButton *button : e->findChildren<ContentButton *>())
+                add(button, button->objectName());
+            // Everything inside its row.
+            for (const auto &[box, name] : boxes)
+                QVERIFY2(QRect(QPoint(), e->size()).contains(box), qPrintable(name));
+        }
     }
 
     void theLinesOfARow()

@@ -5,6 +5,7 @@
 #include "core/state/ProviderContainer.h"
 #include "ui/Buttons.h"
 #include "ui/ChipTone.h"
+#include "ui/ClampedLabel.h"
 #include "ui/FieldFrame.h"
 #include "ui/StatusChip.h"
 #include "ui/theme/Palette.h"
@@ -32,6 +33,21 @@ LeaveColumns leaveColumnsFor(bool wide)
 
 }  // namespace
 
+namespace {
+
+// A column of its own width: the layout counts it at that width. A width
+// fixed on a widget whose policy ignores its size is not what the layout
+// counts: it placed the next column over it.
+void holdColumnWidth(QWidget *cell, int width)
+{
+    cell->setFixedWidth(width);
+    QSizePolicy policy = cell->sizePolicy();
+    policy.setHorizontalPolicy(QSizePolicy::Fixed);
+    cell->setSizePolicy(policy);
+}
+
+}  // namespace
+
 QHBoxLayout *leaveTableLine(bool wide, QWidget *employee, QWidget *type, QWidget *dates, QWidget *reason,
                             QWidget *status)
 {
@@ -39,13 +55,13 @@ QHBoxLayout *leaveTableLine(bool wide, QWidget *employee, QWidget *type, QWidget
     auto *line = new QHBoxLayout;
     line->setSpacing(12);
     line->addWidget(employee, 1);
-    type->setFixedWidth(widths.type);
+    holdColumnWidth(type, widths.type);
     line->addWidget(type, 0);
-    dates->setFixedWidth(widths.dates);
+    holdColumnWidth(dates, widths.dates);
     line->addWidget(dates, 0);
     if (wide && reason)
         line->addWidget(reason, 1);
-    status->setFixedWidth(widths.status);
+    holdColumnWidth(status, widths.status);
     line->addWidget(status, 0);
     return line;
 }
@@ -59,17 +75,16 @@ bool leaveUserHolds(ProviderContainer &container, const QString &right)
 
 QLabel *leaveLine(const QString &text, double px, int weight, const QColor &colour, const QString &name, int maxLines)
 {
-    QLabel *label = plainLabel(text, px, weight, colour);
+    // Wrapped over at most `maxLines`, the last one ending in an ellipsis,
+    // and as high as the lines it draws at its width (a height capped by
+    // hand cut lines in half; a line without wrapping was clipped).
+    QLabel *label = new ClampedLabel(text, appFont(px, weight), colour, std::max(1, maxLines));
     label->setObjectName(name);
     label->setTextFormat(Qt::PlainText);
-    if (maxLines > 1) {
-        label->setWordWrap(true);
-        label->setMaximumHeight(QFontMetrics(label->font()).lineSpacing() * maxLines + 2);
-    } else {
-        label->setWordWrap(false);
-    }
     label->setMinimumWidth(0);
-    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    QSizePolicy policy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    label->setSizePolicy(policy);
     return label;
 }
 
@@ -112,8 +127,10 @@ QWidget *leaveRequestDetails(const LeaveRequest &request, const AppLocalizations
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
+    // The whole width each: a wrapped line held to its own width keeps the
+    // height of a guessed width and is cut.
     for (QLabel *line : lines)
-        column->addWidget(line, 0, Qt::AlignLeft);
+        column->addWidget(line);
     return box;
 }
 
