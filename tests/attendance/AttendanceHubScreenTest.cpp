@@ -303,7 +303,11 @@ private Q_SLOTS:
         QTest::newRow("599") << 599 << QStringLiteral("weekGridCards") << false << false;
         QTest::newRow("600") << 600 << QStringLiteral("weekGridSplit") << true << false;
         QTest::newRow("899") << 899 << QStringLiteral("weekGridSplit") << true << false;
-        QTest::newRow("900") << 900 << QStringLiteral("weekGridTable") << true << true;
+        // From 900 the table, where the grid itself gives each day room
+        // for a shift's times; inside the page's margins (and beside the
+        // rail in the app) a window of 900 does not: the days scroll.
+        QTest::newRow("900") << 900 << QStringLiteral("weekGridSplit") << true << true;
+        QTest::newRow("1100") << 1100 << QStringLiteral("weekGridTable") << true << true;
     }
     void layoutsFollowTheWindowWidth()
     {
@@ -312,7 +316,7 @@ private Q_SLOTS:
         QFETCH(bool, historyTable);
         QFETCH(bool, inOutColumn);
         signInSampleOwner(*f, *store);
-        open(QSize(width == 900 ? 599 : 1000, 800));
+        open(QSize(width >= 900 ? 599 : 1000, 800));
         waitForGrid();
         resizeTo(width);
         QTRY_VERIFY(find(grid) != nullptr);
@@ -765,6 +769,53 @@ private Q_SLOTS:
         QTRY_VERIFY(f->server.requestsTo(QStringLiteral("GET"), claimsPath()).size() > gets);
         QCoreApplication::processEvents();
         QVERIFY(!inOpenDialogs(QStringLiteral("resultDialog")));
+    }
+
+    // The week's rows visible in the window: the name cells of the grid.
+    int shownWeekRows() const
+    {
+        int rows = 0;
+        for (QWidget *w : window->findChildren<QWidget *>(QStringLiteral("weekGridStaff")))
+            rows += w->isVisibleTo(window.get()) && w->width() > 0 && w->height() > 0;
+        return rows;
+    }
+
+    // After a claim or a flagged clock-in is decided (its list and every
+    // timesheet reload) the grid still shows its week with its rows, not a
+    // blank body.
+    void theGridKeepsItsRowsAfterADecision_data()
+    {
+        QTest::addColumn<bool>("claim");
+        QTest::newRow("clock-out claim") << true;
+        QTest::newRow("flagged clock-in") << false;
+    }
+    void theGridKeepsItsRowsAfterADecision()
+    {
+        QFETCH(bool, claim);
+        signInSampleOwner(*f, *store);
+        open();
+        waitForGrid();
+        QTRY_VERIFY(shownWeekRows() > 0);
+        const int before = shownWeekRows();
+        const qsizetype historyReads = f->server.requestsTo(QStringLiteral("GET"), historyPath()).size();
+        if (claim) {
+            openClaims();
+            pressInRow(QStringLiteral("c-dung"), "claimApprove");
+        } else {
+            click(find(QStringLiteral("weekUnverifiedLink")));
+            QTRY_VERIFY(inOpenDialogs(QStringLiteral("flaggedCard-s-3")));
+            click(inOpenDialogs(QStringLiteral("flaggedCard-s-3"))->findChild<ContentButton *>(QStringLiteral("flaggedAccept")));
+            QTRY_VERIFY(inOpenDialogs(QStringLiteral("flaggedAcceptConfirm")));
+            click(inOpenDialogs(QStringLiteral("flaggedAcceptConfirm")));
+        }
+        QTRY_VERIFY(inOpenDialogs(QStringLiteral("resultDialog")));
+        // The write's refresh reloads the week.
+        QTRY_VERIFY_WITH_TIMEOUT(f->server.requestsTo(QStringLiteral("GET"), historyPath()).size() > historyReads, 10000);
+        deleteDialogRoutes();
+        QTRY_VERIFY_WITH_TIMEOUT(!f->container->read(attendanceHistoryProvider(attendanceRangeKey(monday))).isLoading,
+                                 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(shownWeekRows(), before, 10000);
+        QVERIFY(shown(QStringLiteral("weekTotals")));
     }
 
     // The grid's link opens the clock-in review for the shown week; a

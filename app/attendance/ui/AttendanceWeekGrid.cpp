@@ -42,14 +42,18 @@ namespace {
 
 constexpr int kWeekTableFrom = 900;
 constexpr int kWeekSplitFrom = 600;
-constexpr int kWeekNameColumn = 200;
+constexpr int kWeekNameColumn = 220;
 constexpr int kWeekDayColumn = 120;
 
 enum class WeekGridLayout { cards, split, table };
 
-WeekGridLayout weekGridLayoutFor(int windowWidth)
+// By the window's width; and the table only where its own width gives each
+// of the seven days (the name column takes two shares of nine) room for a
+// shift's times, since beside the side rail a window of 950 leaves the grid
+// some 640 px: there the days scroll sideways beside the names instead.
+WeekGridLayout weekGridLayoutFor(int windowWidth, int ownWidth)
 {
-    if (windowWidth >= kWeekTableFrom)
+    if (windowWidth >= kWeekTableFrom && ownWidth >= 9 * WeekDayCells::comfortableDayWidth())
         return WeekGridLayout::table;
     return windowWidth >= kWeekSplitFrom ? WeekGridLayout::split : WeekGridLayout::cards;
 }
@@ -78,6 +82,9 @@ QWidget *weekNameCell(const AttendanceGridRow &row)
     texts->setSpacing(2);
     auto *name = new ElidedLabel(row.name, appFont(14, 600), palette::ink);
     name->setObjectName(QStringLiteral("weekGridStaff"));
+    // A long name may end in an ellipsis in a narrow column: the whole of it
+    // on hover.
+    cell->setToolTip(row.name);
     texts->addWidget(name);
     if (!row.position.isEmpty()) {
         auto *position = new ElidedLabel(row.position, appFont(12), palette::muted);
@@ -305,7 +312,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override
     {
         QWidget::resizeEvent(event);
-        if (!m_built || weekGridLayoutFor(screenWidthOf(this)) != m_shown)
+        if (!m_built || weekGridLayoutFor(screenWidthOf(this), width()) != m_shown)
             rebuild();
     }
 
@@ -315,7 +322,7 @@ private:
         m_built = true;
         const int scrolled = m_scroll ? m_scroll->verticalScrollBar()->value() : 0;
         clearLayoutWidgets(m_layout);
-        m_shown = weekGridLayoutFor(screenWidthOf(this));
+        m_shown = weekGridLayoutFor(screenWidthOf(this), width());
         const AppLocalizations texts = appTextsOf(m_container);
         const QList<QDate> days = attendanceWeekDays(m_week);
         auto *content = new QWidget;

@@ -74,6 +74,13 @@ public:
         setSizePolicy(dayWidth > 0 ? QSizePolicy::Fixed : QSizePolicy::Preferred, QSizePolicy::Preferred);
     }
 
+    // A day as wide as a shift's chip with both its times whole ("06:00–14:00").
+    static int comfortableDayWidth()
+    {
+        return statusChipSize(QStringLiteral("00:00") + QChar(0x2013) + QStringLiteral("00:00"), true, false).width()
+               + 2 * cellMargin;
+    }
+
     int dayCount() const { return int(m_days.size()); }
     QDate dayAt(int index) const { return m_days.value(index); }
     int indexOfDay(const QDate &day) const { return int(m_days.indexOf(day)); }
