@@ -23,6 +23,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
@@ -57,11 +59,11 @@ class EmployeeEditFormTest : public QObject
         return {};
     }
     EmployeeEditForm *form() const { return inOpenDialogs<EmployeeEditForm>(QStringLiteral("employee-edit-form")); }
-    EmployeeEditForm *open(const QString &id, bool waitForPay = true)
+    EmployeeEditForm *open(const QString &id, bool waitForPay = true, int windowHeight = 900)
     {
         const Employee record = employee(id);
         host = std::make_unique<QWidget>();
-        if (!showWindow(*host, QSize(900, 900)))
+        if (!showWindow(*host, QSize(900, windowHeight)))
             return nullptr;
         QWidget *context = host.get();
         ProviderContainer *c = f->container.get();
@@ -330,6 +332,32 @@ private Q_SLOTS:
         else
             QVERIFY(error != u"Something went wrong");
         QVERIFY(opened.isEmpty());
+    }
+
+    // The sample manager (no "hr.write") may open the form, and the server
+    // refuses the save: the reason at the form's foot is brought into view,
+    // in a window too short for the whole form.
+    void aRefusedSaveShowsItsReasonInView()
+    {
+        signInSampleAccount(*f, *store, QStringLiteral("manager@demo.local"));
+        QVERIFY(open(QStringLiteral("emp-005"), false, 600));
+        auto *error = form()->findChild<QLabel *>(QStringLiteral("edit-error"));
+        QScrollArea *scroll = nullptr;
+        for (QWidget *w = error->parentWidget(); w && !scroll; w = w->parentWidget())
+            scroll = qobject_cast<QScrollArea *>(w);
+        QVERIFY(scroll);
+        QTRY_VERIFY(scroll->verticalScrollBar()->maximum() > 0);
+        QCOMPARE(scroll->verticalScrollBar()->value(), 0);
+        field(QStringLiteral("edit-address"))->setText(QStringLiteral("12 Lê Lợi"));
+        click(form()->saveButton());
+        QTRY_COMPARE_WITH_TIMEOUT(patches(QStringLiteral("emp-005")).size(), 1, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(form()->errorText().has_value(), 10000);
+        const auto inView = [&] {
+            const QRect box(error->mapTo(scroll->viewport(), QPoint()), error->size());
+            return error->isVisible() && scroll->viewport()->rect().contains(box);
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(inView(), 10000);
+        QVERIFY(form());
     }
 
     // A manager on their own record cannot change position, department,

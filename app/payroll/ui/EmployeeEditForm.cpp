@@ -26,6 +26,7 @@
 #include "ui/IconTextButton.h"
 #include "ui/InputFormatters.h"
 #include "ui/OutcomeHost.h"
+#include "ui/ScrollIntoView.h"
 #include "ui/StoreImageField.h"
 #include "ui/Validators.h"
 #include "ui/dates/DatePickDialog.h"
@@ -528,6 +529,10 @@ void EmployeeEditForm::setError(const std::optional<QString> &error)
     m_error = error;
     m_errorLabel->setText(error.value_or(QString()));
     m_errorLabel->setVisible(error.has_value());
+    // The line sits at the foot of a form taller than most windows: a
+    // refused save would otherwise seem to do nothing.
+    if (error)
+        scrollIntoViewSoon(m_errorLabel);
 }
 
 void EmployeeEditForm::finish()
