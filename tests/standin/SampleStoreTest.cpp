@@ -7,6 +7,8 @@
 #include "support/standin/StandInServer.h"
 
 #include <QDateTime>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QJsonArray>
 #include <QNetworkAccessManager>
 #include <QTest>
@@ -196,6 +198,61 @@ private slots:
                                    {QStringLiteral("client_request_id"), QStringLiteral("r-2")}});
         QCOMPARE(spent.status, 401);
         QCOMPARE(spent.errorCode(), QStringLiteral("SESSION_REVOKED"));
+    }
+
+    // The program keeps its sessions in a file: after a restart (a new
+    // server and store over the same file) a refresh token it issued still
+    // answers, one that signed out does not, and the file holds no token.
+    void aRestartKeepsTheSessions()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString file = dir.filePath(QStringLiteral("sessions.json"));
+        m_store->keepSessionsIn(file);
+        const QString kept = login().json().value(QStringLiteral("refresh_token")).toString();
+        const QString ended = login().json().value(QStringLiteral("refresh_token")).toString();
+        QCOMPARE(post(QStringLiteral("/auth/logout"), {{QStringLiteral("refresh_token"), ended}}).status, 200);
+
+        QFile written(file);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        const QByteArray bytes = written.readAll();
+        QVERIFY(!bytes.contains(kept.toLatin1()));
+        QVERIFY(bytes.contains(SampleStore::ownerEmail().toLatin1()));
+        QCOMPARE(written.permissions() & (QFileDevice::ReadOther | QFileDevice::ReadGroup), QFileDevice::Permissions{});
+
+        // The restart: the old store and its signing key are gone.
+        m_store.reset();
+        m_server.reset();
+        init();
+        m_store->keepSessionsIn(file);
+
+        const Answer refreshed = post(QStringLiteral("/auth/refresh"), {{QStringLiteral("refresh_token"), kept}});
+        QCOMPARE(refreshed.status, 200);
+        QCOMPARE(get(QStringLiteral("/auth/me"), refreshed.json().value(QStringLiteral("access_token")).toString())
+                     .json()
+                     .value(QStringLiteral("email"))
+                     .toString(),
+                 SampleStore::ownerEmail());
+        QCOMPARE(post(QStringLiteral("/auth/refresh"), {{QStringLiteral("refresh_token"), ended}}).status, 401);
+
+        // The rotated token is what the next restart knows.
+        const QString next = refreshed.json().value(QStringLiteral("refresh_token")).toString();
+        m_store.reset();
+        m_server.reset();
+        init();
+        m_store->keepSessionsIn(file);
+        QCOMPARE(post(QStringLiteral("/auth/refresh"), {{QStringLiteral("refresh_token"), kept}}).status, 401);
+        QCOMPARE(post(QStringLiteral("/auth/refresh"), {{QStringLiteral("refresh_token"), next}}).status, 200);
+    }
+
+    // Without a file (as in every other test) nothing outlives the store.
+    void withoutAFileSessionsEndWithTheRun()
+    {
+        const QString token = login().json().value(QStringLiteral("refresh_token")).toString();
+        m_store.reset();
+        m_server.reset();
+        init();
+        QCOMPARE(post(QStringLiteral("/auth/refresh"), {{QStringLiteral("refresh_token"), token}}).status, 401);
     }
 
     void ordersAreScopedToTheSignedInStore()

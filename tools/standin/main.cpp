@@ -54,6 +54,11 @@ int main(int argc, char **argv)
     const QCommandLineOption settingsOption(
         QStringLiteral("settings"), QStringLiteral("Settings file (default: standin.ini next to the program)."),
         QStringLiteral("FILE"));
+    const QCommandLineOption sessionsOption(
+        QStringLiteral("sessions"),
+        QStringLiteral("File that keeps the issued sessions across restarts (default: standin-sessions.json next "
+                       "to the program; \"none\" keeps them for this run only)."),
+        QStringLiteral("FILE"));
     const QCommandLineOption mustChangeOption(
         QStringLiteral("must-change-password"),
         QStringLiteral("The demo owner must choose a new password after signing in."));
@@ -123,6 +128,7 @@ int main(int argc, char **argv)
     parser.addOption(settingsOption);
     parser.addOption(unreachableOption);
     parser.addOption(controlPortOption);
+    parser.addOption(sessionsOption);
     parser.process(app);
 
     bool portOk = false;
@@ -160,6 +166,13 @@ int main(int argc, char **argv)
     StandInServer server;
     SampleStore store(server, password);
     store.installAll();
+    // A real server keeps its sessions over a restart; so does the demo's,
+    // so that quitting and starting scripts/demo again comes back signed in.
+    const QString sessionsPath = parser.isSet(sessionsOption)
+        ? parser.value(sessionsOption)
+        : QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("standin-sessions.json"));
+    if (sessionsPath != u"none")
+        store.keepSessionsIn(sessionsPath);
     if (parser.isSet(mustChangeOption))
         store.account(SampleStore::ownerEmail())->mustChangePassword = true;
     if (parser.isSet(termsRequiredOption))

@@ -5,6 +5,7 @@
 #include "StandInLog.h"
 #include "SampleAreas.h"
 #include "StandInServer.h"
+#include "SessionFile.h"
 
 #include <QDateTime>
 #include <algorithm>
@@ -308,10 +309,12 @@ SampleStore::TokenPair SampleStore::startSession(const Account &account)
     const QString sessionId = newOpaqueToken();
     Session session;
     session.email = account.email;
-    session.refreshToken = newOpaqueToken();
-    session.current = TokenPair{accessTokenFor(account, sessionId), session.refreshToken};
-    m_refreshIndex.insert(session.refreshToken, sessionId);
+    const QString refreshToken = newOpaqueToken();
+    session.refreshDigest = refreshTokenDigest(refreshToken);
+    session.current = TokenPair{accessTokenFor(account, sessionId), refreshToken};
+    m_refreshIndex.insert(session.refreshDigest, sessionId);
     m_sessions.insert(sessionId, session);
+    saveSessions();
     return session.current;
 }
 
@@ -330,12 +333,13 @@ void SampleStore::removeAccount(const QString &email)
     });
     for (auto it = m_sessions.begin(); it != m_sessions.end();) {
         if (it->email.compare(email, Qt::CaseInsensitive) == 0) {
-            m_refreshIndex.remove(it->refreshToken);
+            m_refreshIndex.remove(it->refreshDigest);
             it = m_sessions.erase(it);
         } else {
             ++it;
         }
     }
+    saveSessions();
 }
 
 void SampleStore::revokeAllSessions()
@@ -343,6 +347,33 @@ void SampleStore::revokeAllSessions()
     m_sessions.clear();
     m_refreshIndex.clear();
     m_rotated.clear();
+    saveSessions();
+}
+
+void SampleStore::keepSessionsIn(const QString &path)
+{
+    m_sessionFile = path;
+    for (const KeptSession &kept : readSessionFile(path)) {
+        if (!storedAccount(kept.email))
+            continue;
+        Session session;
+        session.email = kept.email;
+        session.refreshDigest = kept.refreshDigest;
+        m_sessions.insert(kept.id, session);
+        m_refreshIndex.insert(kept.refreshDigest, kept.id);
+    }
+    saveSessions();
+}
+
+void SampleStore::saveSessions() const
+{
+    if (m_sessionFile.isEmpty())
+        return;
+    QList<KeptSession> kept;
+    for (auto it = m_sessions.constBegin(); it != m_sessions.constEnd(); ++it)
+        kept.append(KeptSession{it.key(), it->email, it->refreshDigest});
+    if (!writeSessionFile(m_sessionFile, kept))
+        qCWarning(lcStandIn, "[standin] cannot write the sessions file %s", qPrintable(m_sessionFile));
 }
 
 std::optional<SampleStore::Account> SampleStore::accountOf(const RecordedRequest &request) const
@@ -436,14 +467,14 @@ Reply SampleStore::refresh(const RecordedRequest &request)
     const QJsonValue token = body.value(QStringLiteral("refresh_token"));
     if (!token.isString() || token.toString().isEmpty())
         return validationError(QStringLiteral("refresh_token is required"));
-    const QString refreshToken = token.toString();
+    const QString refreshDigest = refreshTokenDigest(token.toString());
     const QString clientRequestId = body.value(QStringLiteral("client_request_id")).toString();
 
-    const auto known = m_refreshIndex.constFind(refreshToken);
+    const auto known = m_refreshIndex.constFind(refreshDigest);
     if (known == m_refreshIndex.constEnd()) {
         // A retry of an exchange that already happened gets that exchange's
         // answer instead of ending the session.
-        const auto rotation = m_rotated.constFind(refreshToken);
+        const auto rotation = m_rotated.constFind(refreshDigest);
         if (rotation != m_rotated.constEnd() && !clientRequestId.isEmpty()
             && rotation->clientRequestId == clientRequestId && m_sessions.contains(rotation->sessionId)) {
             const TokenPair pair = m_sessions.value(rotation->sessionId).current;
@@ -459,15 +490,18 @@ Reply SampleStore::refresh(const RecordedRequest &request)
     const StoredAccount *stored = storedAccount(session.email);
     if (!stored) {
         m_sessions.remove(sessionId);
-        m_refreshIndex.remove(refreshToken);
+        m_refreshIndex.remove(refreshDigest);
+        saveSessions();
         return Reply::error(401, QStringLiteral("SESSION_REVOKED"),
                             QStringLiteral("This session has ended"));
     }
-    m_refreshIndex.remove(refreshToken);
-    m_rotated.insert(refreshToken, Rotation{clientRequestId, sessionId});
-    session.refreshToken = newOpaqueToken();
-    session.current = TokenPair{accessTokenFor(stored->account, sessionId), session.refreshToken};
-    m_refreshIndex.insert(session.refreshToken, sessionId);
+    m_refreshIndex.remove(refreshDigest);
+    m_rotated.insert(refreshDigest, Rotation{clientRequestId, sessionId});
+    const QString nextToken = newOpaqueToken();
+    session.refreshDigest = refreshTokenDigest(nextToken);
+    session.current = TokenPair{accessTokenFor(stored->account, sessionId), nextToken};
+    m_refreshIndex.insert(session.refreshDigest, sessionId);
+    saveSessions();
     return Reply::json(QJsonObject{{QStringLiteral("access_token"), session.current.accessToken},
                                    {QStringLiteral("refresh_token"), session.current.refreshToken}});
 }
@@ -475,9 +509,11 @@ Reply SampleStore::refresh(const RecordedRequest &request)
 Reply SampleStore::logout(const RecordedRequest &request)
 {
     const QString refreshToken = request.jsonObject().value(QStringLiteral("refresh_token")).toString();
-    const QString sessionId = m_refreshIndex.take(refreshToken);
-    if (!sessionId.isEmpty())
+    const QString sessionId = m_refreshIndex.take(refreshTokenDigest(refreshToken));
+    if (!sessionId.isEmpty()) {
         m_sessions.remove(sessionId);
+        saveSessions();
+    }
     return Reply::json(QJsonObject{{QStringLiteral("ok"), true}});
 }
 
@@ -488,12 +524,13 @@ Reply SampleStore::logoutAll(const RecordedRequest &request)
         return unauthorized();
     for (auto it = m_sessions.begin(); it != m_sessions.end();) {
         if (it->email.compare(account->email, Qt::CaseInsensitive) == 0) {
-            m_refreshIndex.remove(it->refreshToken);
+            m_refreshIndex.remove(it->refreshDigest);
             it = m_sessions.erase(it);
         } else {
             ++it;
         }
     }
+    saveSessions();
     return Reply::json(QJsonObject{{QStringLiteral("ok"), true}});
 }
 

@@ -95,6 +95,10 @@ public:
     TokenPair issueTokens(const QString &email);
     // Ends every session: their access and refresh tokens stop working.
     void revokeAllSessions();
+    // Keeps the sessions in a file of their own from now on, after taking
+    // up those a previous run left there (of accounts this store knows), so
+    // that the program's restart signs nobody out. Tests leave it off.
+    void keepSessionsIn(const QString &path);
     // Seconds an access token stays valid (15 minutes unless changed).
     void setAccessTokenLifetime(qint64 seconds) { m_accessLifetime = seconds; }
 
@@ -132,8 +136,10 @@ private:
     };
     struct Session {
         QString email;
-        QString refreshToken;
-        TokenPair current;
+        // The current refresh token's SHA-256: the index and the sessions
+        // file hold only this.
+        QString refreshDigest;
+        TokenPair current;  // empty for a session taken up from the file
     };
     // A refresh token already exchanged, kept so that a retry of the same
     // exchange (same client_request_id) gets the same answer.
@@ -147,14 +153,16 @@ private:
     QString accessTokenFor(const Account &account, const QString &sessionId) const;
     TokenPair startSession(const Account &account);
     QJsonObject loginReply(const Account &account, const TokenPair &tokens) const;
+    void saveSessions() const;
 
     QPointer<StandInServer> m_server;
     TokenSigner m_signer;
     QList<StoredAccount> m_accounts;
     QList<std::pair<QString, QString>> m_stores;  // id, name; the demo store first
     QHash<QString, Session> m_sessions;        // by session id
-    QHash<QString, QString> m_refreshIndex;    // refresh token -> session id
-    QHash<QString, Rotation> m_rotated;        // exchanged refresh token -> rotation
+    QHash<QString, QString> m_refreshIndex;    // refresh token digest -> session id
+    QHash<QString, Rotation> m_rotated;        // exchanged refresh token digest -> rotation
+    QString m_sessionFile;                     // none: sessions end with the run
     qint64 m_accessLifetime = 15 * 60;
 };
 
