@@ -27,9 +27,12 @@ LeaveRequestRow::LeaveRequestRow(const LeaveRequest &request, bool wide, const L
     who->addWidget(new InitialsAvatar(request.employeeName, QString(), 32), 0, Qt::AlignTop);
     auto *names = new QVBoxLayout;
     names->setSpacing(2);
-    names->addWidget(leaveLine(request.employeeName, 14, 600, palette::ink, QStringLiteral("leaveEmployee")));
+    // A narrow column: the name and the reason under it take two lines each
+    // before they elide.
+    names->addWidget(leaveLine(request.employeeName, 14, 600, palette::ink, QStringLiteral("leaveEmployee"), 2));
     if (!wide && !request.reason.isEmpty())
-        names->addWidget(leaveLine(request.reason, 12.5, 400, palette::muted, QStringLiteral("leaveReason")));
+        names->addWidget(leaveLine(request.reason, 12.5, 400, palette::muted, QStringLiteral("leaveReason"), 2));
+    names->addStretch(1);
     who->addLayout(names, 1);
 
     QLabel *type = leaveLine(leaveTypeText(request, t), 13, 400, palette::ink, QStringLiteral("leaveType"), 2);
