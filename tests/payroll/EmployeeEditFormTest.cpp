@@ -340,7 +340,7 @@ private Q_SLOTS:
     void aRefusedSaveShowsItsReasonInView()
     {
         signInSampleAccount(*f, *store, QStringLiteral("manager@demo.local"));
-        QVERIFY(open(QStringLiteral("emp-005"), false, 600));
+        QVERIFY(open(QStringLiteral("emp-005"), true, 600));
         auto *error = form()->findChild<QLabel *>(QStringLiteral("edit-error"));
         QScrollArea *scroll = nullptr;
         for (QWidget *w = error->parentWidget(); w && !scroll; w = w->parentWidget())
