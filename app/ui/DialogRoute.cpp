@@ -36,10 +36,29 @@ void DialogOutcome::settle(QVariant value)
     Q_EMIT settled();
 }
 
+namespace {
+
+// The window a new dialog stands over: the context's, or, when that is a
+// dialog already closing (a form whose save succeeded, fading out while its
+// result opens), the window under it. Over the closing dialog the new one
+// would take its picture of the form and keep it after the form had gone.
+QWidget *standingWindowFor(QWidget *context)
+{
+    QWidget *window = context ? context->window() : nullptr;
+    while (auto *route = qobject_cast<DialogRoute *>(window)) {
+        if (!route->isClosing() || !route->parentWidget())
+            break;
+        window = route->parentWidget()->window();
+    }
+    return window;
+}
+
+}  // namespace
+
 DialogRoute::DialogRoute(QWidget *context, AppDialogOptions options)
-    : QDialog(context ? context->window() : nullptr, Qt::Dialog | Qt::FramelessWindowHint)
+    : QDialog(standingWindowFor(context), Qt::Dialog | Qt::FramelessWindowHint)
     , m_options(options)
-    , m_contextWindow(context ? context->window() : nullptr)
+    , m_contextWindow(standingWindowFor(context))
     , m_outcome(std::make_shared<DialogOutcome>())
     , m_animation(new QVariantAnimation(this))
 {

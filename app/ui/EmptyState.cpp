@@ -31,12 +31,14 @@ EmptyState::EmptyState(const QString &message, std::optional<AppIcon> icon, bool
     m_message = plainLabel(message, 14, 500, palette::muted);
     m_message->setAlignment(Qt::AlignCenter);
     m_message->setWordWrap(true);
-    column->addWidget(m_message, 0, Qt::AlignHCenter);
+    // The whole width, the text centred inside: a wrapping label held to its
+    // own width keeps the height of a guessed width and is cut.
+    column->addWidget(m_message);
 
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     if (compact) {
-        outer->addWidget(content, 0, Qt::AlignHCenter | Qt::AlignTop);
+        outer->addWidget(content, 0, Qt::AlignTop);
         return;
     }
     column->addStretch(1);

@@ -8,6 +8,7 @@
 #include "ui/ChoicePill.h"
 #include "ui/HrPageTop.h"
 #include "ui/PageRefresh.h"
+#include "ui/ResponsiveGrid.h"
 
 #include <QApplication>
 #include <QLoggingCategory>
@@ -41,14 +42,20 @@ AttendanceHubScreen::AttendanceHubScreen(ProviderContainer &container, Settings 
         if (self)
             self->selectTab(tab);
     };
+    // The tabs and their bodies keep the side margins of the other pages.
+    top.frameTabs = [](QWidget *strip) -> QWidget * { return new ResponsivePagePadding(strip); };
     const QList<ChoicePill *> tabs = addHrPageTop(column, container, std::move(top));
     m_timesheetPill = tabs.at(0);
     m_historyPill = tabs.at(1);
     m_grid = new AttendanceWeekGrid(container);
     m_history = new ShiftHistoryView(container, m_settings.searchText);
     m_history->hide();
-    column->addWidget(m_grid, 1);
-    column->addWidget(m_history, 1);
+    auto *bodies = new QWidget;
+    auto *bodyColumn = new QVBoxLayout(bodies);
+    bodyColumn->setContentsMargins(0, 0, 0, 0);
+    bodyColumn->addWidget(m_grid, 1);
+    bodyColumn->addWidget(m_history, 1);
+    column->addWidget(new ResponsivePagePadding(bodies), 1);
     ProviderContainer *c = &container;
     auto *refresh = new PageRefresh(
         container,

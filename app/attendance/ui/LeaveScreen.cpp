@@ -14,6 +14,7 @@
 #include "ui/ChoicePill.h"
 #include "ui/HrPageTop.h"
 #include "ui/PageRefresh.h"
+#include "ui/ResponsiveGrid.h"
 
 #include <QStackedLayout>
 #include <QVBoxLayout>
@@ -51,19 +52,20 @@ LeaveScreen::LeaveScreen(ProviderContainer &container, Settings settings, QWidge
         if (self)
             self->selectTab(tab);
     };
-    top.tabsInset = 16;
+    // The tabs and their bodies keep the side margins of the other pages.
+    top.frameTabs = [](QWidget *strip) -> QWidget * { return new ResponsivePagePadding(strip); };
     for (ChoicePill *pill : addHrPageTop(column, container, std::move(top)))
         m_pills.append(pill);
 
     auto *bodies = new QWidget;
     m_stack = new QStackedLayout(bodies);
-    m_stack->setContentsMargins(16, 0, 16, 0);
+    m_stack->setContentsMargins(0, 0, 0, 0);
     m_requests = new LeaveRequestsTab(container);
     m_types = new LeaveTypesList(container);
     m_stack->addWidget(m_requests);
     m_stack->addWidget(m_types);
     m_stack->setCurrentIndex(0);
-    column->addWidget(bodies, 1);
+    column->addWidget(new ResponsivePagePadding(bodies), 1);
 
     m_refresh = new PageRefresh(
         container,

@@ -115,9 +115,13 @@ QColor adjustmentColour(qint64 amount)
 QWidget *stateCard(QWidget *content, const QString &name)
 {
     auto *inner = new QWidget;
-    auto *row = new QHBoxLayout(inner);
-    row->setContentsMargins(0, 8, 0, 8);
-    row->addWidget(content, 0, Qt::AlignCenter);
+    auto *column = new QVBoxLayout(inner);
+    column->setContentsMargins(0, 8, 0, 8);
+    // A wrapping text takes the whole width (centred inside itself), so its
+    // height follows the lines it needs; held to its own width and centred,
+    // it would keep the height of one guessed line and be cut.
+    const auto *label = qobject_cast<QLabel *>(content);
+    column->addWidget(content, 0, label && label->wordWrap() ? Qt::Alignment{} : Qt::AlignHCenter);
     auto *card = new AppCard(inner);
     card->setObjectName(name);
     return card;

@@ -16,7 +16,6 @@
 #include "core/texts/AppTexts.h"
 #include "ui/AppDialog.h"
 #include "ui/Buttons.h"
-#include "ui/ChipBar.h"
 #include "ui/ChoicePill.h"
 #include "ui/ComingSoonPage.h"
 #include "ui/DialogListPlace.h"
@@ -182,10 +181,12 @@ void EmployeeDetailView::rebuild()
     const QStringList labels{detailPick(t, "Hồ sơ", "Profile"), detailPick(t, "Tài khoản & quyền", "Account & access"),
                              detailPick(t, "Hợp đồng", "Contracts"), detailPick(t, "Giấy tờ", "Papers"),
                              detailPick(t, "Hoạt động", "Activity")};
+    // The five tabs wrap rather than scroll: in a dialog of 560 the last one
+    // would otherwise hide behind the edge.
     auto *pills = new QWidget;
-    auto *pillRow = new QHBoxLayout(pills);
+    pills->setObjectName(QStringLiteral("employee-tabs"));
+    auto *pillRow = new WrapLayout(8, pills);
     pillRow->setContentsMargins(0, 0, 0, 0);
-    pillRow->setSpacing(8);
     const QPointer<EmployeeDetailView> self(this);
     for (int i = 0; i < labels.size(); ++i) {
         auto *pill = new ChoicePill(labels.at(i), i == m_tab, [self, i] {
@@ -196,8 +197,7 @@ void EmployeeDetailView::rebuild()
         pillRow->addWidget(pill);
         m_pills.append(pill);
     }
-    pillRow->addStretch(1);
-    m_column->addWidget(new ChipBar(pills, palette::white));
+    m_column->addWidget(pills);
     m_column->addSpacing(12);
 
     auto *stack = new QStackedWidget;

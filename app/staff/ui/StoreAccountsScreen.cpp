@@ -19,6 +19,7 @@
 #include "ui/FieldFrame.h"
 #include "ui/FriendlyAsyncSettings.h"
 #include "ui/Layout.h"
+#include "ui/PlainScroll.h"
 #include "ui/NamedIcons.h"
 #include "ui/OutcomeHost.h"
 #include "ui/PageRefresh.h"
@@ -237,11 +238,10 @@ StoreAccountsScreen::StoreAccountsScreen(ProviderContainer &container, QWidget *
     column->addWidget(accounts);
     column->addStretch(1);
 
-    auto *scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidget(page);
+    // As every other page: the page behind shows through, and a scroll
+    // repaints instead of moving pixels that the shell's header overlaps
+    // (they left fragments of the rows under its date).
+    QScrollArea *scroll = plainVerticalScroll(page);
     m_refresh = new PageRefresh(
         container,
         [c]() -> QCoro::Task<> {

@@ -352,6 +352,34 @@ private Q_SLOTS:
         QTRY_VERIFY(save->isVisible());
     }
 
+    // A result opened from a form that is closing (its save succeeded)
+    // stands over the page's window, not over the fading form: over the
+    // form it would keep the form's picture as its backdrop after the form
+    // had gone.
+    void aResultOverAClosingFormStandsOverTheWindow()
+    {
+        overrideAnimationsDisabled(false);
+        DialogRoute *form = openFormDialog(m_window.get());
+        QVERIFY(QTest::qWaitForWindowExposed(form));
+        QWidget *inForm = form->findChild<QLabel *>();
+        QVERIFY(inForm);
+        // Open over the open form, a dialog stands over the form.
+        DialogRoute *question = openFormDialog(inForm);
+        QCOMPARE(question->parentWidget(), form);
+        question->dismiss();
+        QTRY_VERIFY(question->isClosing());
+
+        form->dismiss();
+        QVERIFY(form->isClosing());
+        DialogRoute *result = openResultDialog(inForm, vi(), true, std::nullopt, {}, false);
+        QCOMPARE(result->parentWidget(), m_window.get());
+        QVERIFY(QTest::qWaitForWindowExposed(result));
+        const QPointer<DialogRoute> resultGone(result);
+        const QPointer<DialogRoute> formGone(form);
+        result->dismiss();
+        QTRY_VERIFY(!resultGone && !formGone);
+    }
+
     // The barrier is painted over a picture of the window, not through a
     // translucent window, which paints black without a compositor.
     void barrierIsOpaqueOverAPictureOfTheWindow()
