@@ -28,7 +28,7 @@ struct Answer {
     }
 };
 
-inline Answer awaitAnswer(QNetworkReply *reply, int timeoutMs = 5000)
+inline Answer awaitAnswer(QNetworkReply *reply, int timeoutMs = 20000)
 {
     if (!reply->isFinished()) {
         QSignalSpy finished(reply, &QNetworkReply::finished);

@@ -1,8 +1,10 @@
 #include "HttpProbe.h"
+#include "support/SettleKit.h"
 #include "support/TestRegistry.h"
 #include "support/standin/SampleDeskArea.h"
 #include "support/standin/SampleStore.h"
 #include "support/standin/StandInServer.h"
+#include "support/standin/WebSocketSession.h"
 
 #include <QBuffer>
 #include <QNetworkAccessManager>
@@ -45,11 +47,20 @@ class SampleDeskAreaTest : public QObject {
         bool ended = false;
         connect(&socket, &QWebSocket::connected, this, [&] { connected = true; });
         connect(&socket, &QWebSocket::disconnected, this, [&] { ended = true; });
+        const qsizetype sessions = server->webSockets().size();
         socket.open(request);
-        (void)QTest::qWaitFor([&] { return ended; }, 1000);
+        // The stand-in decides as it takes the connection: a refusal ends it
+        // before it connects; a close is sent at once, or it stays open.
+        if (!QTest::qWaitFor([&] { return ended || (connected && server->webSockets().size() > sessions); },
+                             quoven::test::settleTimeoutMs))
+            return -2;
         if (!connected)
             return -1;
-        return ended ? int(socket.closeCode()) : 0;
+        if (server->webSockets().last()->isOpen())
+            return 0;
+        if (!QTest::qWaitFor([&] { return ended; }, quoven::test::settleTimeoutMs))
+            return -3;
+        return int(socket.closeCode());
     }
     QJsonObject registration(const QString &token) const
     {

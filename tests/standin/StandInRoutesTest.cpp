@@ -109,7 +109,7 @@ private slots:
         StandInServer server;
         QVERIFY(server.listen());
         server.on(QStringLiteral("GET"), QStringLiteral("/slow"),
-                  Reply::json(QJsonObject{{QStringLiteral("slow"), true}}).withDelay(600));
+                  Reply::json(QJsonObject{{QStringLiteral("slow"), true}}).withDelay(3000));
         server.on(QStringLiteral("GET"), QStringLiteral("/fast"), Reply::json(QJsonObject{}));
 
         QElapsedTimer elapsed;
@@ -121,7 +121,7 @@ private slots:
 
         const Answer slowAnswer = awaitAnswer(slow);
         QCOMPARE(slowAnswer.status, 200);
-        QVERIFY2(elapsed.elapsed() >= 600, qPrintable(QString::number(elapsed.elapsed())));
+        QVERIFY2(elapsed.elapsed() >= 3000, qPrintable(QString::number(elapsed.elapsed())));
     }
 
     void queuedRepliesThenRouteOrLastRepeats()

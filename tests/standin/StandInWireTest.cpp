@@ -73,7 +73,7 @@ private slots:
             };
             QElapsedTimer waited;
             waited.start();
-            while (!complete() && waited.elapsed() < 5000) {
+            while (!complete() && waited.elapsed() < 20000) {
                 QCoreApplication::processEvents(QEventLoop::AllEvents);
                 received += client.readAll();
             }

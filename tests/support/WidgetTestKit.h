@@ -39,6 +39,16 @@ inline QList<DialogRoute *> openDialogRoutes()
     return routes;
 }
 
+// Whether a dialog is still playing its closing.
+inline bool dialogClosing()
+{
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        if (auto *route = qobject_cast<DialogRoute *>(top); route && route->isVisible() && route->isClosing())
+            return true;
+    }
+    return false;
+}
+
 // Deletes every dialog window, up or closing, so that none outlives its test.
 inline void deleteDialogRoutes()
 {

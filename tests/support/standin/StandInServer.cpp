@@ -450,17 +450,35 @@ void StandInServer::dispatch(QTcpSocket *socket, const Reply &reply, const Recor
     m_answering.append(guard);
     if (reply.fault == Fault::noReply)
         return;
+    m_delayed.removeAll(QPointer<QTcpSocket>());
+    m_delayed.append(guard);
     const bool keepAlive = request.header("Connection").toLower() != "close";
     const bool headOnly = request.method == QLatin1String("HEAD");
     // Always through the event loop, even without a delay, so that nothing is
-    // written while Qt is still inside its read handler.
-    QTimer::singleShot(qMax(0, reply.delayMs), socket, [self = QPointer<StandInServer>(this), guard, reply,
+    // written while Qt is still inside its read handler. A precise timer: a
+    // coarse one may answer up to 5 % before the delay is over.
+    QTimer::singleShot(qMax(0, reply.delayMs), Qt::PreciseTimer, socket, [self = QPointer<StandInServer>(this), guard, reply,
                                                         keepAlive, headOnly] {
-        if (self)
+        if (self) {
             self->m_answering.removeOne(guard);
+            self->m_delayed.removeOne(guard);
+        }
         if (guard && guard->state() == QAbstractSocket::ConnectedState)
             sendNow(guard, reply, keepAlive, headOnly);
     });
+}
+
+void StandInServer::forgetRequestsTo(const QString &path)
+{
+    m_requests.removeIf([&path](const RecordedRequest &r) { return r.path == path; });
+}
+
+int StandInServer::answersPending() const
+{
+    int pending = 0;
+    for (const QPointer<QTcpSocket> &socket : m_delayed)
+        pending += socket ? 1 : 0;
+    return pending;
 }
 
 void StandInServer::record(const RecordedRequest &request)

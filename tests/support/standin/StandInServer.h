@@ -85,10 +85,16 @@ public:
 
     // Every request received, websocket upgrades included, oldest first.
     QList<RecordedRequest> requests() const { return m_requests; }
+    // Answers on their way: taken requests whose reply waits out its delay
+    // (those withheld for good with Fault::noReply do not count).
+    int answersPending() const;
     // Those with this method whose path matches `pathPattern` (an exact path
     // or a pattern with {name} segments).
     QList<RecordedRequest> requestsTo(const QString &method, const QString &pathPattern) const;
     void clearRequests() { m_requests.clear(); }
+    // Drops the record of the requests to exactly this path (a test's own
+    // probes, which the checks should not see).
+    void forgetRequestsTo(const QString &path);
 
     // Websocket upgrades on paths matching `pattern` are answered with
     // `reply` (for example Reply::error(401, "UNAUTHORIZED")) instead of the
@@ -146,6 +152,8 @@ private:
     QList<QPointer<QTcpSocket>> m_sockets;
     // Connections whose answer is delayed or withheld: not idle.
     QList<QPointer<QTcpSocket>> m_answering;
+    // Of those, the ones whose answer will go out.
+    QList<QPointer<QTcpSocket>> m_delayed;
     int m_dropReused = 0;
     // Upgrade requests accepted but not yet turned into sessions, by the
     // client's port, which the websocket keeps.
