@@ -4,6 +4,7 @@
 #include "payroll/ui/BonusPenaltyTab.h"
 #include "payroll/ui/RuleRows.h"
 #include "support/SampleOwner.h"
+#include "support/SettleKit.h"
 #include "support/TestRegistry.h"
 #include "support/WidgetTestKit.h"
 #include "support/standin/SampleStore.h"
@@ -142,14 +143,13 @@ private Q_SLOTS:
             f->clock.advance(std::chrono::milliseconds(1000));
             return !f->container->read(bonusTiersProvider).isLoading && f->container->read(bonusTiersProvider).hasError();
         }));
-        QTest::qWait(20);
         const auto shows = [](QWidget *where, const QString &text) {
             for (QLabel *label : where->findChildren<QLabel *>())
                 if (label->text() == text && label->isVisible())
                     return true;
             return false;
         };
-        QVERIFY(shows(block("rewardTiers"), QStringLiteral("Đã có lỗi xảy ra")));
+        QTRY_VERIFY_WITH_TIMEOUT(shows(block("rewardTiers"), QStringLiteral("Đã có lỗi xảy ra")), settleTimeoutMs);
         QVERIFY(shows(block("penaltyTiers"), QStringLiteral("Đã có lỗi xảy ra")));
         QVERIFY(!shows(block("systemRules"), QStringLiteral("Đã có lỗi xảy ra")));
         ContentButton *retry = nullptr;
@@ -315,10 +315,13 @@ private Q_SLOTS:
         RuleRowCard *card = row(QStringLiteral("ruleRow-vr-dong-phuc"));
         QWidget *amount = in(card, "ruleRowAmount");
         QWidget *title = in(card, "ruleRowTitle");
-        QTest::qWait(20);
-        const int amountTop = amount->mapTo(card, QPoint(0, 0)).y();
-        const int titleBottom = title->mapTo(card, QPoint(0, title->height())).y();
-        QCOMPARE(amountTop >= titleBottom, !oneLine);
+        // Its parts settle where the row's layout puts them.
+        const auto amountBelowTitle = [&] {
+            const int amountTop = amount->mapTo(card, QPoint(0, 0)).y();
+            const int titleBottom = title->mapTo(card, QPoint(0, title->height())).y();
+            return amountTop >= titleBottom;
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(amountBelowTitle(), !oneLine, settleTimeoutMs);
     }
 
     // By score: Save follows the threshold and amount; the body carries no

@@ -7,6 +7,7 @@
 #include "staff/HrProviders.h"
 #include "staff/Positions.h"
 #include "support/SampleOwner.h"
+#include "support/SettleKit.h"
 #include "support/TestRegistry.h"
 #include "support/WidgetTestKit.h"
 #include "support/standin/SampleStore.h"
@@ -440,7 +441,8 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitFor([&] { return !f->server.requestsTo(QStringLiteral("GET"), firstPath).isEmpty(); }));
         table->chooseEmployee(QStringLiteral("emp-003"));
         QVERIFY(QTest::qWaitFor([this] { return !table->isLoading(); }));
-        QTest::qWait(600);
+        // The first pick's slow answer is in.
+        QVERIFY(settleRequests(*f));
         QCOMPARE(table->mode(), QStringLiteral("HOUR"));
         QVERIFY(!table->deductAbsent());
         QCOMPARE(table->chosenEmployeeId(), QStringLiteral("emp-003"));
@@ -471,7 +473,7 @@ private Q_SLOTS:
         QVERIFY(table->tickedIds().isEmpty());
         QVERIFY(!child<AccentButton>("employeePaySave")->isEnabled());
         table->saveEmployeePay();
-        QTest::qWait(50);
+        QVERIFY(roundTrip(*f));
         QVERIFY(f->server.requestsTo(QStringLiteral("PUT"), hr(QStringLiteral("/employees/emp-003/salary-components"))).isEmpty());
         click(child<SecondaryButton>("employeePayLoadRetry"));
         QVERIFY(QTest::qWaitFor([this] { return table->payLoaded(); }));

@@ -6,6 +6,7 @@
 #include "payroll/ui/NewPayPeriodDialog.h"
 #include "payroll/ui/PayPeriodsTab.h"
 #include "support/SampleOwner.h"
+#include "support/SettleKit.h"
 #include "support/TestRegistry.h"
 #include "support/WidgetTestKit.h"
 #include "support/standin/SampleStore.h"
@@ -222,11 +223,11 @@ private Q_SLOTS:
             route = r;
         QVERIFY(route);
         QTest::mouseClick(route, Qt::LeftButton, {}, QPoint(3, 3));
-        QTest::qWait(50);
+        QCoreApplication::processEvents();
         QVERIFY(form());
         click(inOpenDialogs(QStringLiteral("newPayPeriodCancel")));
         QVERIFY(shown->waitDone());
-        QTest::qWait(50);
+        QVERIFY(roundTrip(*f));
         QCOMPARE(f->server.requestsTo(QStringLiteral("POST"), path).size(), 0);
     }
 

@@ -5,6 +5,7 @@
 #include "payroll/ui/PayConfigTab.h"
 #include "payroll/ui/PayrollDisclaimerNote.h"
 #include "support/SampleOwner.h"
+#include "support/SettleKit.h"
 #include "support/TestRegistry.h"
 #include "support/WidgetTestKit.h"
 #include "support/standin/SampleStore.h"
@@ -363,7 +364,7 @@ private Q_SLOTS:
         edit("sc-bhxh");
         field("componentPercent")->setText(QStringLiteral("mười phần trăm"));
         pressSave();
-        QTest::qWait(50);
+        QVERIFY(roundTrip(*f));
         QVERIFY(formRoute());
         QCOMPARE(field("componentPercent")->shownError(),
                  std::optional<QString>(QStringLiteral("Enter the percent as a number, e.g. 10 or 2.5.")));
@@ -433,7 +434,7 @@ private Q_SLOTS:
         const int reads = listReads();
         click(row(QStringLiteral("sc-bhxh"))->deleteButton());
         QTRY_VERIFY(openDialogShows(QStringLiteral("Failed")));
-        QTest::qWait(100);
+        QVERIFY(roundTrip(*f));
         QCOMPARE(listReads(), reads);
         QVERIFY(row(QStringLiteral("sc-bhxh")));
     }
@@ -470,7 +471,7 @@ private Q_SLOTS:
         if (closeTab)
             tab.reset();
         QTRY_VERIFY(listReads() > reads);
-        QTest::qWait(100);
+        QVERIFY(settleRequests(*f));
         QCOMPARE(inOpenDialogs(QStringLiteral("resultDialog")) != nullptr, !closeTab);
     }
 };

@@ -11,6 +11,7 @@
 #include "payroll/ui/PayslipTable.h"
 #include "staff/HrRepository.h"
 #include "support/SampleOwner.h"
+#include "support/SettleKit.h"
 #include "support/TestRegistry.h"
 #include "support/WidgetTestKit.h"
 #include "support/standin/SampleStore.h"
@@ -370,7 +371,7 @@ private Q_SLOTS:
             return openDialogShows(QStringLiteral("Chốt kỳ lương này? Sau khi chốt sẽ không tính lại được và phiếu lương được đóng băng."));
         }));
         answer(false);
-        QTest::qWait(50);
+        QVERIFY(roundTrip(*f));
         QCOMPARE(sent(QStringLiteral("POST"), periodPath(tabMonthPeriod(0), "/lock")), 0);
         click(inPanel("payPeriodLock"));
         answer(true);
@@ -429,7 +430,7 @@ private Q_SLOTS:
         stack->setCurrentIndex(1);
         f->container->invalidate(payrollPeriodsProvider);
         QVERIFY(QTest::qWaitFor([this] { return sent(QStringLiteral("GET"), periodsPath()) >= 2; }));
-        QTest::qWait(50);
+        QVERIFY(settleRequests(*f));
         stack->setCurrentIndex(0);
         waitShown(tabMonthPeriod(1));
         QCOMPARE(live<AppComboBox>(QStringLiteral("payPeriodSelect"))->selected().toString(), tabMonthPeriod(1));
@@ -599,8 +600,7 @@ private Q_SLOTS:
         QVERIFY(!inTable(QStringLiteral("payslipAdjustment")));
 
         window->resize(899, 1200);
-        QTest::qWait(20);
-        QCOMPARE(table()->layoutShown(), PayslipLayout::table);
+        QTRY_COMPARE_WITH_TIMEOUT(table()->layoutShown(), PayslipLayout::table, settleTimeoutMs);
 
         window->resize(900, 1200);
         QVERIFY(QTest::qWaitFor([this] { return inTable(QStringLiteral("payslipWideTable")) != nullptr; }));
@@ -759,7 +759,7 @@ private Q_SLOTS:
         }(run()));
         QVERIFY(pending.waitDone());
         QVERIFY(pending.error());
-        QTest::qWait(20);
+        QVERIFY(roundTrip(*f));
         QVERIFY(f->server.requests().isEmpty());
     }
 

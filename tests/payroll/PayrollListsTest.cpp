@@ -9,6 +9,7 @@
 #include "payroll/Reviews.h"
 #include "payroll/SalaryComponents.h"
 #include "support/SampleOwner.h"
+#include "support/SettleKit.h"
 #include "support/TestRegistry.h"
 #include "support/standin/SampleStore.h"
 
@@ -166,7 +167,7 @@ private Q_SLOTS:
             const Subscription watching = list == u"payslips" ? f->container->listen(payslipsProvider(QString()), ignore)
                                           : list == u"periods" ? f->container->listen(payrollPeriodsProvider, ignore)
                                                                : f->container->listen(violationRulesProvider, ignore);
-            QTest::qWait(50);
+            QVERIFY(roundTrip(*f));
             QVERIFY(list == u"payslips"  ? f->container->read(payslipsProvider(QString())).isLoading
                     : list == u"periods" ? f->container->read(payrollPeriodsProvider).isLoading
                                          : f->container->read(violationRulesProvider).isLoading);

@@ -14,6 +14,7 @@
 #include "payroll/ui/PayrollScreen.h"
 #include "support/RunTask.h"
 #include "support/SampleOwner.h"
+#include "support/SettleKit.h"
 #include "support/TestRegistry.h"
 #include "support/WidgetTestKit.h"
 #include "support/standin/SampleStore.h"
@@ -186,7 +187,7 @@ private Q_SLOTS:
         for (const QString &list : lists)
             QTRY_VERIFY2(reads(list) >= 1, qPrintable(list));
         QTRY_VERIFY(reads(QStringLiteral("/violation-counts")) >= 1);
-        QTest::qWait(100);
+        QVERIFY(settleRequests(*f));
         QList<int> before;
         for (const QString &list : lists)
             before << reads(list);
@@ -194,7 +195,7 @@ private Q_SLOTS:
         runTask(runRefreshers(*f->container));
         for (int i = 0; i < lists.size(); ++i)
             QTRY_VERIFY2(reads(lists.at(i)) > before.at(i), qPrintable(lists.at(i)));
-        QTest::qWait(100);
+        QVERIFY(settleRequests(*f));
         QCOMPARE(reads(QStringLiteral("/violation-counts")), countReads);
         // Gone with the page.
         delete page.data();

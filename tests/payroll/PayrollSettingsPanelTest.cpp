@@ -3,6 +3,7 @@
 #include "payroll/PayrollSettings.h"
 #include "payroll/ui/PayrollSettingsPanel.h"
 #include "support/SampleOwner.h"
+#include "support/SettleKit.h"
 #include "support/TestRegistry.h"
 #include "support/WidgetTestKit.h"
 #include "support/standin/SampleStore.h"
@@ -195,7 +196,7 @@ private Q_SLOTS:
                           {Reply::error(400, QStringLiteral("VALIDATION_ERROR"))});
         click(child<AccentButton>("payrollSettingsSave"));
         QVERIFY(QTest::qWaitFor([] { return inOpenDialogs(QStringLiteral("resultDialog")) != nullptr; }));
-        QTest::qWait(50);
+        QVERIFY(settleRequests(*f));
         QCOMPARE(puts().size(), 1);
         QVERIFY(!openDialogShows(QStringLiteral("Thành công")));
     }
@@ -221,7 +222,7 @@ private Q_SLOTS:
         QTest::keyClick(edit, Qt::Key_Backspace);
         QTest::keyClicks(edit, typed);
         click(child<AccentButton>("payrollSettingsSave"));
-        QTest::qWait(50);
+        QVERIFY(roundTrip(*f));
         QVERIFY(puts().isEmpty());
         QCOMPARE(child<AppTextField>("payrollWorkDays")->shownError(), std::optional<QString>(QStringLiteral("Nhập số ngày từ 1 đến 31.")));
         QVERIFY(!panel->isSaving());
@@ -240,7 +241,7 @@ private Q_SLOTS:
         QVERIFY(!child<QLabel>("payrollSettingsFailureText")->text().isEmpty());
         QVERIFY(!child<AccentButton>("payrollSettingsSave")->isEnabled());
         panel->save();
-        QTest::qWait(50);
+        QVERIFY(roundTrip(*f));
         QVERIFY(puts().isEmpty());
         click(child<SecondaryButton>("payrollSettingsRetry"));
         waitLoaded();
@@ -261,7 +262,7 @@ private Q_SLOTS:
         QVERIFY(!child<QLabel>("payrollSettingsFailureText")->text().isEmpty());
         QVERIFY(!child<AccentButton>("payrollSettingsSave")->isEnabled());
         panel->save();
-        QTest::qWait(50);
+        QVERIFY(roundTrip(*f));
         QVERIFY(puts().isEmpty());
     }
 

@@ -3,6 +3,7 @@
 #include "payroll/CustomerRating.h"
 #include "payroll/PerformanceSummary.h"
 #include "support/SampleOwner.h"
+#include "support/SettleKit.h"
 #include "support/TestRegistry.h"
 #include "support/standin/SampleStore.h"
 
@@ -135,7 +136,7 @@ private Q_SLOTS:
             const Subscription watching = list == u"ratings"
                                               ? f->container->listen(customerRatingsProvider, [](const auto &) {})
                                               : f->container->listen(performanceProvider(key), [](const auto &) {});
-            QTest::qWait(50);
+            QVERIFY(roundTrip(*f));
             if (list == u"ratings")
                 QVERIFY(f->container->read(customerRatingsProvider).isLoading);
             else

@@ -4,6 +4,7 @@
 #include "ui/Buttons.h"
 #include "ui/EmptyState.h"
 #include "ui/StatusChip.h"
+#include "support/SettleKit.h"
 #include "support/TestRegistry.h"
 #include "support/WidgetTestKit.h"
 
@@ -63,13 +64,7 @@ class PerformanceViewTest : public QObject
     QJsonArray reply;
     int failWith = 0;
 
-    void settleLoads()
-    {
-        for (int i = 0; i < 10; ++i) {
-            QTest::qWait(10);
-            f->clock.advance(std::chrono::seconds(1));
-        }
-    }
+    void settleLoads() { QVERIFY(stepClock(*f, 10)); }
     QList<RecordedRequest> sent() const { return f->server.requestsTo(QStringLiteral("GET"), performancePath); }
 
 private Q_SLOTS:

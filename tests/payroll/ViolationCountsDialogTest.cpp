@@ -6,6 +6,7 @@
 #include "staff/Employee.h"
 #include "staff/HrProviders.h"
 #include "support/SampleOwner.h"
+#include "support/SettleKit.h"
 #include "support/TestRegistry.h"
 #include "support/WidgetTestKit.h"
 #include "support/standin/SampleStore.h"
@@ -72,7 +73,7 @@ class ViolationCountsDialogTest : public QObject
     {
         QVERIFY(QTest::qWaitFor([] { return part(QStringLiteral("countRow-vc-") + draftId() + QStringLiteral("-emp-003-vr-khen")) != nullptr; }));
         QVERIFY(QTest::qWaitFor([this] { return f->container->read(employeesProvider(QString())).hasFreshData(); }));
-        QTest::qWait(20);
+        QVERIFY(settleRequests(*f));
     }
     static QWidget *countRow(const char *employee, const char *rule)
     {

@@ -10,6 +10,7 @@
 #include "ui/dates/DateRangeBar.h"
 #include "core/texts/AppTexts.h"
 #include "support/RunTask.h"
+#include "support/SettleKit.h"
 #include "support/TestRegistry.h"
 #include "support/WidgetTestKit.h"
 #include "ui/dates/LocalZone.h"
@@ -70,13 +71,7 @@ class CustomerRatingsPageTest : public QObject
         };
         return new CustomerRatingsPage(*f->container, std::move(settings), &window);
     }
-    void settleLoads()
-    {
-        for (int i = 0; i < 10; ++i) {
-            QTest::qWait(10);
-            f->clock.advance(std::chrono::seconds(1));
-        }
-    }
+    void settleLoads() { QVERIFY(stepClock(*f, 10)); }
     ChoicePill *pill(CustomerRatingsPage *page, int index) const { return page->tabPills().value(index); }
 
 private Q_SLOTS:

@@ -8,6 +8,7 @@
 #include "reports/ui/KpiTile.h"
 #include "staff/ui/OwnerProfileReminder.h"
 #include "support/SampleOwner.h"
+#include "support/SettleKit.h"
 #include "support/TestRegistry.h"
 #include "support/VirtualAnimations.h"
 #include "support/WidgetTestKit.h"
@@ -231,7 +232,7 @@ private Q_SLOTS:
         signInSampleOwner(*f, *store);
         open(width);
         QVERIFY(QTest::qWaitFor([this] { return loaded(); }, dashboardScreenWaitMs));
-        QTest::qWait(20);
+        QVERIFY(settleRequests(*f));
         QCOMPARE(find(QStringLiteral("dashboardRecentOrders")) != nullptr, recentOrders);
         QCOMPARE(find(QStringLiteral("recentOrdersHeader")) != nullptr, tableHeader);
         // Resized across the bound, the page lays out again.
@@ -285,8 +286,9 @@ private Q_SLOTS:
             }
             return shown;
         };
-        (void)QTest::qWaitFor([&] { return shownRows() == rows; }, 3000);
-        QTest::qWait(100);
+        QTRY_COMPARE_WITH_TIMEOUT(shownRows(), rows, dashboardScreenWaitMs);
+        // Every list is in: no row comes or goes later.
+        QVERIFY(settleRequests(*f));
         QCOMPARE(shownRows(), rows);
         // Each row carries its icon in its tone's colour.
         auto *leave = find<HrAttentionRow>(QStringLiteral("hrRowLeave"));
@@ -316,7 +318,7 @@ private Q_SLOTS:
         signInSampleOwner(*f, *store);
         open(1200);
         QVERIFY(QTest::qWaitFor([this] { return find(QStringLiteral("hrRowLeave")) != nullptr; }, dashboardScreenWaitMs));
-        QTest::qWait(50);
+        QVERIFY(settleRequests(*f));
         // Looked up each time: a list that lands meanwhile rebuilds the rows.
         const auto row = [this] { return find<HrAttentionRow>(QStringLiteral("hrRowLeave")); };
         QVERIFY(row() && !row()->isTinted());
@@ -422,7 +424,7 @@ private Q_SLOTS:
         // keeps counting where it was.
         f->container->invalidate(inventoryItemsProvider);
         QVERIFY(QTest::qWaitFor([this] { return f->server.requestsTo(QStringLiteral("GET"), QStringLiteral("/stores/%1/inventory/items").arg(SampleStore::storeId())).size() >= 2; }, dashboardScreenWaitMs));
-        QTest::qWait(50);
+        QVERIFY(settleRequests(*f));
         QVERIFY(number);
         QCOMPARE(find<KpiTile>(QStringLiteral("dashboardKpi0"))->countUp(), number.data());
         QVERIFY(number->controller()->isRunning());
@@ -451,16 +453,16 @@ private Q_SLOTS:
         open(1200);
         screen->resize(1200, 500);
         QVERIFY(QTest::qWaitFor([this] { return loaded() && find(QStringLiteral("dashboardHrCard")); }, dashboardScreenWaitMs));
-        QTest::qWait(50);
+        QVERIFY(settleRequests(*f));
         QScrollBar *bar = find<QScrollArea>(QStringLiteral("dashboard-scroll"))->verticalScrollBar();
-        QVERIFY(bar->maximum() > 200);
+        QTRY_VERIFY_WITH_TIMEOUT(bar->maximum() > 200, dashboardScreenWaitMs);
         bar->setValue(200);
         QPointer<QWidget> page = find(QStringLiteral("dashboardPage"));
         // A write elsewhere reloads the lists: the page is laid out again.
         f->container->invalidate(inventoryItemsProvider);
         QVERIFY(QTest::qWaitFor([&] { return page.isNull(); }, dashboardScreenWaitMs));
-        QTest::qWait(20);
-        QCOMPARE(bar->value(), 200);
+        QVERIFY(settleRequests(*f));
+        QTRY_COMPARE_WITH_TIMEOUT(bar->value(), 200, dashboardScreenWaitMs);
     }
 
     void aNewRecentOrderSettlesIn()
@@ -470,14 +472,18 @@ private Q_SLOTS:
         f->server.failNext(1, Reply::json(summaryWithOrders({12, 11})), summaryPath());
         open(1200);
         QVERIFY(QTest::qWaitFor([this] { return find(QStringLiteral("recentOrdersTracker")) != nullptr; }, dashboardScreenWaitMs));
-        QTest::qWait(50);
+        QVERIFY(settleRequests(*f));
         QVERIFY(!find<SettleInRow>(QStringLiteral("recentOrder-12"))->hasPlayed());  // the first rows are in place
         // A new order: the summary reloads with it on top.
         f->server.failNext(1, Reply::json(summaryWithOrders({13, 12, 11})), summaryPath());
         f->container->invalidate(dashboardSummaryProvider);
         QVERIFY(QTest::qWaitFor([this] { return find<SettleInRow>(QStringLiteral("recentOrder-13")) != nullptr; }, dashboardScreenWaitMs));
-        QTest::qWait(20);
-        QVERIFY(find<SettleInRow>(QStringLiteral("recentOrder-13"))->hasPlayed());
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [this] {
+                auto *row = find<SettleInRow>(QStringLiteral("recentOrder-13"));
+                return row && row->hasPlayed();
+            }(),
+            dashboardScreenWaitMs);
         QVERIFY(!find<SettleInRow>(QStringLiteral("recentOrder-12"))->hasPlayed());
         QVERIFY(!find<SettleInRow>(QStringLiteral("recentOrder-11"))->hasPlayed());
     }
@@ -501,7 +507,7 @@ private Q_SLOTS:
         // A visit left before its summary shows leaves the flag unset.
         open(1200);
         screen.reset();
-        QTest::qWait(20);
+        QVERIFY(settleRequests(*f));
         QCOMPARE(f->container->read(dashboardSeenProvider), false);
         open(1200);
         QVERIFY(!screen->shownAtOpen());

@@ -4,6 +4,7 @@
 #include "reports/ReportProviders.h"
 #include "core/net/HttpFailure.h"
 #include "support/SampleOwner.h"
+#include "support/SettleKit.h"
 #include "support/TestRegistry.h"
 #include "support/standin/SampleStore.h"
 
@@ -32,11 +33,7 @@ class DishRatingsStandInTest : public QObject
     Pending<T> finish(QCoro::Task<T> task)
     {
         Pending<T> pending(std::move(task));
-        for (int i = 0; i < 40 && !pending.isDone(); ++i) {
-            QTest::qWait(10);
-            f->clock.advance(std::chrono::seconds(1));
-        }
-        pending.waitDone();
+        stepClockUntil(*f, [&] { return pending.isDone(); }, 40);
         return pending;
     }
     DishRatingsReport report(const QString &key)
@@ -63,10 +60,7 @@ class DishRatingsStandInTest : public QObject
         *pages = 0;
         do {
             list.loadMore();
-            for (int i = 0; i < 40 && list.state().loading; ++i) {
-                QTest::qWait(10);
-                f->clock.advance(std::chrono::seconds(1));
-            }
+            stepClockUntil(*f, [&] { return !list.state().loading; }, 40);
             ++*pages;
         } while (!list.state().reachedEnd && !list.state().error && *pages < 20);
         return list.state().ratings;

@@ -7,6 +7,7 @@
 #include "shell/home/StoreLiveRefresh.h"
 #include "core/refresh/AppResetList.h"
 #include "support/SampleOwner.h"
+#include "support/SettleKit.h"
 #include "support/TestRegistry.h"
 #include "support/standin/SampleStore.h"
 
@@ -92,21 +93,14 @@ class ReportRequestsTest : public QObject
     }
     bool finish(const ReportLoad &load)
     {
-        for (int i = 0; i < 40 && !load.done(); ++i) {
-            QTest::qWait(10);
-            f->clock.advance(1s);
-        }
+        stepClockUntil(*f, [&] { return load.done(); }, 40);
         return load.waitDone();
     }
     template<class T>
     T settled(QCoro::Task<T> task)
     {
         Pending<T> pending(std::move(task));
-        for (int i = 0; i < 40 && !pending.isDone(); ++i) {
-            QTest::qWait(10);
-            f->clock.advance(1s);
-        }
-        pending.waitDone();
+        stepClockUntil(*f, [&] { return pending.isDone(); }, 40);
         return pending.value();
     }
     QString storeToday() const
@@ -200,7 +194,7 @@ private Q_SLOTS:
         QFETCH(bool, answersAtOnce);
         f->signIn(owner(QStringLiteral("acc-owner-1"), QString()));
         const ReportLoad load = startReport(*f->container, report, QStringLiteral("2026-12-16|2026-12-16|"));
-        QTest::qWait(50);
+        QVERIFY(roundTrip(*f));
         QCOMPARE(load.done(), answersAtOnce);
         QVERIFY(f->server.requests().isEmpty());
         if (answersAtOnce) {
@@ -362,10 +356,7 @@ private Q_SLOTS:
         for (const QString &pair : query.split(u'&', Qt::SkipEmptyParts))
             items.append({pair.section(u'=', 0, 0), pair.section(u'=', 1)});
         Pending<ApiReply> pending(f->client()->get(reportsBase() + report, items));
-        for (int i = 0; i < 40 && !pending.isDone(); ++i) {
-            QTest::qWait(10);
-            f->clock.advance(1s);
-        }
+        stepClockUntil(*f, [&] { return pending.isDone(); }, 40);
         QVERIFY(pending.waitDone());
         if (status == 200)
             QVERIFY2(!pending.error(), qPrintable(pending.describeError()));

@@ -4,6 +4,7 @@
 #include "ui/Buttons.h"
 #include "ui/ChoicePill.h"
 #include "ui/PageRefresh.h"
+#include "support/SettleKit.h"
 #include "support/TestRegistry.h"
 #include "support/WidgetTestKit.h"
 #include "ui/dates/LocalZone.h"
@@ -80,13 +81,7 @@ class SalesReportScreenTest : public QObject
         page->resize(size);
         return page;
     }
-    void settleLoads()
-    {
-        for (int i = 0; i < 10; ++i) {
-            QTest::qWait(10);
-            f->clock.advance(std::chrono::seconds(1));
-        }
-    }
+    void settleLoads() { QVERIFY(stepClock(*f, 10)); }
 
 private Q_SLOTS:
     void init()
@@ -183,7 +178,7 @@ private Q_SLOTS:
         SalesReportScreen *page = makePage(window);
         QVERIFY(showWindow(window, {1200, 900}));
         settleLoads();
-        QTest::qWait(20);
+        QCoreApplication::processEvents();
         for (const QString &name : shown)
             QVERIFY2(page->findChild<QWidget *>(name), qPrintable(name));
         for (const QString &name : absent)

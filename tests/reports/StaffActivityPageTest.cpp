@@ -15,6 +15,7 @@
 #include "ui/PageRefresh.h"
 #include "ui/ReportsSectionBar.h"
 #include "ui/SearchField.h"
+#include "support/SettleKit.h"
 #include "support/TestRegistry.h"
 #include "support/WidgetTestKit.h"
 
@@ -106,13 +107,7 @@ class StaffActivityPageTest : public QObject
         layout->addWidget(page);
         return page;
     }
-    void settleLoads()
-    {
-        for (int i = 0; i < 10; ++i) {
-            QTest::qWait(10);
-            f->clock.advance(std::chrono::seconds(1));
-        }
-    }
+    void settleLoads() { QVERIFY(stepClock(*f, 10)); }
     static QStringList rowTexts(StaffActivityLogView *log)
     {
         QStringList texts;
@@ -290,13 +285,11 @@ private Q_SLOTS:
         QCOMPARE(resourceNamesOf(log->shownActivities()), QStringList{QStringLiteral("Đơn #1042")});
         // Narrowing the window hands the search to the page's own field.
         window.resize(500, 800);
-        QTest::qWait(20);
-        QVERIFY(log->isNarrow());
+        QTRY_VERIFY_WITH_TIMEOUT(log->isNarrow(), settleTimeoutMs);
         QVERIFY(log->searchField()->isVisible());
         QCOMPARE(log->shownActivities().size(), 5);
         window.resize(1000, 800);
-        QTest::qWait(20);
-        QCOMPARE(log->shownActivities().size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(log->shownActivities().size(), 1, settleTimeoutMs);
 
         // Leaving the page switches the shell's search back on.
         f->container->notifier(activityTestSearchActive).set(false);

@@ -3,6 +3,7 @@
 #include "reports/StaffActivityProviders.h"
 #include "shell/home/StoreLiveRefresh.h"
 #include "support/SampleOwner.h"
+#include "support/SettleKit.h"
 #include "support/TestRegistry.h"
 #include "support/standin/SampleStore.h"
 
@@ -32,11 +33,7 @@ class StaffActivityRequestsTest : public QObject
     template<class T>
     Pending<T> &finish(Pending<T> &pending)
     {
-        for (int i = 0; i < 40 && !pending.isDone(); ++i) {
-            QTest::qWait(10);
-            f->clock.advance(1s);
-        }
-        pending.waitDone();
+        stepClockUntil(*f, [&] { return pending.isDone(); }, 40);
         return pending;
     }
     QList<standin::RecordedRequest> sent() const { return f->server.requestsTo(QStringLiteral("GET"), activitiesPath()); }
@@ -101,7 +98,7 @@ private Q_SLOTS:
         QVERIFY(!log.value().truncated);
         Pending<QList<StaffActivity>> employee(
             futureOf(*f->container, employeeActivityProvider(QStringLiteral("acc-staff-1|a|b"))));
-        QTest::qWait(50);
+        QVERIFY(roundTrip(*f));
         QVERIFY(!employee.isDone());
         QVERIFY(f->server.requests().isEmpty());
 

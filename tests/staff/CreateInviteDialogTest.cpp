@@ -7,6 +7,7 @@
 #include "staff/ui/CreateInviteDialog.h"
 #include "staff/ui/InvitePermissionsBlock.h"
 #include "support/SampleOwner.h"
+#include "support/SettleKit.h"
 #include "support/TestRegistry.h"
 #include "support/WidgetTestKit.h"
 #include "support/standin/SampleInvitesArea.h"
@@ -269,7 +270,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitFor([this] { return answer->has_value(); }));
         QCOMPARE(**answer, true);
         // It stays once the create dialog's closing has ended.
-        QTest::qWait(400);
+        QTRY_VERIFY_WITH_TIMEOUT(!dialogClosing(), settleTimeoutMs);
         QVERIFY(inOpenDialogs<QWidget>(QStringLiteral("inviteReadyDialog")));
         QVERIFY(!inOpenDialogs<QWidget>(QStringLiteral("createInviteForm")));
     }
@@ -366,8 +367,7 @@ private Q_SLOTS:
         waitForPlacement();
         QVERIFY(itemLabels("invite-position").at(1).endsWith(QString::fromUtf8(" · vượt quyền của bạn")));
         choose("invite-position", QStringLiteral("pos-thu-ngan"));
-        QTest::qWait(20);
-        QVERIFY(select("invite-position")->selected().toString().isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(select("invite-position")->selected().toString().isEmpty(), settleTimeoutMs);
     }
 
     void unknownSetLocksChecklistAndPlacement()
@@ -376,8 +376,7 @@ private Q_SLOTS:
         openDialog();
         customOn();
         QVERIFY(!box(QStringLiteral("orders"))->isPressEnabled());
-        QTest::qWait(50);
-        QVERIFY(!select("invite-position")->comboBox()->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(!select("invite-position")->comboBox()->isEnabled(), settleTimeoutMs);
     }
 
     void refusedCreateKeepsTheFormAndSaysWhy()
@@ -399,7 +398,7 @@ private Q_SLOTS:
         find<AppTextField>(QStringLiteral("invite-jobdesc"))->setText(QString(4001, u'a'));
         click(find<AccentButton>(QStringLiteral("invite-create")));
         QVERIFY(QTest::qWaitFor([] { return inOpenDialogs<QLabel>(QStringLiteral("resultMessage")) != nullptr; }));
-        QTest::qWait(20);
+        QVERIFY(roundTrip(*f));
         QVERIFY(creates().isEmpty());
     }
 
@@ -428,7 +427,7 @@ private Q_SLOTS:
         const QString said = inOpenDialogs<QLabel>(QStringLiteral("resultMessage"))->text();
         QVERIFY2(said.startsWith(QString::fromUtf8("Mã mời đã được tạo")), qPrintable(said));
         QVERIFY(!said.contains(QString::fromUtf8("Không sinh được")));
-        QTest::qWait(400);
+        QTRY_VERIFY_WITH_TIMEOUT(!dialogClosing(), settleTimeoutMs);
         QVERIFY(inOpenDialogs<QLabel>(QStringLiteral("resultMessage")));
         // The reload lists the new code under the open ones, where it can be revoked.
         QVERIFY(QTest::qWaitFor([this, listsBefore] {

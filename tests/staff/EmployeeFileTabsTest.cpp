@@ -3,6 +3,7 @@
 #include "staff/ui/EmployeeDetailDialog.h"
 #include "staff/ui/EmployeeDocumentsTab.h"
 #include "support/SampleOwner.h"
+#include "support/SettleKit.h"
 #include "support/TestRegistry.h"
 #include "support/WidgetTestKit.h"
 #include "support/standin/SampleStore.h"
@@ -207,7 +208,7 @@ private Q_SLOTS:
         const QString path = QStringLiteral("/stores/{s}/hr/contracts/{c}");
         if (!confirm) {
             QTRY_VERIFY(openDialogRoutes().isEmpty());
-            QTest::qWait(50);
+            QVERIFY(roundTrip(*f));
             QVERIFY(f->server.requestsTo(QStringLiteral("DELETE"), path).isEmpty());
             QCOMPARE(cards("contract-card").size(), 1);
             return;
@@ -230,7 +231,7 @@ private Q_SLOTS:
         click(inOpenDialogs<QWidget>(QStringLiteral("confirmAccept")));
         QTRY_VERIFY(inOpenDialogs(QStringLiteral("resultDialog")));
         QVERIFY(!openDialogShows(QStringLiteral("Success")));
-        QTest::qWait(100);
+        QVERIFY(roundTrip(*f));
         QCOMPARE(gets(QStringLiteral("/employees/emp-012/contracts")), before);
         QCOMPARE(cards("contract-card").size(), 1);
     }

@@ -8,6 +8,7 @@
 #include "staff/ui/EmployeeDetailDialog.h"
 #include "staff/ui/EmployeeList.h"
 #include "support/SampleOwner.h"
+#include "support/SettleKit.h"
 #include "support/TestRegistry.h"
 #include "support/WidgetTestKit.h"
 #include "support/standin/SampleStore.h"
@@ -134,7 +135,7 @@ private Q_SLOTS:
         const qsizetype before = listRequests().size();
         f->container->notifier(listTestSearchText).set(QStringLiteral("An  "));
         f->clock.advance(std::chrono::milliseconds(400));
-        QTest::qWait(50);
+        QVERIFY(roundTrip(*f));
         QCOMPARE(listRequests().size(), before);
     }
 
@@ -219,7 +220,7 @@ private Q_SLOTS:
         signInSampleOwner(*f, *store);
         auto view = profileOf(QStringLiteral("emp-nobody"));
         QVERIFY(QTest::qWaitFor([&] { return !listRequests().isEmpty(); }));
-        QTest::qWait(100);
+        QVERIFY(settleRequests(*f));
         QVERIFY(!view->shown());
         QVERIFY(view->findChild<QWidget *>(QStringLiteral("employee-profile-loading")));
         QVERIFY(view->findChild<QWidget *>(QStringLiteral("employee-profile-close")));
@@ -254,7 +255,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitFor([&] { return disable->width() == card->width(); }));
         // A reload that changes the record keeps the chosen tab.
         f->container->invalidate(employeesProvider);
-        QTest::qWait(100);
+        QVERIFY(settleRequests(*f));
         QCOMPARE(view->selectedTab(), 1);
     }
 
@@ -275,7 +276,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitFor([] { return inOpenDialogs(QStringLiteral("end-employment-confirm")) != nullptr; }));
         // A second press while the flow runs opens nothing more.
         click(view->findChild<QWidget *>(QStringLiteral("employee-end-employment")));
-        QTest::qWait(50);
+        QVERIFY(settleRequests(*f));
         QCOMPARE(openDialogRoutes().size(), 1);
         QCOMPARE(dialogMentions(QStringLiteral("Còn kỳ lương chưa chốt: Kỳ 3/2025, Kỳ 4/2025. ")), !periodsFail);
         click(inOpenDialogs(QStringLiteral("end-employment-confirm")));

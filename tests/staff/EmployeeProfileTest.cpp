@@ -7,6 +7,7 @@
 #include "staff/ui/EmployeeDetailDialog.h"
 #include "staff/ui/EmployeeProfileTabs.h"
 #include "support/SampleOwner.h"
+#include "support/SettleKit.h"
 #include "support/TestRegistry.h"
 #include "support/WidgetTestKit.h"
 #include "support/standin/SampleStore.h"
@@ -291,7 +292,7 @@ private Q_SLOTS:
         signInSampleOwner(*f, *store);
         auto view = profileOf(QStringLiteral("emp-003"));
         QVERIFY(QTest::qWaitFor([&] { return view->shown().has_value(); }));
-        QTest::qWait(50);
+        QVERIFY(settleRequests(*f));
         const qsizetype lists = listRequestCount();
         const qsizetype writes = writeCount();
         ProviderContainer *c = f->container.get();
@@ -310,7 +311,7 @@ private Q_SLOTS:
         click(dialogButton(QStringLiteral("Huỷ")));
         QVERIFY(QTest::qWaitFor([] { return openDialogRoutes().isEmpty(); }));
         QVERIFY(QTest::qWaitFor([&] { return !isEmployeeActionRunning(employee.id); }));
-        QTest::qWait(50);
+        QVERIFY(roundTrip(*f));
         QCOMPARE(writeCount(), writes);
         QCOMPARE(listRequestCount(), lists);
     }
@@ -343,7 +344,7 @@ private Q_SLOTS:
         click(button);
         QVERIFY(QTest::qWaitFor([] { return openDialogRoutes().size() == 1; }));
         click(button);
-        QTest::qWait(50);
+        QCoreApplication::processEvents();
         QCOMPARE(openDialogRoutes().size(), 1);
     }
 
@@ -410,7 +411,7 @@ private Q_SLOTS:
         }));
         click(inOpenDialogs(confirm) ? inOpenDialogs(confirm) : dialogButton(confirm));
         QVERIFY(QTest::qWaitFor([] { return openDialogShows(QStringLiteral("Thất bại")); }));
-        QTest::qWait(50);
+        QVERIFY(settleRequests(*f));
         QCOMPARE(view->shown()->status, employee.status);
         QCOMPARE(view->shown()->accountActive, employee.accountActive);
     }

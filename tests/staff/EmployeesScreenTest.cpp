@@ -3,6 +3,7 @@
 #include "staff/HrProviders.h"
 #include "staff/ui/EmployeesScreen.h"
 #include "support/SampleOwner.h"
+#include "support/SettleKit.h"
 #include "support/TestRegistry.h"
 #include "support/WidgetTestKit.h"
 #include "support/standin/SampleStore.h"
@@ -171,7 +172,7 @@ private Q_SLOTS:
             if (mayWrite)
                 QVERIFY(QTest::qWaitFor([] { return inOpenDialogs<QWidget>(QStringLiteral("department-dialog")) != nullptr; }));
             else
-                QTest::qWait(50);
+                QCoreApplication::processEvents();
             QCOMPARE(inOpenDialogs<QWidget>(QStringLiteral("department-dialog")) != nullptr, mayWrite);
             QCOMPARE(addEmployeeOpened, 0);
         }
@@ -188,7 +189,7 @@ private Q_SLOTS:
         const qsizetype before = f->server.requestsTo(QStringLiteral("GET"), path).size();
         click(page()->mainAction());
         addDone(false);
-        QTest::qWait(0);
+        QVERIFY(roundTrip(*f));
         QCOMPARE(f->server.requestsTo(QStringLiteral("GET"), path).size(), before);
         click(page()->mainAction());
         addDone(true);

@@ -7,6 +7,7 @@
 #include "staff/OwnEmployee.h"
 #include "staff/StaffRepository.h"
 #include "support/SampleOwner.h"
+#include "support/SettleKit.h"
 #include "support/TestRegistry.h"
 #include "support/standin/SampleStore.h"
 
@@ -152,7 +153,7 @@ private Q_SLOTS:
         QVERIFY(c.read(positionGrantedPermissionsProvider).isLoading);
         QVERIFY(c.read(employeeHistoryProvider(QStringLiteral("emp-002"))).isLoading);
         QVERIFY(c.read(employeeContractsProvider(QStringLiteral("emp-002"))).isLoading);
-        QTest::qWait(50);
+        QVERIFY(roundTrip(*f));
         QVERIFY(c.read(positionsProvider).isLoading);
         QVERIFY(f->server.requests().isEmpty());
     }
@@ -249,7 +250,8 @@ private Q_SLOTS:
         });
         Pending<PerPosition<QSet<QString>>> load(futureOf(*f->container, positionGrantedPermissionsProvider));
         QTRY_COMPARE(rowRequests().size(), 4);
-        QTest::qWait(100);
+        // A fifth would have gone out with the first four.
+        QVERIFY(roundTrip(*f));
         QCOMPARE(rowRequests().size(), 4);
         QVERIFY(load.waitDone(5000));
         QVERIFY(!load.error());

@@ -6,6 +6,7 @@
 #include "payroll/PayrollPeriod.h"
 #include "staff/HrRepository.h"
 #include "support/SampleOwner.h"
+#include "support/SettleKit.h"
 #include "support/TestRegistry.h"
 #include "support/standin/SampleStore.h"
 
@@ -143,7 +144,7 @@ private Q_SLOTS:
         QCOMPARE(settle(awaitProviderData(*f->container, expiringDocsCountProvider)), std::optional<int>(0));
         f->container->read(leaveRequestsProvider(QStringLiteral("PENDING")));
         f->container->read(payrollPeriodsProvider);
-        QTest::qWait(50);
+        QVERIFY(roundTrip(*f));
         QVERIFY(f->server.requests().isEmpty());
     }
 

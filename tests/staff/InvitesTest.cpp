@@ -11,6 +11,7 @@
 #include "staff/ui/InviteReadyDialog.h"
 #include "staff/ui/StoreAccountsScreen.h"
 #include "support/SampleOwner.h"
+#include "support/SettleKit.h"
 #include "support/TestRegistry.h"
 #include "support/TrafficCapture.h"
 #include "support/WidgetTestKit.h"
@@ -319,7 +320,7 @@ private Q_SLOTS:
         // Escape and a click outside leave the code in view.
         QWidget *card = inOpenDialogs<QWidget>(QStringLiteral("inviteReadyDialog"));
         QTest::keyClick(DialogRoute::enclosing(card), Qt::Key_Escape);
-        QTest::qWait(50);
+        QCoreApplication::processEvents();
         QVERIFY(inOpenDialogs<QWidget>(QStringLiteral("inviteReadyDialog")));
     }
 
@@ -504,7 +505,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitFor([] { return inOpenDialogs<QWidget>(QStringLiteral("invite-cancel")) != nullptr; }));
         click(inOpenDialogs<QWidget>(QStringLiteral("invite-cancel")));
         QVERIFY(QTest::qWaitFor([] { return !inOpenDialogs<QWidget>(QStringLiteral("createInviteForm")); }));
-        QTest::qWait(50);
+        QVERIFY(roundTrip(*f));
         QCOMPARE(reads("/staff"), accounts);
         QCOMPARE(reads("/invites"), invites);
         click(onScreen(QStringLiteral("staff-create-invite")));
@@ -563,7 +564,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitFor([this] {
             return !f->server.requestsTo(QStringLiteral("GET"), path("/staff/acc-owner-1/permissions")).isEmpty();
         }));
-        QTest::qWait(30);
+        QVERIFY(settleRequests(*f));
         QVERIFY(!inOpenDialogs<QWidget>(QStringLiteral("accountPermissionRow-orders")));
     }
 

@@ -4,6 +4,7 @@
 #include "staff/Positions.h"
 #include "staff/ui/PositionPermissionsDialog.h"
 #include "support/SampleOwner.h"
+#include "support/SettleKit.h"
 #include "support/TestRegistry.h"
 #include "support/WidgetTestKit.h"
 #include "support/standin/SampleStore.h"
@@ -133,7 +134,7 @@ private Q_SLOTS:
         QVERIFY(!row("payments")->findChild<ContentButton *>(QStringLiteral("permissionReset"))->isEnabled());
         QVERIFY(inOpenDialogs<QLabel>(QStringLiteral("positionPermissionsOwnerNote")));
         click(row("payments")->findChild<LabeledSwitch *>());
-        QTest::qWait(50);
+        QVERIFY(roundTrip(*f));
         QVERIFY(puts(QStringLiteral("pos-thu-ngan")).isEmpty());
     }
 

@@ -8,6 +8,7 @@
 #include "store/ui/DeleteStoreScreen.h"
 #include "store/ui/DeletionBulletCard.h"
 #include "support/SampleOwner.h"
+#include "support/SettleKit.h"
 #include "support/TestRegistry.h"
 #include "support/WidgetTestKit.h"
 #include "support/fakes/FakeUrlLauncher.h"
@@ -399,10 +400,7 @@ private Q_SLOTS:
             return nullptr;
         };
         // The read is tried again twice on the clock before it fails.
-        for (int i = 0; i < 3 && !failedPanel(); ++i) {
-            QTest::qWait(50);
-            f->clock.advance(1s);
-        }
+        stepClockUntil(*f, [&] { return failedPanel() != nullptr; }, 3);
         QTRY_VERIFY(failedPanel());
         QVERIFY(failedPanel()->actionButton());
         const int reads = f->server.requestsTo(QStringLiteral("GET"), QStringLiteral("/stores/%1/settings").arg(SampleStore::storeId())).size();

@@ -6,6 +6,7 @@
 #include "store/ui/PaymentWebhookCard.h"
 #include "store/ui/PayoutReauthDialog.h"
 #include "support/SampleOwner.h"
+#include "support/SettleKit.h"
 #include "support/TestRegistry.h"
 #include "support/WidgetTestKit.h"
 #include "support/fakes/FakeClipboard.h"
@@ -246,7 +247,7 @@ private Q_SLOTS:
         QVERIFY(shown("pg-webhook-status"));
         // A click on the switch sends nothing.
         click(shown("pg-switch"));
-        QTest::qWait(50);
+        QVERIFY(roundTrip(*f));
         QVERIFY(f->server.requestsTo(QStringLiteral("PATCH"), base() + QStringLiteral("/enabled")).isEmpty());
     }
 
@@ -283,7 +284,7 @@ private Q_SLOTS:
         QCOMPARE(forgotFor, QStringList{SampleStore::ownerEmail()});
         // Confirm without a password does nothing.
         click(reauthDialog()->confirmButton());
-        QTest::qWait(50);
+        QCoreApplication::processEvents();
         QVERIFY(reauthDialog());
         confirmWithPassword(QStringLiteral("pw"));
         QVERIFY(waitResult(QStringLiteral("Đã lưu khoá cổng thanh toán.")));
@@ -332,7 +333,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitFor([] { return reauthDialog() != nullptr; }));
         click(reauthDialog()->cancelButton());
         QVERIFY(QTest::qWaitFor([this] { return !card->isBusy(); }));
-        QTest::qWait(50);
+        QVERIFY(roundTrip(*f));
         QVERIFY(puts().isEmpty());
         QVERIFY(openDialogRoutes().isEmpty());
         QCOMPARE(card->clientIdField()->text(), QStringLiteral("c"));
@@ -347,7 +348,7 @@ private Q_SLOTS:
         click(save);
         card->submitPaymentGatewayKeys();
         QVERIFY(QTest::qWaitFor([] { return reauthDialog() != nullptr; }));
-        QTest::qWait(50);
+        QVERIFY(settleRequests(*f));
         QCOMPARE(openDialogRoutes().size(), 1);
         QVERIFY(card->isBusy());
         QVERIFY(!save->isEnabled());
@@ -425,7 +426,7 @@ private Q_SLOTS:
         card->submitPaymentGatewayKeys();
         card->togglePaymentGateway(false);
         card->testPaymentGatewayConnection();
-        QTest::qWait(50);
+        QVERIFY(roundTrip(*f));
         QVERIFY(!reauthDialog());
         QVERIFY(f->server.requestsTo(QStringLiteral("PATCH"), base() + QStringLiteral("/enabled")).isEmpty());
         // The webhook has a flag of its own and runs beside it.
@@ -499,7 +500,7 @@ private Q_SLOTS:
         QCOMPARE(f->server.requestsTo(QStringLiteral("POST"), base() + QStringLiteral("/webhook")).size(), 1);
         QVERIFY(!webhook->isRegistering());
         QVERIFY(shown("pg-webhook-register"));
-        QTest::qWait(50);
+        QVERIFY(settleRequests(*f));
         // The reload's request can reach the stand-in after the sentence shows.
         QTRY_COMPARE(gets(), reloads ? 2 : 1);
     }
@@ -549,7 +550,8 @@ private Q_SLOTS:
         click(shown("pg-test"));
         window.reset();
         QVERIFY(!card);
-        QTest::qWait(400);
+        // The test's slow answer comes back to no card.
+        QVERIFY(settleRequests(*f));
         QVERIFY(openDialogRoutes().isEmpty());
     }
 };

@@ -11,6 +11,7 @@
 #include "ui/ForegroundReturn.h"
 #include "shell/home/StoreLiveRefresh.h"
 #include "support/SampleOwner.h"
+#include "support/SettleKit.h"
 #include "support/TestRegistry.h"
 #include "support/fakes/FakeToaster.h"
 #include "support/fakes/RecordingWindowManager.h"
@@ -19,6 +20,7 @@
 #include "support/standin/WebSocketSession.h"
 
 #include <QMainWindow>
+#include <QSignalSpy>
 
 using namespace quoven;
 using namespace quoven::test;
@@ -99,7 +101,8 @@ private Q_SLOTS:
         mainWindow.reset();
         // Let the server see every socket the live layer closed before it
         // goes.
-        QTest::qWait(20);
+        if (f && !QTest::qWaitFor([this] { return openSockets().isEmpty(); }, settleTimeoutMs))
+            qWarning("a live socket stayed open at the stand-in");
         store.reset();
         f.reset();
         QCoreApplication::processEvents();
@@ -154,12 +157,12 @@ private Q_SLOTS:
             const Subscription shown = f->container->listen(ordersListProvider(QStringLiteral("||")), [](const auto &) {});
             QVERIFY(QTest::qWaitFor([&] { return gets(storePath("/orders")) == 1; }));
             QVERIFY(QTest::qWaitFor([&] { return gets(storePath("/reports/dashboard")) == 1; }));
-            QTest::qWait(20);
+            QVERIFY(settleRequests(*f));
         }
         startLive();
         standin::addSampleLiveOrder(*store);
         QVERIFY(QTest::qWaitFor([&] { return gets(storePath("/reports/dashboard")) == 2; }));
-        QTest::qWait(100);
+        QVERIFY(settleRequests(*f));
         QCOMPARE(gets(storePath("/orders")), 1);
         watch(ordersListProvider(QStringLiteral("||")));
         QVERIFY(QTest::qWaitFor([&] { return gets(storePath("/orders")) == 2; }));
@@ -177,8 +180,12 @@ private Q_SLOTS:
         session->sendText(QStringLiteral(R"({"type":"NEW_ORDER"})"));
         QVERIFY(QTest::qWaitFor([&] { return gets(storePath("/orders")) == 2; }));
         f->clock.advance(500ms);
+        QSignalSpy frames(live->client(), &RealtimeSocketClient::textFrameReceived);
         session->sendText(QStringLiteral(R"({"type":"PAYMENT_STATUS_UPDATED"})"));
-        QTest::qWait(100);
+        // The frame is in; a reload it set off at once would be out before
+        // the round trip.
+        QVERIFY(frames.wait(settleTimeoutMs));
+        QVERIFY(roundTrip(*f));
         QCOMPARE(gets(storePath("/orders")), 2);
         f->clock.advance(500ms);
         QVERIFY(QTest::qWaitFor([&] { return gets(storePath("/orders")) == 3; }));
@@ -231,8 +238,10 @@ private Q_SLOTS:
         signInOwner({QStringLiteral("menu")});
         watch(staffCallsProvider);
         startLive();
+        QSignalSpy frames(live->client(), &RealtimeSocketClient::textFrameReceived);
         standin::addSampleStaffCall(*store, QStringLiteral("table-2"));
-        QTest::qWait(200);
+        QVERIFY(frames.wait(settleTimeoutMs));
+        QVERIFY(settleRequests(*f));
         QCOMPARE(gets(storePath("/staff-calls")), 0);
         QVERIFY(toaster().toasts.isEmpty());
         QVERIFY(shownCalls().isEmpty());
@@ -280,7 +289,11 @@ private Q_SLOTS:
 
         window->show();
         QVERIFY(QTest::qWaitFor([&] { return gets(QStringLiteral("/auth/permissions")) == permissionsBefore + 1; }));
-        QTest::qWait(100);
+        // The lists reload (or not) once the permissions are in.
+        if (listsReload)
+            QTRY_COMPARE_WITH_TIMEOUT(gets(storePath("/orders")), 3, settleTimeoutMs);
+        QVERIFY(settleRequests(*f));
+        QVERIFY(settleRequests(*f));
         QCOMPARE(gets(storePath("/orders")), listsReload ? 3 : 2);
         QCOMPARE(f->server.webSocketsTo(QStringLiteral("/ws/{store}")).size(), 1);
         QCOMPARE(openSockets().size(), 1);
@@ -301,7 +314,7 @@ private Q_SLOTS:
             live->onApplicationStateChanged(Qt::ApplicationInactive);
             live->onApplicationStateChanged(Qt::ApplicationActive);
         }
-        QTest::qWait(100);
+        QVERIFY(roundTrip(*f));
         QCOMPARE(f->server.requests().size(), requests);
         QCOMPARE(f->server.webSocketsTo(QStringLiteral("/ws/{store}")).size(), 1);
         QCOMPARE(openSockets().size(), 1);
@@ -344,7 +357,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitFor([&] { return gets(QStringLiteral("/auth/permissions")) == permissionsBefore + 1; }));
         if (socketDown)
             QVERIFY(QTest::qWaitFor([&] { return openSockets().size() == 1; }));
-        QTest::qWait(100);
+        QVERIFY(settleRequests(*f));
         QCOMPARE(gets(QStringLiteral("/auth/permissions")), permissionsBefore + 1);
         QCOMPARE(f->server.webSocketsTo(QStringLiteral("/ws/{store}")).size(), socketDown ? 2 : 1);
     }
@@ -358,7 +371,7 @@ private Q_SLOTS:
         watch(diningTablesProvider);
         QVERIFY(QTest::qWaitFor([&] { return gets(storePath("/orders")) == 1; }));
         startLive();
-        QTest::qWait(50);
+        QVERIFY(settleRequests(*f));
         const int orders = gets(storePath("/orders"));
         const int tables = gets(storePath("/tables"));
         openSockets().first()->close(1011);
@@ -380,7 +393,7 @@ private Q_SLOTS:
         live->onApplicationStateChanged(Qt::ApplicationHidden);
         window->showMinimized();
         window->hide();
-        QTest::qWait(50);
+        QVERIFY(roundTrip(*f));
         QCOMPARE(f->server.requests().size(), requests);
     }
 };

@@ -2,6 +2,7 @@
 #include "store/StoreProfileProvider.h"
 #include "store/StoreRepository.h"
 #include "support/SampleOwner.h"
+#include "support/SettleKit.h"
 #include "support/TestRegistry.h"
 #include "support/standin/SampleStore.h"
 #include "support/standin/SampleStoreArea.h"
@@ -70,7 +71,7 @@ private Q_SLOTS:
     {
         f->signIn(owner(QStringLiteral("acc-owner-1"), QString()));
         Pending<StoreProfile> pending(futureOf(*f->container, storeProfileProvider));
-        QTest::qWait(50);
+        QVERIFY(roundTrip(*f));
         QVERIFY(!pending.isDone());
         QVERIFY(f->server.requests().isEmpty());
         signInOwner();

@@ -5,6 +5,7 @@
 #include "store/ui/StoreSettingsPage.h"
 #include "support/SampleOwner.h"
 #include "core/upload/TestImages.h"
+#include "support/SettleKit.h"
 #include "support/TestRegistry.h"
 #include "support/WidgetTestKit.h"
 #include "support/fakes/FakeFileSelector.h"
@@ -130,7 +131,7 @@ class StoreSettingsScreenTest : public QObject
     void resize(int width)
     {
         window->resize(width, 1600);
-        QTest::qWait(0);
+        QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();
     }
     QString infoBarText() const
@@ -483,7 +484,7 @@ private Q_SLOTS:
         QCoreApplication::processEvents();
         QVERIFY(field(name.constData())->shownError().has_value());
         QVERIFY(!screen()->isSaving());
-        QTest::qWait(50);
+        QVERIFY(roundTrip(*f));
         QVERIFY(patches().isEmpty());
         // The sentence goes once the field is edited.
         type(name.constData(), QStringLiteral("1"));
@@ -533,7 +534,7 @@ private Q_SLOTS:
         click(screen()->saveButton());
         QVERIFY(QTest::qWaitFor([this] { return !patches().isEmpty() && !screen()->isSaving(); }));
         QTRY_COMPARE(field("serviceFee")->shownError().value_or(QString()), sentence);
-        QTest::qWait(50);
+        QVERIFY(settleRequests(*f));
         QVERIFY(openDialogCards().isEmpty());
         QVERIFY(field("serviceFee")->isVisible());
     }
@@ -579,7 +580,8 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitFor([this] { return screen()->isSaving(); }));
         delete page;
         QVERIFY(QTest::qWaitFor([this] { return patches().size() == 1; }));
-        QTest::qWait(500);
+        // The slow answer comes back to no page.
+        QVERIFY(settleRequests(*f));
         QVERIFY(openDialogCards().isEmpty());
     }
 
@@ -602,7 +604,8 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitFor([logo] { return logo->isBusy(); }));
         delete page;
         QVERIFY(QTest::qWaitFor([&] { return f->server.requestsTo(QStringLiteral("POST"), uploads).size() == 1; }));
-        QTest::qWait(600);
+        // The slow answer comes back to no page.
+        QVERIFY(settleRequests(*f));
         QCoreApplication::processEvents();
     }
 

@@ -7,6 +7,7 @@
 #include "store/ui/StoreLocationStep.h"
 #include "store/ui/StoreSetupStepCard.h"
 #include "store/ui/StoreSetupWizard.h"
+#include "support/SettleKit.h"
 #include "support/TestRegistry.h"
 #include "support/WidgetTestKit.h"
 #include "support/fakes/FakeLocationService.h"
@@ -141,7 +142,7 @@ private Q_SLOTS:
         type("wifiName", name);
         type("wifiPassword", QStringLiteral("abc"));
         click(button("saveWifi"));
-        QTest::qWait(50);
+        QVERIFY(roundTrip(*f));
         QVERIFY(patches().isEmpty());
         QCOMPARE(field("wifiName")->shownError(), std::optional<QString>(QStringLiteral("Hãy nhập tên Wi-Fi của quán.")));
         // Typing a name clears the refusal.
@@ -162,7 +163,7 @@ private Q_SLOTS:
         click(button("saveWifi"));
         QVERIFY(QTest::qWaitFor([this] { return patches().size() == 1; }));
         QCOMPARE(patches().first().jsonObject().value(QStringLiteral("wifi_name")).toString(), QStringLiteral("Quan-Cu"));
-        QTest::qWait(50);
+        QVERIFY(settleRequests(*f));
         QCOMPARE(openSteps(), (QStringList{"location", "network"}));
     }
 
@@ -171,7 +172,7 @@ private Q_SLOTS:
         open();
         type("wifiName", QString(256, u'a'));
         click(button("saveWifi"));
-        QTest::qWait(50);
+        QVERIFY(roundTrip(*f));
         QVERIFY(patches().isEmpty());
         QVERIFY(wizard->errorText());
         QVERIFY(wizard->errorText()->contains(QStringLiteral("255")));
@@ -233,7 +234,7 @@ private Q_SLOTS:
         type("typedLatitude", QStringLiteral("95"));
         type("typedLongitude", QStringLiteral("106,7009"));
         click(button("saveTypedCoordinates"));
-        QTest::qWait(50);
+        QVERIFY(roundTrip(*f));
         QVERIFY(patches().isEmpty());
         QCOMPARE(field("typedLatitude")->shownError(), std::optional<QString>(QStringLiteral("Nhập vĩ độ từ -90 đến 90.")));
         QCOMPARE(field("typedLongitude")->shownError(), std::nullopt);

@@ -2,6 +2,7 @@
 #include "core/refresh/DetachedTask.h"
 #include "support/MarketingRepository.h"
 #include "support/SampleOwner.h"
+#include "support/SettleKit.h"
 #include "support/TestRegistry.h"
 #include "support/WidgetTestKit.h"
 #include "support/standin/SampleMarketingArea.h"
@@ -215,7 +216,7 @@ private Q_SLOTS:
         dialog->setDates(QDate(2026, 12, 16), QDate(2026, 12, 15));
         click(dialog->submitButton());
         QTRY_COMPARE(error->text(), QStringLiteral("Ngày kết thúc phải bằng hoặc sau ngày bắt đầu"));
-        QTest::qWait(50);
+        QVERIFY(roundTrip(*f));
         QVERIFY(creates().isEmpty());
         QVERIFY(!dialog->isSaving());
     }

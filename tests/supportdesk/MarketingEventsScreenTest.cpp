@@ -2,6 +2,7 @@
 #include "core/texts/AppTexts.h"
 #include "support/MarketingRepository.h"
 #include "support/SampleOwner.h"
+#include "support/SettleKit.h"
 #include "support/TestRegistry.h"
 #include "support/WidgetTestKit.h"
 #include "support/standin/SampleMarketingArea.h"
@@ -114,7 +115,7 @@ class MarketingEventsScreenTest : public QObject
             qWarning("window not exposed");
         if (!QTest::qWaitFor([screen] { return screen->findChild<QWidget *>(QStringLiteral("marketing-events-content")); }))
             qWarning("the page never showed its content");
-        QTest::qWait(20);
+        QCoreApplication::processEvents();
         return screen;
     }
     template<class T = QWidget>
@@ -273,7 +274,6 @@ private Q_SLOTS:
         // A pointer passing over the page, and time for any late layout.
         QTest::mouseMove(window.get(), QPoint(width / 2, 300));
         QTest::mouseMove(window.get(), createFirst + QPoint(4, 4));
-        QTest::qWait(50);
         QCoreApplication::processEvents();
         QWidget *pillNow = find(screen, QStringLiteral("marketing-filter-ALL"));
         QWidget *createNow = find(screen, QStringLiteral("marketing-create"));
@@ -360,7 +360,7 @@ private Q_SLOTS:
         f->server.failNext(1, Reply::error(500, QStringLiteral("INTERNAL")), QStringLiteral("/stores/{id}/events/{e}/duplicate"));
         click(find(screen, QStringLiteral("marketing-event-duplicate-run")));
         QTRY_COMPARE(openDialogRoutes().size(), 1);
-        QTest::qWait(50);
+        QVERIFY(roundTrip(*f));
         QCOMPARE(listLoads(), loads);
         QVERIFY(screen->isBusy());
         openDialogRoutes().first()->dismiss();
@@ -546,7 +546,7 @@ private Q_SLOTS:
         // A day without events opens nothing.
         const QRect empty = grid->cellRect(QDate(2026, 12, 25));
         click(table->viewport(), table->viewport()->mapFrom(grid, empty.center()));
-        QTest::qWait(50);
+        QCoreApplication::processEvents();
         QVERIFY(openDialogRoutes().isEmpty());
 
         click(find(screen, QStringLiteral("marketing-calendar-next")));

@@ -6,6 +6,7 @@
 #include "support/MarketingRepository.h"
 #include "core/net/RunWithRequestId.h"
 #include "support/SampleOwner.h"
+#include "support/SettleKit.h"
 #include "support/TestRegistry.h"
 #include "support/standin/SampleMarketingArea.h"
 #include "support/standin/SampleStore.h"
@@ -180,7 +181,7 @@ private Q_SLOTS:
     {
         f->signIn(owner(QStringLiteral("acc-owner-1"), QString()));
         Pending<QList<MarketingEvent>> pending(futureOf(*f->container, marketingEventsProvider));
-        QTest::qWait(50);
+        QVERIFY(roundTrip(*f));
         QVERIFY(!pending.isDone());
         QVERIFY(f->server.requestsTo(QStringLiteral("GET"), eventsPath()).isEmpty());
     }

@@ -1,5 +1,6 @@
 #include "core/net/NetTestKit.h"
 #include "support/SampleOwner.h"
+#include "support/SettleKit.h"
 #include "support/SupportChatController.h"
 #include "support/SupportChatFormat.h"
 #include "support/SupportChatSocket.h"
@@ -296,7 +297,7 @@ private Q_SLOTS:
         const qsizetype loads = gets(base() + QStringLiteral("/messages")).size();
         f->clock.advance(std::chrono::seconds(60));
         QVERIFY(QTest::qWaitFor([&] { return gets(base() + QStringLiteral("/messages")).size() > loads; }));
-        QTest::qWait(100);
+        QVERIFY(settleRequests(*f));
         const QString id = controller()->state().messages.first().id;
         int copies = 0;
         for (const SupportMessage &m : controller()->state().messages)
@@ -323,7 +324,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitFor([this] { return screen->composer()->text().isEmpty(); }));
         // An empty box sends nothing.
         QTest::keyClick(edit, Qt::Key_Enter);
-        QTest::qWait(50);
+        QVERIFY(roundTrip(*f));
         QCOMPARE(posts(base() + QStringLiteral("/messages")).size(), 1);
     }
 
@@ -507,7 +508,7 @@ private Q_SLOTS:
             QVERIFY(QTest::qWaitFor([&] { return gets(base() + QStringLiteral("/messages")).size() == loads + polls; }));
         if (sockets > 1)
             QVERIFY(QTest::qWaitFor([&] { return f->server.webSocketsTo(socketPath).size() == sockets; }));
-        QTest::qWait(100);
+        QVERIFY(settleRequests(*f));
         QCOMPARE(gets(base() + QStringLiteral("/messages")).size(), loads + polls);
         QCOMPARE(f->server.webSocketsTo(socketPath).size(), qsizetype(sockets));
         QVERIFY(f->server.webSocketsTo(socketPath).last()->isOpen());
@@ -541,7 +542,7 @@ private Q_SLOTS:
         QVERIFY(!controller()->state().messages.isEmpty());
         QCOMPARE(controller()->state().messages.first().sessionId, QStringLiteral("ses-2"));
         // The slow answer arrives.
-        QTest::qWait(delayMs + 300);
+        QVERIFY(settleRequests(*f));
         QVERIFY(!idsOf(controller()->state().messages).contains(QStringLiteral("late-1")));
         for (const SupportMessage &m : controller()->state().messages)
             QCOMPARE(m.sessionId, QStringLiteral("ses-2"));

@@ -1,5 +1,6 @@
 #include "core/net/NetTestKit.h"
 #include "support/SupportChatSocket.h"
+#include "support/SettleKit.h"
 #include "support/TestRegistry.h"
 #include "support/standin/WebSocketSession.h"
 
@@ -163,7 +164,10 @@ private Q_SLOTS:
         };
         socket->setSupportConversation(QStringLiteral("c-1"));
         QVERIFY(QTest::qWaitFor([&] { return refreshes == 1; }));
-        QTest::qWait(50);
+        // The refresh's answer is what would reconnect or arm a retry: it
+        // is handled on the turn it arrives.
+        QCoreApplication::processEvents();
+        QVERIFY(!socket->hasChannel());
         QCOMPARE(f->clock.pendingTimers(), 0);
         QCOMPARE(connections(), 1);
         QCOMPARE(sessionsEnded, 0);
@@ -192,9 +196,13 @@ private Q_SLOTS:
     {
         socket->setSupportConversation(QStringLiteral("c-1"));
         QVERIFY(QTest::qWaitFor([&] { return connections() == 1; }));
+        QTRY_VERIFY_WITH_TIMEOUT(socket->isOpen(), settleTimeoutMs);
+        const int generation = socket->generation();
         socket->setSupportConversation(QStringLiteral("c-1"));
         socket->setSupportConversation(QString());
-        QTest::qWait(50);
+        // A reconnect starts a new generation at once.
+        QCOMPARE(socket->generation(), generation);
+        QVERIFY(socket->isOpen());
         QCOMPARE(upgrades(), 1);
         QVERIFY(f->server.lastWebSocket()->isOpen());
     }
@@ -203,16 +211,23 @@ private Q_SLOTS:
     {
         paused = true;
         socket->setSupportConversation(QStringLiteral("c-1"));
-        QTest::qWait(50);
+        // A paused socket decides at once, before opening anything.
+        QVERIFY(!socket->hasChannel());
         QCOMPARE(upgrades(), 0);
         paused = false;
-        onAccepted = [this](WebSocketSession *s, int) {
+        // Shared: the session may still report its end after this case.
+        const auto ended = std::make_shared<int>(0);
+        onAccepted = [this, ended](WebSocketSession *s, int) {
             paused = true;
+            connect(s, &WebSocketSession::disconnected, this, [ended] { ++*ended; });
             s->close(1011);
         };
         socket->reconnectSupportSocketNow();
         QVERIFY(QTest::qWaitFor([&] { return connections() == 1; }));
-        QTest::qWait(50);
+        // The connection is gone once the app answered the close: a retry
+        // would be armed then.
+        QTRY_COMPARE_WITH_TIMEOUT(*ended, 1, settleTimeoutMs);
+        QCoreApplication::processEvents();
         QCOMPARE(f->clock.pendingTimers(), 0);
     }
 
@@ -226,7 +241,8 @@ private Q_SLOTS:
         QVERIFY(waitForBackoff(1000));
         f->clock.advance(1s);
         QVERIFY(QTest::qWaitFor([&] { return connections() == 2; }));
-        QTest::qWait(50);
+        // Open again: nothing left that would connect once more.
+        QTRY_VERIFY_WITH_TIMEOUT(socket->isOpen(), settleTimeoutMs);
         QCOMPARE(upgrades(), 2);
     }
 };

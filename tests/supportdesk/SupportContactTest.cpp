@@ -1,4 +1,5 @@
 #include "core/net/NetTestKit.h"
+#include "support/SettleKit.h"
 #include "support/SupportContactProvider.h"
 #include "support/TestRegistry.h"
 #include "support/fakes/FakeClipboard.h"
@@ -28,11 +29,7 @@ class SupportContactTest : public QObject
     SupportContact settledContact()
     {
         Pending<SupportContact> pending(futureOf(*f->container, supportContactProvider));
-        for (int i = 0; i < 20 && !pending.isDone(); ++i) {
-            QTest::qWait(20);
-            f->clock.advance(1s);
-        }
-        pending.waitDone();
+        stepClockUntil(*f, [&] { return pending.isDone(); }, 20);
         return pending.value();
     }
 

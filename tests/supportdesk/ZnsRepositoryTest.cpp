@@ -1,5 +1,6 @@
 #include "core/net/NetTestKit.h"
 #include "support/SampleOwner.h"
+#include "support/SettleKit.h"
 #include "support/TestRegistry.h"
 #include "support/ZnsProviders.h"
 #include "support/ZnsRepository.h"
@@ -218,7 +219,7 @@ private Q_SLOTS:
         QVERIFY(f->container->read(znsSettingsProvider).isLoading);
         QVERIFY(f->container->read(znsWalletProvider).isLoading);
         QVERIFY(f->container->read(znsUsageProvider(QStringLiteral("2025-01"))).isLoading);
-        QTest::qWait(50);
+        QVERIFY(roundTrip(*f));
         QVERIFY(f->server.requests().isEmpty());
     }
 };

@@ -1,3 +1,4 @@
+#include "support/SettleKit.h"
 #include "support/TestRegistry.h"
 #include "support/ZnsProviders.h"
 #include "support/standin/SampleStoreArea.h"
@@ -110,7 +111,8 @@ private Q_SLOTS:
                  QJsonObject({{QStringLiteral("order_received_enabled"), false}}));
         // The reload comes in while the dialog is up: still both held.
         QTRY_VERIFY(f->requestCount(QStringLiteral("GET"), zns) >= 1);
-        QTest::qWait(50);
+        QTRY_VERIFY_WITH_TIMEOUT(!f->net->container->read(znsSettingsProvider).isLoading, settleTimeoutMs);
+        QCoreApplication::processEvents();
         remote = visibleChild<LabeledSwitch>(card, QStringLiteral("zns-cong-tac"));
         onSite = visibleChild<LabeledSwitch>(card, QStringLiteral("zns-cong-tac-tai-cho"));
         QVERIFY(!remote->isEnabled() && !onSite->isEnabled());
@@ -268,7 +270,7 @@ private Q_SLOTS:
         QVERIFY(!next->isEnabled());
         click(next);
         QCOMPARE(labelText(card, QStringLiteral("zns-thang")), QStringLiteral("Tháng 1/2025"));
-        QTest::qWait(50);
+        QVERIFY(roundTrip(f->net->server));
         QCOMPARE(f->requestCount(QStringLiteral("GET"), usage), 2);
     }
 

@@ -1,3 +1,4 @@
+#include "support/SettleKit.h"
 #include "support/TestRegistry.h"
 #include "support/ZnsProviders.h"
 #include "support/fakes/FakeUrlLauncher.h"
@@ -66,11 +67,12 @@ class ZnsWalletTopUpTest : public QObject
 
     int statusRequests() const { return f->requestCount(QStringLiteral("GET"), topUp); }
 
-    // Moves the virtual clock by `step` and lets the answers in.
+    // Moves the virtual clock by `step`; a status request the step set off
+    // is at the stand-in when this returns.
     void tick(std::chrono::milliseconds step)
     {
         f->net->clock.advance(step);
-        QTest::qWait(30);
+        QVERIFY(roundTrip(f->net->server));
     }
 
 private Q_SLOTS:
@@ -198,14 +200,14 @@ private Q_SLOTS:
         f->net->server.on(QStringLiteral("GET"), topUp,
                           Reply::json(QJsonObject{{QStringLiteral("id"), id}, {QStringLiteral("amount"), 50000},
                                                   {QStringLiteral("status"), QStringLiteral("PENDING")}})
-                              .withDelay(400));
+                              .withDelay(3000));
         tick(3s);
         QTRY_COMPARE(statusRequests(), 1);
         QVERIFY(dialog->isPolling());
         tick(3s);  // the answer is still on its way: this tick asks nothing
         tick(3s);
         QCOMPARE(statusRequests(), 1);
-        QTRY_VERIFY(!dialog->isPolling());
+        QTRY_VERIFY_WITH_TIMEOUT(!dialog->isPolling(), settleTimeoutMs);
         tick(3s);
         QTRY_COMPARE(statusRequests(), 2);
         QTRY_VERIFY(!dialog->isPolling());  // no request left in flight
@@ -232,7 +234,8 @@ private Q_SLOTS:
         click(visibleChild(dialog, QStringLiteral("zns-nap-dong")));
         QTRY_VERIFY(!openTopUpDialog());
         QTRY_VERIFY(f->requestCount(QStringLiteral("GET"), wallet) > walletLoads);
-        QTest::qWait(50);
+        QTRY_VERIFY_WITH_TIMEOUT(!f->net->container->read(znsWalletProvider).isLoading, settleTimeoutMs);
+        QCoreApplication::processEvents();
         QVERIFY(!openResultDialog());
     }
 
@@ -242,7 +245,7 @@ private Q_SLOTS:
         ZnsTopUpDialog *dialog = startTopUp(card, 50000);
         QVERIFY(dialog);
         f->net->clock.advance(15min);
-        QTest::qWait(30);
+        QVERIFY(roundTrip(f->net->server));
         tick(1s);
         QTRY_VERIFY(visibleChild(dialog, QStringLiteral("zns-nap-het-han")));
         const int asked = statusRequests();
