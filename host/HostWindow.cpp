@@ -1,7 +1,11 @@
 #include "host/HostWindow.h"
 
 #include "core/platform/WindowManager.h"
+#include "desktop/DesktopShell.h"
 #include "host/SingleInstance.h"
+
+#include <QApplication>
+#include <QIcon>
 
 namespace quoven {
 
@@ -17,6 +21,11 @@ void answerLaterStarts(SingleInstance &instance, WindowManager &window)
 {
     WindowManager *target = &window;
     QObject::connect(&instance, &SingleInstance::showRequested, &instance, [target] { bringMainWindowForward(*target); });
+}
+
+void carryProgramIcon()
+{
+    QApplication::setWindowIcon(QIcon(DesktopShell::trayIconPath));
 }
 
 }  // namespace quoven
