@@ -235,10 +235,10 @@ private Q_SLOTS:
         std::vector<Subscription> held;
         for (const QString &list : everyList())
             watch(list, monthKey(), held);
-        QTest::qWait(50);
+        QVERIFY(settleRequests());
         QVERIFY(f->container->read(attendanceHistoryProvider(monthKey())).isLoading);
         QVERIFY(f->container->read(leaveTypesProvider).isLoading);
-        QVERIFY(f->server.requests().isEmpty());
+        QVERIFY(requestsBesidesProbes(f->server).isEmpty());
     }
 
     void replyShapes_data()

@@ -218,10 +218,13 @@ private Q_SLOTS:
         openTypes();
         click(inRow<IconTextButton>(QStringLiteral("lt-nam"), "leaveTypeEdit"));
         saveForm(QString(), QStringLiteral("mười hai"));
-        QTest::qWait(50);
+        QTRY_VERIFY_WITH_TIMEOUT(inOpenDialogs<AppTextField>(QStringLiteral("leaveTypeDays"))
+                                     && inOpenDialogs<AppTextField>(QStringLiteral("leaveTypeDays"))->shownError(),
+                                 20000);
         auto *days = inOpenDialogs<AppTextField>(QStringLiteral("leaveTypeDays"));
         QVERIFY(days);
         QVERIFY(days->shownError().has_value());
+        QVERIFY(settleRequests());
         QVERIFY(writes(QStringLiteral("PATCH"), QStringLiteral("/leave-types/lt-nam")).isEmpty());
         days->setText(QStringLiteral("12,5"));
         QVERIFY(!days->shownError().has_value());

@@ -399,7 +399,7 @@ private Q_SLOTS:
         QVERIFY(openDialogShows(heading));
         // Cancelled: nothing sent.
         routeOf(QStringLiteral("Bỏ ca này?"))->closeWith(false);
-        QTest::qWait(50);
+        QVERIFY(settleRequests());
         QVERIFY(f->server.requestsTo(QStringLiteral("DELETE"), hrPathOf(QStringLiteral("/assignments/{id}"))).isEmpty());
 
         tapDay(who, busy);
@@ -425,7 +425,7 @@ private Q_SLOTS:
         const auto [idle, free] = someoneWith(0);
         QVERIFY(free.isValid());
         tapDay(idle, free);
-        QTest::qWait(100);
+        QVERIFY(settleRequests());
         QVERIFY(openDialogRoutes().isEmpty());
         const auto [who, busy] = someoneWith(1);
         QVERIFY(busy.isValid());
@@ -498,6 +498,7 @@ private Q_SLOTS:
 
     void resultsShowOnlyWhileThePageIsOpen()
     {
+        TrafficCapture traffic;
         open();
         f->server.failNext(1, Reply::json(QJsonObject{{QStringLiteral("created"), 2}}).withDelay(300),
                            hrPathOf(QStringLiteral("/assignments/bulk")));
@@ -508,7 +509,9 @@ private Q_SLOTS:
             return !f->server.requestsTo(QStringLiteral("POST"), hrPathOf(QStringLiteral("/assignments/bulk"))).isEmpty();
         }));
         screen.reset();
-        QTest::qWait(600);
+        // The late answer reaches the app, which would show its result now.
+        QTRY_VERIFY_WITH_TIMEOUT(endsSeenByClient(QStringLiteral("/assignments/bulk")) >= 1, 20000);
+        runPostedWork();
         QVERIFY(!resultShown());
     }
 
@@ -524,7 +527,7 @@ private Q_SLOTS:
             QStringLiteral("Qua đêm")));
         // Only its Close closes it.
         QTest::keyClick(routeOf(QStringLiteral("shift-templates")), Qt::Key_Escape);
-        QTest::qWait(50);
+        runPostedWork();
         QVERIFY(inOpenDialogs(QStringLiteral("shift-templates")));
 
         // Edit the retired template: saved with its own flag, times as HH:mm.

@@ -278,7 +278,7 @@ private Q_SLOTS:
             cancel->cancel();
         } else if (how == 1) {
             f->clock.advance(std::chrono::seconds(179));
-            QTest::qWait(20);
+            runPostedWork();
             QVERIFY(!run.isDone());
             f->clock.advance(std::chrono::seconds(1));
         }

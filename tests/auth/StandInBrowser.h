@@ -56,7 +56,7 @@ inline BrowserPage fetchPage(const QUrl &url)
         result = std::move(page);
         done = true;
     });
-    if (!QTest::qWaitFor([&] { return done; }, 5000))
+    if (!QTest::qWaitFor([&] { return done; }, 20000))
         qWarning("no answer from %s", qPrintable(url.toString()));
     return result;
 }

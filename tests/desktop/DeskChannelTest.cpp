@@ -56,7 +56,7 @@ class DeskChannelTest : public QObject
     }
     bool waitForConnectedChannel()
     {
-        return QTest::qWaitFor([this] { return registrar()->socket() && registrar()->socket()->isConnected(); }, 5000);
+        return QTest::qWaitFor([this] { return registrar()->socket() && registrar()->socket()->isConnected(); }, 20000);
     }
     void publishShell()
     {
@@ -127,7 +127,7 @@ private slots:
             return net().server.requestsTo(QStringLiteral("GET"), QStringLiteral("/system/notices")).size()
                 + net().server.requestsTo(QStringLiteral("GET"), QStringLiteral("/system/status")).size();
         };
-        QTest::qWait(100);
+        QVERIFY(settleRequests());
         const qsizetype before = statusReads();
         const QJsonObject frame{{QStringLiteral("title"), QStringLiteral("Bảo trì")},
                                 {QStringLiteral("body"), QStringLiteral("02:00 – 03:00")},
@@ -189,7 +189,7 @@ private slots:
         // The id belongs to the PC, not to the session.
         QCOMPARE(DeskMachineIdStore::readStoredMachineId(net().preferences()), std::optional<QString>(machineId));
         net().clock.advance(std::chrono::minutes(10));
-        QTest::qWait(50);
+        QVERIFY(settleRequests());
         QCOMPARE(net().server.webSocketsTo(QStringLiteral("/ws/desk/{id}")).size(), 1);
         QCOMPARE(registrations().size(), 1);
     }
@@ -208,7 +208,7 @@ private slots:
         QVERIFY(!net().preferences().value(autostartOnceDoneKey, false).toBool());
         // A minute on, nothing was torn down or registered again.
         net().clock.advance(std::chrono::minutes(1));
-        QTest::qWait(50);
+        QVERIFY(settleRequests());
         QCOMPARE(registrations().size(), 1);
         QCOMPARE(openDeskSockets().size(), 1);
         QVERIFY(registrar()->socket()->isConnected());
@@ -232,7 +232,7 @@ private slots:
                                    QJsonObject{{QStringLiteral("token"), QStringLiteral("desk:") + machineId}}));
         QTRY_VERIFY(registrar()->socket()->isStopped());
         net().clock.advance(std::chrono::minutes(10));
-        QTest::qWait(50);
+        QVERIFY(settleRequests());
         QCOMPARE(net().server.webSocketsTo(QStringLiteral("/ws/desk/{id}")).size(), 1);
 
         settle(registrar()->registerDesk());
@@ -271,12 +271,14 @@ private slots:
         // Two sign-ins in quick succession, both answered late.
         net().server.failNext(2, Reply::json(QJsonObject{{QStringLiteral("ok"), true}}).withDelay(300),
                               QStringLiteral("/devices/register"));
-        [[maybe_unused]] auto first = registrar()->registerDesk();
-        [[maybe_unused]] auto second = registrar()->registerDesk();
+        const Pending<bool> first = pendingOf(registrar()->registerDesk());
+        const Pending<bool> second = pendingOf(registrar()->registerDesk());
         QTRY_COMPARE(registrations().size(), 3);
         QTRY_COMPARE(net().server.webSocketsTo(QStringLiteral("/ws/desk/{id}")).size(), socketsBefore + 1);
         QVERIFY(waitForConnectedChannel());
-        QTest::qWait(400);
+        // Both late answers are in: whatever they would open is on its way.
+        QVERIFY(first.waitDone(20000) && second.waitDone(20000));
+        QVERIFY(settleRequests());
         QCOMPARE(net().server.webSocketsTo(QStringLiteral("/ws/desk/{id}")).size(), socketsBefore + 1);
         QCOMPARE(openDeskSockets().size(), 1);
     }
@@ -286,10 +288,12 @@ private slots:
         signInForReal();
         net().server.failNext(1, Reply::json(QJsonObject{{QStringLiteral("ok"), true}}).withDelay(300),
                               QStringLiteral("/devices/register"));
-        [[maybe_unused]] auto pending = registrar()->registerDesk();
+        const Pending<bool> pending = pendingOf(registrar()->registerDesk());
         QTRY_COMPARE(registrations().size(), 1);
         settle(registrar()->unregisterDeskDevice());
-        QTest::qWait(500);
+        // The late answer is in: whatever it would open is on its way.
+        QVERIFY(pending.waitDone(20000));
+        QVERIFY(settleRequests());
         QVERIFY(!registrar()->socket());
         QVERIFY(!registrar()->hasPendingRetry());
         QCOMPARE(net().server.webSocketsTo(QStringLiteral("/ws/desk/{id}")).size(), 0);

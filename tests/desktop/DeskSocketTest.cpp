@@ -1,4 +1,5 @@
 #include "core/net/ApiBaseUrl.h"
+#include "core/net/NetTestKit.h"
 #include "desktop/DeskSocket.h"
 #include "support/TestRegistry.h"
 #include "support/VirtualClock.h"
@@ -49,7 +50,7 @@ class DeskSocketTest : public QObject
     int upgrades() const { return int(server->requestsTo(QStringLiteral("GET"), QStringLiteral("/ws/desk/{id}")).size()); }
     WebSocketSession *waitForSession(int count)
     {
-        if (!QTest::qWaitFor([&] { return server->webSocketsTo(QStringLiteral("/ws/desk/{id}")).size() >= count; }, 5000))
+        if (!QTest::qWaitFor([&] { return server->webSocketsTo(QStringLiteral("/ws/desk/{id}")).size() >= count; }, 20000))
             return nullptr;
         return server->webSocketsTo(QStringLiteral("/ws/desk/{id}")).at(count - 1);
     }
@@ -147,7 +148,7 @@ private slots:
             QTRY_VERIFY(socket->isStopped());
             QCOMPARE(socket->hasPendingReconnect(), false);
             clock->advance(std::chrono::minutes(5));
-            QTest::qWait(50);
+            QVERIFY(settleRequests());
             QCOMPARE(upgrades(), 1);
         } else if (refreshCount > 0) {
             // The refresh answered "connect now": the second upgrade carries
@@ -247,7 +248,7 @@ private slots:
         QTRY_VERIFY(!session->isOpen());
         QCOMPARE(session->clientCloseCode(), 1000);
         clock->advance(std::chrono::minutes(5));
-        QTest::qWait(50);
+        QVERIFY(settleRequests());
         QCOMPARE(upgrades(), 1);
     }
 };

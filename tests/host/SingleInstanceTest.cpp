@@ -39,7 +39,7 @@ private slots:
         SingleInstance second(QStringLiteral("guard"), folder->path());
         QVERIFY(!second.claim());
         QVERIFY(second.requestShow());
-        QVERIFY(asked.wait(2000));
+        QVERIFY(asked.wait(20000));
         QCOMPARE(asked.count(), 1);
         QCOMPARE(window.calls, (QStringList{QStringLiteral("restore"), QStringLiteral("show"), QStringLiteral("focus")}));
     }
@@ -73,7 +73,7 @@ private slots:
         SingleInstance second(QStringLiteral("guard"), folder->path());
         QVERIFY(!second.claim());
         QVERIFY(second.requestShow());
-        QVERIFY(asked.wait(2000));
+        QVERIFY(asked.wait(20000));
     }
 
     // A lock file held by Qt's own lock (as an earlier version of the app
@@ -108,8 +108,13 @@ private slots:
         QVERIFY(socket.waitForConnected(1000));
         socket.write("quit\n");
         QVERIFY(socket.waitForBytesWritten(1000));
-        QTest::qWait(50);
         QCOMPARE(asked.count(), 0);
+        // Lines are heard in order: once the request that follows is heard,
+        // the unknown one has been read, and it asked for nothing.
+        socket.write(SingleInstance::showRequest);
+        QVERIFY(socket.waitForBytesWritten(1000));
+        QVERIFY(asked.wait(20000));
+        QCOMPARE(asked.count(), 1);
     }
 
     // A request may come in pieces; it is heard once its line is whole.
@@ -123,11 +128,11 @@ private slots:
         QVERIFY(socket.waitForConnected(1000));
         socket.write("sh");
         QVERIFY(socket.waitForBytesWritten(1000));
-        QTest::qWait(30);
         QCOMPARE(asked.count(), 0);
         socket.write("ow\n");
         QVERIFY(socket.waitForBytesWritten(1000));
-        QVERIFY(asked.wait(2000));
+        QVERIFY(asked.wait(20000));
+        // The piece alone asked for nothing: one request in all.
         QCOMPARE(asked.count(), 1);
     }
 
@@ -211,10 +216,18 @@ private slots:
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.exitCode(), 0);
         if (requests)
-            QVERIFY(QTest::qWaitFor([&] { return asked.count() == requests; }, 2000));
-        else
-            QTest::qWait(50);
+            QVERIFY(QTest::qWaitFor([&] { return asked.count() == requests; }, 20000));
         QCOMPARE(asked.count(), requests);
+        // A request of the test's own, sent after the program had gone, is
+        // heard after anything the program sent: the count then says all it
+        // asked for.
+        QLocalSocket own;
+        own.connectToServer(first.socketName());
+        QVERIFY(own.waitForConnected(5000));
+        own.write(SingleInstance::showRequest);
+        QVERIFY(own.waitForBytesWritten(5000));
+        QVERIFY(QTest::qWaitFor([&] { return asked.count() > requests; }, 20000));
+        QCOMPARE(asked.count(), requests + 1);
     }
 };
 

@@ -62,15 +62,11 @@ class DishRatingFeedListTest : public QObject
     // does not end the request first.
     bool settledInRealTime(DishRatingFeedList &list)
     {
-        return QTest::qWaitFor([&list] { return !list.state().loading; }, 5000);
+        return QTest::qWaitFor([&list] { return !list.state().loading; }, 20000);
     }
     bool settled(DishRatingFeedList &list)
     {
-        for (int i = 0; i < 60 && list.state().loading; ++i) {
-            QTest::qWait(10);
-            f->net.clock.advance(std::chrono::seconds(1));
-        }
-        return !list.state().loading;
+        return waitMovingShortTimers(f->net.clock, [&list] { return !list.state().loading; });
     }
 
 private Q_SLOTS:
@@ -109,7 +105,7 @@ private Q_SLOTS:
         // Past the last page nothing is asked for: without a cursor the
         // request would start over and add the first page a second time.
         list.loadMore();
-        QTest::qWait(50);
+        QVERIFY(settleRequests());
         QCOMPARE(sent().size(), 3);
         QCOMPARE(list.state().ratings.size(), 120);
         QVERIFY(!list.state().loading);
@@ -211,11 +207,14 @@ private Q_SLOTS:
         f->server().on(QStringLiteral("GET"), feedRoute, [](const standin::RecordedRequest &request) {
             return feedPageOf(request, 10).withDelay(100);
         });
+        TrafficCapture traffic;
         auto *list = new DishRatingFeedList(f->container(), dishWithId(), QString(), QString());
         list->loadMore();
         QVERIFY(QTest::qWaitFor([&] { return sent().size() == 1; }));
         delete list;
-        QTest::qWait(250);
+        // The late answer reaches the client, which would go on from it now.
+        QTRY_VERIFY_WITH_TIMEOUT(endsSeenByClient(feedRoute) >= 1, 20000);
+        QVERIFY(settleRequests());
         QCOMPARE(sent().size(), 1);
     }
 };

@@ -107,9 +107,9 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitFor([&] { return reportRequests().size() == 2; }));
         QCOMPARE(reportRequests().at(1).queryValue(QStringLiteral("sort")), QStringLiteral("count"));
         QCOMPARE(block->key(), QStringLiteral("2026-12-01|2026-12-16|count"));
-        QTest::qWait(20);
+        runPostedWork();
         click(block->findChild<ChoicePill *>(QStringLiteral("dish-sort-count")));
-        QTest::qWait(50);
+        QVERIFY(settleRequests());
         QCOMPARE(reportRequests().size(), 2);
 
         // A new range keeps the sort.
@@ -135,7 +135,7 @@ private Q_SLOTS:
                                            &window);
         block->resize(800, 400);
         QVERIFY(showWindow(window, {800, 400}));
-        f->settleLoads(8);
+        f->settleLoads();
         const bool failed = QTest::qWaitFor([&] {
             return block->findChild<QWidget *>(QStringLiteral("dish-ratings-tu-choi")) ||
                    block->findChild<QWidget *>(QStringLiteral("failedFace"));
@@ -302,8 +302,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitFor([&] { return (more = inOpenDialogs(QStringLiteral("dish-feed-more"))) && more->isVisible(); }));
         click(more);
         QVERIFY(QTest::qWaitFor([] { return inOpenDialogs(QStringLiteral("dish-feed-r59")) != nullptr; }));
-        QTest::qWait(20);
-        QVERIFY(!inOpenDialogs(QStringLiteral("dish-feed-more")));
+        QTRY_VERIFY_WITH_TIMEOUT(!inOpenDialogs(QStringLiteral("dish-feed-more")), 20000);
         QVERIFY(!inOpenDialogs(QStringLiteral("dish-feed-empty")));
         const QList<standin::RecordedRequest> feed = f->server().requestsTo(QStringLiteral("GET"), ratingsFeedRoute);
         QCOMPARE(feed.size(), 2);
@@ -313,6 +312,7 @@ private Q_SLOTS:
 
     void anEmptyFeedShowsItsNoteAndALateAnswerAfterCloseIsIgnored()
     {
+        TrafficCapture traffic;
         f->server().on(QStringLiteral("GET"), ratingsFeedRoute,
                        Reply::json(QJsonObject{{QStringLiteral("ratings"), QJsonArray{}}}).withDelay(150));
         QWidget window;
@@ -331,7 +331,9 @@ private Q_SLOTS:
         QPointer<DialogRoute> gone(again);
         again->dismiss();
         QVERIFY(QTest::qWaitFor([&] { return gone.isNull(); }));
-        QTest::qWait(250);
+        // The late answer reaches the client, which would show it now.
+        QTRY_VERIFY_WITH_TIMEOUT(endsSeenByClient(ratingsFeedRoute) >= 2, 20000);
+        QVERIFY(settleRequests());
         QCOMPARE(f->server().requestsTo(QStringLiteral("GET"), ratingsFeedRoute).size(), 2);
         QVERIFY(openDialogRoutes().isEmpty());
     }

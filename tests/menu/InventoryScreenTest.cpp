@@ -99,13 +99,7 @@ class InventoryScreenTest : public QObject
         QVERIFY(showWindow(*window, size));
     }
     // Lets the list load, moving the clock so the client's retries run.
-    void settle(int rounds = 6)
-    {
-        for (int i = 0; i < rounds; ++i) {
-            QTest::qWait(10);
-            net->clock.advance(std::chrono::seconds(1));
-        }
-    }
+    void settle() { QVERIFY(settleLoads(*net)); }
     InventoryItemsView *items() { return screen ? screen->list()->itemsView() : nullptr; }
     bool waitItems()
     {
@@ -390,7 +384,7 @@ private slots:
                 != first.value(QStringLiteral("client_request_id")));
         // A first answer is no repeat: the dialog just closes.
         QTRY_VERIFY(!inOpenDialogs<AccentButton>(QStringLiteral("stock-apply")));
-        QTest::qWait(50);
+        runPostedWork();
         QVERIFY(!openDialogShows(recorded));
     }
 
@@ -398,7 +392,7 @@ private slots:
     {
         start(itemsReply(mixedItems).withDelay(300));
         click(screen->restockButton());
-        QTest::qWait(50);
+        runPostedWork();
         QVERIFY(!topDialog());
         QTRY_VERIFY(topDialog());
         QCOMPARE(qobject_cast<AppDialog *>(topDialog()->card())->titleLabel()->text(), QStringLiteral("Restock"));

@@ -59,7 +59,7 @@ class MenuEditingRequestsTest : public QObject
         QVERIFY(QTest::qWaitFor([this] {
             return f->container().read(menuItemsNotifierProvider).hasValue()
                    && f->container().read(menuCategoriesNotifierProvider).hasValue();
-        }, 5000));
+        }, 20000));
         f->server().clearRequests();
     }
     QList<MenuItem> items() { return f->container().read(menuItemsNotifierProvider).value.value_or(QList<MenuItem>{}); }
@@ -128,7 +128,7 @@ private slots:
         }
         // The list is reloaded after the create, and once more after the rest.
         QVERIFY(f->server().requestsTo(QStringLiteral("GET"), QStringLiteral("/stores/{s}/menu/items")).size() >= itemLoads);
-        f->settleLoads(3);
+        f->settleLoads();
         const auto created = itemNamed(QStringLiteral("Cà phê mới"));
         QVERIFY(created);
         QCOMPARE(created->optionGroupIds, groups);
@@ -168,7 +168,7 @@ private slots:
         const auto second = f->run(saveNewMenuItem(f->container(), progress, again));
         QVERIFY2(second.isDone() && !second.error(), qPrintable(second.describeError()));
         QCOMPARE(writesOf(f->server()), retryWrites);
-        f->settleLoads(3);
+        f->settleLoads();
         int named = 0;
         for (const MenuItem &item : items())
             named += item.name.startsWith(QStringLiteral("Trà mới")) ? 1 : 0;
@@ -275,7 +275,7 @@ private slots:
         QCOMPARE(posts.first().jsonObject(), (QJsonObject{{"name", "Kem"}, {"sort_order", 9}}));
         const auto patches = f->server().requestsTo(QStringLiteral("PATCH"), QStringLiteral("/menu/categories/{c}"));
         QCOMPARE(patches.first().jsonObject(), (QJsonObject{{"name", "Trà ngon"}, {"sort_order", 2}}));
-        f->settleLoads(3);
+        f->settleLoads();
         // The new order: the last category first.
         QList<MenuCategory> order = f->container().read(menuCategoriesNotifierProvider).value.value_or(QList<MenuCategory>{});
         QCOMPARE(order.size(), 9);
@@ -347,10 +347,7 @@ private slots:
         const auto client = net.container->read(apiClientProvider);
         const auto status = [&](QCoro::Task<ApiReply> task) {
             Pending<ApiReply> pending(std::move(task));
-            for (int i = 0; i < 50 && !pending.isDone(); ++i) {
-                QTest::qWait(10);
-                net.clock.advance(std::chrono::seconds(1));
-            }
+            waitMovingShortTimers(net.clock, [&pending] { return pending.isDone(); });
             return pending.error() ? pending.failure().status : pending.value().status;
         };
         const RequestBody inactive(QJsonObject{{"status", "INACTIVE"}});

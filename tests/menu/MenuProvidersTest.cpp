@@ -134,9 +134,9 @@ private slots:
         watchList(menuCategoriesProvider);
         watchList(recipesOverviewProvider);
         watchList(optionGroupsProvider(QString()));
-        f->settleLoads(5);
+        f->settleLoads();
         ProviderContainer &c = f->container();
-        QVERIFY(f->server().requests().isEmpty());
+        QVERIFY(requestsBesidesProbes(f->server()).isEmpty());
         QCOMPARE(c.read(menuCategoriesNotifierProvider).phase(), AsyncPhase::loading);
         QCOMPARE(c.read(menuItemsNotifierProvider).phase(), AsyncPhase::loading);
         QCOMPARE(c.read(menuCategoriesProvider).phase(), AsyncPhase::loading);
@@ -150,7 +150,7 @@ private slots:
         QTRY_COMPARE(c.read(menuItemsNotifierProvider).phase(), AsyncPhase::data);
         QTRY_COMPARE(c.read(menuCategoriesProvider).phase(), AsyncPhase::data);
         QTRY_COMPARE(c.read(recipesOverviewProvider).phase(), AsyncPhase::data);
-        QCOMPARE(f->server().requests().size(), 4);
+        QCOMPARE(requestsBesidesProbes(f->server()).size(), 4);
     }
 
     // Two reloads overlap and the older one ends last: its answer is

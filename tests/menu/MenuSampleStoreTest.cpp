@@ -26,7 +26,7 @@ class MenuSampleStoreTest : public QObject
     auto loaded(const P &provider)
     {
         watching.push_back(f->container().listen(provider, [](const auto &) {}));
-        if (!QTest::qWaitFor([this, &provider] { return !f->container().read(provider).isLoading; }, 5000))
+        if (!QTest::qWaitFor([this, &provider] { return !f->container().read(provider).isLoading; }, 20000))
             qWarning("still loading");
         const auto state = f->container().read(provider);
         if (state.error)

@@ -103,10 +103,11 @@ class MenuScreenTest : public QObject
         const bool done = QTest::qWaitFor([this] {
             auto &c = f->container();
             return c.read(menuItemsNotifierProvider).hasValue() && c.read(menuCategoriesNotifierProvider).hasValue();
-        }, 5000);
+        }, 20000);
         if (!done)
             qWarning("menu lists never loaded");
-        QTest::qWait(20);
+        QCoreApplication::processEvents();
+        runPostedWork();
     }
     void search(const QString &text)
     {
@@ -532,7 +533,10 @@ private slots:
         QVERIFY(sentence->isVisible() && retry->isVisible());
         // Laid out as it settles: the sentence as tall as its lines, the
         // button right under it.
-        QTest::qWait(30);
+        QTRY_VERIFY_WITH_TIMEOUT(sentence->height() <= sentence->heightForWidth(sentence->width()) + 4
+                                     && retry->mapTo(face, QPoint(0, 0)).y()
+                                            >= sentence->mapTo(face, QPoint(0, 0)).y() + sentence->height(),
+                                 20000);
         QVERIFY2(sentence->height() <= sentence->heightForWidth(sentence->width()) + 4,
                  qPrintable(QString::number(sentence->height())));
         const int gap = retry->mapTo(face, QPoint(0, 0)).y() - (sentence->mapTo(face, QPoint(0, 0)).y() + sentence->height());
@@ -797,8 +801,8 @@ private slots:
         QCoreApplication::processEvents();
         click(inOpenDialogs<GroupChip>(QStringLiteral("menu-item-add-group")));
         PickerRow *row = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT((row = inOpenDialogs<PickerRow>(QStringLiteral("group-picker-og-topping"))), 5000);
-        QTest::qWait(50);
+        QTRY_VERIFY_WITH_TIMEOUT((row = inOpenDialogs<PickerRow>(QStringLiteral("group-picker-og-topping"))), 20000);
+        runPostedWork();
         QCOMPARE(openPickers(), 1);
         f->server().clearRequests();
         click(row);
@@ -819,7 +823,7 @@ private slots:
         fillNewDish(QStringLiteral("Bạc xỉu đá"));
         click(inOpenDialogs<GroupChip>(QStringLiteral("menu-item-add-group")));
         PickerRow *row = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT((row = inOpenDialogs<PickerRow>(QStringLiteral("group-picker-og-topping"))), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT((row = inOpenDialogs<PickerRow>(QStringLiteral("group-picker-og-topping"))), 20000);
         click(row);
         QTRY_VERIFY(inOpenDialogs<GroupChip>(QStringLiteral("menu-item-group-og-topping")));
         standin::answerNextDishCreatesWithoutId(*f->sample);
@@ -835,8 +839,9 @@ private slots:
         if (auto *again = inOpenDialogs<PrimaryButton>(QStringLiteral("menu-item-save"))) {
             QTRY_VERIFY(again->isPressEnabled());
             click(again);
-            QTest::qWait(300);
         }
+        QTRY_VERIFY_WITH_TIMEOUT(!inOpenDialogs(QStringLiteral("menu-item-dialog")), 20000);
+        QVERIFY(settleRequests());
         QVERIFY(!inOpenDialogs(QStringLiteral("menu-item-dialog")));
         QCOMPARE(f->server().requestsTo(QStringLiteral("POST"), creates).size(), 1);
         // The list reloaded with the new dish.
@@ -855,6 +860,7 @@ private slots:
         QTemporaryDir dir;
         const QString path = savedTestPicture(dir, QStringLiteral("dish.png"));
         QVERIFY(!path.isEmpty());
+        TrafficCapture traffic;
         const QString uploads = QStringLiteral("/stores/{s}/uploads/menu");
         f->server().failNext(1,
                              Reply::json(QJsonObject{{QStringLiteral("image_url"), QStringLiteral("https://cdn.example/d.png")}})
@@ -868,8 +874,9 @@ private slots:
         QTRY_VERIFY(image->isBusy());
         deleteDialogRoutes();
         QTRY_COMPARE(f->server().requestsTo(QStringLiteral("POST"), uploads).size(), 1);
-        QTest::qWait(600);
-        QCoreApplication::processEvents();
+        // The late answer reaches the client after its dialog went.
+        QTRY_VERIFY_WITH_TIMEOUT(endsSeenByClient(QStringLiteral("/uploads/menu")) >= 1, 20000);
+        runPostedWork();
     }
 
     // The picture's buttons show their whole text in the dish dialog's

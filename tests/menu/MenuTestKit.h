@@ -67,15 +67,12 @@ public:
         files().write(storeId, OfflineMenuCache::keyPrefix + name, rows);
     }
 
-    // Waits for `task`, moving the clock a second at a time so retries run.
+    // Waits for `task`, moving the clock past the client's retries.
     template<class T>
     Pending<T> run(QCoro::Task<T> task)
     {
         Pending<T> pending(std::move(task));
-        for (int i = 0; i < 50 && !pending.isDone(); ++i) {
-            QTest::qWait(10);
-            net.clock.advance(std::chrono::seconds(1));
-        }
+        waitMovingShortTimers(net.clock, [&pending] { return pending.isDone(); });
         return pending;
     }
     Pending<bool> run(QCoro::Task<> task)
@@ -86,14 +83,10 @@ public:
         };
         return run(wrapped(std::move(task)));
     }
-    // Lets loads under way settle (and their retries run).
-    void settleLoads(int rounds = 10)
-    {
-        for (int i = 0; i < rounds; ++i) {
-            QTest::qWait(10);
-            net.clock.advance(std::chrono::seconds(1));
-        }
-    }
+    // Lets loads under way settle (and their retries run); see
+    // test::settleLoads. The probes it sends are recorded under
+    // settleProbePath.
+    void settleLoads() { QVERIFY(test::settleLoads(net)); }
 
     QTemporaryDir dir;
     NetFixture net;

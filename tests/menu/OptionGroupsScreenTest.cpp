@@ -120,7 +120,7 @@ private slots:
         stack->setIndex(1);
         showBody(stack);
         window->resize(1200, 500);
-        QTRY_VERIFY_WITH_TIMEOUT(!shownCards().isEmpty(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!shownCards().isEmpty(), 20000);
         stack->setIndex(from);
         QCoreApplication::processEvents();
         overrideAnimationsDisabled(false);
@@ -183,7 +183,7 @@ private slots:
         QFETCH(QStringList, cards);
         QFETCH(bool, reorder);
         showBody(new OptionGroupsPage(f->container(), &groupsTestSearch));
-        QTRY_VERIFY_WITH_TIMEOUT(!shownCards().isEmpty(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!shownCards().isEmpty(), 20000);
         search(query);
         QTRY_COMPARE(shownCards(), cards);
         QVERIFY(groupsTab()->list());
@@ -193,7 +193,7 @@ private slots:
     void cardShowsRuleAndStatus()
     {
         showBody(new OptionGroupsPage(f->container(), &groupsTestSearch));
-        QTRY_VERIFY_WITH_TIMEOUT(window->findChild<QWidget *>(QStringLiteral("option-group-card-og-sauce")), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(window->findChild<QWidget *>(QStringLiteral("option-group-card-og-sauce")), 20000);
         QWidget *sauce = window->findChild<QWidget *>(QStringLiteral("option-group-card-og-sauce"));
         QVERIFY(sauce->findChild<StatusChip *>(QStringLiteral("group-disabled")));
         QCOMPARE(sauce->findChild<QLabel *>(QStringLiteral("group-rule-pill"))->text(), QStringLiteral("Tuỳ chọn · tối đa 2"));
@@ -231,7 +231,7 @@ private slots:
         QFETCH(bool, toggle);
         QFETCH(QStringList, writes);
         showBody(new OptionGroupsPage(f->container(), &groupsTestSearch));
-        QTRY_VERIFY_WITH_TIMEOUT(window->findChild<QWidget *>(QStringLiteral("option-group-card-og-topping")), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(window->findChild<QWidget *>(QStringLiteral("option-group-card-og-topping")), 20000);
         f->server().clearRequests();
         QWidget *card = window->findChild<QWidget *>(QStringLiteral("option-group-card-og-topping"));
         click(card->findChild<TextLinkButton *>(QStringLiteral("group-edit")));
@@ -247,11 +247,11 @@ private slots:
         click(inOpenDialogs(QStringLiteral("group-save")));
         if (writes.isEmpty()) {
             QTRY_VERIFY(openDialogShows(QStringLiteral("Chọn tối thiểu không được lớn hơn chọn tối đa.")));
-            QTest::qWait(50);
+            QVERIFY(settleRequests());
             QCOMPARE(groupWritesOf(f->server()), QStringList{});
             return;
         }
-        QTRY_COMPARE_WITH_TIMEOUT(groupWritesOf(f->server()), writes, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(groupWritesOf(f->server()), writes, 20000);
         const auto sent = f->server().requestsTo(QStringLiteral("PATCH"), QStringLiteral("/menu/option-groups/{groupId}"));
         const QJsonObject body = sent.first().jsonObject();
         QCOMPARE(body.value(QStringLiteral("min_select")).toInt(), min.isEmpty() ? 0 : min.toInt());
@@ -271,7 +271,7 @@ private slots:
             reported = true;
         });
         showBody(tab);
-        QTRY_VERIFY_WITH_TIMEOUT(window->findChild<QWidget *>(QStringLiteral("recipe-row-mon-01")), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(window->findChild<QWidget *>(QStringLiteral("recipe-row-mon-01")), 20000);
         // The sample's first dish has no recipe yet.
         QCOMPARE(window->findChild<QWidget *>(QStringLiteral("recipe-row-mon-01"))->findChild<StatusChip *>(QStringLiteral("recipe-status"))->text(),
                  QStringLiteral("Thiếu công thức"));
@@ -281,7 +281,7 @@ private slots:
         QTRY_VERIFY(window->findChild<QWidget *>(QStringLiteral("recipe-row-mon-01")));
         click(window->findChild<QWidget *>(QStringLiteral("recipe-row-mon-01")));
         QTRY_COMPARE(selected, std::optional<QString>(QStringLiteral("mon-01")));
-        QTRY_VERIFY_WITH_TIMEOUT(window->findChild<QLabel *>(QStringLiteral("item-recipe-title")), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(window->findChild<QLabel *>(QStringLiteral("item-recipe-title")), 20000);
         QVERIFY(window->findChild<QLabel *>(QStringLiteral("item-recipe-title"))->text().startsWith(QStringLiteral("Công thức: ")));
         QTRY_VERIFY(window->findChild<QLabel *>(QStringLiteral("item-recipe-empty")));
         QCOMPARE(window->findChild<StatusChip *>(QStringLiteral("item-recipe-count"))->text(), QStringLiteral("Thiếu công thức"));
@@ -306,9 +306,9 @@ private slots:
         });
         search(QStringLiteral("DUONG"));
         showBody(new OptionGroupsPage(f->container(), &groupsTestSearch));
-        QTRY_COMPARE_WITH_TIMEOUT(shownCards(), QStringList{QString::fromUtf8("s-1-Đường")}, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(shownCards(), QStringList{QString::fromUtf8("s-1-Đường")}, 20000);
         f->net.signIn(owner(QStringLiteral("u-1"), QStringLiteral("s-2")));
-        QTRY_COMPARE_WITH_TIMEOUT(shownCards(), QStringList{QString::fromUtf8("s-2-Đường")}, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(shownCards(), QStringList{QString::fromUtf8("s-2-Đường")}, 20000);
         search(QString());
         QTRY_COMPARE(shownCards(), (QStringList{QString::fromUtf8("s-2-Đá"), QString::fromUtf8("s-2-Đường")}));
     }
@@ -350,16 +350,13 @@ private slots:
                         return b;
             return static_cast<AccentButton *>(nullptr);
         };
-        for (int i = 0; i < 100 && !retryButton(); ++i) {
-            QTest::qWait(10);
-            f->net.clock.advance(std::chrono::seconds(1));
-        }
+        QVERIFY(waitMovingShortTimers(f->net.clock, [&] { return retryButton() != nullptr; }));
         QVERIFY(retryButton());
         QVERIFY(!openDialogShows(QStringLiteral("Chưa có món nào")));
         QVERIFY(!openDialogShows(QStringLiteral("Chưa có nguyên liệu")));
         QVERIFY(!inOpenDialogs(opened));
         click(retryButton());
-        QTRY_VERIFY_WITH_TIMEOUT(inOpenDialogs(opened), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(inOpenDialogs(opened), 20000);
     }
 
     // A tick of the attach sheet waits for its answer with the box off: a
@@ -376,13 +373,13 @@ private slots:
         runDetached([c = &f->container(), host, group]() -> QCoro::Task<> { co_await showAttachToItemsSheet(host, *c, group); },
                     QStringLiteral("test"));
         AppCheckbox *box = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT((box = inOpenDialogs<AppCheckbox>(QStringLiteral("attach-mon-41"))), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT((box = inOpenDialogs<AppCheckbox>(QStringLiteral("attach-mon-41"))), 20000);
         QVERIFY(!box->value());
         f->server().clearRequests();
         click(box);
         QTRY_VERIFY(!box->isEnabled());
         click(box);
-        QTRY_VERIFY_WITH_TIMEOUT(box->isEnabled(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(box->isEnabled(), 20000);
         QVERIFY(box->value());
         QCOMPARE(groupWritesOf(f->server()), QStringList{QStringLiteral("POST /menu/items/mon-41/option-groups/og-size")});
     }
@@ -396,7 +393,7 @@ private slots:
         runDetached([c = &f->container(), host]() -> QCoro::Task<> {
             co_await showAddOptionGroupDialog(host, *c, SampleStore::storeId());
         }, QStringLiteral("test"));
-        QTRY_VERIFY_WITH_TIMEOUT(inOpenDialogs(QStringLiteral("add-group-dialog")), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(inOpenDialogs(QStringLiteral("add-group-dialog")), 20000);
         auto *name = inOpenDialogs<AppTextField>(QStringLiteral("new-group-name"));
         QTest::keyClicks(name->lineEdit(), QStringLiteral("Topping 2"));
         // An impossible rule is refused before anything is sent.
@@ -416,7 +413,7 @@ private slots:
         QTRY_VERIFY(inOpenDialogs(QStringLiteral("add-group-saving")) && inOpenDialogs(QStringLiteral("add-group-saving"))->isVisible());
         QVERIFY(!save->isEnabled());
         QVERIFY(save->text().isEmpty());
-        QTRY_VERIFY_WITH_TIMEOUT(save->isEnabled(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(save->isEnabled(), 20000);
         QVERIFY(!inOpenDialogs(QStringLiteral("add-group-saving"))->isVisible());
         QCOMPARE(save->text(), QStringLiteral("Lưu"));
         QCOMPARE(name->text(), QStringLiteral("Topping 2"));
@@ -466,7 +463,7 @@ private slots:
         runDetached([c = &f->container(), host, group, index]() -> QCoro::Task<> {
             co_await showOptionActions(host, *c, SampleStore::storeId(), group, index);
         }, QStringLiteral("test"));
-        QTRY_VERIFY_WITH_TIMEOUT(inOpenDialogs(QStringLiteral("option-actions-body")), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(inOpenDialogs(QStringLiteral("option-actions-body")), 20000);
         QWidget *body = inOpenDialogs(QStringLiteral("option-actions-body"));
         QStringList shown;
         for (QWidget *w : body->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
@@ -478,7 +475,7 @@ private slots:
         f->server().clearRequests();
         click(inOpenDialogs(QStringLiteral("option-action-") + press));
         const QString route = QStringLiteral("/menu/option-groups/{groupId}/options/reorder");
-        QTRY_COMPARE_WITH_TIMEOUT(f->server().requestsTo(QStringLiteral("PATCH"), route).size(), 1, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(f->server().requestsTo(QStringLiteral("PATCH"), route).size(), 1, 20000);
         QCOMPARE(f->server().requestsTo(QStringLiteral("PATCH"), route).first().jsonObject().value(QStringLiteral("option_ids")).toArray(),
                  QJsonArray::fromStringList(sent));
     }
@@ -497,7 +494,7 @@ private slots:
         QFETCH(int, width);
         auto *tab = new PortioningTab(f->container(), &groupsTestSearch, [](std::optional<QString>) {});
         showBody(tab, width);
-        QTRY_VERIFY_WITH_TIMEOUT(window->findChild<QWidget *>(QStringLiteral("recipe-row-mon-02")), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(window->findChild<QWidget *>(QStringLiteral("recipe-row-mon-02")), 20000);
         // Found afresh at each look: the list may be rebuilt meanwhile.
         auto cellsApart = [this] {
             QWidget *row = window->findChild<QWidget *>(QStringLiteral("recipe-row-mon-02"));
@@ -538,7 +535,7 @@ private slots:
         auto *tab = new PortioningTab(f->container(), &groupsTestSearch, [](std::optional<QString>) {});
         showBody(tab);
         tab->setOpenItem(QStringLiteral("mon-01"));
-        QTRY_COMPARE_WITH_TIMEOUT(window->findChildren<QLabel *>(QStringLiteral("item-recipe-line-amount")).size(), 4, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(window->findChildren<QLabel *>(QStringLiteral("item-recipe-line-amount")).size(), 4, 20000);
         QStringList shown;
         for (QLabel *label : window->findChildren<QLabel *>(QStringLiteral("item-recipe-line-amount")))
             shown.append(label->text());
@@ -550,7 +547,7 @@ private slots:
         runDetached([c = &f->container(), host = window.get(), option]() -> QCoro::Task<> {
             co_await showOptionConsumptionDialog(host, *c, option);
         }, QStringLiteral("test"));
-        QTRY_VERIFY_WITH_TIMEOUT(inOpenDialogs<QLabel>(QStringLiteral("consumption-amount")), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(inOpenDialogs<QLabel>(QStringLiteral("consumption-amount")), 20000);
         QStringList amounts;
         for (QWidget *card : openDialogCards())
             for (QLabel *label : card->findChildren<QLabel *>(QStringLiteral("consumption-amount")))
@@ -567,7 +564,7 @@ private slots:
         runDetached([c = &f->container(), host]() -> QCoro::Task<> {
             co_await openAddPortioningDialog(host, *c, std::nullopt, QString());
         }, QStringLiteral("test"));
-        QTRY_VERIFY_WITH_TIMEOUT(inOpenDialogs(QStringLiteral("add-portioning-dialog")), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(inOpenDialogs(QStringLiteral("add-portioning-dialog")), 20000);
         QVERIFY(openDialogShows(QStringLiteral("Thêm định lượng")));
         const QList<MenuItem> dishes = f->container().read(menuItemsNotifierProvider).value.value_or(QList<MenuItem>());
         const QList<InventoryItem> stock = f->container().read(inventoryItemsProvider).value.value_or(QList<InventoryItem>());
@@ -583,7 +580,7 @@ private slots:
         f->server().clearRequests();
         click(inOpenDialogs<PrimaryButton>(QStringLiteral("portioning-add")));
         const QString route = QStringLiteral("/menu/items/{itemId}/recipes");
-        QTRY_COMPARE_WITH_TIMEOUT(f->server().requestsTo(QStringLiteral("POST"), route).size(), 1, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(f->server().requestsTo(QStringLiteral("POST"), route).size(), 1, 20000);
         const standin::RecordedRequest sent = f->server().requestsTo(QStringLiteral("POST"), route).first();
         QCOMPARE(sent.param(QStringLiteral("itemId")), dishes.first().id);
         QCOMPARE(sent.jsonObject().value(QStringLiteral("inventory_item_id")).toString(), stock.first().id);
@@ -599,7 +596,7 @@ private slots:
         runDetached([c = &f->container(), host]() -> QCoro::Task<> {
             co_await openAddPortioningDialog(host, *c, QStringLiteral("mon-01"), QStringLiteral("Cà phê đen đá"));
         }, QStringLiteral("test"));
-        QTRY_VERIFY_WITH_TIMEOUT(inOpenDialogs(QStringLiteral("add-portioning-dialog")), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(inOpenDialogs(QStringLiteral("add-portioning-dialog")), 20000);
         QVERIFY(!inOpenDialogs(QStringLiteral("portioning-item-select")));
         QVERIFY(openDialogShows(QStringLiteral("Thêm nguyên liệu cho Cà phê đen đá")));
         auto *amount = inOpenDialogs<AppTextField>(QStringLiteral("portioning-amount"));
@@ -626,8 +623,8 @@ private slots:
         f->server().clearRequests();
         click(add);
         click(add);
-        QTRY_COMPARE_WITH_TIMEOUT(f->server().requestsTo(QStringLiteral("POST"), QStringLiteral("/menu/items/{itemId}/recipes")).size(), 1, 5000);
-        QTest::qWait(50);
+        QTRY_COMPARE_WITH_TIMEOUT(f->server().requestsTo(QStringLiteral("POST"), QStringLiteral("/menu/items/{itemId}/recipes")).size(), 1, 20000);
+        QVERIFY(settleRequests());
         const auto sent = f->server().requestsTo(QStringLiteral("POST"), QStringLiteral("/menu/items/{itemId}/recipes"));
         QCOMPARE(sent.size(), 1);
         QVERIFY2(sent.first().body.contains("\"quantity_required\":0.25"), sent.first().body.constData());

@@ -94,7 +94,7 @@ private slots:
         f->net.signOut();
         const Subscription a = f->container().listen(signatureSettingsProvider, [](const auto &) {}, true);
         const Subscription b = f->container().listen(signatureReportProvider, [](const auto &) {}, true);
-        f->settleLoads(3);
+        f->settleLoads();
         QCOMPARE(requestsTo(QStringLiteral("GET"), QStringLiteral("/stores/{storeId}/signature")), 0);
         QCOMPARE(requestsTo(QStringLiteral("GET"), QStringLiteral("/stores/{storeId}/reports/signature")), 0);
     }

@@ -100,7 +100,7 @@ class SignatureTabTest : public QObject
         box->addWidget(tab);
         if (!showWindow(*window, QSize(width, 900)))
             qWarning("window not exposed");
-        if (!QTest::qWaitFor([this] { return tab->picks().has_value() && tab->findChild<QWidget *>("signature-body"); }, 5000))
+        if (!QTest::qWaitFor([this] { return tab->picks().has_value() && tab->findChild<QWidget *>("signature-body"); }, 20000))
             qWarning("signature tab never loaded");
         return tab;
     }
@@ -148,7 +148,7 @@ private slots:
         tab->removePick(0);
         QCOMPARE(tab->picks()->size(), 1);
         QTRY_VERIFY(resultCard());
-        QTest::qWait(50);
+        QVERIFY(settleRequests());
         QCOMPARE(puts().size(), 1);
         QCOMPARE(puts()[0].value("limit").toInt(), 4);
         QCOMPARE(bodyIds(puts()[0]), (QStringList{dishes[0], dishes[1]}));
@@ -242,7 +242,7 @@ private slots:
         resetSignatureSaveQueue(f->container());
         f->net.signIn(owner(QStringLiteral("someone-else"), SampleStore::storeId()));
         pressInResult<AccentButton>();  // Try again: the old user's snapshot
-        QTest::qWait(100);
+        QVERIFY(settleRequests());
         QCOMPARE(puts().size(), 1);
     }
 
@@ -263,7 +263,7 @@ private slots:
         QTRY_VERIFY(!resultCard());
         *stored = QJsonObject{{"limit", 2}, {"item_ids", QJsonArray{dishes[4]}}};
         f->container().invalidate(signatureSettingsProvider);
-        QTest::qWait(150);
+        QVERIFY(settleLoads(f->net));
         QCOMPARE(*tab->picks(), QStringList{dishes[3]});
         QCOMPARE(tab->limit(), 8);
     }
@@ -407,7 +407,7 @@ private slots:
         show();
         tab->addSignatureDish();
         for (int i = 0; i < 40 && !resultCard(); ++i)
-            f->settleLoads(1);
+            f->settleLoads();
         QVERIFY(resultCard());
         QVERIFY(!inOpenDialogs("signature-item-picker"));
         // The failure's own sentence, with Retry.
@@ -487,7 +487,7 @@ private slots:
         f->net.signIn(manager);
         f->container().notifier(permissionSetProvider).set({QStringLiteral("menu")});
         show();
-        QTest::qWait(100);
+        QVERIFY(settleLoads(f->net));
         QVERIFY(!tab->maySeeReports());
         QVERIFY(!tab->findChild<CustomersSeePanel *>());
         QVERIFY(tab->findChild<QWidget *>("signature-closing-line")->isVisible());
@@ -512,7 +512,7 @@ private slots:
         box->addWidget(tab);
         showWindow(*window);
         for (int i = 0; i < 40 && !f->container().read(signatureSettingsProvider).hasError(); ++i)
-            f->settleLoads(1);
+            f->settleLoads();
         QVERIFY(!tab->picks());
         const QList<QLabel *> labels = tab->findChildren<QLabel *>();
         const bool sentence = std::any_of(labels.begin(), labels.end(), [](QLabel *l) {

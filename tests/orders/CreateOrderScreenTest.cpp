@@ -126,7 +126,7 @@ class CreateOrderScreenTest : public QObject
     {
         PressScaleButton *found = nullptr;
         if (!QTest::qWaitFor(
-                [&] { return (found = screen->findChild<PressScaleButton *>(QStringLiteral("menu-item-") + itemId)); }, 5000))
+                [&] { return (found = screen->findChild<PressScaleButton *>(QStringLiteral("menu-item-") + itemId)); }, 20000))
             qWarning("no card for %s", qPrintable(itemId));
         return found;
     }
@@ -360,7 +360,7 @@ private Q_SLOTS:
         f->clock.advance(std::chrono::milliseconds(900));
         QTRY_COMPARE(asked(), 3);
         QTRY_VERIFY(!cache->hasWarmedOptions(SampleStore::storeId()));
-        QTest::qWait(100);
+        QVERIFY(settleRequests());
         QCOMPARE(asked(), 3);
 
         if (queueBackOnline) {

@@ -62,6 +62,16 @@ private slots:
                 QVERIFY2(process.waitForReadyRead(10000), "the child did not start its loop");
                 out += process.readAllStandardOutput();
             }
+            // The first child saves at least once before its kill, so that a
+            // loaded machine, slow to save, still leaves saves to check.
+            const auto savedOnce = [&out] {
+                const qsizetype at = out.indexOf("\nsaved ");
+                return at >= 0 && out.indexOf('\n', at + 1) > at;
+            };
+            while (run == 0 && !savedOnce()) {
+                QVERIFY2(process.waitForReadyRead(20000), "the child saved nothing");
+                out += process.readAllStandardOutput();
+            }
             const int runFor = int(random.bounded(5, 120));
             QElapsedTimer timer;
             timer.start();

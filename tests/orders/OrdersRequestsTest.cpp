@@ -36,11 +36,7 @@ class OrdersRequestsTest : public QObject
     T settled(QCoro::Task<T> task)
     {
         Pending<T> pending(std::move(task));
-        for (int i = 0; i < 40 && !pending.isDone(); ++i) {
-            QTest::qWait(10);
-            f->clock.advance(1s);
-        }
-        pending.waitDone();
+        waitMovingShortTimers(f->clock, [&pending] { return pending.isDone(); });
         return pending.value();
     }
     QString ordersPath() const { return QStringLiteral("/stores/%1/orders").arg(SampleStore::storeId()); }
@@ -117,12 +113,12 @@ private Q_SLOTS:
         Pending<QList<OrderSummary>> pending(futureOf(*f->container, ordersListProvider(QStringLiteral("||"))));
         Pending<QList<DiningTable>> tables(futureOf(*f->container, diningTablesProvider));
         Pending<UnpaidOrdersSummary> unpaid(futureOf(*f->container, unpaidOrdersProvider));
-        QTest::qWait(50);
+        QVERIFY(settleRequests());
         QVERIFY(!pending.isDone());
         QVERIFY(!tables.isDone());
         QVERIFY(unpaid.waitDone());
         QCOMPARE(unpaid.value(), UnpaidOrdersSummary{});
-        QVERIFY(f->server.requests().isEmpty());
+        QVERIFY(requestsBesidesProbes(f->server).isEmpty());
         // Choosing a store starts the request.
         signInOwner();
         QVERIFY(pending.waitDone());

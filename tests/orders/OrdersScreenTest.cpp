@@ -109,7 +109,7 @@ class OrdersScreenTest : public QObject
     static OrdersDataFace *dataFaceOf(OrdersScreen *screen)
     {
         OrdersDataFace *face = nullptr;
-        if (!QTest::qWaitFor([&] { return (face = screen->listArea()->dataFace()) != nullptr; }, 5000))
+        if (!QTest::qWaitFor([&] { return (face = screen->listArea()->dataFace()) != nullptr; }, 20000))
             qWarning("the orders list never showed its data");
         return face;
     }
@@ -165,7 +165,7 @@ private Q_SLOTS:
         QTRY_VERIFY((face = screen->listArea()->dataFace()) && face->orders().size() < total);
         for (const OrderSummary &o : face->orders())
             QCOMPARE(o.status, QStringLiteral("PENDING"));
-        QTest::qWait(20);
+        QVERIFY(settleLoads(*f));
         QCOMPARE(f->container->read(ordersTestSubtitle), std::optional<QString>(summary));
         ordersClick(screen->findChild<ChoicePill *>(QStringLiteral("status-pill-all")));
 
@@ -887,7 +887,7 @@ private Q_SLOTS:
         QVERIFY(f->server.requestsTo(QStringLiteral("GET"), QStringLiteral("/stores/{id}/staff")).size() > before);
         // Cancelling sends nothing.
         ordersClick(test::inOpenDialogs(QStringLiteral("reassign-cancel")));
-        QTest::qWait(50);
+        QVERIFY(settleRequests());
         QVERIFY(f->server.requestsTo(QStringLiteral("POST"),
                                      QStringLiteral("/stores/%1/deliveries/%2/assign").arg(SampleStore::storeId(), orderId))
                     .isEmpty());

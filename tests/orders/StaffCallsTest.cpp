@@ -265,7 +265,7 @@ private Q_SLOTS:
         const auto notifier = std::make_shared<LocalNotifier>(&toaster, nullptr);
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^\\[notification\\] hr failed: ")));
         QVERIFY(showStaffCallNotification(nullptr, *notifier, staffCallJson("c-8", "T5", {}, "5")));
-        QTest::qWait(50);
+        runPostedWork();
         QVERIFY(toaster.toasts.isEmpty());
     }
 
@@ -275,7 +275,7 @@ private Q_SLOTS:
         const auto notifier = std::make_shared<LocalNotifier>(&toaster, nullptr);
         QVERIFY(!showStaffCallNotification(nullptr, *notifier, QJsonObject{{"type", "STAFF_CALL"}, {"table_id", "T1"}}));
         QVERIFY(staffCallAlertFor(nullptr, QJsonObject{{"call_id", "c"}})->title.startsWith(QStringLiteral("Bàn ")));
-        QTest::qWait(20);
+        runPostedWork();
         QVERIFY(toaster.toasts.isEmpty());
     }
 

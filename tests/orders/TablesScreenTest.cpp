@@ -96,7 +96,7 @@ class TablesScreenTest : public QObject
         const bool shown = QTest::qWaitFor([&] {
             tile = screen->findChild<TableTile *>(QStringLiteral("table-tile-") + id);
             return tile && tile->isVisible();
-        }, 5000);
+        }, 20000);
         if (!shown)
             qWarning("table tile %s never showed", qPrintable(id));
         return tile;

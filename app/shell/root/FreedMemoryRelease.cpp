@@ -1,5 +1,6 @@
 #include "shell/root/FreedMemoryRelease.h"
 
+#include "core/time/Clock.h"
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -7,13 +8,23 @@
 
 namespace quoven {
 
-FreedMemoryRelease::FreedMemoryRelease(QObject *parent, std::function<void()> release)
+namespace {
+
+Clock &ownWallClock()
+{
+    static RealClock clock;
+    return clock;
+}
+
+}  // namespace
+
+FreedMemoryRelease::FreedMemoryRelease(QObject *parent, std::function<void()> release, Clock *clock)
     : QObject(parent)
     , m_release(release ? std::move(release) : std::function<void()>(&FreedMemoryRelease::releaseNow))
+    , m_settled((clock ? *clock : ownWallClock()).createTimer(this))
 {
-    m_settled.setSingleShot(true);
-    m_settled.setInterval(settleDelayMs);
-    connect(&m_settled, &QTimer::timeout, this, [this] { m_release(); });
+    m_settled->setSingleShot(true);
+    connect(m_settled, &ClockTimer::timeout, this, [this] { m_release(); });
 }
 
 void FreedMemoryRelease::watchPage(const QObject *page)
@@ -37,7 +48,7 @@ void FreedMemoryRelease::queueRelease()
     QMetaObject::invokeMethod(this, [this] {
         m_queued = false;
         m_release();
-        m_settled.start();
+        m_settled->start(std::chrono::milliseconds(settleDelayMs));
     }, Qt::QueuedConnection);
 }
 

@@ -2,10 +2,12 @@
 
 #include <QObject>
 #include <QSet>
-#include <QTimer>
 #include <functional>
 
 namespace quoven {
+
+class Clock;
+class ClockTimer;
 
 // Hands the memory a left page freed back to the system. The C library keeps
 // freed blocks for reuse, so a page's tables, replies and pictures, once
@@ -21,8 +23,10 @@ class FreedMemoryRelease final : public QObject
 public:
     static constexpr int settleDelayMs = 1500;
 
-    // `release` does the releasing; by default releaseNow().
-    explicit FreedMemoryRelease(QObject *parent = nullptr, std::function<void()> release = {});
+    // `release` does the releasing; by default releaseNow(). `clock` times
+    // the second pass; by default wall time of its own (see m_settled).
+    explicit FreedMemoryRelease(QObject *parent = nullptr, std::function<void()> release = {},
+                                Clock *clock = nullptr);
 
     // Releases once `page` has been destroyed.
     void watchPage(const QObject *page);
@@ -35,10 +39,11 @@ private:
 
     std::function<void()> m_release;
     QSet<const QObject *> m_watched;
-    // Wall time on purpose: this pass changes nothing a user or a test can
-    // see, so it stays out of the app clock's timers that tests count and
-    // drive.
-    QTimer m_settled;
+    // By default on wall time of its own, not on the app clock: this pass
+    // changes nothing a user or a test of another piece can see, so it
+    // stays out of the app clock's timers that those tests count and drive.
+    // Its own test hands it a clock to drive.
+    ClockTimer *m_settled;
     bool m_queued = false;
 };
 

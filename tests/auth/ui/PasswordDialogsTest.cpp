@@ -78,13 +78,20 @@ class PasswordDialogsTest : public QObject
     // The gate checks after the next frame, on the app clock.
     bool waitForGate(const std::function<bool()> &done)
     {
-        for (int i = 0; i < 100; ++i) {
+        return QTest::qWaitFor([this, &done] {
             f->net->clock.advance(std::chrono::milliseconds(1));
-            if (done())
-                return true;
-            QTest::qWait(20);
+            return done();
+        }, 20000);
+    }
+    // Lets every check the gate has scheduled run: the checks it queues on
+    // the clock fire, and the work they post runs, until none is left.
+    void letTheGateCheck()
+    {
+        for (int round = 0; round < 4; ++round) {
+            runPostedWork();
+            f->net->clock.advance(std::chrono::milliseconds(1));
         }
-        return done();
+        runPostedWork();
     }
     ForgotPasswordDialog *shownForgotForm()
     {
@@ -181,7 +188,7 @@ private Q_SLOTS:
         QVERIFY(form->isForced());
         QVERIFY(!form->cancelButton());
         QTest::keyClick(form->newField()->lineEdit(), Qt::Key_Escape);
-        QTest::qWait(50);
+        letTheGateCheck();
         QVERIFY(gateForm() == form);
 
         typeInto(form->currentField(), dialogsOwnerPassword);
@@ -193,7 +200,7 @@ private Q_SLOTS:
         QVERIFY(store->passwordMatches(SampleStore::ownerEmail(), QStringLiteral("mat-khau-rieng-9")));
         QVERIFY(!store->account(SampleStore::ownerEmail())->mustChangePassword);
         QVERIFY(container().read(signedInUserProvider).user.has_value());
-        waitForGate([] { return false; });  // later checks find nothing to do
+        letTheGateCheck();  // later checks find nothing to do
         QVERIFY(!f->root->passwordGate()->isDialogOpen());
     }
 
@@ -209,7 +216,7 @@ private Q_SLOTS:
         QVERIFY(!container().read(mustChangePasswordProvider));
         QVERIFY(!f->net->secure().stored(TokenStore::accessTokenKey).has_value());
         QCOMPARE(f->net->server.requestsTo(QStringLiteral("POST"), QStringLiteral("/auth/logout")).size(), 1);
-        waitForGate([] { return false; });  // later checks find nothing to do
+        letTheGateCheck();  // later checks find nothing to do
         QVERIFY(!f->root->passwordGate()->isDialogOpen());
     }
 
@@ -233,7 +240,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!container().read(signedInUserProvider).user.has_value());
         QVERIFY(store->passwordMatches(SampleStore::ownerEmail(), QStringLiteral("mat-khau-moi-7")));
         QTRY_VERIFY(!f->root->passwordGate()->isDialogOpen());
-        waitForGate([] { return false; });
+        letTheGateCheck();
         QVERIFY(!f->root->passwordGate()->isDialogOpen());
     }
 
@@ -332,12 +339,20 @@ private Q_SLOTS:
         GoogleSignInButton::Settings settings;
         settings.onAvailabilityChanged = [&reports](bool available) { reports.append(available); };
         GoogleSignInButton button(container(), settings, &hostWidget());
-        for (int i = 0; i < 20 && reports.isEmpty(); ++i) {
-            QTest::qWait(300);
-            f->net->clock.advance(std::chrono::seconds(5));  // the GET's own retries
-        }
+        // Each 503 back, the GET's own retry waits on the clock (well under
+        // the 10 s a connection may take): moved on once per attempt.
+        qsizetype retried = 0;
+        QVERIFY(QTest::qWaitFor([&] {
+            const qsizetype sent = f->net->server.requestsTo(QStringLiteral("GET"), QStringLiteral("/auth/google/desktop")).size();
+            const std::optional<qint64> due = f->net->clock.nextDueInMs();
+            if (reports.isEmpty() && sent > retried && due && *due <= 5000) {
+                retried = sent;
+                f->net->clock.advance(std::chrono::seconds(5));
+            }
+            return !reports.isEmpty();
+        }, 20000));
         QTRY_COMPARE(reports, QList<bool>{false});
-        QTest::qWait(50);
+        QVERIFY(settleRequests());
         QCOMPARE(reports, QList<bool>{false});
         QVERIFY(!button.isVisible());
         QVERIFY(!button.isAvailable());

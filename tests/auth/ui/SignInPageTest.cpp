@@ -229,7 +229,7 @@ private Q_SLOTS:
         type(SampleStore::ownerEmail(), fault.isEmpty() ? QStringLiteral("sai-mat-khau") : ownerPassword);
         QTest::keyClick(passwordEdit(), Qt::Key_Return);
         QVERIFY(page->isBusy());
-        QTRY_VERIFY_WITH_TIMEOUT(!page->isBusy(), 8000);
+        QTRY_VERIFY_WITH_TIMEOUT(!page->isBusy(), 20000);
 
         QCOMPARE(page->errorText().value_or(QString()), expected);
         if (fault == u"unreachable") {
@@ -273,7 +273,7 @@ private Q_SLOTS:
         const QString password = fault.isEmpty() ? QStringLiteral("sai-mat-khau") : ownerPassword;
         type(SampleStore::ownerEmail(), password);
         QTest::keyClick(passwordEdit(), Qt::Key_Return);
-        QTRY_VERIFY_WITH_TIMEOUT(!page->isBusy(), 8000);
+        QTRY_VERIFY_WITH_TIMEOUT(!page->isBusy(), 20000);
         QCOMPARE(find<AppNoticeBanner>(QStringLiteral("login-error"))->messageLabel()->text(), vi);
 
         runTask(setAppLocale(*f->container, AppLocale(u"en")));

@@ -77,7 +77,8 @@ private slots:
         auto watching = plain.container->listen(testListProvider, [](int) {});
         QCOMPARE(g_builds, 1);
         settle(plain.client()->post(QStringLiteral("/stores/s-1/orders"), QJsonObject{}));
-        QTest::qWait(10);
+        QTRY_COMPARE_WITH_TIMEOUT(g_builds, 2, 20000);
+        runPostedWork();
         QCOMPARE(g_builds, 2);
     }
 

@@ -249,7 +249,7 @@ private slots:
 
         QVERIFY(waitForNextDue(f->clock, 10000));
         f->clock.advance(9999ms);
-        QTest::qWait(50);
+        runPostedWork();
         QVERIFY(!call.isDone());
         f->clock.advance(1ms);
         QVERIFY(call.waitDone());

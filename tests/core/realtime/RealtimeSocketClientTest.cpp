@@ -241,7 +241,8 @@ private slots:
         outcomes = {RefreshOutcome::transient};
         socket->connectTo(QStringLiteral("s-1"));
         QVERIFY(QTest::qWaitFor([&] { return refreshes == 1; }));
-        QTest::qWait(50);
+        QTRY_VERIFY_WITH_TIMEOUT(!socket->hasChannel(), 20000);
+        runPostedWork();
         QVERIFY(!socket->hasChannel());
         QVERIFY(!socket->hasPendingReconnect());
         QVERIFY(!f->clock.nextDueInMs().has_value());
@@ -276,7 +277,7 @@ private slots:
         outcomes = {RefreshOutcome::invalidToken};
         socket->connectTo(QStringLiteral("s-1"));
         QVERIFY(QTest::qWaitFor([&] { return sessionsEnded == 1; }));
-        QTest::qWait(50);
+        QVERIFY(settleRequests());
         QCOMPARE(upgrades(), 0);
         QVERIFY(!socket->hasChannel());
     }
@@ -289,7 +290,10 @@ private slots:
         };
         socket->connectTo(QStringLiteral("s-1"));
         QVERIFY(QTest::qWaitFor([&] { return connections() == 1; }));
-        QTest::qWait(100);
+        // The close went both ways (the client answered it) and the client
+        // took its connection as ended: it would plan its reconnect now.
+        QTRY_VERIFY_WITH_TIMEOUT(!f->server.lastWebSocket()->isOpen() && !socket->isOpen(), 20000);
+        runPostedWork();
         QVERIFY(!socket->hasPendingReconnect());
         QCOMPARE(refreshes, 0);
     }

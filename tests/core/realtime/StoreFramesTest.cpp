@@ -102,7 +102,10 @@ private Q_SLOTS:
 
         client.dispose();
         session->sendText(QStringLiteral(R"({"type":"NEW_ORDER"})"));
-        QTest::qWait(50);
+        // Disposed, the client reads no more frames: its close reaches the
+        // stand-in, and nothing it read before is still queued.
+        QTRY_VERIFY_WITH_TIMEOUT(!session->isOpen(), 20000);
+        runPostedWork();
         QCOMPARE(events.size(), 2);
     }
 };

@@ -1,5 +1,6 @@
 #include "shell/root/FreedMemoryRelease.h"
 #include "support/TestRegistry.h"
+#include "support/VirtualClock.h"
 
 #include <QCoreApplication>
 #include <QTest>
@@ -8,6 +9,7 @@
 #include <vector>
 
 using namespace quoven;
+using quoven::test::VirtualClock;
 
 // The release runs after a left page is gone, never while it is being torn
 // down, and once for pages that go in the same turn.
@@ -70,17 +72,23 @@ private slots:
         QCOMPARE(released, 2);
     }
 
-    // What the next page freed while it loaded goes back once it settled.
+    // What the next page freed while it loaded goes back once it settled,
+    // and not before.
     void releasesAgainOnceTheNextPageSettled()
     {
+        VirtualClock clock;
         int released = 0;
-        FreedMemoryRelease release(nullptr, [&] { ++released; });
+        FreedMemoryRelease release(nullptr, [&] { ++released; }, &clock);
         auto page = std::make_unique<QObject>();
         release.watchPage(page.get());
         page.reset();
         QCoreApplication::processEvents();
         QCOMPARE(released, 1);
-        QTRY_COMPARE_WITH_TIMEOUT(released, 2, FreedMemoryRelease::settleDelayMs * 4);
+        clock.advance(std::chrono::milliseconds(FreedMemoryRelease::settleDelayMs - 1));
+        QCOMPARE(released, 1);
+        clock.advance(std::chrono::milliseconds(1));
+        QCOMPARE(released, 2);
+        QCOMPARE(clock.pendingTimers(), 0);
     }
 
     void nothingRunsWhenTheReleaseGoesFirst()

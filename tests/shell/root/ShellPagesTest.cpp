@@ -16,6 +16,7 @@
 #include "ui/ChoicePill.h"
 #include "ui/StatusChip.h"
 
+#include <QAbstractAnimation>
 #include <QAbstractButton>
 #include <QJsonArray>
 #include <QLabel>
@@ -58,6 +59,17 @@ QStringList shownTextsUnder(const QWidget *top)
     }
     texts.removeAll(QString());
     return texts;
+}
+
+// Whether the router's entrance has finished on `page`: its run (an
+// animation the page holds) has stopped and its fade is gone.
+bool transitionOver(const QWidget *page)
+{
+    if (!page || page->graphicsEffect())
+        return false;
+    const auto runs = page->findChildren<QAbstractAnimation *>(QString(), Qt::FindDirectChildrenOnly);
+    return std::none_of(runs.begin(), runs.end(),
+                        [](const QAbstractAnimation *run) { return run->state() == QAbstractAnimation::Running; });
 }
 
 bool anyContains(const QStringList &texts, const QString &part)
@@ -285,7 +297,8 @@ private Q_SLOTS:
         };
         QTRY_VERIFY(shownNamed(QStringLiteral("marketing-filter-ALL")) && shownNamed(QStringLiteral("marketing-create")));
         // Past the transition: the page stands where the shell's layout puts it.
-        QTest::qWait(400);
+        QTRY_VERIFY_WITH_TIMEOUT(transitionOver(shell->page()), 20000);
+        runPostedWork();
         QWidget *page = shell->page();
         const QRect settled = page->geometry();
         const int pillFirst = shownNamed(QStringLiteral("marketing-filter-ALL"))->mapTo(shell, QPoint(0, 0)).y();
@@ -301,7 +314,9 @@ private Q_SLOTS:
             holder->invalidate();
             holder->activate();
         }
-        QTest::qWait(50);
+        // The pointer's events and any layout they asked for are through.
+        QCoreApplication::processEvents();
+        runPostedWork();
         QCOMPARE(page->geometry(), settled);
         QCOMPARE(shownNamed(QStringLiteral("marketing-filter-ALL"))->mapTo(shell, QPoint(0, 0)).y(), pillFirst);
         QCOMPARE(shownNamed(QStringLiteral("marketing-create"))->mapTo(shell, QPoint(0, 0)).y(), createFirst);
@@ -333,8 +348,19 @@ private Q_SLOTS:
                 if (w->isVisible())
                     face = w;
             return face != nullptr;
-        }, 10000));
-        QTest::qWait(400);
+        }, 20000));
+        // Past the page's transition and the placeholder's fade above the
+        // face: no skeleton is left in view.
+        const auto shownSkeleton = [shell]() -> QString {
+            for (QWidget *w : shell->page()->findChildren<QWidget *>()) {
+                const QString cls = QString::fromLatin1(w->metaObject()->className());
+                if (cls.contains(u"Skeleton") && w->isVisible())
+                    return cls;
+            }
+            return QString();
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(transitionOver(shell->page()), 20000);
+        QTRY_VERIFY2_WITH_TIMEOUT(shownSkeleton().isEmpty(), qPrintable(shownSkeleton()), 20000);
         for (QWidget *w : shell->page()->findChildren<QWidget *>()) {
             const QString cls = QString::fromLatin1(w->metaObject()->className());
             QVERIFY2(!(cls.contains(u"Skeleton") && w->isVisible()), qPrintable(cls));
@@ -397,10 +423,13 @@ private Q_SLOTS:
         HomeShell *shell = signInAndOpen(QStringLiteral("/orders"), QSize(1280, 720));
         QVERIFY(shell);
         f->container().notifier(sharedSearchTextProvider).set(QStringLiteral("bàn 4"));
+        const QPointer<QWidget> replaced(shell->page());
         runTask(setAppLocale(f->container(), AppLocale(u"en")));
         QTRY_VERIFY(anyContains(shownTextsUnder(f->root), QStringLiteral("Create order")));
-        // Whatever the replaced page does on its way out is over by now.
-        QTest::qWait(50);
+        // Whatever the replaced page does on its way out is over once it is
+        // gone.
+        QTRY_VERIFY_WITH_TIMEOUT(!replaced, 20000);
+        runPostedWork();
         QCOMPARE(f->container().read(sharedSearchTextProvider), QStringLiteral("bàn 4"));
         QCOMPARE(shell->values().location, QStringLiteral("/orders"));
     }
@@ -414,7 +443,8 @@ private Q_SLOTS:
         const QPointer<QWidget> counter(shell->page());
         runTask(setAppLocale(f->container(), AppLocale(u"en")));
         QTRY_VERIFY(shell->values().vietnamese == false);
-        QTest::qWait(50);
+        // The rebuild the switch queued has had its turn.
+        runPostedWork();
         QVERIFY(counter);
         QCOMPARE(shell->page(), counter.data());
         QCOMPARE(f->location(), QStringLiteral("/orders/new"));
@@ -427,7 +457,8 @@ private Q_SLOTS:
         QTRY_VERIFY(f->container().read(tablesSubtitleProvider).value_or(QString()).contains(QStringLiteral(" bàn · ")));
         runTask(setAppLocale(f->container(), AppLocale(u"en")));
         QTRY_VERIFY(f->container().read(tablesSubtitleProvider).value_or(QString()).contains(QStringLiteral(" tables · ")));
-        QTest::qWait(50);
+        // The page rebuilt for the switch has settled its own subtitle.
+        QVERIFY(settleLoads(*f->net));
         QVERIFY(f->container().read(tablesSubtitleProvider).value_or(QString()).contains(QStringLiteral(" tables · ")));
         QVERIFY(shell->values().subtitle.contains(QStringLiteral(" tables · ")));
     }

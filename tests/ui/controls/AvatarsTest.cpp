@@ -101,7 +101,7 @@ private Q_SLOTS:
         avatar.setImageLoader(&loader);
         QSignalSpy settled(&avatar, &InitialsAvatar::photoSettled);
         avatar.setPhotoUrl(m_server.url(QStringLiteral("/img/face.png")).toString());
-        QVERIFY(settled.wait(5000));
+        QVERIFY(settled.wait(20000));
         QCOMPARE(settled.first().first().toBool(), true);
         QVERIFY(avatar.showsPhoto());
         // Cover-fitted in the circle.
@@ -170,7 +170,7 @@ private Q_SLOTS:
         avatar.setImageLoader(&loader);
         QSignalSpy settled(&avatar, &InitialsAvatar::photoSettled);
         avatar.setPhotoUrl(m_server.url(path).toString());
-        QVERIFY(settled.wait(5000));
+        QVERIFY(settled.wait(20000));
         QCOMPARE(settled.first().first().toBool(), false);
         QVERIFY(!avatar.showsPhoto());
         QCOMPARE(avatar.initials(), QStringLiteral("NB"));

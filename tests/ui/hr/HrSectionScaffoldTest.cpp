@@ -101,7 +101,8 @@ private Q_SLOTS:
         const QList<ChoicePill *> pills = bar.pills();
         QVERIFY(pills.at(5)->isSelected());
         test::click(pills.at(5));
-        QTest::qWait(20);
+        // A tap goes by route at once or on the next turn of the loop.
+        QCoreApplication::sendPostedEvents();
         QVERIFY(replaced.isEmpty());
         test::click(pills.at(2));
         QTRY_COMPARE(replaced, QStringList{QStringLiteral("/hr/schedule")});

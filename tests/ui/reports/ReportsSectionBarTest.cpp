@@ -113,7 +113,8 @@ private Q_SLOTS:
         QVERIFY(range->isVisible());
         QVERIFY(range->mapTo(&window, QPoint()).x() > pills.last()->mapTo(&window, QPoint()).x());
         test::click(pills.at(0));
-        QTest::qWait(20);
+        // A tap goes by route at once or on the next turn of the loop.
+        QCoreApplication::sendPostedEvents();
         QVERIFY(replaced.isEmpty());
         test::click(pills.at(1));
         QTRY_COMPARE(replaced, QStringList{QStringLiteral("/reports/analytics")});
@@ -136,7 +137,9 @@ private Q_SLOTS:
         // Right-aligned, also after the bar rebuilt itself.
         QVERIFY(range->mapTo(bar, QPoint()).x() > bar->width() / 2);
         container.notifier(permissionSetProvider).set({QStringLiteral("orders"), QStringLiteral("tables")});
-        QTest::qWait(20);
+        // The rebuild the change asked for, and the layout it posted.
+        QCoreApplication::sendPostedEvents();
+        QTRY_VERIFY_WITH_TIMEOUT(range->isVisible() && bar->layout()->count() == 2, 20000);
         QVERIFY(range->isVisible());
         // Placed once, at the right inner edge (no second stretch pushed it).
         QCOMPARE(range->mapTo(bar, QPoint(range->width(), 0)).x(),

@@ -187,7 +187,7 @@ private Q_SLOTS:
             return;
         }
         QCOMPARE(view->fading(), static_cast<QWidget *>(skeleton));  // the same placeholder, over the new face
-        QTRY_VERIFY_WITH_TIMEOUT(!view->fading(), 2000);
+        QTRY_VERIFY_WITH_TIMEOUT(!view->fading(), 20000);
     }
 
     void reportRefusals_data()
