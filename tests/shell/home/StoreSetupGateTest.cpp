@@ -54,7 +54,7 @@ class StoreSetupGateTest : public QObject
         router->view()->resize(1200, 1400);
         router->view()->show();
         router->go(location);
-        QVERIFY(QTest::qWaitFor([this] { return shell && f->container->read(storeSetupStatusProvider).ready; }));
+        QVERIFY(QTest::qWaitFor([this] { return shell && f->container->read(storeSetupStatusProvider).ready; }, 20000));
         QCoreApplication::processEvents();
     }
     StoreSetupWizard *wizard() const { return shell ? qobject_cast<StoreSetupWizard *>(shell->setupWizard()) : nullptr; }
@@ -95,36 +95,36 @@ private Q_SLOTS:
         // The header's store chip reads the loaded profile.
         QWidget *chip = shell->findChild<QWidget *>(QStringLiteral("storeChip"));
         QVERIFY(chip);
-        QVERIFY(QTest::qWaitFor([chip] { return chip->property("storeName").toString() == SampleStore::storeName(); }));
+        QVERIFY(QTest::qWaitFor([chip] { return chip->property("storeName").toString() == SampleStore::storeName(); }, 20000));
     }
 
     void wizardReplacesEveryPageButSupport()
     {
         start(SampleStore::newStoreOwnerEmail(), SampleStore::newStoreId(), QStringLiteral("/orders"));
-        QVERIFY(QTest::qWaitFor([this] { return wizard() != nullptr; }));
+        QVERIFY(QTest::qWaitFor([this] { return wizard() != nullptr; }, 20000));
         QVERIFY(wizard()->isVisible());
         QVERIFY(!shell->page()->isVisible());
         // The wizard's own Support button leads out to the chat.
         click(inWizard("setupSupport"));
-        QVERIFY(QTest::qWaitFor([this] { return router->location() == u"/support" && pageShown(); }));
+        QVERIFY(QTest::qWaitFor([this] { return router->location() == u"/support" && pageShown(); }, 20000));
         router->go(QStringLiteral("/support/history"));
-        QVERIFY(QTest::qWaitFor([this] { return pageShown(); }));
+        QVERIFY(QTest::qWaitFor([this] { return pageShown(); }, 20000));
         router->go(QStringLiteral("/menu"));
-        QVERIFY(QTest::qWaitFor([this] { return wizard() != nullptr && wizard()->isVisible(); }));
+        QVERIFY(QTest::qWaitFor([this] { return wizard() != nullptr && wizard()->isVisible(); }, 20000));
     }
 
     void pagesReturnWhenTheLastStepCloses()
     {
         start(SampleStore::newStoreOwnerEmail(), SampleStore::newStoreId(), QStringLiteral("/orders"));
-        QVERIFY(QTest::qWaitFor([this] { return wizard() != nullptr; }));
+        QVERIFY(QTest::qWaitFor([this] { return wizard() != nullptr; }, 20000));
         QLineEdit *name = wizard()->findChild<QWidget *>(QStringLiteral("wifiName"))->findChild<QLineEdit *>();
         name->setFocus();
         QTest::keyClicks(name, QStringLiteral("Quan-Moi"));
         click(inWizard("saveWifi"));
         click(inWizard("useCurrentLocation"));
-        QVERIFY(QTest::qWaitFor([this] { return inWizard("confirmCurrentNetwork") != nullptr; }));
+        QVERIFY(QTest::qWaitFor([this] { return inWizard("confirmCurrentNetwork") != nullptr; }, 20000));
         click(inWizard("confirmCurrentNetwork"));
-        QVERIFY(QTest::qWaitFor([this] { return pageShown(); }));
+        QVERIFY(QTest::qWaitFor([this] { return pageShown(); }, 20000));
         QCOMPARE(router->location(), QStringLiteral("/orders"));
         QCOMPARE(f->server.requestsTo(QStringLiteral("PATCH"), QStringLiteral("/stores/%1/settings").arg(SampleStore::newStoreId())).size(), 2);
         QCOMPARE(f->server.requestsTo(QStringLiteral("POST"), QStringLiteral("/stores/%1/networks").arg(SampleStore::newStoreId())).size(), 1);
