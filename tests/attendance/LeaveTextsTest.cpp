@@ -96,6 +96,10 @@ private Q_SLOTS:
         QTest::newRow("vi left") << false << limited << "Còn 9/12 ngày" << "-" << "-";
         QTest::newRow("en left") << true << limited << "9/12 days left" << "-" << "-";
         QTest::newRow("vi overdrawn") << false << over << "Còn -0.5/1 ngày" << "-" << "-";
+        QTest::newRow("vi tenths left") << false << R"({"balance": {"entitled": 1, "used": 0.7}})" << "Còn 0.3/1 ngày"
+                                        << "-" << "-";
+        QTest::newRow("en halves and tenths") << true << R"({"balance": {"entitled": 12.5, "used": 0.1}})"
+                                              << "12.4/12.5 days left" << "-" << "-";
         QTest::newRow("vi unlimited, rostered") << false << unlimited << "Đã dùng 4 ngày · không giới hạn"
                                                 << "Đã xếp 2 ca trong kỳ nghỉ này" << "-";
         QTest::newRow("en unlimited, rostered") << true << unlimited << "Used 4 days · unlimited"

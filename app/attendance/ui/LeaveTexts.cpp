@@ -86,7 +86,13 @@ std::optional<QString> leaveBalanceLine(const LeaveRequest &request, const AppLo
         return pickText(texts, QStringLiteral("Đã dùng ") + used + QStringLiteral(" ngày · không giới hạn"),
                         QStringLiteral("Used ") + used + QStringLiteral(" days · unlimited"));
     }
-    const QString share = formatDayCount(request.entitled - request.used) + u'/' + formatDayCount(request.entitled);
+    // Days come in halves and tenths, which a double does not hold exactly:
+    // 1 - 0.7 is 0.30000000000000004. Two decimals are more than any leave
+    // is counted in, and drop the noise.
+    double left = request.entitled - request.used;
+    if (std::isfinite(left) && std::fabs(left) < 1.0e13)
+        left = std::round(left * 100.0) / 100.0;
+    const QString share = formatDayCount(left) + u'/' + formatDayCount(request.entitled);
     return pickText(texts, QStringLiteral("Còn ") + share + QStringLiteral(" ngày"), share + QStringLiteral(" days left"));
 }
 
