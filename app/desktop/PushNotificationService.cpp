@@ -121,18 +121,38 @@ void PushNotificationService::presentIncomingMessage(const QString &title, const
 
 QCoro::Task<> PushNotificationService::initialize()
 {
-    if (m_initStarted)
-        co_return;
-    m_initStarted = true;
-    if (!m_platform || !m_platform->isSupported()) {
-        qCDebug(lcDesktop).noquote() << "[fcm] không có kênh đẩy trên máy này, tắt";
-        co_return;
+    const std::shared_ptr<PushNotificationService> self = shared_from_this();
+    if (self->m_initFailed) {
+        self->m_initFailed = false;
+        self->m_init.reset();
     }
-    PushService *platform = m_platform;
-    const std::weak_ptr<PushNotificationService> weak = weak_from_this();
-    co_await platform->initialize();
-    if (auto self = weak.lock())
+    if (!self->m_init) {
+        const std::weak_ptr<PushNotificationService> weak = self;
+        self->m_init = SharedResult<bool>::start([weak] { return runInitialization(weak); });
+    }
+    const SharedResult<bool> run = *self->m_init;
+    co_await run;
+}
+
+QCoro::Task<bool> PushNotificationService::runInitialization(std::weak_ptr<PushNotificationService> weak)
+{
+    PushService *platform = nullptr;
+    if (const auto self = weak.lock())
+        platform = self->m_platform;
+    if (!platform || !platform->isSupported()) {
+        qCDebug(lcDesktop).noquote() << "[fcm] không có kênh đẩy trên máy này, tắt";
+        co_return false;
+    }
+    try {
+        co_await platform->initialize();
+    } catch (...) {
+        if (const auto self = weak.lock())
+            self->m_initFailed = true;
+        throw;
+    }
+    if (const auto self = weak.lock())
         self->m_active = true;
+    co_return true;
 }
 
 void PushNotificationService::resetPushService()

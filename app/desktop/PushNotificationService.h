@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/net/SharedResult.h"
 #include "core/state/Providers.h"
 
 #include <QCoro/QCoroTask>
@@ -42,7 +43,9 @@ public:
     // Runs with a message's route when the user opens it.
     std::function<void(const QString &route)> openHandler;
 
-    // Once; later calls do nothing.
+    // One shared run: a call while it runs awaits it, a call after it
+    // succeeded returns at once. A run that failed is forgotten (its callers
+    // get its failure), so the next call starts a new one.
     QCoro::Task<> initialize();
     bool isActive() const { return m_active; }
 
@@ -54,7 +57,10 @@ public:
 private:
     PushService *m_platform;
     Outlets m_outlets;
-    bool m_initStarted = false;
+    static QCoro::Task<bool> runInitialization(std::weak_ptr<PushNotificationService> weak);
+
+    std::optional<SharedResult<bool>> m_init;
+    bool m_initFailed = false;
     bool m_active = false;
     quint64 m_generation = 0;
     int m_counter = 0;
