@@ -71,7 +71,11 @@ bool prefillPayFromPosition(EmployeeFormPayState &state, const std::optional<Pos
 std::optional<EmployeeSalaryConfig> employeeFormPayWrite(const EmployeeFormPayState &state,
                                                          const std::optional<Position> &position)
 {
-    if (!state.loaded)
+    // Fields still holding the position's rate as the form wrote it: the
+    // employee goes on following the position. Compared with a fresher list
+    // they could differ (the rate changed elsewhere meanwhile), and writing
+    // them would pin the employee to a rate nobody typed.
+    if (!state.loaded || state.rateFromPosition)
         return std::nullopt;
     qint64 entered = parseMoneyInput(state.salaryText).value_or(0);
     QString unit = state.unit;

@@ -53,7 +53,8 @@ bool prefillPayFromPosition(EmployeeFormPayState &state, const std::optional<Pos
 
 // What Save writes after the employee record was saved, given the chosen
 // position as the fresh list has it: none when nothing is to be written
-// (not loaded, or unchanged). The position's own rate and mode typed back
+// (not loaded, unchanged, or the fields still hold the untouched pre-fill
+// from the position). The position's own rate and mode typed back
 // become rate 0 and mode "": the employee follows the position again.
 std::optional<EmployeeSalaryConfig> employeeFormPayWrite(const EmployeeFormPayState &state,
                                                          const std::optional<Position> &position);

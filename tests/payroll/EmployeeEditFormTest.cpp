@@ -9,6 +9,7 @@
 #include "support/TestRegistry.h"
 #include "support/WidgetTestKit.h"
 #include "support/fakes/FakeFileSelector.h"
+#include "support/standin/SamplePositions.h"
 #include "support/standin/SampleStore.h"
 
 #include "core/texts/AppTexts.h"
@@ -383,6 +384,42 @@ private Q_SLOTS:
         QCOMPARE(body.value(QStringLiteral("department_id")).toString(), before.departmentId);
         QCOMPARE(body.value(QStringLiteral("address")).toString(), QStringLiteral("12 Lê Lợi"));
         QVERIFY(payPuts(QStringLiteral("emp-002")).isEmpty());
+    }
+
+    // The position's rate changed elsewhere after the form pre-filled it:
+    // a follower nobody touched keeps following (no pay write), and on the
+    // user's own record no refused write turns a saved record into an error.
+    void untouchedPrefillWritesNoPay_data()
+    {
+        QTest::addColumn<QString>("account");  // "" for the owner
+        QTest::addColumn<QString>("employeeId");
+        QTest::addColumn<QString>("positionId");
+        QTest::addColumn<QString>("prefill");
+        QTest::newRow("follower") << "" << "emp-003" << "pos-thu-ngan" << "27.000";
+        QTest::newRow("own record") << "manager@demo.local" << "emp-002" << "pos-quan-ly-ca" << "9.000.000";
+    }
+    void untouchedPrefillWritesNoPay()
+    {
+        QFETCH(QString, account);
+        QFETCH(QString, employeeId);
+        QFETCH(QString, positionId);
+        QFETCH(QString, prefill);
+        if (account.isEmpty()) {
+            signInSampleOwner(*f, *store);
+        } else {
+            store->account(account)->permissions.append(QStringLiteral("hr.write"));
+            signInSampleAccount(*f, *store, account);
+        }
+        english();
+        QVERIFY(settle(awaitProviderData(*f->container, positionsProvider)));
+        QVERIFY(open(employeeId));
+        QCOMPARE(field(QStringLiteral("edit-agreed-salary"))->text(), prefill);
+        standin::samplePositionById(*store, positionId)->salaryRate += 3000;
+        field(QStringLiteral("edit-address"))->setText(QStringLiteral("12 Lê Lợi"));
+        click(form()->saveButton());
+        QTRY_VERIFY_WITH_TIMEOUT(!form(), 10000);
+        QCOMPARE(patches(employeeId).size(), 1);
+        QVERIFY(payPuts(employeeId).isEmpty());
     }
 
     // A pay write refused after the record was saved: the form stays open

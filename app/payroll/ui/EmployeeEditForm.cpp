@@ -510,7 +510,11 @@ void EmployeeEditForm::showPay()
             if (!self || value.toString().isEmpty())
                 return;
             EmployeeFormPayState next = self->m_pay->state();
+            if (next.unit == value.toString())
+                return;
             next.unit = value.toString();
+            // A unit picked by the user is no longer the position's pre-fill.
+            next.rateFromPosition = false;
             self->m_pay->setState(next);
         }
                                   : std::function<void(const QVariant &)>());
