@@ -57,19 +57,20 @@ QueryItems performanceQuery(const QString &from, const QString &to)
     return {{QStringLiteral("from"), from}, {QStringLiteral("to"), to}};
 }
 
-QCoro::Task<QList<PerformanceSummary>> noPerformanceForKey()
+// The store first: without one the list stays loading whatever the key, so
+// a malformed key never shows "none" for a store not chosen yet.
+QCoro::Task<QList<PerformanceSummary>> performanceOfKey(Ref &ref, QString key)
 {
-    co_return QList<PerformanceSummary>{};
-}
-
-QCoro::Task<QList<PerformanceSummary>> fetchPerformanceOf(Ref &ref, QString from, QString to)
-{
+    storeScopedKeepAlive(ref);
     const QString storeId = ref.watch(currentStoreIdProvider);
     if (storeId.isEmpty())
         co_await UntilStoreChosen{ref};
+    const QStringList days = key.split(QStringLiteral(".."));
+    if (days.size() != 2)
+        co_return QList<PerformanceSummary>{};
     const std::shared_ptr<HrRepository> repository = ref.read(hrRepositoryProvider);
     const QStringList segments = performanceSegments();
-    const QueryItems query = performanceQuery(from, to);
+    const QueryItems query = performanceQuery(days.at(0), days.at(1));
     const QJsonArray list = co_await repository->getList(storeId, segments, query);
     QList<PerformanceSummary> summaries;
     summaries.reserve(list.size());
@@ -79,15 +80,6 @@ QCoro::Task<QList<PerformanceSummary>> fetchPerformanceOf(Ref &ref, QString from
         summaries.append(PerformanceSummary::fromJson(element.toObject()));
     }
     co_return summaries;
-}
-
-QCoro::Task<QList<PerformanceSummary>> performanceOfKey(Ref &ref, const QString &key)
-{
-    storeScopedKeepAlive(ref);
-    const QStringList days = key.split(QStringLiteral(".."));
-    if (days.size() != 2)
-        return noPerformanceForKey();
-    return fetchPerformanceOf(ref, days.at(0), days.at(1));
 }
 
 }  // namespace

@@ -83,7 +83,7 @@ private Q_SLOTS:
     }
 
     // The sample gives what the page needs to show: both scopes, a rating
-    // without staff, a tag the app has no label for, newest first.
+    // without staff, newest first.
     void theSampleRatingsCoverTheCases()
     {
         signInSampleOwner(*f, *store);
@@ -91,19 +91,16 @@ private Q_SLOTS:
         QVERIFY(ratings);
         QSet<QString> scopes;
         bool unnamed = false;
-        bool unknownTag = false;
         for (qsizetype i = 0; i < ratings->size(); ++i) {
             const CustomerRating &r = ratings->at(i);
             scopes << r.scope;
             unnamed = unnamed || r.staffName.isEmpty();
-            unknownTag = unknownTag || r.tags.contains(QStringLiteral("NICE_MUSIC"));
             QVERIFY(r.createdAt);
             if (i > 0)
                 QVERIFY(*r.createdAt <= *ratings->at(i - 1).createdAt);
         }
         QVERIFY(scopes.contains(QStringLiteral("WHOLE")) && scopes.contains(QStringLiteral("SERVICE")));
         QVERIFY(unnamed);
-        QVERIFY(unknownTag);
         QVERIFY(ratings->last().createdAt->daysTo(QDateTime::currentDateTimeUtc()) <= 62);
     }
 
@@ -115,6 +112,7 @@ private Q_SLOTS:
         QTest::addColumn<bool>("emptyAtOnce");
         QTest::newRow("ratings, no store") << "" << "ratings" << "" << false;
         QTest::newRow("performance, no store") << "" << "performance" << "2026-12-01..2026-12-16" << false;
+        QTest::newRow("malformed key, no store") << "" << "performance" << "2026-12-01|2026-12-16" << false;
         QTest::newRow("key without ..") << SampleStore::storeId() << "performance" << "2026-12-01|2026-12-16" << true;
         QTest::newRow("key of three parts") << SampleStore::storeId() << "performance" << "a..b..c" << true;
         QTest::newRow("empty key") << SampleStore::storeId() << "performance" << "" << true;

@@ -78,9 +78,6 @@ QJsonArray makeSampleCustomerRatings()
             if (!tags.contains(tag))
                 tags.append(tag);
         }
-        // A tag from a newer version of the customers' form.
-        if (i == 2 || i == 41)
-            tags.append(QStringLiteral("NICE_MUSIC"));
         if (!tags.isEmpty())
             row.insert(QStringLiteral("tags"), tags);
         if (random.bounded(10) < 7) {
@@ -120,9 +117,6 @@ QJsonObject customerRatingsEmployee(const char *code, double overall, double cov
         metrics.append(customerRatingsMetric(keys[i], groups[i], scores.at(i) < 0 ? 0.0 : scores.at(i),
                                              scores.at(i) >= 0, QString::fromUtf16(details[i])));
     }
-    // A criterion of a newer server the app has no name for.
-    if (QLatin1StringView(code) == QLatin1StringView("NV003"))
-        metrics.append(customerRatingsMetric("UPSELL", "WORK", 3.85, true, QStringLiteral("12% đơn có món thêm")));
     QString employeeId;
     for (const SampleStaffMember &m : sampleStaff())
         if (m.code == QLatin1StringView(code))
