@@ -1,3 +1,4 @@
+#include "attendance/AttendanceHistory.h"
 #include "core/net/NetTestKit.h"
 #include "orders/OrdersProviders.h"
 #include "reports/DishRatingFeed.h"
@@ -385,9 +386,24 @@ private Q_SLOTS:
         QCOMPARE(summary.series.last().revenue, revenue);
         QCOMPARE(summary.recentOrders.size(), 8);
         QCOMPARE(summary.recentOrders.first().number, orders.first().orderNumber);
-        QCOMPARE(summary.onShift.size(), 4);
         for (const OnShiftStaff &s : summary.onShift)
             QVERIFY(s.clockInAt <= QDateTime::currentDateTime());
+        // Who is on shift is what the staff pages show: today's clock-ins
+        // still open, with their positions and times, earliest first.
+        QList<AttendanceRecord> open;
+        for (const AttendanceRecord &r : settled(futureOf(*f->container, attendanceHistoryProvider(today + u'|' + today))))
+            if (!r.clockOutAt)
+                open.append(r);
+        std::sort(open.begin(), open.end(), [](const AttendanceRecord &a, const AttendanceRecord &b) {
+            return *a.clockInAt < *b.clockInAt;
+        });
+        QVERIFY(!open.isEmpty());
+        QCOMPARE(summary.onShift.size(), open.size());
+        for (qsizetype i = 0; i < open.size(); ++i) {
+            QCOMPARE(summary.onShift.at(i).name, open.at(i).staffName);
+            QCOMPARE(summary.onShift.at(i).position, open.at(i).positionName);
+            QCOMPARE(summary.onShift.at(i).clockInAt, *open.at(i).clockInAt);
+        }
         QVERIFY(summary.nextShift.has_value());
         const int hour = QDateTime::currentDateTimeUtc().toTimeZone(QTimeZone(7 * 3600)).time().hour();
         if (hour >= 6 && hour < 14)

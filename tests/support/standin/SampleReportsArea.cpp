@@ -1,6 +1,7 @@
 #include "SampleAreas.h"
 #include "SampleOrdersArea.h"
 #include "SampleStore.h"
+#include "SampleTimePay.h"
 
 #include <QHash>
 #include <QJsonArray>
@@ -137,34 +138,26 @@ QString reportsItemsSummary(const QJsonObject &order)
     return parts.join(QStringLiteral(", "));
 }
 
-// Four of the sample staff clocked in this morning (never ahead of now), the
-// shift running now and the one after it.
-void reportsAddShifts(QJsonObject &reply, const QDateTime &now)
+// Who is on shift: the sample staff's clock-ins still open, as the staff
+// pages show them (names, positions, times), earliest first; then the shift
+// running now and the one after it.
+void reportsAddShifts(QJsonObject &reply, const QDateTime &now, const QJsonArray &worked)
 {
-    const QDate today = now.date();
-    struct Clocked
-    {
-        const char16_t *name;
-        const char16_t *position;
-        int hour;
-        int minute;
-    };
-    static const Clocked clocked[] = {
-        {u"Trần Văn Quản", u"Quản lý ca", 6, 45},
-        {u"Nguyễn Thu Hà", u"Thu ngân", 6, 52},
-        {u"Phạm Quốc Bảo", u"Pha chế", 7, 3},
-        {u"Võ Thị Mai", u"", 7, 18},
-    };
+    QList<QJsonObject> open;
+    for (const QJsonValue &value : worked) {
+        const QJsonObject row = value.toObject();
+        if (!row.contains(QStringLiteral("clock_out_at")))
+            open.append(row);
+    }
+    std::sort(open.begin(), open.end(), [](const QJsonObject &a, const QJsonObject &b) {
+        return QDateTime::fromString(a.value(QStringLiteral("clock_in_at")).toString(), Qt::ISODate)
+            < QDateTime::fromString(b.value(QStringLiteral("clock_in_at")).toString(), Qt::ISODate);
+    });
     QJsonArray onShift;
-    int minutesBack = 50;
-    for (const Clocked &c : clocked) {
-        QDateTime at(today, QTime(c.hour, c.minute), reportsStoreZone());
-        if (at > now)
-            at = now.addSecs(-60 * minutesBack);
-        minutesBack -= 10;
-        onShift.append(QJsonObject{{QStringLiteral("name"), QString::fromUtf16(c.name)},
-                                   {QStringLiteral("position"), QString::fromUtf16(c.position)},
-                                   {QStringLiteral("clock_in_at"), at.toString(Qt::ISODate)}});
+    for (const QJsonObject &row : std::as_const(open)) {
+        onShift.append(QJsonObject{{QStringLiteral("name"), row.value(QStringLiteral("staff_name"))},
+                                   {QStringLiteral("position"), row.value(QStringLiteral("position_name"))},
+                                   {QStringLiteral("clock_in_at"), row.value(QStringLiteral("clock_in_at"))}});
     }
     reply.insert(QStringLiteral("on_shift"), onShift);
     const int hour = now.time().hour();
@@ -186,7 +179,7 @@ void reportsAddShifts(QJsonObject &reply, const QDateTime &now)
     reply.insert(QStringLiteral("next_shift"), next);
 }
 
-Reply reportsDashboard(const SampleOrdersData &data)
+Reply reportsDashboard(const SampleOrdersData &data, const QJsonArray &worked)
 {
     const QDateTime now = reportsNow();
     const QDate today = now.date();
@@ -214,7 +207,7 @@ Reply reportsDashboard(const SampleOrdersData &data)
                                   {QStringLiteral("payment_status"), order.value(QStringLiteral("payment_status"))}});
     }
     reply.insert(QStringLiteral("recent_orders"), recent);
-    reportsAddShifts(reply, now);
+    reportsAddShifts(reply, now, worked);
     return Reply::json(reply);
 }
 
@@ -363,7 +356,8 @@ void installReportsArea(SampleStore &store)
                  if (auto refused = refuseReportsAccess(*owner, request))
                      return *refused;
                  const SampleOrdersData *data = sampleOrdersOf(*owner);
-                 return data ? reportsDashboard(*data) : reportsDashboard(SampleOrdersData{});
+                 const QJsonArray &worked = sampleTimePayOf(*owner).history;
+                 return data ? reportsDashboard(*data, worked) : reportsDashboard(SampleOrdersData{}, worked);
              });
     const QList<std::pair<const char *, RangedReport>> ranged{
         {"sales-series", reportsSalesSeries},
