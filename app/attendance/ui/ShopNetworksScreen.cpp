@@ -31,6 +31,15 @@ namespace quoven {
 
 namespace {
 
+// An address as shown: a long one (IPv6) has no space to wrap at, so a
+// break may fall after each colon instead of the address being cut off.
+QString wrappableAddress(const QString &ip)
+{
+    QString shown = ip;
+    shown.replace(u':', QStringLiteral(":\u200B"));
+    return shown;
+}
+
 QLabel *networksGreyLine(const QString &text, QWidget *parent)
 {
     QLabel *label = plainLabel(text, 13, 400, palette::muted, parent);
@@ -152,7 +161,7 @@ QWidget *ShopNetworksScreen::buildStatus(const AttendanceNetworkStatus &status)
         column->addWidget(buildRow(network, face));
     if (!status.clientIp.isEmpty()) {
         column->addWidget(networksGreyLine(pickText(t, QStringLiteral("Bạn đang truy cập từ "), QStringLiteral("You are connecting from "))
-                                               + status.clientIp,
+                                               + wrappableAddress(status.clientIp),
                                            face));
         if (!status.clientIpUsable) {
             AppNoticeBanner::Settings notice;
@@ -189,7 +198,7 @@ QWidget *ShopNetworksScreen::buildRow(const AttendanceNetwork &network, QWidget 
     left->setSpacing(2);
     auto *head = new QHBoxLayout;
     head->setSpacing(8);
-    QLabel *ip = plainLabel(network.ip, 14, 600, palette::ink, row);
+    QLabel *ip = plainLabel(wrappableAddress(network.ip), 14, 600, palette::ink, row);
     ip->setObjectName(QStringLiteral("networkIp"));
     ip->setWordWrap(true);
     // A long address wraps, up to three lines.
