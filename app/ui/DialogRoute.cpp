@@ -10,6 +10,8 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QVariantAnimation>
+#include <QWindow>
+#include <utility>
 
 namespace quoven {
 
@@ -252,15 +254,67 @@ void DialogRoute::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && m_options.dismissWithEnter) {
+        if (!event->isAutoRepeat())
+            dismiss();
+        event->accept();
+        return;
+    }
     QDialog::keyPressEvent(event);
+}
+
+void DialogRoute::finishNow()
+{
+    if (m_finished)
+        return;
+    m_animation->stop();
+    m_finished = true;
+    // Hidden at once: the window under it is no longer blocked by it.
+    QDialog::done(QDialog::Rejected);
+    deleteLater();
+}
+
+void DialogRoute::handToContext(const QMouseEvent &event, QEvent::Type type)
+{
+    QWindow *target = m_contextWindow ? m_contextWindow->windowHandle() : nullptr;
+    if (!target)
+        return;
+    const QPointF global = event.globalPosition();
+    QMouseEvent copy(type, target->mapFromGlobal(global), target->mapFromGlobal(global), global, event.button(),
+                     event.buttons(), event.modifiers(), event.pointingDevice());
+    copy.setTimestamp(event.timestamp());
+    QCoreApplication::sendEvent(target, &copy);
 }
 
 void DialogRoute::mousePressEvent(QMouseEvent *event)
 {
+    event->accept();
+    if (m_closing) {
+        finishNow();
+        m_handedPress = true;
+        handToContext(*event, QEvent::MouseButtonPress);
+        return;
+    }
     const bool onBarrier = !m_card || !m_card->geometry().contains(event->position().toPoint());
     if (onBarrier && m_options.barrierDismissible)
         dismiss();
+}
+
+void DialogRoute::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    // Closing: it is a press like any other, for the window under it.
+    if (m_closing) {
+        mousePressEvent(event);
+        return;
+    }
     event->accept();
+}
+
+void DialogRoute::mouseReleaseEvent(QMouseEvent *event)
+{
+    event->accept();
+    if (std::exchange(m_handedPress, false))
+        handToContext(*event, QEvent::MouseButtonRelease);
 }
 
 void DialogRoute::showEvent(QShowEvent *event)

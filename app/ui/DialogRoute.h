@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QEvent>
 #include <QPixmap>
 #include <QPointer>
 #include <QVariant>
@@ -34,6 +35,9 @@ struct AppDialogOptions
 {
     bool barrierDismissible = false;  // a click outside the card closes it
     bool dismissWithEsc = true;
+    // Return and Enter close it when nothing inside (a focused button) took
+    // them.
+    bool dismissWithEnter = false;
 };
 
 // The modal layer of one dialog: a frameless window over the whole window of
@@ -45,7 +49,11 @@ struct AppDialogOptions
 // an error line appearing) up to the window's height, where its body scrolls. It opens in 220 ms (fade in, scale 0.96 to 1) and closes in 220 ms
 // (fade only, gone after 65 % of the time); with reduced motion it just
 // fades over 100 ms. The outcome is settled when the close begins; the
-// widget deletes itself when the closing motion ends.
+// widget deletes itself when the closing motion ends. A press while it
+// closes ends the motion at once and goes to the window under it, so the
+// first click after a close is never lost to the fading layer. The second
+// press of a double click never closes it from the barrier: the click that
+// began it was meant for the page, before the dialog was there.
 class DialogRoute final : public QDialog
 {
     Q_OBJECT
@@ -86,6 +94,8 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -97,6 +107,10 @@ private:
     void schedulePlaceCard();
     void applyTransition();
     void runTo(double target);
+    void finishNow();
+    // Sends a copy of `event` to the window under the dialog, at the same
+    // place on screen.
+    void handToContext(const QMouseEvent &event, QEvent::Type type);
 
     AppDialogOptions m_options;
     QPointer<QWidget> m_contextWindow;
@@ -109,6 +123,8 @@ private:
     bool m_closing = false;
     bool m_shownOnce = false;
     bool m_finished = false;
+    // A press was handed to the window under the dialog; its release follows.
+    bool m_handedPress = false;
     std::vector<std::function<void()>> m_onShown;
 };
 

@@ -56,7 +56,7 @@ DialogRoute *openResultDialog(QWidget *context, const AppLocalizations &texts, b
     ResultDialog dialog{success, std::move(message), std::move(onRetry), autoClose};
     return openAppDialog(
         context, [dialog, texts](DialogRoute &route) -> QWidget * { return dialog.build(route, texts); },
-        {.barrierDismissible = true, .dismissWithEsc = true});
+        {.barrierDismissible = true, .dismissWithEsc = true, .dismissWithEnter = true});
 }
 
 QCoro::Task<> showResultDialog(QWidget *context, AppLocalizations texts, bool success, std::optional<QString> message,

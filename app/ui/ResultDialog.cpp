@@ -98,6 +98,16 @@ AppDialog *ResultDialog::build(DialogRoute &route, const AppLocalizations &texts
     }
     if (actions.size() == 1)
         actions.front()->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // The dialog takes the keyboard when it shows, whatever had it under it,
+    // so that Return reaches it: its first button ("Tiếp tục", "Đóng") closes.
+    QPointer<QWidget> first(actions.front());
+    route.whenShown([guard, first] {
+        if (!guard)
+            return;
+        guard->activateWindow();
+        if (first)
+            first->setFocus(Qt::ActiveWindowFocusReason);
+    });
 
     auto *card = new AppDialog({.title = std::nullopt,
                                 .content = content,

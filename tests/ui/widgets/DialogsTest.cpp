@@ -9,7 +9,9 @@
 #include "ui/Dialogs.h"
 
 #include <QHBoxLayout>
+#include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QVBoxLayout>
 #include <cmath>
@@ -42,6 +44,16 @@ DialogRoute *openFormDialog(QWidget *window)
         auto *body = new QLabel(QStringLiteral("Nội dung"));
         return new AppDialog({.title = QStringLiteral("Sửa"), .content = body, .actions = {new AccentButton(QStringLiteral("Lưu"))}});
     });
+}
+
+// A left click where the user would click: on the topmost window at that
+// place on screen (the dialog's layer while it is up), through the
+// application's own delivery, so a window blocked by a dialog gets nothing.
+void clickOnScreen(QPoint global)
+{
+    QWidget *top = QApplication::topLevelAt(global);
+    QVERIFY(top && top->windowHandle());
+    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, top->windowHandle()->mapFromGlobal(global));
 }
 
 }  // namespace
@@ -170,6 +182,57 @@ private Q_SLOTS:
         test::click(retry);
         QVERIFY(route->isClosing());
         QCOMPARE(retries, 1);
+    }
+
+    // A result dialog keeps the second click of a quick double click that
+    // opened it; Return closes it from wherever the focus was; and the click
+    // that follows a close reaches the page even while the dialog fades.
+    void resultDialogPressesAndTheNextClick_data()
+    {
+        QTest::addColumn<bool>("success");
+        QTest::newRow("failure") << false;
+        QTest::newRow("success") << true;
+    }
+    void resultDialogPressesAndTheNextClick()
+    {
+        QFETCH(bool, success);
+        overrideAnimationsDisabled(false);
+        int presses = 0;
+        auto *layout = new QVBoxLayout(m_window.get());
+        QWidget *focusHolder = new QLineEdit;
+        layout->addWidget(focusHolder);
+        QWidget *window = m_window.get();
+        auto *approve = new AccentButton(QStringLiteral("Duyệt"), [&presses, window, success] {
+            ++presses;
+            openResultDialog(window, vi(), success, std::nullopt, {}, false);
+        });
+        layout->addWidget(approve);
+        layout->addStretch();
+        QTRY_VERIFY(approve->isVisible() && approve->width() > 0);
+        focusHolder->setFocus();
+        const QPoint onButton = approve->mapToGlobal(approve->rect().center());
+
+        clickOnScreen(onButton);
+        QCOMPARE(presses, 1);
+        DialogRoute *route = test::openRoutes(*m_window).value(0);
+        QVERIFY(route);
+        QVERIFY(QTest::qWaitForWindowExposed(route));
+        // The second click of a double click lands on the barrier now.
+        QTest::lastMouseTimestamp -= QTest::mouseDoubleClickInterval - 50;
+        clickOnScreen(onButton);
+        QVERIFY(!route->isClosing());
+        QCOMPARE(presses, 1);
+
+        // Return, as the user types it: to the window that has the keyboard.
+        QTRY_VERIFY(QGuiApplication::focusWindow() == route->windowHandle());
+        QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Return);
+        QVERIFY(route->isClosing());
+        // The next click, at once, is the page's.
+        clickOnScreen(onButton);
+        QCOMPARE(presses, 2);
+        QTRY_COMPARE(test::openRoutes(*m_window).size(), 1);
+        for (DialogRoute *open : test::openRoutes(*m_window))
+            open->dismiss();
     }
 
     void actionRunsOnceAndCloses()
