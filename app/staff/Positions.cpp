@@ -12,13 +12,14 @@
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <cmath>
 
 namespace quoven {
 
 namespace {
 
 // Each element of the list in its text form: a text as itself, anything
-// else as its JSON.
+// else as its JSON (a number out of range fails the read).
 QStringList keysAsTexts(const QJsonArray &list)
 {
     QStringList keys;
@@ -27,7 +28,12 @@ QStringList keysAsTexts(const QJsonArray &list)
             keys.append(element.toString());
         } else if (element.isDouble()) {
             const double number = element.toDouble();
-            keys.append(number == double(qint64(number)) ? QString::number(qint64(number)) : QString::number(number));
+            // Past what a double holds exactly nothing is meant, and the
+            // cast to an integer would be undefined: the read fails, as the
+            // record readers fail on a number out of range.
+            if (!std::isfinite(number) || std::fabs(number) > 9.0e15)
+                throw RecordParseFailure("position: a `permissions` entry is a number out of range");
+            keys.append(number == std::trunc(number) ? QString::number(qint64(number)) : QString::number(number));
         } else if (element.isBool()) {
             keys.append(element.toBool() ? QStringLiteral("true") : QStringLiteral("false"));
         } else if (element.isNull()) {

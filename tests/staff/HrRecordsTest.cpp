@@ -102,6 +102,8 @@ private Q_SLOTS:
         QTest::newRow("position keys not a list") << "position" << R"({"permissions": "orders"})";
         QTest::newRow("position own flag") << "position" << R"({"has_own_permissions": 1})";
         QTest::newRow("position rate as text") << "position" << R"({"salary_rate": "9000"})";
+        QTest::newRow("position key past any integer") << "position" << R"({"permissions": ["orders", 1e300]})";
+        QTest::newRow("position key below any integer") << "position" << R"({"permissions": [-9.5e15]})";
         QTest::newRow("department head count") << "department" << R"({"head_count": "2"})";
         QTest::newRow("account without id") << "account" << R"({"full_name": "An"})";
         QTest::newRow("account id a number") << "account" << R"({"id": 5})";
