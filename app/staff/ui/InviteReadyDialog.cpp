@@ -154,7 +154,9 @@ public:
         warning->setContentsMargins(12, 10, 12, 10);
         warning->setAutoFillBackground(true);
         QPalette p = warning->palette();
-        p.setColor(QPalette::Window, chipToneBase(ChipTone::warning));
+        // The amber text on the tone's light tint: on the full amber it
+        // could hardly be read.
+        p.setColor(QPalette::Window, chipToneTint(ChipTone::warning));
         warning->setPalette(p);
         column->addWidget(warning);
     }
