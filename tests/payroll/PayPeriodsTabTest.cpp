@@ -279,13 +279,20 @@ private Q_SLOTS:
         QFETCH(bool, english);
         QFETCH(QString, chip);
         open(english);
-        waitShown(tabMonthPeriod(2));
+        // The first in the server's order: the stand-in lists the newest
+        // first, so the page opens on this month's.
+        waitShown(tabMonthPeriod(0));
         QVERIFY(live<QWidget>(QStringLiteral("payrollDisclaimer")));
         auto *select = live<AppComboBox>(QStringLiteral("payPeriodSelect"));
         QVERIFY(select);
         QCOMPARE(select->comboBox()->count(), 3);
-        QCOMPARE(select->comboBox()->itemData(2).toString(), tabMonthPeriod(0));
+        QCOMPARE(select->comboBox()->itemData(0).toString(), tabMonthPeriod(0));
+        QCOMPARE(select->comboBox()->itemData(1).toString(), tabMonthPeriod(1));
+        QCOMPARE(select->comboBox()->itemData(2).toString(), tabMonthPeriod(2));
         QCOMPARE(select->comboBox()->itemText(0), payPeriodLabel(panel()->period()));
+        choose(tabMonthPeriod(2));
+        select = live<AppComboBox>(QStringLiteral("payPeriodSelect"));
+        QCOMPARE(select->comboBox()->itemText(2), payPeriodLabel(panel()->period()));
         QCOMPARE(inPanel<QLabel>("payPeriodLabel")->text(), payPeriodLabel(panel()->period()));
         QCOMPARE(inPanel<StatusChip>("payPeriodStatus")->text(), chip);
         QCOMPARE(panelActions(), QStringList{QStringLiteral("View")});
@@ -387,6 +394,7 @@ private Q_SLOTS:
     void deleteShowsTheFirstPeriodAfterwards()
     {
         open();
+        choose(tabMonthPeriod(1));
         choose(tabMonthPeriod(0));
         click(inPanel("payPeriodDelete"));
         QVERIFY(QTest::qWaitFor([] {
@@ -397,7 +405,7 @@ private Q_SLOTS:
         dismissResult();
         QCOMPARE(sent(QStringLiteral("DELETE"), periodPath(tabMonthPeriod(0))), 1);
         QVERIFY(reloadedAfter(periodsPath(), QStringLiteral("DELETE"), periodPath(tabMonthPeriod(0))));
-        waitShown(tabMonthPeriod(2));
+        waitShown(tabMonthPeriod(1));
         QVERIFY(QTest::qWaitFor([this] {
             auto *select = live<AppComboBox>(QStringLiteral("payPeriodSelect"));
             return select && select->comboBox()->count() == 2;

@@ -122,21 +122,24 @@ private Q_SLOTS:
         QCOMPARE(sent.first().query.toString(QUrl::FullyDecoded), query);
     }
 
-    // The sample's periods: paid and locked with payslips, this month's a
-    // draft without.
+    // The sample's periods, newest first as the server lists them (the page
+    // opens on the first): this month's a draft without payslips, then
+    // locked and paid ones with.
     void thePeriodsAreTheLastThreeMonths()
     {
         signInSampleOwner(*f, *store);
         const auto periods = settle(awaitProviderData(*f->container, payrollPeriodsProvider));
         QVERIFY(periods && periods->size() == 3);
-        QCOMPARE(periods->at(0).status, QStringLiteral("PAID"));
+        QCOMPARE(periods->at(0).status, QStringLiteral("DRAFT"));
+        QCOMPARE(periods->at(0).payslipCount, qint64(0));
+        const QDate today = QDate::currentDate();
+        QCOMPARE(periods->at(0).month, qint64(today.month()));
+        QCOMPARE(periods->at(0).year, qint64(today.year()));
         QCOMPARE(periods->at(1).status, QStringLiteral("LOCKED"));
         QVERIFY(periods->at(1).payslipCount > 0 && periods->at(1).totalNet > 0);
-        QCOMPARE(periods->at(2).status, QStringLiteral("DRAFT"));
-        QCOMPARE(periods->at(2).payslipCount, qint64(0));
-        const QDate today = QDate::currentDate();
-        QCOMPARE(periods->at(2).month, qint64(today.month()));
-        QCOMPARE(periods->at(2).year, qint64(today.year()));
+        QCOMPARE(periods->at(2).status, QStringLiteral("PAID"));
+        QVERIFY(periods->at(0).periodStart > periods->at(1).periodStart);
+        QVERIFY(periods->at(1).periodStart > periods->at(2).periodStart);
     }
 
     void emptyKeysSendNothing_data()

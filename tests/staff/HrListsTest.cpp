@@ -134,8 +134,9 @@ private Q_SLOTS:
         signInSampleOwner(*f, *store);
         const auto periods = settle(awaitProviderData(*f->container, payrollPeriodsProvider));
         QVERIFY(periods);
-        QCOMPARE(periods->last().status, QStringLiteral("DRAFT"));
-        QCOMPARE(periods->first().status, QStringLiteral("PAID"));
+        // Newest first, as the server lists them.
+        QCOMPARE(periods->first().status, QStringLiteral("DRAFT"));
+        QCOMPARE(periods->last().status, QStringLiteral("PAID"));
     }
 
     void noStoreSendsNothing()

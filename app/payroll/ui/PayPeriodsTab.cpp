@@ -20,6 +20,7 @@
 #include "ui/Layout.h"
 #include "ui/PlainScroll.h"
 #include "ui/dates/StoreTime.h"
+#include "ui/router/PageRetext.h"
 
 #include <QResizeEvent>
 #include <QScrollArea>
@@ -39,6 +40,11 @@ AsyncViewSettings periodListSettings(const AppLocalizations &texts, ProviderCont
     return loadViewSettings(texts, settings);
 }
 
+QString chosenPeriodKey()
+{
+    return QStringLiteral("payroll.chosenPeriod");
+}
+
 }  // namespace
 
 PayPeriodsTab::PayPeriodsTab(ProviderContainer &container, QWidget *parent)
@@ -47,6 +53,9 @@ PayPeriodsTab::PayPeriodsTab(ProviderContainer &container, QWidget *parent)
     , m_texts(appTextsOf(container))
 {
     setObjectName(QStringLiteral("payPeriodsTab"));
+    // Rebuilt by a language switch: the period the owner chose stays chosen.
+    if (const QVariant kept = keptOverRebuild(chosenPeriodKey()); kept.isValid())
+        m_chosen = kept.toString();
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
@@ -73,6 +82,7 @@ QString PayPeriodsTab::shownPeriodId() const
 void PayPeriodsTab::choosePeriod(const QString &periodId)
 {
     m_chosen = periodId;
+    keepOverRebuild(this, chosenPeriodKey(), periodId);
     fillFace();
 }
 

@@ -20,7 +20,8 @@ class AsyncValueView;
 
 // The "Kỳ lương" tab of the payroll page: the disclaimer, the period list
 // with its choice of period, the chosen period's panel and its payslips.
-// The chosen period survives tab switches and is dropped with the page.
+// The chosen period survives tab switches and a language switch (which
+// builds the page again), and is dropped with the page.
 // Without a choice, or once the chosen period has left the list, the first
 // period of the list is shown; a period created here is not chosen by
 // itself.

@@ -224,8 +224,13 @@ void AppRouter::rebuildPage()
         built->setObjectName(QStringLiteral("page:") + location);
         return built;
     };
+    // What the user picked on the old page (a tab, a period) is read out of
+    // it before it goes, for the new page to pick up while it is built.
     QWidget *page = nullptr;
+    const QPointer<QWidget> oldPage(m_currentPage);
+    beginRebuildKeeping(oldPage);
     m_shell->rebuildPage([&page, &build] { return page = build(); }, location);
+    endRebuildKeeping();
     m_currentPage = page;
 }
 

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QString>
+#include <QVariant>
+
 class QWidget;
 
 namespace quoven {
@@ -11,5 +14,20 @@ namespace quoven {
 // outside the shell (the sign-in frames) always re-text themselves.
 void markPageRetextsItself(QWidget *widget);
 bool pageRetextsItself(const QWidget *page);
+
+// What a page that is rebuilt keeps of what the user picked on it (a tab, a
+// period): a widget of the page notes the value under a key of its own
+// whenever the user picks, and the widget built in its place reads it while
+// the new page is built. Nothing is kept past that rebuild, so a page opened
+// again later starts afresh.
+void keepOverRebuild(QWidget *widget, const QString &key, const QVariant &value);
+// The value kept under `key` by the page being replaced; invalid outside a
+// rebuild or when the old page kept none.
+QVariant keptOverRebuild(const QString &key);
+
+// The router's side: what `oldPage` and the widgets in it kept becomes
+// readable until the end call, around the building of the new page.
+void beginRebuildKeeping(const QWidget *oldPage);
+void endRebuildKeeping();
 
 }  // namespace quoven

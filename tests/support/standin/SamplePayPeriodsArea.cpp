@@ -93,9 +93,9 @@ void installPayPeriodsArea(SampleStore &store)
                                  {QStringLiteral("status"), QStringLiteral("DRAFT")},
                                  {QStringLiteral("payslip_count"), 0},
                                  {QStringLiteral("total_net"), 0}};
-        // The list stays in the order of the periods' first days.
+        // The list stays newest first, by the periods' first days.
         qsizetype at = 0;
-        while (at < pay.payrollPeriods.size() && periodDay(pay.payrollPeriods.at(at).toObject(), "period_start") < start)
+        while (at < pay.payrollPeriods.size() && periodDay(pay.payrollPeriods.at(at).toObject(), "period_start") > start)
             ++at;
         pay.payrollPeriods.insert(at, period);
         return Reply::json(period, 201);

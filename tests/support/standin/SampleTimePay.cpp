@@ -443,9 +443,10 @@ SampleTimePay::SampleTimePay(QObject *parent)
                                           {QStringLiteral("payslip_count"), 0},
                                           {QStringLiteral("total_net"), 0}});
     };
-    payPeriod(monthStart.addMonths(-2), "PAID");
-    payPeriod(monthStart.addMonths(-1), "LOCKED");
+    // Newest first, as the server lists them: the page opens on the first.
     payPeriod(monthStart, "DRAFT");
+    payPeriod(monthStart.addMonths(-1), "LOCKED");
+    payPeriod(monthStart.addMonths(-2), "PAID");
 
     const auto component = [](const char *id, const char16_t *name, const char *kind, const char *calc, qint64 amount,
                               double percent, bool active) {
