@@ -7,6 +7,7 @@
 #include "core/net/OrderedJson.h"
 #include "core/net/RequestOptions.h"
 #include "core/session/SignedInUser.h"
+#include "ui/Format.h"
 #include "ui/dates/StoreTime.h"
 
 #include <QJsonArray>
@@ -17,13 +18,6 @@
 namespace quoven {
 
 namespace {
-
-std::optional<qint64> templateWholeNumber(const QString &text)
-{
-    bool ok = false;
-    const qint64 value = text.trimmed().toLongLong(&ok, 10);
-    return ok ? std::optional<qint64>(value) : std::nullopt;
-}
 
 RequestBody jsonTextBody(const QByteArray &text)
 {
@@ -64,10 +58,10 @@ ShiftTemplate shiftTemplateFromForm(const ShiftTemplateFormInput &input, const s
     shift.name = input.name.trimmed();
     shift.startTime = normalisedShiftTime(input.start);
     shift.endTime = normalisedShiftTime(input.end);
-    shift.breakMinutes = templateWholeNumber(input.breakMinutes).value_or(0);
+    shift.breakMinutes = parseWholeNumber(input.breakMinutes).value_or(0);
     shift.color = paletteColourText(input.paletteIndex);
     shift.isActive = edited ? edited->isActive : true;
-    shift.lateGraceMinutes = templateWholeNumber(input.lateGrace);
+    shift.lateGraceMinutes = parseWholeNumber(input.lateGrace);
     return shift;
 }
 

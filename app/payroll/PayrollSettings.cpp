@@ -4,6 +4,7 @@
 
 #include "core/net/OrderedJson.h"
 #include "core/net/RecordFields.h"
+#include "ui/Format.h"
 
 #include <QStringList>
 
@@ -86,9 +87,7 @@ std::optional<qint64> readStandardWorkDays(const QString &text)
 
 qint64 readLateGraceMinutes(const QString &text)
 {
-    bool ok = false;
-    const qint64 minutes = text.trimmed().toLongLong(&ok);
-    return ok ? minutes : 15;
+    return parseWholeNumber(text).value_or(15);
 }
 
 }  // namespace quoven

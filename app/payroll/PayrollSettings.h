@@ -43,7 +43,7 @@ QString latePenaltyStartText(const QString &day);
 std::optional<qint64> readStandardWorkDays(const QString &text);
 
 // The grace minutes as typed: the trimmed whole number, 15 when the text is
-// not one.
+// not one (a signed text such as "-5" is not).
 qint64 readLateGraceMinutes(const QString &text);
 
 }  // namespace quoven

@@ -68,6 +68,19 @@ qint64 parseDigits(QStringView text)
     return parseMoneyInput(text).value_or(0);
 }
 
+std::optional<qint64> parseWholeNumber(QStringView text)
+{
+    const QStringView trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return std::nullopt;
+    for (QChar c : trimmed)
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+    bool ok = false;
+    const qint64 value = trimmed.toLongLong(&ok, 10);
+    return ok ? std::optional<qint64>(value) : std::nullopt;
+}
+
 std::optional<qint64> parseMoneyInput(QStringView text)
 {
     bool any = false;

@@ -33,6 +33,11 @@ qint64 parseDigits(QStringView text);
 // Like parseDigits, but none when no digit is left.
 std::optional<qint64> parseMoneyInput(QStringView text);
 
+// A count typed by the user (minutes, days): the trimmed text made of ASCII
+// digits only, within the signed 64-bit range; none otherwise. A sign ("-5",
+// "+5") is not a count, whatever toLongLong makes of it.
+std::optional<qint64> parseWholeNumber(QStringView text);
+
 // User-perceived characters (grapheme clusters) of the trimmed text.
 int characterCount(QStringView text);
 // The first `count` user-perceived characters of the text.

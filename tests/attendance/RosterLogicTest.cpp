@@ -238,6 +238,14 @@ private Q_SLOTS:
         QTest::newRow("grace 0, unreadable break")
             << QStringLiteral("ba mươi") << QStringLiteral("0") << 1
             << QByteArray("{\"name\":\"Ca sáng\",\"start_time\":\"07:00\",\"end_time\":\"12:00\",\"break_minutes\":0,\"color\":\"#1E9E6A\",\"is_active\":true,\"late_grace_minutes\":0}");
+        // A sign makes no count of minutes: the break falls back to 0 and
+        // the grace to none.
+        QTest::newRow("signed break and grace")
+            << QStringLiteral("-5") << QStringLiteral("+5") << 0
+            << QByteArray("{\"name\":\"Ca sáng\",\"start_time\":\"07:00\",\"end_time\":\"12:00\",\"break_minutes\":0,\"color\":\"#1E9E6A\",\"is_active\":true,\"late_grace_minutes\":null}");
+        QTest::newRow("plus break, minus grace")
+            << QStringLiteral("+5") << QStringLiteral("-5") << 1
+            << QByteArray("{\"name\":\"Ca sáng\",\"start_time\":\"07:00\",\"end_time\":\"12:00\",\"break_minutes\":0,\"color\":\"#1E9E6A\",\"is_active\":true,\"late_grace_minutes\":null}");
         // The form neither shows nor offers the flag: a retired template
         // stays retired.
         QTest::newRow("inactive keeps its flag")

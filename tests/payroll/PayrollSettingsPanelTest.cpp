@@ -188,6 +188,32 @@ private Q_SLOTS:
         QVERIFY(child<LabeledSwitch>("payrollPaidLeaveSwitch")->value());
     }
 
+    // Only a plain count of minutes is a grace; anything else, a sign
+    // included, goes out as the fallback of 15.
+    void graceIsAPlainCount_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QByteArray>("sent");
+        QTest::newRow("a count") << " 7 " << QByteArray(R"({"late_penalty_enabled":true,"late_grace_minutes":7})");
+        QTest::newRow("minus") << "-5" << QByteArray(R"({"late_penalty_enabled":true,"late_grace_minutes":15})");
+        QTest::newRow("plus") << "+5" << QByteArray(R"({"late_penalty_enabled":true,"late_grace_minutes":15})");
+        QTest::newRow("words") << "nam" << QByteArray(R"({"late_penalty_enabled":true,"late_grace_minutes":15})");
+    }
+    void graceIsAPlainCount()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QByteArray, sent);
+        QCOMPARE(readLateGraceMinutes(typed), qint64(QJsonDocument::fromJson(sent).object().value(
+                                                  QStringLiteral("late_grace_minutes")).toInt()));
+        open();
+        waitLoaded();
+        child<AppTextField>("payrollGraceMinutes")->lineEdit()->clear();
+        QTest::keyClicks(child<AppTextField>("payrollGraceMinutes")->lineEdit(), typed);
+        saveAndWait();
+        QCOMPARE(puts().size(), 3);
+        QCOMPARE(puts().last(), sent);
+    }
+
     void aFailingWriteStopsTheRest()
     {
         open();
