@@ -72,7 +72,7 @@ const QList<ActivityTemplate> &activityTemplates()
         {"UPDATE_STORE_SETTINGS", "STORE_SETTINGS", "",
          R"j({"field":"wifi_password","from":"caphe2024","to":"caphe2025"})j"},
         {"REGISTER_PAYOS_WEBHOOK", "PAYMENT_GATEWAY", "",
-         R"j({"webhook_url":"https://demo.local/hook","checksum_key":"ck_demo_123"})j"},
+         R"j({"note":"Đăng ký lại sau khi đổi khoá"})j"},
     };
     return templates;
 }
