@@ -182,6 +182,15 @@ void AppTextField::setNoteText(const std::optional<QString> &note)
         m_frame->setNoteText(note);
 }
 
+void AppTextField::setLabel(const QString &label)
+{
+    m_settings.label = label;
+    if (m_boxed)
+        m_boxed->box()->setLabel(label);
+    else
+        m_frame->setLabel(label);
+}
+
 void AppTextField::setFieldEnabled(bool enabled)
 {
     m_settings.enabled = enabled;

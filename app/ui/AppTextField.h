@@ -61,6 +61,8 @@ public:
     void setText(const QString &text);
     void setErrorText(const std::optional<QString> &error);
     void setNoteText(const std::optional<QString> &note);
+    // A new label (a language switch), the text typed kept.
+    void setLabel(const QString &label);
     void setFieldEnabled(bool enabled);
     bool isFieldEnabled() const { return m_settings.enabled; }
 

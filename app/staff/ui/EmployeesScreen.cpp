@@ -13,6 +13,7 @@
 #include "ui/Buttons.h"
 #include "ui/HrSectionScaffold.h"
 #include "ui/PageRefresh.h"
+#include "ui/router/PageRetext.h"
 
 #include <QApplication>
 #include <QStackedWidget>
@@ -29,6 +30,9 @@ EmployeesScreen::EmployeesScreen(ProviderContainer &container, Settings settings
     setObjectName(QStringLiteral("hr-employees-page"));
     if (m_settings.tabQuery == u"org")
         m_tab = 1;
+    // Built again by a language switch: the tab picked by its pill stays.
+    if (const QVariant kept = keptOverRebuild(QStringLiteral("employees.tab")); kept.isValid())
+        m_tab = kept.toInt() == 1 ? 1 : 0;
     auto *inner = new QWidget;
     auto *column = new QVBoxLayout(inner);
     column->setContentsMargins(0, 0, 0, 0);
@@ -94,6 +98,7 @@ void EmployeesScreen::setTab(int tab)
     if (tab == m_tab)
         return;
     m_tab = tab;
+    keepOverRebuild(this, QStringLiteral("employees.tab"), tab);
     m_stack->setCurrentIndex(tab);
     rebuildBar();
     scheduleShellUpdate();

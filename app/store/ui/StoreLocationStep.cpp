@@ -21,17 +21,17 @@ namespace quoven {
 namespace {
 
 QCoro::Task<> pickStoreLocationFlow(QPointer<StoreLocationStep> step, ProviderContainer *container,
-                                    StoreLocationStep::OnPicked onPicked, AppLocalizations texts,
-                                    std::function<void(std::optional<QString>)> finish)
+                                    StoreLocationStep::OnPicked onPicked,
+                                    std::function<void(std::optional<StoreLocationError>)> finish)
 {
-    std::optional<QString> error;
+    std::optional<StoreLocationError> error;
     try {
         const DevicePosition position = co_await readDeviceLocation(*container);
         // Not awaited: the wizard's own saving flag covers the save.
         if (step && onPicked)
             onPicked(position.latitude, position.longitude);
     } catch (const StoreLocationException &e) {
-        error = storeLocationErrorText(e.error(), texts);
+        error = e.error();
     } catch (...) {
         if (step)
             finish(std::nullopt);
@@ -112,6 +112,26 @@ StoreLocationStep::StoreLocationStep(ProviderContainer &container, OnPicked onPi
     redraw();
 }
 
+std::optional<QString> StoreLocationStep::errorText() const
+{
+    if (!m_error)
+        return std::nullopt;
+    return storeLocationErrorText(*m_error, appTextsOf(m_container));
+}
+
+void StoreLocationStep::retext()
+{
+    const AppLocalizations t = appTextsOf(m_container);
+    m_latitude->setLabel(pickText(t, QStringLiteral("Vĩ độ"), QStringLiteral("Latitude")));
+    m_longitude->setLabel(pickText(t, QStringLiteral("Kinh độ"), QStringLiteral("Longitude")));
+    m_saveTyped->setText(pickText(t, QStringLiteral("Lưu toạ độ"), QStringLiteral("Save coordinates")));
+    // A field's own error is shown again in the new language when typed
+    // coordinates are checked next; an old one would mix the languages.
+    m_latitude->setErrorText(std::nullopt);
+    m_longitude->setErrorText(std::nullopt);
+    redraw();
+}
+
 void StoreLocationStep::setSaving(bool saving)
 {
     m_saving = saving;
@@ -128,8 +148,7 @@ void StoreLocationStep::pickStoreLocation()
     QPointer<StoreLocationStep> self(this);
     ProviderContainer *container = &m_container;
     OnPicked onPicked = m_onPicked;
-    const AppLocalizations texts = appTextsOf(m_container);
-    const auto finish = [self](std::optional<QString> error) {
+    const auto finish = [self](std::optional<StoreLocationError> error) {
         if (!self)
             return;
         self->m_error = std::move(error);
@@ -137,8 +156,8 @@ void StoreLocationStep::pickStoreLocation()
         self->m_locating = false;
         self->redraw();
     };
-    runDetached([self, container, onPicked, texts, finish]() {
-        return pickStoreLocationFlow(self, container, onPicked, texts, finish);
+    runDetached([self, container, onPicked, finish]() {
+        return pickStoreLocationFlow(self, container, onPicked, finish);
     }, QStringLiteral("[onboarding] lấy vị trí lỗi"));
 }
 
@@ -179,7 +198,7 @@ void StoreLocationStep::redraw()
     if (located)
         m_coordinates->setText(storeCoordinatesText(*profile.value->storeLat, *profile.value->storeLng));
     m_errorLabel->setVisible(m_error.has_value());
-    m_errorLabel->setText(m_error.value_or(QString()));
+    m_errorLabel->setText(errorText().value_or(QString()));
     m_button->setText(m_locating ? pickText(t, QStringLiteral("Đang lưu…"), QStringLiteral("Saving…"))
                                  : pickText(t, QStringLiteral("Dùng vị trí hiện tại"), QStringLiteral("Use current location")));
     m_button->setEnabled(!m_saving && !m_locating);

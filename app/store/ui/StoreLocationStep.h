@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/enums/StoreEnums.h"
 #include "core/texts/AppTexts.h"
 
 #include <QPointer>
@@ -34,7 +35,10 @@ public:
 
     void setSaving(bool saving);
     bool isLocating() const { return m_locating; }
-    std::optional<QString> errorText() const { return m_error; }
+    // The failed reading's sentence, in the language shown now.
+    std::optional<QString> errorText() const;
+    // Every text again in the language now chosen; what is typed stays.
+    void retext();
 
     // Reads the position (the button's action).
     void pickStoreLocation();
@@ -50,7 +54,7 @@ private:
     OnPicked m_onPicked;
     bool m_saving = false;
     bool m_locating = false;
-    std::optional<QString> m_error;
+    std::optional<StoreLocationError> m_error;
     // The saved coordinates when the error arose: once others are saved (the
     // typed ones, say) the step is done and the error is old news.
     std::optional<std::pair<double, double>> m_errorCoordinates;

@@ -26,18 +26,24 @@ StoreSetupStepCard::StoreSetupStepCard(int number, const QString &title, const Q
     m_badge->setAlignment(Qt::AlignCenter);
     m_badge->setFixedSize(28, 28);
     head->addWidget(m_badge);
-    auto *titleLabel = plainLabel(title, 16, 700, palette::ink, this);
-    titleLabel->setObjectName(QStringLiteral("stepTitle"));
-    head->addWidget(titleLabel, 1);
+    m_title = plainLabel(title, 16, 700, palette::ink, this);
+    m_title->setObjectName(QStringLiteral("stepTitle"));
+    head->addWidget(m_title, 1);
     column->addLayout(head);
-    auto *text = plainLabel(explanation, 13, 400, palette::muted, this);
-    text->setWordWrap(true);
-    column->addWidget(text);
+    m_explanation = plainLabel(explanation, 13, 400, palette::muted, this);
+    m_explanation->setWordWrap(true);
+    column->addWidget(m_explanation);
     if (content) {
         content->setParent(this);
         column->addWidget(content);
     }
     setDone(false);
+}
+
+void StoreSetupStepCard::setTexts(const QString &title, const QString &explanation)
+{
+    m_title->setText(title);
+    m_explanation->setText(explanation);
 }
 
 void StoreSetupStepCard::setDone(bool done)

@@ -16,12 +16,16 @@ public:
                        QWidget *parent = nullptr);
 
     void setDone(bool done);
+    // New title and explanation (a language switch); the content stays.
+    void setTexts(const QString &title, const QString &explanation);
     bool isDone() const { return m_done; }
 
 private:
     int m_number;
     bool m_done = false;
     QLabel *m_badge = nullptr;
+    QLabel *m_title = nullptr;
+    QLabel *m_explanation = nullptr;
 };
 
 }  // namespace quoven

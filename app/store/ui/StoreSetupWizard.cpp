@@ -30,19 +30,18 @@ namespace {
 constexpr int kWifiTextLimit = 255;
 
 QCoro::Task<> saveSetupSettingsFlow(QPointer<StoreSetupWizard> wizard, ProviderContainer *container,
-                                    QString storeId, QJsonObject settings, AppLocalizations texts,
-                                    std::function<void(std::optional<QString>)> finish)
+                                    QString storeId, QJsonObject settings, std::function<void(bool failed)> finish)
 {
-    std::optional<QString> error;
+    bool error = false;
     try {
         co_await saveStoreSettings(container->read(storeRepositoryProvider), storeId, settings);
         container->invalidate(storeProfileProvider);
     } catch (const std::exception &e) {
         qCDebug(lcStore).noquote() << "[onboarding] lưu cài đặt lỗi:" << e.what();
-        error = pickText(texts, QStringLiteral("Đã có lỗi xảy ra"), QStringLiteral("Something went wrong"));
+        error = true;
     } catch (...) {
         qCDebug(lcStore).noquote() << "[onboarding] lưu cài đặt lỗi: (không rõ)";
-        error = pickText(texts, QStringLiteral("Đã có lỗi xảy ra"), QStringLiteral("Something went wrong"));
+        error = true;
     }
     if (wizard)
         finish(error);
@@ -63,7 +62,6 @@ StoreSetupWizard::StoreSetupWizard(ProviderContainer &container, Hooks hooks, QW
     , m_hooks(std::move(hooks))
 {
     setObjectName(QStringLiteral("storeSetupWizard"));
-    const AppLocalizations t = appTextsOf(container);
 
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -83,24 +81,20 @@ StoreSetupWizard::StoreSetupWizard(ProviderContainer &container, Hooks hooks, QW
     centring->addStretch(1);
     scroll->setWidget(canvas);
 
+    // Every text is set by retext(), now and after each language switch,
+    // which leaves what is typed and where each step stands as they are.
     auto *column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(14);
-    column->addWidget(wrappedLabel(pickText(t, QStringLiteral("Thiết lập quán của bạn"), QStringLiteral("Set up your store")),
-                                   24, 800, palette::ink, body));
-    column->addWidget(wrappedLabel(
-        pickText(t,
-                 QStringLiteral("Ba việc dưới đây quyết định chấm công và chống đơn ảo có chạy đúng hay không. Làm xong là vào app bình thường."),
-                 QStringLiteral("These three steps decide whether attendance and fake-order protection work at all. Once done, the app opens normally.")),
-        14, 400, palette::muted, body));
+    m_title = wrappedLabel(QString(), 24, 800, palette::ink, body);
+    column->addWidget(m_title);
+    m_lead = wrappedLabel(QString(), 14, 400, palette::muted, body);
+    column->addWidget(m_lead);
     AppNoticeBanner::Settings notice;
     notice.tone = AppNoticeTone::warning;
     notice.icon = AppIcon::location;
-    notice.message = pickText(
-        t,
-        QStringLiteral("Bạn phải ĐANG Ở QUÁN và đang dùng mạng của quán khi làm ba bước này. Làm ở nhà sẽ ghim nhầm vị trí và nhầm đường mạng."),
-        QStringLiteral("You must be AT THE STORE and on the store network while doing these three steps. Doing it from home pins the wrong location and the wrong network."));
-    column->addWidget(new AppNoticeBanner(notice, body));
+    m_notice = new AppNoticeBanner(notice, body);
+    column->addWidget(m_notice);
 
     // 1. Wi-Fi
     auto *wifi = new QWidget;
@@ -108,7 +102,6 @@ StoreSetupWizard::StoreSetupWizard(ProviderContainer &container, Hooks hooks, QW
     wifiColumn->setContentsMargins(0, 0, 0, 0);
     wifiColumn->setSpacing(10);
     AppTextField::Settings nameSettings;
-    nameSettings.label = pickText(t, QStringLiteral("Tên Wi-Fi"), QStringLiteral("Wi-Fi name"));
     nameSettings.key = QStringLiteral("wifiName");
     nameSettings.container = &container;
     nameSettings.onChanged = [this](const QString &) {
@@ -119,45 +112,29 @@ StoreSetupWizard::StoreSetupWizard(ProviderContainer &container, Hooks hooks, QW
     m_wifiName = new AppTextField(nameSettings, wifi);
     wifiColumn->addWidget(m_wifiName);
     AppTextField::Settings passwordSettings;
-    passwordSettings.label = pickText(t, QStringLiteral("Mật khẩu Wi-Fi"), QStringLiteral("Wi-Fi password"));
     passwordSettings.key = QStringLiteral("wifiPassword");
     passwordSettings.container = &container;
     passwordSettings.onChanged = [this](const QString &) { m_wifiEdited = true; };
     m_wifiPassword = new AppTextField(passwordSettings, wifi);
     wifiColumn->addWidget(m_wifiPassword);
-    m_wifiSave = new AccentButton(pickText(t, QStringLiteral("Lưu"), QStringLiteral("Save")), [this] { saveWifiStep(); }, wifi);
+    m_wifiSave = new AccentButton(QString(), [this] { saveWifiStep(); }, wifi);
     m_wifiSave->setObjectName(QStringLiteral("saveWifi"));
     wifiColumn->addWidget(m_wifiSave, 0, Qt::AlignLeft);
-    m_cards.insert(OnboardingStep::wifi,
-                   new StoreSetupStepCard(
-                       1, pickText(t, QStringLiteral("Wi-Fi của quán"), QStringLiteral("Store Wi-Fi")),
-                       pickText(t,
-                                QStringLiteral("Khách bị chặn vì chưa nối mạng quán sẽ thấy đúng tên và mật khẩu này để tự kết nối."),
-                                QStringLiteral("Customers blocked for not being on the store network see exactly this name and password so they can connect.")),
-                       wifi, body));
+    m_cards.insert(OnboardingStep::wifi, new StoreSetupStepCard(1, QString(), QString(), wifi, body));
 
     // 2. Location
     m_locationStep = new StoreLocationStep(container, [this](double latitude, double longitude) {
         saveSetupSettings(QJsonObject{{QStringLiteral("store_lat"), latitude}, {QStringLiteral("store_lng"), longitude}},
                           SavingFlag::location);
     });
-    m_cards.insert(OnboardingStep::location,
-                   new StoreSetupStepCard(
-                       2, pickText(t, QStringLiteral("Vị trí quán"), QStringLiteral("Store location")),
-                       pickText(t,
-                                QStringLiteral("Dùng để xác minh nhân viên có thật sự ở quán khi vào ca. Thiếu nó thì mọi ca đều bị gắn cờ “không xác minh được vị trí”."),
-                                QStringLiteral("Used to verify staff are really at the store when clocking in. Without it every shift is flagged \"location not verified\".")),
-                       m_locationStep, body));
+    m_cards.insert(OnboardingStep::location, new StoreSetupStepCard(2, QString(), QString(), m_locationStep, body));
 
-    // 3. Network
-    QWidget *networks = m_hooks.networksPanel ? m_hooks.networksPanel(container) : nullptr;
-    m_cards.insert(OnboardingStep::network,
-                   new StoreSetupStepCard(
-                       3, pickText(t, QStringLiteral("Xác nhận mạng của quán"), QStringLiteral("Confirm the store network")),
-                       pickText(t,
-                                QStringLiteral("Bấm xác nhận khi đang dùng mạng quán. Đây là thứ chặn người lạ chụp ảnh mã QR trên bàn rồi ngồi nhà đặt đơn ảo."),
-                                QStringLiteral("Confirm while on the store network. This is what stops someone photographing a table QR and placing fake orders from home.")),
-                       networks, body));
+    // 3. Network: the panel of another area, in a holder so that a language
+    // switch can put a new one in its place.
+    m_networksHolder = new QWidget;
+    auto *holder = new QVBoxLayout(m_networksHolder);
+    holder->setContentsMargins(0, 0, 0, 0);
+    m_cards.insert(OnboardingStep::network, new StoreSetupStepCard(3, QString(), QString(), m_networksHolder, body));
     m_cards.value(OnboardingStep::wifi)->setObjectName(QStringLiteral("setupStepWifi"));
     m_cards.value(OnboardingStep::location)->setObjectName(QStringLiteral("setupStepLocation"));
     m_cards.value(OnboardingStep::network)->setObjectName(QStringLiteral("setupStepNetwork"));
@@ -168,22 +145,92 @@ StoreSetupWizard::StoreSetupWizard(ProviderContainer &container, Hooks hooks, QW
     m_errorLabel->setObjectName(QStringLiteral("setupError"));
     m_errorLabel->hide();
     column->addWidget(m_errorLabel);
-    auto *help = wrappedLabel(pickText(t,
-                                       QStringLiteral("Không xác nhận được mạng quán? Nhắn cho đội hỗ trợ, chúng tôi ghim giúp bạn."),
-                                       QStringLiteral("Can't confirm the shop network? Message the support team and we'll pin it for you.")),
-                              13, 400, palette::muted, body);
-    help->setAlignment(Qt::AlignHCenter);
-    column->addWidget(help);
-    auto *support = new SecondaryButton(pickText(t, QStringLiteral("Hỗ trợ"), QStringLiteral("Support")), [this] {
+    m_help = wrappedLabel(QString(), 13, 400, palette::muted, body);
+    m_help->setAlignment(Qt::AlignHCenter);
+    column->addWidget(m_help);
+    m_support = new SecondaryButton(QString(), [this] {
         if (m_hooks.navigate)
             m_hooks.navigate(QStringLiteral("/support"));
     }, body);
-    support->setObjectName(QStringLiteral("setupSupport"));
-    column->addWidget(support, 0, Qt::AlignHCenter);
+    m_support->setObjectName(QStringLiteral("setupSupport"));
+    column->addWidget(m_support, 0, Qt::AlignHCenter);
     column->addStretch(1);
 
+    putTexts();
+    placeNetworksPanel();
     watch(this, container, storeProfileProvider, [this](const AsyncValue<StoreProfile> &) { fillWifiFromProfile(); });
     watch(this, container, storeSetupStatusProvider, [this](const StoreSetupStatus &) { redraw(); });
+    listenWhileAlive(this, container, appLocalizationsProvider, [this](const AppLocalizations &) { retext(); });
+}
+
+void StoreSetupWizard::putTexts()
+{
+    const AppLocalizations t = appTextsOf(m_container);
+    m_title->setText(pickText(t, QStringLiteral("Thiết lập quán của bạn"), QStringLiteral("Set up your store")));
+    m_lead->setText(pickText(
+        t,
+        QStringLiteral("Ba việc dưới đây quyết định chấm công và chống đơn ảo có chạy đúng hay không. Làm xong là vào app bình thường."),
+        QStringLiteral("These three steps decide whether attendance and fake-order protection work at all. Once done, the app opens normally.")));
+    m_notice->messageLabel()->setText(pickText(
+        t,
+        QStringLiteral("Bạn phải ĐANG Ở QUÁN và đang dùng mạng của quán khi làm ba bước này. Làm ở nhà sẽ ghim nhầm vị trí và nhầm đường mạng."),
+        QStringLiteral("You must be AT THE STORE and on the store network while doing these three steps. Doing it from home pins the wrong location and the wrong network.")));
+    m_wifiName->setLabel(pickText(t, QStringLiteral("Tên Wi-Fi"), QStringLiteral("Wi-Fi name")));
+    m_wifiPassword->setLabel(pickText(t, QStringLiteral("Mật khẩu Wi-Fi"), QStringLiteral("Wi-Fi password")));
+    m_cards.value(OnboardingStep::wifi)->setTexts(
+        pickText(t, QStringLiteral("Wi-Fi của quán"), QStringLiteral("Store Wi-Fi")),
+        pickText(t, QStringLiteral("Khách bị chặn vì chưa nối mạng quán sẽ thấy đúng tên và mật khẩu này để tự kết nối."),
+                 QStringLiteral("Customers blocked for not being on the store network see exactly this name and password so they can connect.")));
+    m_cards.value(OnboardingStep::location)->setTexts(
+        pickText(t, QStringLiteral("Vị trí quán"), QStringLiteral("Store location")),
+        pickText(t,
+                 QStringLiteral("Dùng để xác minh nhân viên có thật sự ở quán khi vào ca. Thiếu nó thì mọi ca đều bị gắn cờ “không xác minh được vị trí”."),
+                 QStringLiteral("Used to verify staff are really at the store when clocking in. Without it every shift is flagged \"location not verified\".")));
+    m_cards.value(OnboardingStep::network)->setTexts(
+        pickText(t, QStringLiteral("Xác nhận mạng của quán"), QStringLiteral("Confirm the store network")),
+        pickText(t,
+                 QStringLiteral("Bấm xác nhận khi đang dùng mạng quán. Đây là thứ chặn người lạ chụp ảnh mã QR trên bàn rồi ngồi nhà đặt đơn ảo."),
+                 QStringLiteral("Confirm while on the store network. This is what stops someone photographing a table QR and placing fake orders from home.")));
+    m_help->setText(pickText(t,
+                             QStringLiteral("Không xác nhận được mạng quán? Nhắn cho đội hỗ trợ, chúng tôi ghim giúp bạn."),
+                             QStringLiteral("Can't confirm the shop network? Message the support team and we'll pin it for you.")));
+    m_support->setText(pickText(t, QStringLiteral("Hỗ trợ"), QStringLiteral("Support")));
+    redraw();
+}
+
+void StoreSetupWizard::placeNetworksPanel()
+{
+    if (m_networks) {
+        m_networksHolder->layout()->removeWidget(m_networks);
+        delete m_networks.data();
+    }
+    m_networks = m_hooks.networksPanel ? m_hooks.networksPanel(m_container) : nullptr;
+    if (m_networks)
+        m_networksHolder->layout()->addWidget(m_networks);
+}
+
+void StoreSetupWizard::retext()
+{
+    putTexts();
+    m_locationStep->retext();
+    // The networks panel keeps nothing typed: a new one comes in the new
+    // language.
+    placeNetworksPanel();
+    // A field's own message would stay in the old language; Save checks
+    // again.
+    m_wifiName->setErrorText(std::nullopt);
+}
+
+std::optional<QString> StoreSetupWizard::errorText() const
+{
+    const AppLocalizations t = appTextsOf(m_container);
+    switch (m_error) {
+    case SetupError::none: return std::nullopt;
+    case SetupError::failed: return pickText(t, QStringLiteral("Đã có lỗi xảy ra"), QStringLiteral("Something went wrong"));
+    case SetupError::tooLong:
+        return firstTooLongError(t, {{m_wifiName->text(), kWifiTextLimit}, {m_wifiPassword->text(), kWifiTextLimit}});
+    }
+    return std::nullopt;
 }
 
 void StoreSetupWizard::fillWifiFromProfile()
@@ -207,9 +254,8 @@ void StoreSetupWizard::saveWifiStep()
     const AppLocalizations t = appTextsOf(m_container);
     const QString name = m_wifiName->text();
     const QString password = m_wifiPassword->text();
-    if (const std::optional<QString> tooLong =
-            firstTooLongError(t, {{name, kWifiTextLimit}, {password, kWifiTextLimit}})) {
-        m_error = tooLong;
+    if (firstTooLongError(t, {{name, kWifiTextLimit}, {password, kWifiTextLimit}})) {
+        m_error = SetupError::tooLong;
         redraw();
         return;
     }
@@ -228,22 +274,21 @@ void StoreSetupWizard::saveWifiStep()
 void StoreSetupWizard::saveSetupSettings(const QJsonObject &settings, SavingFlag flag)
 {
     setSaving(flag, true);
-    m_error.reset();
+    m_error = SetupError::none;
     redraw();
     QPointer<StoreSetupWizard> self(this);
     ProviderContainer *container = &m_container;
     const QString storeId = m_container.read(currentStoreIdProvider);
-    const AppLocalizations texts = appTextsOf(m_container);
-    const auto finish = [self, flag](std::optional<QString> error) {
+    const auto finish = [self, flag](bool failed) {
         if (!self)
             return;
-        if (error)
-            self->m_error = std::move(error);
+        if (failed)
+            self->m_error = SetupError::failed;
         self->setSaving(flag, false);
         self->redraw();
     };
-    runDetached([self, container, storeId, settings, texts, finish]() {
-        return saveSetupSettingsFlow(self, container, storeId, settings, texts, finish);
+    runDetached([self, container, storeId, settings, finish]() {
+        return saveSetupSettingsFlow(self, container, storeId, settings, finish);
     }, QStringLiteral("[onboarding] lưu cài đặt"));
 }
 
@@ -265,8 +310,9 @@ void StoreSetupWizard::redraw()
                                      : pickText(t, QStringLiteral("Lưu"), QStringLiteral("Save")));
     m_wifiSave->setEnabled(!m_savingWifi);
     m_locationStep->setSaving(m_savingLocation);
-    m_errorLabel->setVisible(m_error.has_value());
-    m_errorLabel->setText(m_error.value_or(QString()));
+    const std::optional<QString> error = errorText();
+    m_errorLabel->setVisible(error.has_value());
+    m_errorLabel->setText(error.value_or(QString()));
 }
 
 }  // namespace quoven

@@ -1,0 +1,177 @@
+#include "RootTestKit.h"
+
+#include "core/texts/AppTexts.h"
+#include "payroll/ui/PayPeriodsTab.h"
+#include "shell/home/HomeShell.h"
+#include "staff/ui/EmployeesScreen.h"
+#include "store/ui/StoreSetupWizard.h"
+#include "support/RunTask.h"
+#include "support/SampleOwner.h"
+#include "support/TestRegistry.h"
+#include "support/WidgetTestKit.h"
+#include "support/standin/SampleStore.h"
+#include "ui/AppComboBox.h"
+#include "ui/AppTextField.h"
+#include "ui/ChoicePill.h"
+#include "ui/HrSectionScaffold.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTest>
+
+using namespace quoven;
+using namespace quoven::test;
+using standin::SampleStore;
+
+// A language switch builds the page on screen again (or re-texts it), and
+// what the user picked or typed on it stays: the payroll page's period, the
+// employees page's tab, the store set-up wizard's fields.
+class LanguageSwitchKeepsTest : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<RootFixture> f;
+    std::unique_ptr<SampleStore> store;
+
+    HomeShell *signInAndOpen(const QString &path, const QString &email = {})
+    {
+        AppRoot &root = f->start();
+        root.resize(1280, 900);
+        if (!QTest::qWaitForWindowExposed(&root))
+            return nullptr;
+        if (email.isEmpty())
+            signInSampleOwner(*f->net, *store);
+        else
+            signInSampleAccount(*f->net, *store, email);
+        if (!QTest::qWaitFor([this] { return f->root->findChild<HomeShell *>() != nullptr; }, 20000))
+            return nullptr;
+        root.router().go(path);
+        auto *shell = f->root->findChild<HomeShell *>();
+        if (!QTest::qWaitFor([shell, path] { return shell->location() == path && shell->page(); }, 20000))
+            return nullptr;
+        return shell;
+    }
+    template<class T>
+    T *onPage(HomeShell *shell, const QString &name = {}) const
+    {
+        QWidget *page = shell->page();
+        if (!page)
+            return nullptr;
+        if (auto *itself = qobject_cast<T *>(page); itself && (name.isEmpty() || page->objectName() == name))
+            return itself;
+        return page->findChild<T *>(name);
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        f = std::make_unique<RootFixture>();
+        store = std::make_unique<SampleStore>(f->net->server, QStringLiteral("pw"));
+        store->installAll();
+    }
+    void cleanup()
+    {
+        f.reset();
+        store.reset();
+    }
+
+    void thePayrollPageKeepsTheChosenPeriod()
+    {
+        HomeShell *shell = signInAndOpen(QStringLiteral("/hr/payroll"));
+        QVERIFY(shell);
+        QTRY_VERIFY_WITH_TIMEOUT(onPage<PayPeriodsTab>(shell) && !onPage<PayPeriodsTab>(shell)->shownPeriodId().isEmpty(),
+                                 20000);
+        const QString first = onPage<PayPeriodsTab>(shell)->shownPeriodId();
+        // The owner picks the next period with the keyboard.
+        QTRY_VERIFY_WITH_TIMEOUT(onPage<AppComboBox>(shell, QStringLiteral("payPeriodSelect")), 20000);
+        QComboBox *select = onPage<AppComboBox>(shell, QStringLiteral("payPeriodSelect"))->comboBox();
+        const QString picked = select->itemData(1).toString();
+        QVERIFY(!picked.isEmpty() && picked != first);
+        select->setFocus();
+        QTest::keyClick(select, Qt::Key_Down);
+        QTRY_COMPARE_WITH_TIMEOUT(onPage<PayPeriodsTab>(shell)->shownPeriodId(), picked, 20000);
+        const QPointer<PayPeriodsTab> before(onPage<PayPeriodsTab>(shell));
+
+        runTask(setAppLocale(f->container(), AppLocale(u"en")));
+        // A new page, in English, on the same period.
+        QTRY_VERIFY_WITH_TIMEOUT(!before && onPage<PayPeriodsTab>(shell), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(onPage<PayPeriodsTab>(shell)->shownPeriodId(), picked, 20000);
+        QCOMPARE(onPage<PayPeriodsTab>(shell)->chosenPeriodId(), std::optional<QString>(picked));
+        // Opened again later, the page starts on the first period.
+        f->root->router().go(QStringLiteral("/dashboard"));
+        QTRY_COMPARE_WITH_TIMEOUT(shell->location(), QStringLiteral("/dashboard"), 20000);
+        f->root->router().go(QStringLiteral("/hr/payroll"));
+        QTRY_VERIFY_WITH_TIMEOUT(onPage<PayPeriodsTab>(shell) && !onPage<PayPeriodsTab>(shell)->shownPeriodId().isEmpty(),
+                                 20000);
+        QCOMPARE(onPage<PayPeriodsTab>(shell)->shownPeriodId(), first);
+    }
+
+    void theEmployeesPageKeepsItsTab()
+    {
+        HomeShell *shell = signInAndOpen(QStringLiteral("/hr/employees"));
+        QVERIFY(shell);
+        QTRY_VERIFY_WITH_TIMEOUT(onPage<HrSectionScaffold>(shell), 20000);
+        ChoicePill *org = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT(([&] {
+            org = nullptr;
+            if (auto *bar = onPage<HrSectionScaffold>(shell))
+                for (ChoicePill *pill : bar->pills())
+                    if (pill && pill->label() == u"Phòng ban & Vị trí")
+                        org = pill;
+            return org && org->isVisible();
+        }()), 20000);
+        click(org);
+        QTRY_VERIFY_WITH_TIMEOUT(onPage<EmployeesScreen>(shell) && onPage<EmployeesScreen>(shell)->tab() == 1, 20000);
+        const QPointer<EmployeesScreen> before(onPage<EmployeesScreen>(shell));
+
+        runTask(setAppLocale(f->container(), AppLocale(u"en")));
+        QTRY_VERIFY_WITH_TIMEOUT(!before && onPage<EmployeesScreen>(shell), 20000);
+        QVERIFY(onPage<EmployeesScreen>(shell));
+        QCOMPARE(onPage<EmployeesScreen>(shell)->tab(), 1);
+        QCOMPARE(f->location(), QStringLiteral("/hr/employees"));
+    }
+
+    // The new store's owner fills the Wi-Fi step and reads the location
+    // step's failure; the switch re-texts the wizard where it stands.
+    void theSetUpWizardReTextsInPlace()
+    {
+        HomeShell *shell = signInAndOpen(QStringLiteral("/dashboard"), SampleStore::newStoreOwnerEmail());
+        QVERIFY(shell);
+        QPointer<StoreSetupWizard> wizard;
+        QTRY_VERIFY_WITH_TIMEOUT((wizard = shell->findChild<StoreSetupWizard *>()) && wizard->isVisible(), 20000);
+        auto *name = wizard->findChild<AppTextField *>(QStringLiteral("wifiName"));
+        auto *password = wizard->findChild<AppTextField *>(QStringLiteral("wifiPassword"));
+        QVERIFY(name && password);
+        QTest::keyClicks(name->lineEdit(), QStringLiteral("Quan Moi 5G"));
+        QTest::keyClicks(password->lineEdit(), QStringLiteral("matkhau123"));
+        QVERIFY(wizard->findChild<QLabel *>(QStringLiteral("stepTitle")));
+
+        runTask(setAppLocale(f->container(), AppLocale(u"en")));
+        QTRY_VERIFY_WITH_TIMEOUT(([&] {
+            for (QLabel *title : wizard->findChildren<QLabel *>(QStringLiteral("stepTitle")))
+                if (title->text() == u"Store Wi-Fi")
+                    return true;
+            return false;
+        }()), 20000);
+        // The same wizard, with what was typed.
+        QVERIFY(wizard);
+        QCOMPARE(shell->findChild<StoreSetupWizard *>(), wizard.data());
+        QCOMPARE(name->text(), QStringLiteral("Quan Moi 5G"));
+        QCOMPARE(password->text(), QStringLiteral("matkhau123"));
+        QStringList shown;
+        for (QLabel *label : wizard->findChildren<QLabel *>())
+            if (label->isVisible())
+                shown << label->text();
+        const QString all = shown.join(u'|');
+        QVERIFY2(all.contains(QStringLiteral("Set up your store")), qPrintable(all));
+        QVERIFY2(all.contains(QStringLiteral("Wi-Fi name")), qPrintable(all));
+        QVERIFY2(all.contains(QStringLiteral("Store location")), qPrintable(all));
+        QVERIFY2(!all.contains(QStringLiteral("Thiết lập quán của bạn")), qPrintable(all));
+        QVERIFY2(!all.contains(QStringLiteral("Tên Wi-Fi")), qPrintable(all));
+        QVERIFY2(!all.contains(QStringLiteral("Vị trí quán")), qPrintable(all));
+    }
+};
+
+QUOVEN_TEST(LanguageSwitchKeepsTest)
+#include "LanguageSwitchKeepsTest.moc"
