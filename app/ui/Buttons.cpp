@@ -3,6 +3,7 @@
 #include "ui/theme/Palette.h"
 #include "ui/theme/TypeRamp.h"
 #include "ui/Layout.h"
+#include "ui/ProgressRing.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -63,6 +64,38 @@ void ContentButton::setIconHidden(bool hidden)
 {
     m_content.iconHidden = hidden;
     update();
+}
+
+void ContentButton::setWorking(bool working, int ringDiameter)
+{
+    m_working = working;
+    setIconHidden(working && m_content.icon);
+    delete m_ring;
+    m_ring = nullptr;
+    if (!working || !m_content.icon)
+        return;
+    // Made anew each time: the ring takes the colour of the button's state
+    // now (a button disabled while it works paints its content grey).
+    m_ring = new ProgressRing(ringDiameter, 2, contentColour(), 1400, this);
+    m_ring->setObjectName(objectName() + QStringLiteral("-ring"));
+    placeRing();
+    m_ring->show();
+}
+
+void ContentButton::resizeEvent(QResizeEvent *event)
+{
+    PressScaleButton::resizeEvent(event);
+    placeRing();
+}
+
+void ContentButton::placeRing()
+{
+    if (!m_ring)
+        return;
+    const QRectF icon = iconRect();
+    const QSize ring = m_ring->size();
+    m_ring->move(int(std::lround(icon.center().x() - ring.width() / 2.0)),
+                 int(std::lround(icon.center().y() - ring.height() / 2.0)));
 }
 
 void ContentButton::setBodyHeight(int height)

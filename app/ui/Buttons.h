@@ -7,6 +7,7 @@
 
 namespace quoven {
 
+class ProgressRing;
 class ScaleOnPress;
 
 // Shared size rules of the kit's buttons: the drawn body has the height
@@ -25,6 +26,12 @@ public:
     void setIconSize(double size);
     // Keeps the icon's room empty (see ButtonContent::iconHidden).
     void setIconHidden(bool hidden);
+    // While working, a turning ring `ringDiameter` across stands where the
+    // icon is (the button keeps its width); it takes the colour the
+    // content has at that moment. A button without an icon shows no ring.
+    void setWorking(bool working, int ringDiameter = 16);
+    bool isWorking() const { return m_working; }
+    ProgressRing *workingRing() const { return m_ring; }
     void setBodyHeight(int height);
     int bodyHeight() const { return m_bodyHeight; }
     void setHorizontalPadding(int padding);
@@ -37,10 +44,20 @@ public:
     QSize minimumSizeHint() const override;
 
 protected:
+    void resizeEvent(QResizeEvent *event) override;
+    // The colour the icon and the text are painted in now.
+    virtual QColor contentColour() const = 0;
+
     ButtonContent m_content;
     int m_bodyHeight = 40;
     int m_horizontalPadding = 16;
     int m_verticalPadding = 0;
+
+private:
+    void placeRing();
+
+    bool m_working = false;
+    ProgressRing *m_ring = nullptr;
 };
 
 // The outlined white button.
@@ -60,6 +77,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    QColor contentColour() const override { return shownTextColour(); }
 
 private:
     QColor m_background;
@@ -80,6 +98,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    QColor contentColour() const override { return shownTextColour(); }
 
 private:
     QColor m_colour;
@@ -101,6 +120,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    QColor contentColour() const override { return shownContentColour(); }
 
 private:
     double m_radius;

@@ -33,6 +33,9 @@ QString resourceOf(AppIcon icon)
     case AppIcon::send: return QStringLiteral(":/assets/icons/send.svg");
     case AppIcon::sync: return QStringLiteral(":/assets/icons/sync.svg");
     case AppIcon::cart: return QStringLiteral(":/assets/icons/nav/shopping_cart.svg");
+    case AppIcon::print: return QStringLiteral(":/assets/icons/print.svg");
+    case AppIcon::download: return QStringLiteral(":/assets/icons/download.svg");
+    case AppIcon::qrCode: return QStringLiteral(":/assets/icons/nav/qr_code_2.svg");
     }
     return {};
 }

@@ -30,6 +30,9 @@ enum class AppIcon {
     send,  // a paper plane pointing right: sends what was written
     sync,  // two arrows turning round: kept here, sent on later
     cart,  // a shopping cart: orders
+    print,  // a printer
+    download,  // an arrow down onto a line: saves a file
+    qrCode,  // a QR code's three finder squares
 };
 
 // The icon at `size` logical px in one colour, for the device pixel ratio.
