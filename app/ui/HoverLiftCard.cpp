@@ -1,45 +1,91 @@
 #include "ui/HoverLiftCard.h"
 
-#include "ui/theme/Curves.h"
-#include "ui/theme/Motion.h"
+#include "ui/HoverLiftMotion.h"
 
 #include <QEnterEvent>
-#include <QGraphicsDropShadowEffect>
-#include <QVariantAnimation>
+#include <QPainter>
 #include <algorithm>
 #include <cmath>
 
 namespace quoven {
 
 namespace {
-constexpr int hoverShadowAlpha = 20;
-}
+
+// Room the shadow takes beside, above and below the lifted card.
+constexpr int shadowSide = HoverLiftMotion::shadowBlur / 2;
+constexpr int shadowBelow = HoverLiftMotion::shadowOffsetY + HoverLiftMotion::shadowBlur / 2;
+
+class HoverLiftShadowLayer final : public QWidget
+{
+public:
+    HoverLiftShadowLayer(double radius, QWidget *parent)
+        : QWidget(parent)
+        , m_radius(radius)
+    {
+        setObjectName(QStringLiteral("hover-lift-shadow"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+        setFocusPolicy(Qt::NoFocus);
+    }
+    void setCard(const QRect &card, double value)
+    {
+        m_value = value;
+        setGeometry(card.adjusted(-shadowSide, -shadowSide, shadowSide, shadowBelow));
+        setVisible(value > 0.0);
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        const QRectF card = QRectF(rect()).adjusted(shadowSide, shadowSide, -shadowSide, -shadowBelow);
+        paintHoverLiftShadow(p, card, m_radius, m_value);
+    }
+
+private:
+    double m_radius;
+    double m_value = 0.0;
+};
+
+}  // namespace
 
 HoverLiftCard::HoverLiftCard(QWidget *child, double cornerRadius, QWidget *parent)
     : QWidget(parent)
     , m_child(child)
     , m_cornerRadius(cornerRadius)
+    , m_motion(new HoverLiftMotion([this](double) { apply(); }, this))
 {
     setAttribute(Qt::WA_Hover);
     if (m_child) {
         m_child->setParent(this);
-        // The shadow follows the card's own painted outline (its rounded
-        // corners included) and never takes pointer events.
-        m_shadow = new QGraphicsDropShadowEffect(this);
-        m_shadow->setOffset(0, 4);
-        m_shadow->setBlurRadius(12);
-        m_shadow->setColor(QColor(0, 0, 0, 0));
-        m_shadow->setEnabled(false);
-        m_child->setGraphicsEffect(m_shadow);
         placeChild();
     }
 }
 
+HoverLiftCard::~HoverLiftCard()
+{
+    delete m_shadowLayer.data();
+}
+
+bool HoverLiftCard::isHovered() const
+{
+    return m_motion->isHovered();
+}
+
+double HoverLiftCard::liftValue() const
+{
+    return m_motion->value();
+}
+
+QVariantAnimation *HoverLiftCard::animation() const
+{
+    return m_motion->animation();
+}
+
 double HoverLiftCard::shadowOpacity() const
 {
-    if (!m_shadow || !m_shadow->isEnabled())
-        return 0.0;
-    return double(m_shadow->color().alpha()) / hoverShadowAlpha;
+    return m_child ? m_motion->value() : 0.0;
 }
 
 QSize HoverLiftCard::sizeHint() const
@@ -59,71 +105,58 @@ QSize HoverLiftCard::minimumSizeHint() const
 void HoverLiftCard::enterEvent(QEnterEvent *event)
 {
     QWidget::enterEvent(event);
-    setHovered(true);
+    m_motion->setHovered(true);
 }
 
 void HoverLiftCard::leaveEvent(QEvent *event)
 {
     QWidget::leaveEvent(event);
-    setHovered(false);
+    m_motion->setHovered(false);
 }
 
 void HoverLiftCard::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     placeChild();
+    placeShadow();
 }
 
-void HoverLiftCard::setHovered(bool hovered)
+void HoverLiftCard::moveEvent(QMoveEvent *event)
 {
-    if (animationsDisabled()) {
-        // No hover handling at all: the card stays as it is drawn.
-        if (m_animation)
-            m_animation->stop();
-        apply(0.0);
-        m_hovered = false;
-        return;
-    }
-    if (hovered == m_hovered)
-        return;
-    m_hovered = hovered;
-    if (m_animation) {
-        m_animation->stop();
-        m_animation->deleteLater();
-    }
-    // A new run from wherever the last one got to.
-    auto *animation = new QVariantAnimation(this);
-    animation->setStartValue(m_value);
-    animation->setEndValue(hovered ? 1.0 : 0.0);
-    animation->setDuration(durationMs);
-    animation->setEasingCurve(hovered ? curves::easeOutCubic.easing() : curves::easeInCubic.easing());
-    connect(animation, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) { apply(v.toDouble()); });
-    connect(animation, &QAbstractAnimation::finished, this, [this, animation] {
-        if (m_animation == animation) {
-            m_animation = nullptr;
-            animation->deleteLater();
-        }
-    });
-    m_animation = animation;
-    animation->start();
+    QWidget::moveEvent(event);
+    placeShadow();
 }
 
-void HoverLiftCard::apply(double value)
+void HoverLiftCard::apply()
 {
-    m_value = std::clamp(value, 0.0, 1.0);
-    if (m_shadow) {
-        m_shadow->setColor(QColor(0, 0, 0, int(std::lround(hoverShadowAlpha * m_value))));
-        m_shadow->setEnabled(m_value > 0.0);
-    }
     placeChild();
+    placeShadow();
 }
 
 void HoverLiftCard::placeChild()
 {
     if (!m_child)
         return;
-    const int lift = int(std::lround(liftPx * m_value));
+    const int lift = int(std::lround(m_motion->liftOffset()));
     m_child->setGeometry(0, liftPx - lift, width(), std::max(0, height() - liftPx));
+}
+
+void HoverLiftCard::placeShadow()
+{
+    QWidget *parent = parentWidget();
+    if (!m_child || !parent)
+        return;
+    const double value = m_motion->value();
+    if (!m_shadowLayer) {
+        if (value <= 0.0)
+            return;
+        m_shadowLayer = new HoverLiftShadowLayer(m_cornerRadius, parent);
+    }
+    if (m_shadowLayer->parentWidget() != parent)
+        m_shadowLayer->setParent(parent);
+    m_shadowLayer->stackUnder(this);
+    static_cast<HoverLiftShadowLayer *>(m_shadowLayer.data())
+        ->setCard(m_child->geometry().translated(pos()), isVisible() ? value : 0.0);
 }
 
 }  // namespace quoven

@@ -1,18 +1,25 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
-class QGraphicsDropShadowEffect;
 class QVariantAnimation;
 
 namespace quoven {
 
+class HoverLiftMotion;
+
 // Wraps a card so that it reacts to the mouse: while the pointer is over
 // it the card rises by 2 px and a soft shadow (black at alpha 20, 4 px down,
-// blur 12) fades in under it; leaving sends both back. 140 ms, ease-out
-// cubic up and ease-in cubic down; a change half way turns back from the
-// value reached. With animations disabled the card just sits there. Clicks
-// go to the card itself.
+// blur 12) fades in under it; leaving sends both back (HoverLiftMotion).
+// With animations disabled the card just sits there. Clicks go to the card
+// itself.
+//
+// The wrapper is one lift taller than its card, which sits at the bottom at
+// rest. The shadow reaches past the card's sides and bottom, where a widget
+// cannot paint, so it is drawn by a layer that the wrapper puts under
+// itself in its own parent, made on the first lift; it never takes pointer
+// events.
 class HoverLiftCard final : public QWidget
 {
     Q_OBJECT
@@ -21,16 +28,19 @@ public:
     static constexpr int durationMs = 140;
 
     explicit HoverLiftCard(QWidget *child, double cornerRadius = 16, QWidget *parent = nullptr);
+    ~HoverLiftCard() override;
 
     QWidget *child() const { return m_child; }
     double cornerRadius() const { return m_cornerRadius; }
-    bool isHovered() const { return m_hovered; }
+    bool isHovered() const;
     // 0 at rest, 1 fully lifted.
-    double liftValue() const { return m_value; }
+    double liftValue() const;
     // The run in progress, none at rest (tests step it with setCurrentTime).
-    QVariantAnimation *animation() const { return m_animation; }
-    // The shadow's opacity now (its colour's alpha over 20).
+    QVariantAnimation *animation() const;
+    // The opacity the shadow is drawn at now.
     double shadowOpacity() const;
+    // The shadow's layer, none before the first lift or without a parent.
+    QWidget *shadowLayer() const { return m_shadowLayer; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -39,18 +49,17 @@ protected:
     void enterEvent(QEnterEvent *event) override;
     void leaveEvent(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
 
 private:
-    void setHovered(bool hovered);
-    void apply(double value);
+    void apply();
     void placeChild();
+    void placeShadow();
 
     QWidget *m_child;
     double m_cornerRadius;
-    bool m_hovered = false;
-    double m_value = 0.0;
-    QVariantAnimation *m_animation = nullptr;
-    QGraphicsDropShadowEffect *m_shadow = nullptr;
+    HoverLiftMotion *m_motion;
+    QPointer<QWidget> m_shadowLayer;
 };
 
 }  // namespace quoven

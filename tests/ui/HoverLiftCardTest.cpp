@@ -86,6 +86,37 @@ private slots:
         QCOMPARE(card->y(), 2);
     }
 
+    // The shadow falls past the card's sides and bottom: a layer under the
+    // wrapper, in the wrapper's parent, shows it while the card is up and
+    // never takes the pointer.
+    void theShadowLiesUnderTheCardInItsParent()
+    {
+        overrideAnimationsDisabled(false);
+        QWidget parent;
+        parent.resize(300, 200);
+        auto *lift = new HoverLiftCard(new QWidget, 16, &parent);
+        lift->setGeometry(40, 40, 200, 102);
+        parent.show();
+        QVERIFY(!lift->shadowLayer());
+        hoverLiftEnter(lift);
+        lift->animation()->setCurrentTime(140);
+        QWidget *layer = lift->shadowLayer();
+        QVERIFY(layer);
+        QCOMPARE(layer->parentWidget(), &parent);
+        QVERIFY(layer->isVisible());
+        QVERIFY(layer->testAttribute(Qt::WA_TransparentForMouseEvents));
+        // Around the lifted card (40, 40, 200 × 100), further below than beside.
+        QVERIFY(layer->geometry().contains(QRect(40, 40, 200, 100)));
+        QVERIFY(layer->geometry().bottom() - 139 > 40 - layer->geometry().left());
+        // Drawn before the wrapper: the card covers it.
+        QVERIFY(parent.children().indexOf(layer) < parent.children().indexOf(lift));
+        hoverLiftLeave(lift);
+        lift->animation()->setCurrentTime(140);
+        QVERIFY(!layer->isVisible());
+        delete lift;
+        QVERIFY(parent.findChildren<QWidget *>().isEmpty());
+    }
+
     void aClickReachesTheCardItself()
     {
         overrideAnimationsDisabled(false);
