@@ -11,7 +11,9 @@
 #include "support/fakes/FakeSaveImageService.h"
 #include "support/standin/SampleStore.h"
 #include "ui/DialogRoute.h"
+#include "ui/Buttons.h"
 #include "ui/Dialogs.h"
+#include "ui/ProgressRing.h"
 #include "ui/theme/Motion.h"
 
 #include <QApplication>
@@ -25,6 +27,7 @@
 
 using namespace quoven;
 using namespace quoven::test;
+using standin::Reply;
 using standin::SampleStore;
 
 namespace {
@@ -175,6 +178,58 @@ private Q_SLOTS:
 
     // The Wi-Fi join code goes the same two ways: saved as wifi-qr.png with
     // the folder named, and printed as a card that reads back the join text.
+    // A busy button keeps its width and shows a ring where its icon was,
+    // sized as each dialog has it, until its job ends; the table dialog's
+    // two jobs each mark only their own button.
+    void busyButtonsShowTheirRing_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("diameter");
+        QTest::newRow("table download") << "table-qr-download" << 14;
+        QTest::newRow("table print") << "table-qr-print" << 14;
+        QTest::newRow("wifi print") << "wifi-qr-print" << 16;
+        QTest::newRow("wifi save, the print button's ring") << "wifi-qr-save" << 16;
+    }
+    void busyButtonsShowTheirRing()
+    {
+        QFETCH(QString, button);
+        QFETCH(int, diameter);
+        const bool wifi = button.startsWith(u"wifi");
+        f->platform->print->hold();
+        f->platform->saveImage->hold();
+        if (wifi) {
+            window = std::make_unique<QWidget>();
+            QVERIFY(showWindow(*window, QSize(900, 800)));
+            openWifiQrDialog(window.get(), *f->container, QStringLiteral("Quan Garden"), QStringLiteral("pw-123"));
+            QTRY_VERIFY(inOpenDialogs(QStringLiteral("wifi-qr-image")) && inOpenDialogs(QStringLiteral("wifi-qr-image"))->isVisible());
+        } else {
+            openDialog(sampleTable());
+        }
+        auto *pressed = inOpenDialogs<ContentButton>(button);
+        QVERIFY(pressed);
+        auto *ringed = wifi ? inOpenDialogs<ContentButton>(QStringLiteral("wifi-qr-print")) : pressed;
+        auto *other = inOpenDialogs<ContentButton>(wifi ? QStringLiteral("wifi-qr-save")
+                                                        : button == u"table-qr-print" ? QStringLiteral("table-qr-download")
+                                                                                      : QStringLiteral("table-qr-print"));
+        QVERIFY(ringed && other);
+        QVERIFY(ringed->icon());
+        const int width = ringed->width();
+        qrDialogClick(pressed);
+        QTRY_VERIFY(ringed->isWorking() && ringed->workingRing() && ringed->workingRing()->isVisible());
+        QCOMPARE(ringed->workingRing()->size(), QSize(diameter, diameter));
+        QVERIFY(ringed->rect().contains(ringed->workingRing()->geometry()));
+        QCOMPARE(ringed->width(), width);
+        QVERIFY(!pressed->isEnabled());
+        // The Wi-Fi dialog does one thing at a time; the table dialog's other job stays free.
+        QCOMPARE(other->isEnabled(), !wifi);
+        QCOMPARE(other->isWorking(), false);
+        f->platform->print->release();
+        f->platform->saveImage->release();
+        QTRY_VERIFY(!ringed->isWorking());
+        QVERIFY(!ringed->workingRing());
+        QTRY_VERIFY(pressed->isEnabled());
+    }
+
     void wifiDialogSavesAndPrintsItsJoinCode()
     {
         window = std::make_unique<QWidget>();

@@ -3,6 +3,7 @@
 #include "orders/QrPoster.h"
 #include "orders/RemoteQr.h"
 #include "orders/ui/TableQrView.h"
+#include "orders/ui/TintedDownloadButton.h"
 #include "core/platform/PrintService.h"
 #include "core/errors/FriendlyError.h"
 #include "core/net/ApiClientProvider.h"
@@ -191,6 +192,7 @@ QWidget *RemoteQrCard::buildData(bool hasRecord)
                             QStringLiteral("[orders] remote QR create"));
             });
         create->setObjectName(QStringLiteral("remote-qr-create"));
+        create->setIcon(AppIcon::qrCode);
         create->setEnabled(!m_busy);
         row->addWidget(create);
         row->addStretch(1);
@@ -222,17 +224,13 @@ QWidget *RemoteQrCard::buildData(bool hasRecord)
     switchRow->addWidget(state);
     switchRow->addStretch(1);
     side->addLayout(switchRow);
-    auto *download = new SecondaryButton(
+    auto *download = new TintedDownloadButton(
         pickText(texts, QStringLiteral("Tải QR · In"), QStringLiteral("Download QR · Print")), [self] {
             if (self)
                 self->openActionDialog();
         });
     download->setObjectName(QStringLiteral("remote-qr-download"));
     download->setMaximumWidth(228);
-    download->setHorizontalPadding(18);
-    download->setBackground(palette::blend(palette::white, palette::withOpacity(palette::brandTeal, 0.10)));
-    download->setBorderColour(Qt::transparent);
-    download->setTextColour(palette::deepTeal);
     download->setEnabled(!m_busy);
     side->addWidget(download);
     side->addStretch(1);

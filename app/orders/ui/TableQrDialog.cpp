@@ -134,14 +134,18 @@ private:
     void setDownloading(bool on)
     {
         m_downloading = on;
-        if (m_download)
+        if (m_download) {
             m_download->setEnabled(!on);
+            m_download->setWorking(on, 14);
+        }
     }
     void setPrinting(bool on)
     {
         m_printing = on;
-        if (m_print)
+        if (m_print) {
             m_print->setEnabled(!on);
+            m_print->setWorking(on, 14);
+        }
     }
 
     static QCoro::Task<> downloadFlow(QPointer<TableQrBody> self)
@@ -226,9 +230,11 @@ QWidget *buildTableQrDialog(DialogRoute &route, ProviderContainer &container, co
     auto *download = new SecondaryButton(pickText(texts, QStringLiteral("Tải"), QStringLiteral("Download")),
                                          [body] { body->download(); });
     download->setObjectName(QStringLiteral("table-qr-download"));
+    download->setIcon(AppIcon::download);
     auto *print = new AccentButton(pickText(texts, QStringLiteral("In mã QR"), QStringLiteral("Print QR")),
                                    [body] { body->print(); });
     print->setObjectName(QStringLiteral("table-qr-print"));
+    print->setIcon(AppIcon::print);
     body->setButtons(download, print);
     AppDialog::Settings settings;
     settings.title = pickText(texts, QStringLiteral("Mã QR"), QStringLiteral("QR code")) + QStringLiteral(" · ")

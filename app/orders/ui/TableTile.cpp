@@ -3,6 +3,7 @@
 #include "orders/TableTexts.h"
 #include "orders/ui/TableActions.h"
 #include "orders/ui/TableQrView.h"
+#include "orders/ui/TintedDownloadButton.h"
 #include "core/state/ProviderContainer.h"
 #include "core/texts/AppTexts.h"
 #include "core/time/Clock.h"
@@ -164,9 +165,8 @@ void TableTile::buildWide()
     QLabel *number = tileLabel(t.tableNumber, 30, 800, inUse ? palette::ink : palette::muted, "table-number");
     header->addWidget(number, 1);
     header->addSpacing(8);
-    StatusChip *chip = tableStatusChip(t, texts);
-    chip->setMaximumWidth(int((287 - 40) * 0.45));
-    header->addWidget(chip, 0, Qt::AlignVCenter);
+    m_wideChip = tableStatusChip(t, texts);
+    header->addWidget(m_wideChip, 0, Qt::AlignVCenter);
     header->addSpacing(4);
     if (m_settings.selecting) {
         auto *box = new AppCheckbox;
@@ -216,16 +216,11 @@ void TableTile::buildWide()
     column->addLayout(qrRow);
     column->addStretch(1);
     if (!m_settings.selecting) {
-        auto *download = new SecondaryButton(
+        auto *download = new TintedDownloadButton(
             pickText(texts, QStringLiteral("Tải QR · In"), QStringLiteral("Download QR · Print")), [this] {
                 openTableQrDialog(this, *m_container, m_settings.table);
             });
         download->setObjectName(QStringLiteral("table-download-button"));
-        download->setHorizontalPadding(18);
-        download->setBackground(palette::blend(palette::white, palette::withOpacity(palette::brandTeal, 0.10)));
-        download->setBorderColour(Qt::transparent);
-        download->setTextColour(palette::deepTeal);
-        download->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         column->addWidget(download);
     }
 }
@@ -288,6 +283,10 @@ void TableTile::buildCompact()
 void TableTile::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
+    // The chip takes at most 45 % of the card's inner width (its side
+    // paddings off), whatever width the grid gave the card.
+    if (m_wideChip)
+        m_wideChip->setMaximumWidth(std::max(0, int(0.45 * (width() - 40))));
     if (m_compactChip)
         m_compactChip->setVisible(width() >= 150);
     if (m_payment) {

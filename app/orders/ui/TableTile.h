@@ -52,6 +52,7 @@ private:
 
     ProviderContainer *m_container;
     Settings m_settings;
+    StatusChip *m_wideChip = nullptr;
     StatusChip *m_compactChip = nullptr;
     QLabel *m_payment = nullptr;
     QWidget *m_paymentRow = nullptr;

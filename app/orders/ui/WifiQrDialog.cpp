@@ -125,6 +125,9 @@ private:
         for (ContentButton *b : {m_save, m_print})
             if (b)
                 b->setEnabled(!on);
+        // Saving or printing, the print button's ring says the dialog works.
+        if (m_print)
+            m_print->setWorking(on, 16);
     }
 
     static QCoro::Task<> saveFlow(QPointer<WifiQrBody> self)
@@ -203,9 +206,11 @@ QWidget *buildWifiQrDialog(DialogRoute &route, ProviderContainer &container, con
     auto *save = new SecondaryButton(pickText(texts, QStringLiteral("Lưu ảnh"), QStringLiteral("Save")),
                                      [body] { body->save(); });
     save->setObjectName(QStringLiteral("wifi-qr-save"));
+    save->setIcon(AppIcon::download);
     auto *print = new AccentButton(pickText(texts, QStringLiteral("In mã QR"), QStringLiteral("Print QR")),
                                    [body] { body->print(); });
     print->setObjectName(QStringLiteral("wifi-qr-print"));
+    print->setIcon(AppIcon::print);
     body->setButtons(save, print);
     AppDialog::Settings settings;
     settings.title = pickText(texts, QStringLiteral("Mã QR WiFi"), QStringLiteral("WiFi QR code"));

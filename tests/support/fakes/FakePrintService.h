@@ -3,6 +3,8 @@
 #include "core/platform/PlatformFailure.h"
 #include "core/platform/PrintService.h"
 
+#include "support/fakes/FakeDialogHold.h"
+
 #include <QFile>
 #include <QList>
 #include <QPrinter>
@@ -13,7 +15,8 @@ namespace quoven::test {
 // Stands for the print dialog: the user either cancels, or picks "print to
 // a PDF file", which paints the document onto a QPrinter set to PDF output,
 // the same device class a real printer uses. Each printed job keeps its
-// pages as PDF bytes.
+// pages as PDF bytes. hold() keeps the dialog open (the job waits) until
+// release(), so a test can look at the page while it prints.
 class FakePrintService final : public PrintService
 {
 public:
@@ -27,6 +30,7 @@ public:
     QCoro::Task<PrintOutcome> print(PrintDocument document) override
     {
         ++dialogsOpened;
+        co_await m_hold.wait();
         if (cancelling)
             co_return PrintOutcome::cancelled;
         if (failing)
@@ -49,6 +53,9 @@ public:
         co_return PrintOutcome::printed;
     }
 
+    void hold() { m_hold.hold(); }
+    void release() { m_hold.release(); }
+
     bool cancelling = false;
     bool failing = false;
     int dialogsOpened = 0;
@@ -56,6 +63,7 @@ public:
 
 private:
     QTemporaryDir m_dir;
+    FakeDialogHold m_hold;
 };
 
 }  // namespace quoven::test
