@@ -2,6 +2,7 @@
 #include "orders/TablesRepository.h"
 #include "orders/ui/TableActions.h"
 #include "orders/ui/TablePricingDialog.h"
+#include "orders/ui/RemoteQrCard.h"
 #include "orders/ui/TableTile.h"
 #include "orders/ui/TablesScreen.h"
 #include "support/SampleOwner.h"
@@ -11,9 +12,13 @@
 #include "support/fakes/FakePrintService.h"
 #include "support/standin/SampleOrdersArea.h"
 #include "support/standin/SampleStore.h"
+#include "ui/AppCheckbox.h"
 #include "ui/AppTextField.h"
 #include "ui/Buttons.h"
 #include "ui/DialogRoute.h"
+#include "ui/EntranceReveal.h"
+#include "ui/MotionController.h"
+#include "ui/ProgressRing.h"
 #include "ui/StatusChip.h"
 #include "ui/theme/Motion.h"
 
@@ -318,6 +323,151 @@ private Q_SLOTS:
         else
             QVERIFY(!sentShown());
     }
+    // A switch of the remote QR still out when the grid is built again: the
+    // card is the same one, so its lock holds (a second click sends
+    // nothing) and the refusal still shows.
+    void remoteQrRequestKeepsItsLockAndItsFailureAcrossARebuild()
+    {
+        TablesScreen *screen = showScreen(1100);
+        QPointer<TableTile> tile = waitForTile(screen, QStringLiteral("table-1"));
+        QVERIFY(tile);
+        AppCheckbox *toggle = nullptr;
+        QTRY_VERIFY((toggle = screen->findChild<AppCheckbox *>(QStringLiteral("remote-qr-switch"))) && toggle->isVisible());
+        const QPointer<RemoteQrCard> card = screen->findChild<RemoteQrCard *>();
+        const QString path = QStringLiteral("/stores/{storeId}/remote-qr");
+        const QString sentence = QStringLiteral("Mã QR đặt từ xa đang bị khoá, thử lại sau.");
+        f->server.failNext(1, Reply::error(409, QStringLiteral("REMOTE_QR_LOCKED"), sentence).withDelay(1500), path);
+
+        tablesClick(toggle);
+        QTRY_COMPARE(f->server.requestsTo(QStringLiteral("PATCH"), path).size(), 1);
+        QVERIFY(card && card->busy());
+
+        // A live event while the switch is out: the grid is built again.
+        for (QJsonObject &t : standin::sampleOrdersOf(*store)->tables)
+            if (t.value(QStringLiteral("id")).toString() == u"table-5")
+                t.insert(QStringLiteral("scan_count"), t.value(QStringLiteral("scan_count")).toInt() + 1);
+        f->container->invalidate(diningTablesProvider);
+        QTRY_VERIFY(!tile);
+        QVERIFY(waitForTile(screen, QStringLiteral("table-1")));
+        QVERIFY(card);
+        QCOMPARE(screen->findChild<RemoteQrCard *>(), card.data());
+        AppCheckbox *again = screen->findChild<AppCheckbox *>(QStringLiteral("remote-qr-switch"));
+        QVERIFY(again && !again->isEnabled());
+        tablesClick(again);
+
+        QTRY_VERIFY_WITH_TIMEOUT(test::inOpenDialogs(QStringLiteral("resultDialog")), 15000);
+        QCOMPARE(test::inOpenDialogs<QLabel>(QStringLiteral("resultMessage"))->text(), sentence);
+        QCOMPARE(f->server.requestsTo(QStringLiteral("PATCH"), path).size(), 1);
+        QTRY_VERIFY(!card->busy());
+        QTRY_VERIFY(screen->findChild<AppCheckbox *>(QStringLiteral("remote-qr-switch"))->isEnabled());
+    }
+
+    // The wide card's chip takes at most 45 % of the card's own inner width,
+    // whatever width the grid gives the card.
+    void wideChipKeepsToItsCardsWidth_data()
+    {
+        QTest::addColumn<int>("pageWidth");
+        QTest::newRow("four narrow columns") << 1000;
+        QTest::newRow("five columns") << 1500;
+    }
+    void wideChipKeepsToItsCardsWidth()
+    {
+        QFETCH(int, pageWidth);
+        TablesScreen *screen = showScreen(pageWidth);
+        TableTile *inactive = waitForTile(screen, QStringLiteral("table-10"));
+        QVERIFY(inactive && !inactive->compact());
+        QTRY_VERIFY(inactive->width() > 0);
+        QVERIFY(inactive->width() < 287);
+        auto *chip = inactive->findChild<StatusChip *>(QStringLiteral("table-status-chip"));
+        QVERIFY(chip);
+        const int limit = int(0.45 * (inactive->width() - 40));
+        QCOMPARE(chip->maximumWidth(), limit);
+        QVERIFY(chip->width() <= limit);
+        // The inactive chip's text does not fit a narrow card: it is cut.
+        if (limit < chip->sizeHint().width())
+            QVERIFY(chip->shownText() != chip->text());
+    }
+
+    // The tiles rise in one after another when the page first shows its
+    // list, unless the system asks for reduced motion; a list that comes
+    // again on the same visit shows at once.
+    void tilesEnterStaggeredUnlessMotionIsReduced_data()
+    {
+        QTest::addColumn<bool>("reduced");
+        QTest::newRow("motion") << false;
+        QTest::newRow("reduced motion") << true;
+    }
+    void tilesEnterStaggeredUnlessMotionIsReduced()
+    {
+        QFETCH(bool, reduced);
+        overrideAnimationsDisabled(reduced);
+        TablesScreen *screen = showScreen(1100);
+        QPointer<TableTile> first = waitForTile(screen, QStringLiteral("table-1"));
+        TableTile *fifth = waitForTile(screen, QStringLiteral("table-5"));
+        QVERIFY(first && fifth);
+        auto *firstEntrance = qobject_cast<StaggeredEntrance *>(first->parentWidget());
+        auto *fifthEntrance = qobject_cast<StaggeredEntrance *>(fifth->parentWidget());
+        QVERIFY(firstEntrance && fifthEntrance);
+        QCOMPARE(firstEntrance->index(), 0);
+        QCOMPARE(fifthEntrance->index(), 4);
+        EntranceReveal *reveal = EntranceReveal::enclosing(firstEntrance);
+        QVERIFY(reveal);
+        if (reduced) {
+            QVERIFY(reveal->controller()->isCompleted());
+            QCOMPARE(firstEntrance->shownOpacity(), 1.0);
+            QCOMPARE(fifthEntrance->shownOffset(), 0.0);
+        } else {
+            QTRY_VERIFY(reveal->controller()->isRunning() || reveal->controller()->isCompleted());
+            reveal->controller()->setValue(150.0 / 440.0);
+            QVERIFY(firstEntrance->shownOpacity() > fifthEntrance->shownOpacity());
+            QVERIFY(fifthEntrance->shownOffset() > 0.0);
+            reveal->controller()->setValue(1.0);
+            QCOMPARE(fifthEntrance->shownOpacity(), 1.0);
+        }
+
+        for (QJsonObject &t : standin::sampleOrdersOf(*store)->tables)
+            if (t.value(QStringLiteral("id")).toString() == u"table-5")
+                t.insert(QStringLiteral("scan_count"), t.value(QStringLiteral("scan_count")).toInt() + 1);
+        f->container->invalidate(diningTablesProvider);
+        QTRY_VERIFY(!first);
+        TableTile *again = waitForTile(screen, QStringLiteral("table-1"));
+        QVERIFY(again);
+        auto *entrance = qobject_cast<StaggeredEntrance *>(again->parentWidget());
+        QVERIFY(entrance);
+        QCOMPARE(entrance->shownOpacity(), 1.0);
+        QCOMPARE(entrance->shownOffset(), 0.0);
+    }
+
+    // While the chosen tables print, the bar's print button shows its ring
+    // in the print icon's place.
+    void selectionPrintShowsItsRingWhilePrinting()
+    {
+        f->platform->print->hold();
+        TablesScreen *screen = showScreen(1100);
+        QVERIFY(waitForTile(screen, QStringLiteral("table-1")));
+        screen->openPrintDialog();
+        QTRY_VERIFY(test::inOpenDialogs(QStringLiteral("print-select")));
+        tablesClick(test::inOpenDialogs(QStringLiteral("print-select")));
+        QWidget *all = nullptr;
+        QTRY_VERIFY((all = screen->findChild<QWidget *>(QStringLiteral("tables-select-all"))));
+        tablesClick(all);
+        AccentButton *print = nullptr;
+        QTRY_VERIFY((print = screen->findChild<AccentButton *>(QStringLiteral("tables-selection-print")))
+                    && print->isEnabled());
+        QCOMPARE(print->icon(), std::optional<AppIcon>(AppIcon::print));
+        QVERIFY(!print->isWorking());
+        tablesClick(print);
+        QTRY_COMPARE(f->platform->print->dialogsOpened, 1);
+        QVERIFY(screen->printing());
+        QTRY_VERIFY((print = screen->findChild<AccentButton *>(QStringLiteral("tables-selection-print")))
+                    && print->isWorking() && print->workingRing() && print->workingRing()->isVisible());
+        QVERIFY(!print->isEnabled());
+        QVERIFY(print->workingRing()->geometry().intersects(print->rect()));
+        f->platform->print->release();
+        QTRY_VERIFY(!screen->printing());
+        QTRY_COMPARE(f->platform->print->jobs.size(), 1);
+    }
+
     void qrSwitchSendsOneWriteAndReloads()
     {
         TablesScreen *screen = showScreen(1100);

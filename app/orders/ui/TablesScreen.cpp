@@ -22,8 +22,11 @@
 #include "ui/Buttons.h"
 #include "ui/DialogRoute.h"
 #include "ui/Dialogs.h"
+#include "ui/EntranceReveal.h"
 #include "ui/FieldFrame.h"
+#include "ui/HoverLiftCard.h"
 #include "ui/InputFormatters.h"
+#include "ui/MotionScopes.h"
 #include "ui/PageInsets.h"
 #include "ui/PageRefresh.h"
 #include "ui/Skeletons.h"
@@ -91,6 +94,7 @@ public:
         tile->setParent(this);
         m_tiles.append(tile);
     }
+    int tileCount() const { return int(m_tiles.size()); }
     int columns() const
     {
         return std::max(1, int(std::ceil(double(m_pageWidth) / (m_metrics.maxTile + m_metrics.columnGap))));
@@ -99,7 +103,7 @@ public:
     int heightForWidth(int) const override
     {
         const int rows = int((m_tiles.size() + columns() - 1) / columns());
-        return rows == 0 ? 0 : rows * m_metrics.tileHeight + (rows - 1) * m_metrics.rowGap;
+        return rows == 0 ? 0 : rows * m_metrics.tileHeight + (rows - 1) * m_metrics.rowGap + HoverLiftCard::liftPx;
     }
     QSize sizeHint() const override { return QSize(m_pageWidth, heightForWidth(m_pageWidth)); }
 
@@ -113,8 +117,10 @@ protected:
             const int row = int(i / cols);
             const int x = int(std::round(col * (tileWidth + m_metrics.columnGap)));
             const int right = int(std::round(col * (tileWidth + m_metrics.columnGap) + tileWidth));
+            // Each cell is a lift taller than its tile: a hovered tile rises
+            // into that room instead of being cut at the cell's top.
             m_tiles.at(i)->setGeometry(x, row * (m_metrics.tileHeight + m_metrics.rowGap), right - x,
-                                       m_metrics.tileHeight);
+                                       m_metrics.tileHeight + HoverLiftCard::liftPx);
             m_tiles.at(i)->show();
         }
     }
@@ -318,8 +324,19 @@ void TablesScreen::rebuild()
     if (!m_content)
         return;
     QLayout *layout = m_content->layout();
+    // The remote-QR card outlives the content it sits in: a request it runs
+    // keeps its busy lock and shows its outcome across rebuilds.
+    if (m_remoteCard)
+        m_remoteCard->setParent(this);
     clearLayoutWidgets(layout);
     layout->addWidget(makeContent(m_tables));
+}
+
+QWidget *TablesScreen::remoteCard()
+{
+    if (!m_remoteCard)
+        m_remoteCard = new RemoteQrCard(m_container);
+    return m_remoteCard;
 }
 
 QWidget *TablesScreen::buildContent(const QList<DiningTable> &tables)
@@ -331,7 +348,13 @@ QWidget *TablesScreen::buildContent(const QList<DiningTable> &tables)
     holderLayout->setContentsMargins(0, 0, 0, 0);
     holderLayout->addWidget(makeContent(tables));
     m_content = holder;
-    return holder;
+    // The tiles enter once per visit: a reload that brings a changed list
+    // shows it at once.
+    auto *reveal = new EntranceReveal(holder);
+    if (m_entranceShown)
+        setSkipEntranceScope(reveal);
+    m_entranceShown = true;
+    return reveal;
 }
 
 QWidget *TablesScreen::makeContent(const QList<DiningTable> &tables)
@@ -381,6 +404,7 @@ QWidget *TablesScreen::makeContent(const QList<DiningTable> &tables)
                 self->openAddDialog();
         });
         add->setObjectName(QStringLiteral("tables-add-button"));
+        add->setIcon(AppIcon::plus);
         header->addWidget(add);
     } else {
         auto *add = new TablesRoundButton(false, true, [self] {
@@ -393,7 +417,8 @@ QWidget *TablesScreen::makeContent(const QList<DiningTable> &tables)
     }
     column->addLayout(header);
     column->addSpacing(wide ? 16 : 12);
-    column->addWidget(new RemoteQrCard(m_container));
+    column->addWidget(remoteCard());
+    m_remoteCard->show();
     column->addSpacing(wide ? 20 : 16);
 
     if (m_selecting) {
@@ -435,7 +460,9 @@ QWidget *TablesScreen::makeContent(const QList<DiningTable> &tables)
             self->printTables(chosen);
         });
         printChosen->setObjectName(QStringLiteral("tables-selection-print"));
+        printChosen->setIcon(AppIcon::print);
         printChosen->setEnabled(!m_printing && !m_selected.isEmpty());
+        printChosen->setWorking(m_printing);
         bar->addWidget(printChosen);
         column->addLayout(bar);
         column->addSpacing(8);
@@ -461,7 +488,10 @@ QWidget *TablesScreen::makeContent(const QList<DiningTable> &tables)
             };
             s.compact = band < 2;
             s.qrIcon = band == 1;
-            grid->addTile(new TableTile(m_container, s));
+            const int index = grid->tileCount();
+            // The lift outside the entrance: its shadow is drawn in the grid,
+            // past the tile's own box.
+            grid->addTile(new HoverLiftCard(new StaggeredEntrance(index, new TableTile(m_container, s)), 16));
         }
         column->addWidget(grid);
     }

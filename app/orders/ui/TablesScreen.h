@@ -49,6 +49,7 @@ protected:
 private:
     QWidget *buildContent(const QList<DiningTable> &tables);
     QWidget *makeContent(const QList<DiningTable> &tables);
+    QWidget *remoteCard();
     void rebuild();
     void toggle(const QString &id);
     void setSelecting(bool on);
@@ -60,6 +61,8 @@ private:
     QScrollArea *m_scroll = nullptr;
     AsyncFaceView *m_view = nullptr;
     QPointer<QWidget> m_content;
+    QPointer<QWidget> m_remoteCard;
+    bool m_entranceShown = false;
     QList<DiningTable> m_tables;
     bool m_selecting = false;
     QSet<QString> m_selected;
