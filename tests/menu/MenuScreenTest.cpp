@@ -24,6 +24,7 @@
 #include "ui/ChoicePill.h"
 #include "ui/DragHandle.h"
 #include "ui/EmptyState.h"
+#include "ui/HoverLiftMotion.h"
 #include "ui/IndexedSlideSwitcher.h"
 #include "ui/LabeledSwitch.h"
 #include "ui/ReorderableList.h"
@@ -42,8 +43,10 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSet>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 
 using namespace quoven;
 using namespace quoven::test;
@@ -430,6 +433,63 @@ private slots:
                      .value(QStringLiteral("status"))
                      .toString(),
                  switchOn ? QStringLiteral("INACTIVE") : QStringLiteral("ACTIVE"));
+    }
+
+    // A card under the pointer rises and casts its shadow, painted by the
+    // dishes view itself; moving on lowers it again. Rows and reduced
+    // motion do not lift.
+    void aCardUnderThePointerLifts_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("reduced");
+        QTest::addColumn<bool>("lifts");
+        QTest::newRow("wide cards") << 1280 << false << true;
+        QTest::newRow("compact cards") << 800 << false << true;
+        QTest::newRow("rows") << 560 << false << false;
+        QTest::newRow("reduced motion") << 1280 << true << false;
+    }
+    void aCardUnderThePointerLifts()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, reduced);
+        QFETCH(bool, lifts);
+        overrideAnimationsDisabled(reduced);
+        show(width);
+        loaded();
+        QTRY_VERIFY(shownIndexOf(QStringLiteral("mon-01")) >= 0);
+        MenuItemsView *grid = screen->itemsTab()->grid();
+        const int index = shownIndexOf(QStringLiteral("mon-01"));
+        grid->scrollTo(index);
+        const QRect cell = grid->cellRect(index).translated(0, -grid->verticalScrollBar()->value());
+        const QPoint aboveTheCard(cell.center().x(), cell.top() - 1);
+        const QRgb atRest = grid->viewport()->grab().toImage().pixel(aboveTheCard);
+        QTest::mouseMove(grid->viewport(), cell.center() + QPoint(0, 20));
+        if (!lifts) {
+            // The move is handled as it arrives: a lift would have started.
+            QVERIFY(!grid->liftMotionOf(index));
+            QCOMPARE(grid->liftOf(index), 0.0);
+            QCOMPARE(grid->viewport()->grab().toImage().pixel(aboveTheCard), atRest);
+            return;
+        }
+        HoverLiftMotion *motion = nullptr;
+        QTRY_VERIFY((motion = grid->liftMotionOf(index)) && motion->isHovered());
+        if (motion->animation())
+            motion->animation()->setCurrentTime(HoverLiftMotion::durationMs);
+        QCOMPARE(grid->liftOf(index), 1.0);
+        // The card's top edge now lies above where it rests.
+        QTRY_VERIFY(grid->viewport()->grab().toImage().pixel(aboveTheCard) != atRest);
+
+        // On to the next dish: this one goes back down and is forgotten.
+        const int next = index + 1 < grid->count() ? index + 1 : index - 1;
+        QTest::mouseMove(grid->viewport(), grid->cellRect(next).translated(0, -grid->verticalScrollBar()->value()).center());
+        QTRY_VERIFY(grid->liftMotionOf(next) && grid->liftMotionOf(next)->isHovered());
+        QPointer<HoverLiftMotion> lowering = grid->liftMotionOf(index);
+        QVERIFY(lowering && !lowering->isHovered());
+        if (lowering->animation())
+            lowering->animation()->setCurrentTime(HoverLiftMotion::durationMs);
+        QTRY_VERIFY(!lowering);
+        QCOMPARE(grid->liftOf(index), 0.0);
+        QTRY_COMPARE(grid->viewport()->grab().toImage().pixel(aboveTheCard), atRest);
     }
 
     void narrowDishesAreRows()

@@ -5,6 +5,7 @@
 #include "menu/ui/InventoryTexts.h"
 #include "ui/EmptyState.h"
 #include "ui/EntranceReveal.h"
+#include "ui/HoverLiftCard.h"
 #include "ui/Folding.h"
 
 #include <QGridLayout>
@@ -128,7 +129,9 @@ QWidget *InventoryItemsView::cards(const QList<InventoryItem> &shown, bool twoCo
     for (const InventoryItem &item : shown) {
         const OpenItem open = m_onOpen;
         auto *card = inventoryItemCard(item, m_texts, [open, item] { open(item); });
-        grid->addWidget(new StaggeredEntrance(index, card), index / columns, index % columns);
+        // The lift outside the entrance, so that its shadow is drawn in the
+        // grid around the card.
+        grid->addWidget(new HoverLiftCard(new StaggeredEntrance(index, card), 14), index / columns, index % columns);
         ++index;
     }
     grid->setRowStretch(grid->rowCount(), 1);

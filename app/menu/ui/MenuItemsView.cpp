@@ -3,12 +3,14 @@
 #include "menu/MenuLog.h"
 #include "ui/DishMonogram.h"
 #include "ui/Format.h"
+#include "ui/HoverLiftMotion.h"
 #include "ui/ImageLoader.h"
 #include "ui/InteractionState.h"
 #include "ui/Layout.h"
 #include "ui/PaintedControls.h"
 #include "ui/Skeletons.h"
 #include "ui/theme/Palette.h"
+#include "ui/theme/Motion.h"
 #include "ui/theme/TypeRamp.h"
 
 #include <QCache>
@@ -22,10 +24,19 @@
 #include <QPointer>
 #include <QScrollBar>
 #include <QToolTip>
+#include <cmath>
 
 namespace quoven {
 
 namespace {
+
+// How far past its cell a lifted card's shadow reaches (and the lift above it).
+constexpr int liftShadowReach = HoverLiftMotion::shadowOffsetY + HoverLiftMotion::shadowBlur / 2 + 2;
+
+QRect liftPaintBox(const QRect &cell)
+{
+    return cell.adjusted(-liftShadowReach, -liftShadowReach, liftShadowReach, liftShadowReach);
+}
 
 QFont dishNameFont(bool compact)
 {
@@ -194,6 +205,7 @@ void MenuItemsView::setItems(const QList<MenuItem> &items, const QHash<QString, 
     }
     m_hover = {};
     m_pressed = {};
+    dropLifts();
     // Focus stays on the same dish when it is still shown.
     m_focus = -1;
     for (int i = 0; i < m_items.size() && !m_focusId.isEmpty(); ++i)
@@ -351,8 +363,47 @@ MenuItemsView::Hit MenuItemsView::hitAt(const QPoint &point) const
 
 void MenuItemsView::updateDish(int index)
 {
-    if (index >= 0 && index < m_items.size())
-        viewport()->update(cellRect(index).translated(0, -verticalScrollBar()->value()).adjusted(-2, -2, 2, 2));
+    if (index < 0 || index >= m_items.size())
+        return;
+    const QRect cell = cellRect(index).translated(0, -verticalScrollBar()->value());
+    viewport()->update(m_lifts.contains(index) ? liftPaintBox(cell) : cell.adjusted(-2, -2, 2, 2));
+}
+
+double MenuItemsView::liftOf(int index) const
+{
+    const HoverLiftMotion *motion = m_lifts.value(index);
+    return motion ? motion->value() : 0.0;
+}
+
+void MenuItemsView::setLifted(int index, bool lifted)
+{
+    if (index < 0 || index >= m_items.size() || m_look == Look::rows)
+        return;
+    HoverLiftMotion *motion = m_lifts.value(index);
+    if (!motion) {
+        if (!lifted || animationsDisabled())
+            return;
+        motion = new HoverLiftMotion(
+            [this, index](double) {
+                updateDish(index);
+                // A card back at rest is painted plainly again.
+                HoverLiftMotion *done = m_lifts.value(index);
+                if (done && done->isAtRest() && !done->isHovered()) {
+                    m_lifts.remove(index);
+                    done->deleteLater();
+                }
+            },
+            this);
+        m_lifts.insert(index, motion);
+    }
+    motion->setHovered(lifted);
+}
+
+void MenuItemsView::dropLifts()
+{
+    // A new list puts every card back at rest at once.
+    qDeleteAll(m_lifts);
+    m_lifts.clear();
 }
 
 void MenuItemsView::setHover(Hit hit)
@@ -361,6 +412,10 @@ void MenuItemsView::setHover(Hit hit)
         return;
     const Hit before = m_hover;
     m_hover = hit;
+    if (before.index != hit.index) {
+        setLifted(before.index, false);
+        setLifted(hit.index, true);
+    }
     updateDish(before.index);
     updateDish(hit.index);
     viewport()->setCursor(hit.part != Part::none ? Qt::PointingHandCursor : Qt::ArrowCursor);
@@ -580,8 +635,13 @@ void MenuItemsView::paintPicture(QPainter &p, const MenuItem &item, const QRectF
     p.restore();
 }
 
-void MenuItemsView::paintDish(QPainter &p, int index, const QRect &cell)
+void MenuItemsView::paintDish(QPainter &p, int index, const QRect &restCell)
 {
+    // A lifted card is drawn higher, over its shadow.
+    const double lift = liftOf(index);
+    const QRect cell = restCell.translated(0, -int(std::lround(HoverLiftMotion::liftPx * lift)));
+    if (lift > 0.0)
+        paintHoverLiftShadow(p, QRectF(cell), 16, lift);
     const MenuItem &item = m_items.at(index);
     const Face face = faceAt(index);
     const CardBoxes b = boxes(cell);
@@ -653,8 +713,10 @@ void MenuItemsView::paintEvent(QPaintEvent *event)
     const QRect dirty = event->rect().translated(0, top);
     const int cols = columns();
     const QRect first = cellRect(0);
-    const int firstRow = std::max(0, (dirty.top() - first.top()) / rowStep());
-    const int lastRow = std::max(0, (dirty.bottom() - first.top()) / rowStep());
+    // A lifted card's shadow reaches into the gaps around its cell.
+    const int reach = m_lifts.isEmpty() ? 0 : liftShadowReach;
+    const int firstRow = std::max(0, (dirty.top() - reach - first.top()) / rowStep());
+    const int lastRow = std::max(0, (dirty.bottom() + reach - first.top()) / rowStep());
     p.translate(0, -top);
     for (int row = firstRow; row <= lastRow; ++row) {
         for (int c = 0; c < cols; ++c) {
@@ -662,7 +724,7 @@ void MenuItemsView::paintEvent(QPaintEvent *event)
             if (index >= m_items.size())
                 return;
             const QRect cell = cellRect(index);
-            if (cell.intersects(dirty))
+            if ((m_lifts.contains(index) ? liftPaintBox(cell) : cell).intersects(dirty))
                 paintDish(p, index, cell);
         }
     }

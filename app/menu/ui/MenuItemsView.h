@@ -16,6 +16,7 @@
 
 namespace quoven {
 
+class HoverLiftMotion;
 class ImageLoader;
 
 // The chip over a dish's picture: "Ngừng bán" when it is not selling, else
@@ -44,6 +45,11 @@ QList<QFont> menuItemCardFonts(bool compact);
 // the view takes focus; Tab and Shift+Tab go through every dish's switch and
 // Edit (a row's Edit is the row), the arrows move to the neighbouring dish,
 // Enter or Space runs what has focus.
+//
+// Hover: a card under the pointer rises and casts a soft shadow, as a card
+// wrapped in HoverLiftCard does; the view paints the lift itself from the
+// same motion (HoverLiftMotion), one per card still moving. Rows do not
+// lift.
 class MenuItemsView final : public QAbstractScrollArea
 {
     Q_OBJECT
@@ -93,6 +99,10 @@ public:
     // The dish and part under keyboard focus (-1 for none).
     int focusIndex() const { return m_focus; }
     Part focusPart() const { return m_focusPart; }
+    // How far a dish is lifted now (0 at rest, 1 fully) and its motion, none
+    // at rest.
+    double liftOf(int index) const;
+    HoverLiftMotion *liftMotionOf(int index) const { return m_lifts.value(index); }
 
     QSize sizeHint() const override;
 
@@ -120,6 +130,8 @@ private:
     CardBoxes boxes(const QRect &cell) const;
     Hit hitAt(const QPoint &viewportPoint) const;
     void setHover(Hit hit);
+    void setLifted(int index, bool lifted);
+    void dropLifts();
     void run(Hit hit);
     void updateDish(int index);
     void moveFocus(int index, Part part);
@@ -145,6 +157,7 @@ private:
     QString m_focusId;  // follows the focused dish across a new list
     QHash<QString, bool> m_asked;  // dish id → the selling status its switch asked for
     CardFramePainter m_frames;
+    QHash<int, HoverLiftMotion *> m_lifts;  // dish index → its lift, while not at rest
 };
 
 }  // namespace quoven

@@ -14,6 +14,7 @@
 #include "ui/AsyncValueView.h"
 #include "ui/EmptyState.h"
 #include "ui/EntranceReveal.h"
+#include "ui/HoverLiftCard.h"
 #include "ui/FieldFrame.h"
 #include "ui/InitialsAvatar.h"
 #include "ui/Layout.h"
@@ -403,7 +404,9 @@ QWidget *EmployeeList::dataFace(const QList<Employee> &employees, bool searched)
             line->addWidget(nameBlock(e, e.positionName), 1);
             line->addWidget(employeeStatusChip(e.status, t, true));
             card->setContent(content, QMargins(14, 12, 14, 12));
-            column->addWidget(new StaggeredEntrance(std::min(i, 8), card));
+            // The lift outside the entrance, so that its shadow is drawn in
+            // the list around the card.
+            column->addWidget(new HoverLiftCard(new StaggeredEntrance(std::min(i, 8), card), 20));
         }
     } else {
         const bool seven = m_band == Band::seven;
