@@ -216,7 +216,8 @@ QWidget *buildWifiQrDialog(DialogRoute &route, ProviderContainer &container, con
     settings.title = pickText(texts, QStringLiteral("Mã QR WiFi"), QStringLiteral("WiFi QR code"));
     settings.content = body;
     settings.actions = {cancel, save, print};
-    settings.maxWidth = 340;
+    // Wide enough for the three actions with their icons on one line.
+    settings.maxWidth = 420;
     auto *dialog = new AppDialog(settings);
     dialog->setObjectName(QStringLiteral("wifi-qr-dialog"));
     return dialog;
