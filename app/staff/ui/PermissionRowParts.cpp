@@ -5,12 +5,14 @@
 #include "core/texts/AppTexts.h"
 #include "ui/AppDialog.h"
 #include "ui/Buttons.h"
+#include "ui/ClampedLabel.h"
 #include "ui/DialogListScroll.h"
 #include "ui/DialogRoute.h"
 #include "ui/FieldFrame.h"
 #include "ui/LabeledSwitch.h"
 #include "ui/ProgressRing.h"
 #include "ui/theme/Palette.h"
+#include "ui/theme/TypeRamp.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -28,17 +30,25 @@ constexpr int rowsLeastHeight = 150;
 
 }  // namespace
 
-QVBoxLayout *permissionTextColumn(const QString &key, const AppLocalizations &t, const QColor &labelColour, QWidget *box)
+QVBoxLayout *permissionTextColumn(const QString &key, const AppLocalizations &t, const QColor &labelColour,
+                                  int descriptionMaxLines, QWidget *box)
 {
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
-    QLabel *label = plainLabel(permissionLabel(key, t.isVietnamese()), 13, 600, labelColour, box);
-    label->setWordWrap(true);
+    auto *label = new ClampedLabel(permissionLabel(key, t.isVietnamese()), appFont(13, 600), labelColour,
+                                   kPermissionTextMaxLines, box);
+    label->setObjectName(QStringLiteral("permissionLabel"));
     texts->addWidget(label);
     const QString description = permissionDescription(key, t.isVietnamese());
     if (!description.isEmpty()) {
-        QLabel *d = plainLabel(description, 11, 400, palette::muted, box);
-        d->setWordWrap(true);
+        QLabel *d = nullptr;
+        if (descriptionMaxLines > 0) {
+            d = new ClampedLabel(description, appFont(11), palette::muted, descriptionMaxLines, box);
+        } else {
+            d = plainLabel(description, 11, 400, palette::muted, box);
+            d->setWordWrap(true);
+        }
+        d->setObjectName(QStringLiteral("permissionDescription"));
         texts->addWidget(d);
     }
     return texts;
@@ -67,7 +77,7 @@ QWidget *permissionRow(const QString &key, const AppLocalizations &t, const Perm
     auto *line = new QHBoxLayout(box);
     line->setContentsMargins(0, 5, 0, 5);
     line->setSpacing(0);
-    QVBoxLayout *texts = permissionTextColumn(key, t, look.labelColour, box);
+    QVBoxLayout *texts = permissionTextColumn(key, t, look.labelColour, look.descriptionMaxLines, box);
     QLabel *tag = plainLabel(look.tagText, look.tagPixelSize, look.tagWeight, look.tagColour, box);
     tag->setObjectName(look.tagName);
     texts->addWidget(tag);

@@ -19,10 +19,15 @@ class DialogRoute;
 
 // The pieces both permission dialogs draw their rows with.
 
-// The key's label (13 px, `labelColour`) and, when it has one, its
-// description (11 px, muted) in a column, inside `box`.
+// A permission's label wraps over at most this many lines, then ends in an
+// ellipsis: a long label must not push its switch out of the row.
+constexpr int kPermissionTextMaxLines = 4;
+
+// The key's label (13 px, `labelColour`, clamped as above) and, when it has
+// one, its description (11 px, muted; clamped to `descriptionMaxLines` lines,
+// or wrapped whole when that is 0) in a column, inside `box`.
 QVBoxLayout *permissionTextColumn(const QString &key, const AppLocalizations &texts, const QColor &labelColour,
-                                  QWidget *box);
+                                  int descriptionMaxLines, QWidget *box);
 
 // The rows' scroll view: as tall as the rows up to 400 px. In a short window
 // it gives way down to a few rows, so the list is the one thing that scrolls
@@ -38,6 +43,8 @@ struct PermissionRowLook
 {
     QString rowName;
     QColor labelColour;
+    // 0: the description wraps whole.
+    int descriptionMaxLines = 0;
     QString tagText;
     int tagPixelSize = 11;
     int tagWeight = 600;

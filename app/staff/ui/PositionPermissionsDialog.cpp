@@ -166,6 +166,7 @@ private:
         PermissionRowLook look;
         look.rowName = QStringLiteral("permissionRow-") + row.permission;
         look.labelColour = palette::ink;
+        look.descriptionMaxLines = kPermissionTextMaxLines;
         if (row.customized) {
             look.tagText = pickText(t, QStringLiteral("Đặt riêng"), QStringLiteral("Set here"));
             look.tagWeight = 700;
