@@ -7,6 +7,7 @@
 #include "ui/DialogRoute.h"
 #include "ui/Dialogs.h"
 #include "ui/FieldFrame.h"
+#include "ui/IconTextButton.h"
 #include "ui/Layout.h"
 #include "ui/StatusChip.h"
 #include "ui/WindowFollow.h"
@@ -170,29 +171,33 @@ RuleRowCard::RuleRowCard(Settings settings, const AppLocalizations &texts, QWidg
     m_amount = plainLabel(m_settings.amountText, 15, 600, m_settings.amountColour, this);
     m_amount->setObjectName(QStringLiteral("ruleRowAmount"));
 
-    m_edit = new SecondaryButton(pickText(texts, QStringLiteral("Sửa"), QStringLiteral("Edit")), m_settings.onEdit, this);
+    // Icon buttons with their label as tooltip, as on every other row of the
+    // staff pages (leave types, templates, components, roster days).
+    m_edit = new IconTextButton(QStringLiteral("edit"), pickText(texts, QStringLiteral("Sửa"), QStringLiteral("Edit")),
+                                m_settings.onEdit, 18, 40, this);
     m_edit->setObjectName(QStringLiteral("ruleRowEdit"));
 
-    auto *remove = new SecondaryButton(pickText(texts, QStringLiteral("Xoá"), QStringLiteral("Delete")), {}, this);
-    remove->setTextColour(softDeleteRed);
     if (m_settings.onDelete) {
         QPointer<RuleRowCard> self(this);
         const AppLocalizations t = texts;
         const QString rowTitle = m_settings.title;
         const std::function<QCoro::Task<>()> onDelete = m_settings.onDelete;
-        remove->setOnPressed([self, t, rowTitle, onDelete] {
-            if (self)
-                confirmDeleteRuleRow(self, t, rowTitle, onDelete);
-        });
+        auto *remove = new IconTextButton(QStringLiteral("delete_forever"),
+                                          pickText(texts, QStringLiteral("Xoá"), QStringLiteral("Delete")),
+                                          [self, t, rowTitle, onDelete] {
+                                              if (self)
+                                                  confirmDeleteRuleRow(self, t, rowTitle, onDelete);
+                                          }, 18, 40, this);
+        remove->setColour(softDeleteRed);
         remove->setObjectName(QStringLiteral("ruleRowDelete"));
         m_delete = remove;
     } else {
-        // The room of the delete control stays, empty, so the amounts of
+        // The room of the delete icon alone stays, empty, so the amounts of
         // system rows line up with the others.
         auto *room = new QWidget(this);
         room->setObjectName(QStringLiteral("ruleRowDeleteRoom"));
-        room->setFixedSize(remove->sizeHint());
-        delete remove;
+        const IconTextButton measure(QStringLiteral("delete_forever"), QString(), {}, 18, 40);
+        room->setFixedSize(measure.sizeHint());
         m_delete = room;
     }
     new WindowFollow(this, [this] { arrange(); });

@@ -15,7 +15,7 @@ class QLabel;
 namespace quoven {
 
 class ElidedLabel;
-class SecondaryButton;
+class IconTextButton;
 
 // A section title with its actions at the other end (wrapping when short).
 class RuleSectionHeader final : public QWidget
@@ -95,7 +95,7 @@ private:
     QGridLayout *m_grid;
     QWidget *m_heading;
     QLabel *m_amount;
-    SecondaryButton *m_edit;
+    IconTextButton *m_edit;
     QWidget *m_delete;
     bool m_oneLine = false;
     bool m_arranged = false;
