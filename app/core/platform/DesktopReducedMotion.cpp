@@ -1,10 +1,10 @@
 #include "core/platform/DesktopReducedMotion.h"
 
+#include "core/platform/GnomeInterfaceSetting.h"
 #include "core/platform/PlatformLog.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QStandardPaths>
 
 #ifdef Q_OS_WIN
@@ -83,20 +83,9 @@ void DesktopReducedMotion::askDesktop()
     if (m_asked)
         return;
     m_asked = true;
-    // GNOME keeps the setting in its own database: ask its tool once, in the
-    // background (a fixed command with fixed arguments; nothing waits for it).
-    const QString tool = QStandardPaths::findExecutable(QStringLiteral("gsettings"));
-    if (!tool.isEmpty()) {
-        auto *process = new QProcess(this);
-        connect(process, &QProcess::finished, this, [this, process](int code, QProcess::ExitStatus status) {
-            if (status == QProcess::NormalExit && code == 0)
-                m_gnome = gnomeAnimationsDisabledFrom(process->readAllStandardOutput());
-            process->deleteLater();
-        });
-        connect(process, &QProcess::errorOccurred, process, &QObject::deleteLater);
-        process->start(tool, {QStringLiteral("get"), QStringLiteral("org.gnome.desktop.interface"),
-                              QStringLiteral("enable-animations")});
-    }
+    // GNOME keeps the setting in its own database: ask its tool once.
+    askGnomeInterfaceSetting(this, QStringLiteral("enable-animations"),
+                             [this](const QByteArray &answer) { m_gnome = gnomeAnimationsDisabledFrom(answer); });
 #endif
 }
 

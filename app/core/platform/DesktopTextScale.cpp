@@ -1,7 +1,6 @@
 #include "core/platform/DesktopTextScale.h"
 
-#include <QProcess>
-#include <QStandardPaths>
+#include "core/platform/GnomeInterfaceSetting.h"
 
 #ifdef Q_OS_WIN
 #include <windows.h>
@@ -37,19 +36,9 @@ void DesktopTextScale::askDesktop()
     if (m_asked)
         return;
     m_asked = true;
-    // A fixed command with fixed arguments, asked once; nothing waits for it.
-    const QString tool = QStandardPaths::findExecutable(QStringLiteral("gsettings"));
-    if (!tool.isEmpty()) {
-        auto *process = new QProcess(this);
-        connect(process, &QProcess::finished, this, [this, process](int code, QProcess::ExitStatus status) {
-            if (status == QProcess::NormalExit && code == 0)
-                m_gnome = gnomeTextScaleFrom(process->readAllStandardOutput());
-            process->deleteLater();
-        });
-        connect(process, &QProcess::errorOccurred, process, &QObject::deleteLater);
-        process->start(tool, {QStringLiteral("get"), QStringLiteral("org.gnome.desktop.interface"),
-                              QStringLiteral("text-scaling-factor")});
-    }
+    // Asked once; nothing waits for it.
+    askGnomeInterfaceSetting(this, QStringLiteral("text-scaling-factor"),
+                             [this](const QByteArray &answer) { m_gnome = gnomeTextScaleFrom(answer); });
 #endif
 }
 
