@@ -4,7 +4,6 @@
 #include "attendance/ui/LeaveTexts.h"
 #include "staff/HrRepository.h"
 
-#include "core/errors/FriendlyError.h"
 #include "core/refresh/DetachedTask.h"
 #include "core/session/SessionHolder.h"
 #include "core/state/ProviderContainer.h"
@@ -14,6 +13,7 @@
 #include "ui/AppTextField.h"
 #include "ui/DialogRoute.h"
 #include "ui/Dialogs.h"
+#include "ui/ListWrite.h"
 #include "ui/OutcomeHost.h"
 
 #include <QLineEdit>
@@ -99,33 +99,17 @@ QWidget *buildLeaveTypeForm(DialogRoute &route, const AppLocalizations &texts, c
                             QStringLiteral("leaveTypeForm"), 420);
 }
 
-// One write of the tab, its result shown on the window it was started from
-// while that is there; the list reloads after a success only.
-// The result follows the write on the window it started from, also when the
+// One write of the tab: the list reloads after a success only, and the
+// result follows the write on the window it started from, also when the
 // list or form that started it has gone.
 QCoro::Task<> runLeaveTypeWrite(OutcomeHost host, ProviderContainer *c,
                                 std::function<QCoro::Task<>(std::shared_ptr<HrRepository>, QString)> call)
 {
-    const std::weak_ptr<bool> alive = c->aliveToken();
-    const AppLocalizations texts = appTextsOf(*c);
-    std::exception_ptr failure;
-    try {
-        QCoro::Task<> sent = call(c->read(hrRepositoryProvider), c->read(currentStoreIdProvider));
-        co_await std::move(sent);
-        if (!alive.expired())
-            c->invalidate(leaveTypesProvider);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (alive.expired() || !host)
-        co_return;
-    if (failure) {
-        QCoro::Task<> shown = showResultDialog(host.widget(), texts, false, friendlyError(failure, texts));
-        co_await std::move(shown);
-    } else {
-        QCoro::Task<> shown = showResultDialog(host.widget(), texts, true);
-        co_await std::move(shown);
-    }
+    ListWrite write;
+    write.send = [c, call] { return call(c->read(hrRepositoryProvider), c->read(currentStoreIdProvider)); };
+    write.reload = [c] { c->invalidate(leaveTypesProvider); };
+    write.where = [host] { return host.widget(); };
+    return runListWrite(c, std::move(write));
 }
 
 QCoro::Task<> openLeaveTypeForm(QWidget *context, ProviderContainer &container, std::optional<LeaveType> type)

@@ -5,7 +5,6 @@
 #include "payroll/ui/PayrollDisclaimerNote.h"
 #include "staff/HrRepository.h"
 
-#include "core/errors/FriendlyError.h"
 #include "core/refresh/DetachedTask.h"
 #include "core/session/SessionHolder.h"
 #include "core/state/ProviderContainer.h"
@@ -22,6 +21,7 @@
 #include "ui/FieldFrame.h"
 #include "ui/FriendlyAsyncSettings.h"
 #include "ui/IconTextButton.h"
+#include "ui/ListWrite.h"
 #include "ui/InputFormatters.h"
 #include "ui/PlainScroll.h"
 #include "ui/StatusChip.h"
@@ -62,28 +62,13 @@ using ComponentCall = std::function<QCoro::Task<>(std::shared_ptr<HrRepository>,
 // it and the container are there.
 QCoro::Task<> runComponentWrite(QPointer<QWidget> context, ProviderContainer *c, ComponentCall call)
 {
-    const std::weak_ptr<bool> alive = c->aliveToken();
-    const AppLocalizations texts = appTextsOf(*c);
     setWriteRunning(context, true);
-    std::exception_ptr failure;
-    try {
-        QCoro::Task<> sent = call(c->read(hrRepositoryProvider), c->read(currentStoreIdProvider));
-        co_await std::move(sent);
-        if (!alive.expired())
-            c->invalidate(salaryComponentsProvider);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    setWriteRunning(context, false);
-    if (alive.expired() || !context)
-        co_return;
-    if (failure) {
-        QCoro::Task<> shown = showResultDialog(context, texts, false, friendlyError(failure, texts));
-        co_await std::move(shown);
-    } else {
-        QCoro::Task<> shown = showResultDialog(context, texts, true);
-        co_await std::move(shown);
-    }
+    ListWrite write;
+    write.send = [c, call] { return call(c->read(hrRepositoryProvider), c->read(currentStoreIdProvider)); };
+    write.reload = [c] { c->invalidate(salaryComponentsProvider); };
+    write.ended = [context] { setWriteRunning(context, false); };
+    write.where = [context] { return context.data(); };
+    return runListWrite(c, std::move(write));
 }
 
 QLabel *sectionHeading(const QString &text, const QString &key, QWidget *parent)
