@@ -49,7 +49,33 @@ std::shared_ptr<const P> holdProvider(const P &provider)
     else
         return std::shared_ptr<const P>(&provider, [](const P *) {});
 }
+template<class T, class P>
+QCoro::Task<std::optional<T>> reloadAndReadOf(std::weak_ptr<bool> alive, ProviderContainer *container,
+                                              std::shared_ptr<const P> provider)
+{
+    if (alive.expired())
+        co_return std::nullopt;
+    const AsyncValue<T> now = container->read(*provider);
+    // A first load still under way is fresh already: it is waited for.
+    if (!now.isLoading || now.error)
+        container->invalidate(*provider);
+    try {
+        co_return co_await futureOf(*container, *provider);
+    } catch (...) {
+        co_return std::nullopt;
+    }
+}
 }  // namespace detail
+
+// Before a form opens on what a provider holds: loads it anew, whatever it
+// holds (data, or a failure, which is tried again), waits for that load and
+// answers its data, or none when it fails too. Never throws.
+template<class P>
+QCoro::Task<std::optional<typename P::DataType>> reloadAndRead(ProviderContainer &container, const P &provider)
+{
+    return detail::reloadAndReadOf<typename P::DataType, P>(container.aliveToken(), &container,
+                                                            detail::holdProvider(provider));
+}
 
 // The same for an async provider (or family member) of the container: the
 // reload invalidates it and waits for the new load to settle.

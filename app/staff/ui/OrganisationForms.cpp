@@ -8,7 +8,7 @@
 #include "core/errors/FriendlyError.h"
 #include "core/refresh/DetachedTask.h"
 #include "core/session/SessionHolder.h"
-#include "core/state/AwaitProviderData.h"
+#include "core/refresh/RefreshAndRead.h"
 #include "core/state/ProviderContainer.h"
 #include "core/state/Watch.h"
 #include "core/texts/AppTexts.h"
@@ -588,7 +588,8 @@ QCoro::Task<> showPositionForm(QWidget *context, ProviderContainer &container, P
     PositionFormStart start;
     start.position = position;
     start.departmentId = position ? position->departmentId : departmentId.value_or(QString());
-    const std::optional<QList<Department>> departments = co_await awaitProviderData(container, departmentsProvider);
+    // Read anew: the list on screen may be old, or a load that failed once.
+    const std::optional<QList<Department>> departments = co_await reloadAndRead(*c, departmentsProvider);
     if (!opener || alive.expired())
         co_return;
     if (!departments) {
@@ -611,7 +612,7 @@ QCoro::Task<> showPositionForm(QWidget *context, ProviderContainer &container, P
     if (position) {
         const std::optional<SignedInUser> user = c->notifier(signedInUserProvider).user();
         if (user && !user->isOwner()) {
-            const std::optional<std::optional<Employee>> own = co_await awaitProviderData(*c, ownEmployeeProvider);
+            const std::optional<std::optional<Employee>> own = co_await reloadAndRead(*c, ownEmployeeProvider);
             if (!opener || alive.expired())
                 co_return;
             start.payLocked = own && *own && !(*own)->positionId.isEmpty() && (*own)->positionId == position->id;
