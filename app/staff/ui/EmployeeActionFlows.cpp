@@ -15,6 +15,7 @@
 #include "ui/Buttons.h"
 #include "ui/DialogRoute.h"
 #include "ui/Dialogs.h"
+#include "ui/HeldDialogAction.h"
 #include "ui/FieldFrame.h"
 #include "ui/OutcomeHost.h"
 #include "ui/theme/Palette.h"
@@ -85,14 +86,7 @@ void endEmploymentConfirmed(QWidget *confirm, QPointer<QWidget> cancel, const Ap
     const std::shared_ptr<HrRepository> repository = c->read(hrRepositoryProvider);
     const QString storeId = c->read(currentStoreIdProvider);
     const QString id = target.employeeId;
-    DialogActionOptions options;
-    const QPointer<QWidget> confirming(confirm);
-    options.onBusy = [confirming, cancel](bool busy) {
-        for (QWidget *button : {confirming.data(), cancel.data()})
-            if (button)
-                button->setEnabled(!busy);
-    };
-    options.onFinally = [c, alive = target.alive, id] {
+    const auto reload = [c, alive = target.alive, id] {
         if (alive.expired())
             return;
         c->invalidate(employeesProvider);
@@ -101,8 +95,7 @@ void endEmploymentConfirmed(QWidget *confirm, QPointer<QWidget> cancel, const Ap
     const std::function<QCoro::Task<>()> action = [repository, storeId, id] {
         return deleteEmployee(repository, storeId, id);
     };
-    runDetached([confirming, t, action, options]() { return runDialogAction(confirming, t, action, options); },
-                QStringLiteral("[staff] cho nghỉ việc"));
+    runHeldDialogAction(confirm, cancel, t, action, reload, QStringLiteral("[staff] cho nghỉ việc"));
 }
 
 QWidget *endEmploymentCard(DialogRoute &route, const AppLocalizations &t, const QString &fullName,

@@ -13,12 +13,14 @@
 #include "core/state/Watch.h"
 #include "core/texts/AppTexts.h"
 #include "ui/AppCard.h"
+#include "ui/AppDialog.h"
+#include "ui/DialogRoute.h"
 #include "ui/Brand.h"
 #include "ui/Buttons.h"
 #include "ui/Dialogs.h"
+#include "ui/HeldDialogAction.h"
 #include "ui/FieldFrame.h"
 #include "ui/NamedIcons.h"
-#include "ui/OutcomeHost.h"
 #include "ui/ProgressRing.h"
 #include "ui/StatusChip.h"
 #include "ui/TextLinkButton.h"
@@ -361,7 +363,7 @@ QWidget *OrganisationTab::departmentsPanel(const DepartmentChoice &shown)
         }
         if (departments.value->isEmpty()) {
             column->addWidget(emptyState(orgPick(texts, "Chưa có phòng ban", "No departments yet"),
-                                         QStringLiteral("org-departments-empty"), QStringLiteral("grid"),
+                                         QStringLiteral("org-departments-empty"), QStringLiteral("layers"),
                                          defaultSetOffer(true)));
         }
         bool first = true;
@@ -398,11 +400,13 @@ QWidget *OrganisationTab::departmentsPanel(const DepartmentChoice &shown)
                                           if (self)
                                               self->editDepartment(department);
                                       }));
-            line->addWidget(rowAction(orgPick(texts, "Xoá", "Delete"), QStringLiteral("org-dept-delete"),
-                                      palette::errorText, [self, department] {
-                                          if (self)
-                                              self->deleteDepartment(department);
-                                      }));
+            TextLinkButton *remove = rowAction(orgPick(texts, "Xoá", "Delete"), QStringLiteral("org-dept-delete"),
+                                               palette::errorText, [self, department] {
+                                                   if (self)
+                                                       self->deleteDepartment(department);
+                                               });
+            remove->setEnabled(!isDeleting(true, department.id));
+            line->addWidget(remove);
             line->addWidget(plainLabel(QStringLiteral("›"), 18, 600, palette::muted));
             column->addWidget(row);
         }
@@ -475,7 +479,7 @@ QWidget *OrganisationTab::positionsPanel(const DepartmentChoice &filter)
         column->addWidget(new ProgressRing(22, 3, palette::brandTeal), 0, Qt::AlignHCenter);
     } else if (positions.value->isEmpty()) {
         column->addWidget(emptyState(orgPick(texts, "Chưa có vị trí", "No positions yet"),
-                                     QStringLiteral("org-positions-empty"), QStringLiteral("people"),
+                                     QStringLiteral("org-positions-empty"), QStringLiteral("group"),
                                      defaultSetOffer(false)));
     } else if (!filter) {
         QLabel *hint = plainLabel(orgPick(texts, "Chọn một phòng ban để xem các vị trí của phòng ban đó.",
@@ -557,12 +561,15 @@ QWidget *OrganisationTab::positionsPanel(const DepartmentChoice &filter)
             // A non-owner may not delete a position with its own permissions;
             // until the map has loaded it is not known, so Delete waits.
             const bool mayDelete = isOwner || (custom && !custom->value(position.id).value_or(false));
-            if (mayDelete)
-                line->addWidget(rowAction(orgPick(texts, "Xoá", "Delete"), QStringLiteral("org-pos-delete"),
-                                          palette::errorRed, [self, position] {
-                                              if (self)
-                                                  self->deletePosition(position);
-                                          }));
+            if (mayDelete) {
+                TextLinkButton *remove = rowAction(orgPick(texts, "Xoá", "Delete"), QStringLiteral("org-pos-delete"),
+                                                   palette::errorRed, [self, position] {
+                                                       if (self)
+                                                           self->deletePosition(position);
+                                                   });
+                remove->setEnabled(!isDeleting(false, position.id));
+                line->addWidget(remove);
+            }
             column->addWidget(row);
         }
     }
@@ -653,47 +660,134 @@ void OrganisationTab::openPositionPermissions(const Position &position)
 
 namespace {
 
-// A confirmed delete: the request, both lists reloaded whatever the
-// outcome, and a failure shown over whatever window is still there.
-QCoro::Task<> runOrgDelete(ProviderContainer *c, std::shared_ptr<OutcomeHost> host, bool department, QString id,
-                           QString title, QString message)
+// What an organisation delete needs once it is confirmed: the container it
+// reports to (while it lives), the tab that marks the row (while it is
+// there) and the record's id. Ids, not the row: a reload may rebuild the
+// list while the question is open.
+struct OrgDeleteTarget
 {
-    const AppLocalizations texts = appTextsOf(*c);
-    const std::weak_ptr<bool> alive = c->aliveToken();
-    QWidget *ask = host->widget();
-    if (!ask)
-        co_return;
-    const bool confirmed = co_await showConfirmDialog(ask, texts, orgPick(texts, "Xoá", "Delete"), title, message);
-    if (!confirmed || alive.expired())
-        co_return;
-    std::optional<QString> failure;
+    ProviderContainer *container = nullptr;
+    std::weak_ptr<bool> alive;
+    QPointer<OrganisationTab> tab;
+    bool department = false;
+    QString id;
+};
+
+// The DELETE itself; a failure is noted in `failed` and thrown on.
+QCoro::Task<> sendOrgDelete(std::shared_ptr<HrRepository> repository, QString storeId, bool department, QString id,
+                            std::shared_ptr<bool> failed)
+{
     try {
-        const std::shared_ptr<HrRepository> repository = c->read(hrRepositoryProvider);
-        const QString storeId = c->read(currentStoreIdProvider);
         if (department)
             co_await deleteDepartment(repository, storeId, id);
         else
             co_await deletePosition(repository, storeId, id);
     } catch (...) {
-        failure = friendlyError(std::current_exception(), texts);
-    }
-    if (alive.expired())
-        co_return;
-    if (department) {
-        c->invalidate(departmentsProvider);
-        c->invalidate(positionsProvider);
-    } else {
-        c->invalidate(positionsProvider);
-        c->invalidate(departmentsProvider);
-    }
-    if (failure) {
-        qCWarning(lcStaff).noquote() << "[staff] không xoá được:" << *failure;
-        if (QWidget *where = host->widget())
-            co_await showResultDialog(where, texts, false, *failure);
+        *failed = true;
+        qCWarning(lcStaff) << "[staff] không xoá được" << (department ? "phòng ban" : "vị trí") << id;
+        throw;
     }
 }
 
+// The DELETE runs from the open question with its buttons held; whatever
+// the outcome both lists reload and the question closes, and a failure is
+// then shown over the window. The row's Delete is held from the press on,
+// and stays held after a success until the reload drops the row.
+void orgDeleteConfirmed(QWidget *confirm, QPointer<QWidget> cancel, const AppLocalizations &t,
+                        const OrgDeleteTarget &target)
+{
+    if (!confirm || target.alive.expired() || isDialogActionRunning(confirm))
+        return;
+    if (!target.tab || !target.tab->beginDelete(target.department, target.id))
+        return;
+    ProviderContainer *c = target.container;
+    const std::shared_ptr<HrRepository> repository = c->read(hrRepositoryProvider);
+    const QString storeId = c->read(currentStoreIdProvider);
+    const OrgDeleteTarget held = target;
+    auto failed = std::make_shared<bool>(false);
+    const auto reload = [held, failed] {
+        if (held.alive.expired())
+            return;
+        if (*failed && held.tab)
+            held.tab->endDelete(held.department, held.id);
+        if (held.department) {
+            held.container->invalidate(departmentsProvider);
+            held.container->invalidate(positionsProvider);
+        } else {
+            held.container->invalidate(positionsProvider);
+            held.container->invalidate(departmentsProvider);
+        }
+    };
+    const bool department = target.department;
+    const QString id = target.id;
+    const std::function<QCoro::Task<>()> action = [repository, storeId, department, id, failed] {
+        return sendOrgDelete(repository, storeId, department, id, failed);
+    };
+    runHeldDialogAction(confirm, cancel, t, action, reload, QStringLiteral("[staff] xoá phòng ban hay vị trí"));
+}
+
+// "Xoá" / "Delete" with the record's sentence, "Huỷ" and the red "Xoá".
+QWidget *orgDeleteCard(DialogRoute &route, const AppLocalizations &t, const QString &message,
+                       const OrgDeleteTarget &target)
+{
+    QLabel *text = plainLabel(message, 13, 400, palette::muted);
+    text->setObjectName(QStringLiteral("confirmMessage"));
+    text->setWordWrap(true);
+    QPointer<DialogRoute> r(&route);
+    auto *cancel = new SecondaryButton(orgPick(t, "Huỷ", "Cancel"), dismissRouteAction(r));
+    cancel->setObjectName(QStringLiteral("confirmCancel"));
+    auto *confirm = new AccentButton(orgPick(t, "Xoá", "Delete"));
+    confirm->setObjectName(QStringLiteral("confirmAccept"));
+    confirm->setColour(palette::errorText);
+    const QPointer<AccentButton> confirming(confirm);
+    const QPointer<QWidget> cancelling(cancel);
+    confirm->setOnPressed([confirming, cancelling, t, target] {
+        orgDeleteConfirmed(confirming, cancelling, t, target);
+    });
+    AppDialog::Settings settings;
+    settings.title = orgPick(t, "Xoá", "Delete");
+    settings.content = text;
+    settings.actions = {cancel, confirm};
+    settings.maxWidth = 460;
+    auto *dialog = new AppDialog(settings);
+    dialog->setObjectName(QStringLiteral("org-delete-dialog"));
+    return dialog;
+}
+
 }  // namespace
+
+bool OrganisationTab::isDeleting(bool department, const QString &id) const
+{
+    return m_deleting.contains((department ? QStringLiteral("d:") : QStringLiteral("p:")) + id);
+}
+
+bool OrganisationTab::beginDelete(bool department, const QString &id)
+{
+    const QString key = (department ? QStringLiteral("d:") : QStringLiteral("p:")) + id;
+    if (m_deleting.contains(key))
+        return false;
+    m_deleting.insert(key);
+    scheduleRebuild();
+    return true;
+}
+
+void OrganisationTab::endDelete(bool department, const QString &id)
+{
+    m_deleting.remove((department ? QStringLiteral("d:") : QStringLiteral("p:")) + id);
+    scheduleRebuild();
+}
+
+void OrganisationTab::askDelete(bool department, const QString &id, const QString &message)
+{
+    if (isDeleting(department, id))
+        return;
+    const AppLocalizations texts = appTextsOf(m_container);
+    const OrgDeleteTarget target{&m_container, m_container.aliveToken(), QPointer<OrganisationTab>(this), department,
+                                 id};
+    openAppDialog(this,
+                  [texts, message, target](DialogRoute &route) { return orgDeleteCard(route, texts, message, target); },
+                  {.barrierDismissible = false, .dismissWithEsc = true});
+}
 
 void OrganisationTab::deleteDepartment(const Department &department)
 {
@@ -706,12 +800,7 @@ void OrganisationTab::deleteDepartment(const Department &department)
         QStringLiteral("Delete \"%1\"? Employees in it are not deleted — they simply lose the assignment. Transfer "
                        "history keeps the old name.")
             .arg(department.name));
-    auto host = std::make_shared<OutcomeHost>(this);
-    ProviderContainer *c = &m_container;
-    const QString id = department.id;
-    const QString title = orgPick(texts, "Xoá", "Delete");
-    runDetached([c, host, id, title, message] { return runOrgDelete(c, host, true, id, title, message); },
-                QStringLiteral("[staff] xoá phòng ban"));
+    askDelete(true, department.id, message);
 }
 
 void OrganisationTab::deletePosition(const Position &position)
@@ -731,12 +820,7 @@ void OrganisationTab::deletePosition(const Position &position)
                        "name creates a DIFFERENT position and the old permissions do not reattach.")
             .arg(position.name)
             .arg(position.headCount));
-    auto host = std::make_shared<OutcomeHost>(this);
-    ProviderContainer *c = &m_container;
-    const QString id = position.id;
-    const QString title = orgPick(texts, "Xoá", "Delete");
-    runDetached([c, host, id, title, message] { return runOrgDelete(c, host, false, id, title, message); },
-                QStringLiteral("[staff] xoá vị trí"));
+    askDelete(false, position.id, message);
 }
 
 namespace {

@@ -3,6 +3,7 @@
 #include "staff/Organisation.h"
 
 #include <QPointer>
+#include <QSet>
 #include <QWidget>
 
 class QVBoxLayout;
@@ -45,11 +46,21 @@ public:
     void applyDefaultDepartments();
     void applyDefaultPositions();
 
+    // A department's or position's DELETE sent from this tab (running, or
+    // done while the reload that drops its row is still to come): its row's
+    // Delete is held so the same record is not deleted twice.
+    bool isDeleting(bool department, const QString &id) const;
+    // Marks the record; false when it was marked already.
+    bool beginDelete(bool department, const QString &id);
+    // Unmarks it after a failed DELETE.
+    void endDelete(bool department, const QString &id);
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
     void scheduleRebuild();
+    void askDelete(bool department, const QString &id, const QString &message);
     void rebuild();
     QWidget *departmentsPanel(const DepartmentChoice &shown);
     QWidget *positionsPanel(const DepartmentChoice &filter);
@@ -68,6 +79,7 @@ private:
     bool m_clearQueued = false;
     bool m_watchingCustom = false;
     bool m_defaultsRunning = false;
+    QSet<QString> m_deleting;
     QVBoxLayout *m_root;
     QPointer<QWidget> m_body;
 };
