@@ -7,6 +7,7 @@
 
 #include "core/refresh/DetachedTask.h"
 #include "core/session/SessionHolder.h"
+#include "ui/ActionPlace.h"
 #include "ui/AsyncValueView.h"
 #include "ui/Buttons.h"
 #include "ui/ChoicePill.h"
@@ -36,16 +37,7 @@ int taskFaceFor(int width)
     return width >= kTaskTableWideFrom ? 2 : width >= kTaskTableFrom ? 1 : 0;
 }
 
-// Where a board action reports: the page while it is there, the window for
-// its dialogs. Ids only: the pressed row may be rebuilt by a reload while
-// the question is open.
-struct TaskBoardPlace
-{
-    QPointer<TaskBoard> page;
-    OutcomeHost host;
-    ProviderContainer *container = nullptr;
-    std::weak_ptr<bool> alive;
-};
+using TaskBoardPlace = ActionPlace<TaskBoard>;
 
 QCoro::Task<> runTaskCancel(TaskBoardPlace place, QString taskId, QString title)
 {
@@ -238,7 +230,7 @@ void TaskBoard::cancelStaffTask(const StaffTask &task)
 {
     if (m_cancelling.contains(task.id))
         return;
-    TaskBoardPlace place{QPointer<TaskBoard>(this), OutcomeHost(this), &m_container, m_container.aliveToken()};
+    const TaskBoardPlace place(this, m_container);
     const QString id = task.id;
     const QString title = task.title;
     runDetached([place, id, title]() { return runTaskCancel(place, id, title); }, QStringLiteral("[tasks] huỷ việc"));
@@ -246,7 +238,7 @@ void TaskBoard::cancelStaffTask(const StaffTask &task)
 
 void TaskBoard::openNewTaskForm()
 {
-    TaskBoardPlace place{QPointer<TaskBoard>(this), OutcomeHost(this), &m_container, m_container.aliveToken()};
+    const TaskBoardPlace place(this, m_container);
     runDetached([place]() { return runNewTask(place); }, QStringLiteral("[tasks] giao việc mới"));
 }
 

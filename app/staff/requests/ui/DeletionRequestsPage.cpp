@@ -1,6 +1,7 @@
 #include "staff/requests/ui/DeletionRequestsPage.h"
 
 #include "staff/requests/StaffRequestRepository.h"
+#include "staff/requests/ui/SendStaffDecision.h"
 #include "staff/requests/ui/TicketNoteDialog.h"
 
 #include "core/refresh/DetachedTask.h"
@@ -9,6 +10,7 @@
 #include "ui/AppCard.h"
 #include "ui/AppDialog.h"
 #include "ui/AppTextField.h"
+#include "ui/ActionPlace.h"
 #include "ui/AsyncValueView.h"
 #include "ui/Buttons.h"
 #include "ui/ChoicePill.h"
@@ -119,23 +121,7 @@ DialogBuilder decideRequestBuilder(const AppLocalizations &t, const QString &sta
         QLabel *counter = plainLabel(QStringLiteral("0/300"), 11, 400, palette::muted);
         counter->setObjectName(QStringLiteral("decideCounter"));
         counter->setAlignment(Qt::AlignRight);
-        QPointer<QLabel> counterGuard(counter);
-        auto note = std::make_shared<QString>();
-        const auto update = [routeGuard, confirmGuard, counterGuard, note, reject](const QString &text) {
-            *note = text.trimmed();
-            if (counterGuard)
-                counterGuard->setText(QString::number(text.toUcs4().size()) + QStringLiteral("/300"));
-            if (!confirmGuard)
-                return;
-            if (reject && note->isEmpty()) {
-                confirmGuard->setOnPressed({});
-                return;
-            }
-            confirmGuard->setOnPressed([routeGuard, note] {
-                if (routeGuard)
-                    routeGuard->closeWith(*note);
-            });
-        };
+        const auto update = decisionNoteFollower(routeGuard, confirmGuard, counter, reject);
         AppTextField::Settings field;
         field.label = reject ? pickText(t, QStringLiteral("Lý do từ chối"), QStringLiteral("Reason for rejecting"))
                              : pickText(t, QStringLiteral("Ghi chú cho nhân viên (không bắt buộc)"),
@@ -167,16 +153,8 @@ DialogBuilder decideRequestBuilder(const AppLocalizations &t, const QString &sta
     };
 }
 
-struct DeletionDecisionPlace
-{
-    QPointer<DeletionRequestsPage> page;
-    OutcomeHost host;
-    ProviderContainer *container = nullptr;
-    std::weak_ptr<bool> alive;
-};
-
-QCoro::Task<> runDeletionDecision(DeletionDecisionPlace place, AccountDeletionRequest request, bool approve,
-                                  std::function<void(const QString &)> setBusy)
+QCoro::Task<> runDeletionDecision(ActionPlace<DeletionRequestsPage> place, AccountDeletionRequest request,
+                                  bool approve, std::function<void(const QString &)> setBusy)
 {
     if (!place.host || place.alive.expired())
         co_return;
@@ -185,18 +163,13 @@ QCoro::Task<> runDeletionDecision(DeletionDecisionPlace place, AccountDeletionRe
     const DialogBuilder builder = decideRequestBuilder(texts, request.staffName, !approve);
     QCoro::Task<std::optional<QString>> asked = showAppDialogAs<QString>(place.host.widget(), builder);
     const std::optional<QString> note = co_await std::move(asked);
-    if (!note || !place.page || place.alive.expired())
+    if (!note || !place.pageThere())
         co_return;
     setBusy(request.id);
-    const QString storeId = c->read(currentStoreIdProvider);
-    const std::shared_ptr<StaffRequestRepository> repository = c->read(staffRequestRepositoryProvider);
-    std::exception_ptr failure;
-    try {
-        QCoro::Task<AccountDeletionRequest> sent = repository->decideDeletionRequest(storeId, request.id, approve, *note);
-        co_await std::move(sent);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    QCoro::Task<SentDecision> sent =
+        sendStaffDecision(c, StaffRequestKind::accountDeletion, request.id, approve, *note);
+    const SentDecision outcome = co_await std::move(sent);
+    const std::exception_ptr failure = outcome.failure;
     if (place.alive.expired())
         co_return;
     std::optional<QString> message;
@@ -363,7 +336,7 @@ void DeletionRequestsPage::decide(const AccountDeletionRequest &request, bool ap
     if (!m_busyId.isEmpty())
         return;
     const QPointer<DeletionRequestsPage> self(this);
-    DeletionDecisionPlace place{self, OutcomeHost(this), &m_container, m_container.aliveToken()};
+    const ActionPlace<DeletionRequestsPage> place(this, m_container);
     auto setBusy = [self](const QString &id) {
         if (self)
             self->setBusy(id);

@@ -1,6 +1,7 @@
 #include "staff/requests/ui/StaffTicketsPage.h"
 
 #include "staff/requests/StaffRequestRepository.h"
+#include "staff/requests/ui/SendStaffDecision.h"
 #include "staff/requests/ui/TicketCards.h"
 #include "staff/requests/ui/TicketNoteDialog.h"
 #include "staff/requests/ui/TicketTexts.h"
@@ -10,6 +11,7 @@
 #include "core/session/SessionHolder.h"
 #include "core/state/Watch.h"
 #include "core/time/Clock.h"
+#include "ui/ActionPlace.h"
 #include "ui/AsyncValueView.h"
 #include "ui/Buttons.h"
 #include "ui/ChipBar.h"
@@ -19,6 +21,7 @@
 #include "ui/FieldFrame.h"
 #include "ui/OutcomeHost.h"
 #include "ui/PageRefresh.h"
+#include "ui/PageScaffold.h"
 #include "ui/ResponsiveGrid.h"
 #include "ui/theme/Palette.h"
 #include "ui/theme/TypeRamp.h"
@@ -38,19 +41,17 @@ namespace {
 
 constexpr int kTicketsWideFrom = 900;
 
-// Where a decision reports: the page while it is there, and the window
-// holding it for the result. Ids only: the pressed card may be rebuilt by
-// a reload while the dialog is open.
-struct TicketDecisionPlace
+// What the page hears of a decision: the request is under way (every
+// decision button held), then it ended; after a success the decided row
+// stays held until a reload has replaced it.
+struct TicketDecisionMarks
 {
-    QPointer<StaffTicketsPage> page;
-    OutcomeHost host;
-    ProviderContainer *container = nullptr;
-    std::weak_ptr<bool> alive;
+    std::function<void(const QString &)> sending;
+    std::function<void(const QString &, bool)> ended;
 };
 
-QCoro::Task<> runTicketDecision(TicketDecisionPlace place, StaffTicket ticket, bool approve, QString startNote,
-                                std::function<void(const QString &)> setBusy)
+QCoro::Task<> runTicketDecision(ActionPlace<StaffTicketsPage> place, StaffTicket ticket, bool approve,
+                                QString startNote, TicketDecisionMarks marks)
 {
     if (!place.host || place.alive.expired())
         co_return;
@@ -59,26 +60,21 @@ QCoro::Task<> runTicketDecision(TicketDecisionPlace place, StaffTicket ticket, b
     QCoro::Task<std::optional<QString>> asked =
         showNoteInputDialog(place.host.widget(), texts, startNote, !approve, ticket.title);
     const std::optional<QString> note = co_await std::move(asked);
-    if (!note || !place.page || place.alive.expired() || (!approve && note->isEmpty()))
+    if (!note || !place.pageThere() || (!approve && note->isEmpty()))
         co_return;
-    setBusy(ticket.id);
-    const QString storeId = c->read(currentStoreIdProvider);
-    const std::shared_ptr<StaffRequestRepository> repository = c->read(staffRequestRepositoryProvider);
-    std::exception_ptr failure;
-    try {
-        QCoro::Task<> sent = repository->decideTicket(storeId, ticket.id, approve, *note);
-        co_await std::move(sent);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    marks.sending(ticket.id);
+    QCoro::Task<SentDecision> sent = sendStaffDecision(c, StaffRequestKind::ticket, ticket.id, approve, *note);
+    const SentDecision outcome = co_await std::move(sent);
+    const std::exception_ptr failure = outcome.failure;
     if (place.alive.expired())
         co_return;
+    if (failure)
+        qCInfo(lcStaffTickets) << "decision failed for" << ticket.id;
+    // Marked before the reload starts, so the reload's answer is the one
+    // that frees the row.
+    marks.ended(ticket.id, !failure);
     if (!failure)
         refreshStaffTickets(*c);
-    else
-        qCInfo(lcStaffTickets) << "decision failed for" << ticket.id;
-    if (place.page)
-        setBusy(QString());
     if (!place.host)
         co_return;
     if (failure)
@@ -105,17 +101,11 @@ StaffTicketsPage::StaffTicketsPage(ProviderContainer &container, QWidget *parent
     column->setSpacing(0);
 
     auto *top = new QHBoxLayout;
-    top->setContentsMargins(16, 12, 16, 0);
+    top->setContentsMargins(16, 0, 16, 0);
     m_count = plainLabel(QString(), 13, 400, palette::muted);
     m_count->setObjectName(QStringLiteral("ticketsCount"));
     m_count->hide();
     top->addWidget(m_count, 1);
-    auto *reload = new SecondaryButton(pickText(t, QStringLiteral("Tải lại"), QStringLiteral("Reload")), [self] {
-        if (self)
-            self->reloadAll();
-    });
-    reload->setObjectName(QStringLiteral("ticketsReload"));
-    top->addWidget(reload);
     column->addLayout(top);
     column->addSpacing(12);
 
@@ -174,18 +164,27 @@ StaffTicketsPage::StaffTicketsPage(ProviderContainer &container, QWidget *parent
                   self->m_count->setText(pendingTicketsLine(pending.value->size(), self->m_texts));
           });
 
-    // Pull-to-refresh reloads every status and completes at once.
-    m_refresh = new PageRefresh(
-        container,
-        [self]() -> QCoro::Task<> {
-            if (self)
-                self->reloadAll();
-            co_return;
-        },
-        page, this);
+    // "Tải lại" at the end of the page header; it and pull-to-refresh
+    // reload every status, and pull-to-refresh completes at once.
+    auto *reload = new SecondaryButton(pickText(t, QStringLiteral("Tải lại"), QStringLiteral("Reload")), [self] {
+        if (self)
+            self->reloadAll();
+    });
+    reload->setObjectName(QStringLiteral("ticketsReload"));
+    PageScaffold::Settings frame;
+    frame.content = page;
+    frame.headerAction = reload;
+    frame.padding = QMargins(0, 0, 0, 0);
+    frame.onRefresh = [self]() -> QCoro::Task<> {
+        if (self)
+            self->reloadAll();
+        co_return;
+    };
+    auto *scaffold = new PageScaffold(container, std::move(frame));
+    m_refresh = scaffold->pageRefresh();
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(m_refresh);
+    outer->addWidget(scaffold);
     subscribe();
 }
 
@@ -214,8 +213,13 @@ void StaffTicketsPage::subscribe()
     m_sub = m_container.listen(
         staffTicketsProvider(m_filter),
         [self](const AsyncValue<QList<StaffTicket>> &value) {
-            if (self)
-                self->m_view->setValue(value);
+            if (!self)
+                return;
+            // A decided ticket is held until a reload has answered with the
+            // server's list; a failed reload keeps it held.
+            if (!value.isLoading && value.hasFreshData())
+                self->m_decided.clear();
+            self->m_view->setValue(value);
         },
         true);
 }
@@ -233,19 +237,31 @@ void StaffTicketsPage::setBusy(const QString &id)
     rebuildBody();
 }
 
+void StaffTicketsPage::decisionEnded(const QString &id, bool decided)
+{
+    if (decided)
+        m_decided.insert(id);
+    setBusy(QString());
+}
+
 void StaffTicketsPage::decide(const StaffTicket &ticket, bool approve, const QString &startNote)
 {
-    if (!m_busyId.isEmpty())
+    if (!m_busyId.isEmpty() || m_decided.contains(ticket.id))
         return;
     const QPointer<StaffTicketsPage> self(this);
-    TicketDecisionPlace place{self, OutcomeHost(this), &m_container, m_container.aliveToken()};
-    auto setBusy = [self](const QString &id) {
+    const ActionPlace<StaffTicketsPage> place(this, m_container);
+    TicketDecisionMarks marks;
+    marks.sending = [self](const QString &id) {
         if (self)
             self->setBusy(id);
     };
+    marks.ended = [self](const QString &id, bool decided) {
+        if (self)
+            self->decisionEnded(id, decided);
+    };
     runDetached(
-        [place, ticket, approve, startNote, setBusy]() {
-            return runTicketDecision(place, ticket, approve, startNote, setBusy);
+        [place, ticket, approve, startNote, marks]() {
+            return runTicketDecision(place, ticket, approve, startNote, marks);
         },
         QStringLiteral("decide a staff ticket"));
 }
@@ -292,7 +308,7 @@ QWidget *StaffTicketsPage::buildBody(const QList<StaffTicket> &tickets)
     const auto actionsFor = [self, this](const StaffTicket &ticket) {
         TicketActions actions;
         actions.own = isOwn(ticket);
-        actions.locked = !m_busyId.isEmpty();
+        actions.locked = !m_busyId.isEmpty() || m_decided.contains(ticket.id);
         actions.decide = [self, ticket](bool approve, const QString &note) {
             if (self)
                 self->decide(ticket, approve, note);

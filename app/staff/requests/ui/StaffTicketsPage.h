@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QPointer>
+#include <QSet>
 #include <QWidget>
 
 class QLabel;
@@ -33,6 +34,9 @@ public:
     QString selectedId() const { return m_selectedId; }
     // The id of the ticket whose decision is being sent; "" when none.
     QString busyId() const { return m_busyId; }
+    // Whether the ticket was decided here and waits for a reload to replace
+    // it: its buttons stay held meanwhile, also after a failed reload.
+    bool isAwaitingReload(const QString &id) const { return m_decided.contains(id); }
     bool isWide() const { return m_wide; }
     PageRefresh *pageRefresh() const { return m_refresh; }
     // Reloads every status (the Reload button and pull-to-refresh).
@@ -49,6 +53,7 @@ private:
     void rebuildBody();
     QWidget *buildBody(const QList<StaffTicket> &tickets);
     void setBusy(const QString &id);
+    void decisionEnded(const QString &id, bool decided);
     bool isOwn(const StaffTicket &ticket) const;
 
     ProviderContainer &m_container;
@@ -56,6 +61,7 @@ private:
     QString m_filter = QStringLiteral("PENDING");
     QString m_selectedId;
     QString m_busyId;
+    QSet<QString> m_decided;
     QString m_panelNote;
     bool m_wide = false;
     QList<StaffTicket> m_tickets;

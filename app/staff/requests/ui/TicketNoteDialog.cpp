@@ -42,23 +42,7 @@ DialogBuilder ticketNoteBuilder(const AppLocalizations &t, const QString &startN
         QPointer<AccentButton> confirmGuard(confirm);
         QLabel *counter = plainLabel(QString(), 11, 400, palette::muted);
         counter->setObjectName(QStringLiteral("ticketNoteCounter"));
-        QPointer<QLabel> counterGuard(counter);
-        auto note = std::make_shared<QString>(startNote.trimmed());
-        const auto update = [routeGuard, confirmGuard, counterGuard, note, reject](const QString &text) {
-            *note = text.trimmed();
-            if (counterGuard)
-                counterGuard->setText(QString::number(text.toUcs4().size()) + u'/' + QString::number(kTicketNoteMaxChars));
-            if (!confirmGuard)
-                return;
-            if (reject && note->isEmpty()) {
-                confirmGuard->setOnPressed({});
-                return;
-            }
-            confirmGuard->setOnPressed([routeGuard, note] {
-                if (routeGuard)
-                    routeGuard->closeWith(*note);
-            });
-        };
+        const auto update = decisionNoteFollower(routeGuard, confirmGuard, counter, reject);
 
         AppTextField::Settings field;
         field.label = reject ? pickText(t, QStringLiteral("Lý do từ chối"), QStringLiteral("Reason for rejecting"))
@@ -108,6 +92,27 @@ DialogBuilder ticketNoteBuilder(const AppLocalizations &t, const QString &startN
 }
 
 }  // namespace
+
+std::function<void(const QString &)> decisionNoteFollower(QPointer<DialogRoute> route, QPointer<AccentButton> confirm,
+                                                          QPointer<QLabel> counter, bool reject)
+{
+    auto note = std::make_shared<QString>();
+    return [route, confirm, counter, note, reject](const QString &text) {
+        *note = text.trimmed();
+        if (counter)
+            counter->setText(QString::number(text.toUcs4().size()) + u'/' + QString::number(kTicketNoteMaxChars));
+        if (!confirm)
+            return;
+        if (reject && note->isEmpty()) {
+            confirm->setOnPressed({});
+            return;
+        }
+        confirm->setOnPressed([route, note] {
+            if (route)
+                route->closeWith(*note);
+        });
+    };
+}
 
 QCoro::Task<std::optional<QString>> showNoteInputDialog(QWidget *context, AppLocalizations texts, QString startNote,
                                                         bool reject, QString title)
