@@ -445,6 +445,49 @@ private Q_SLOTS:
         QTRY_COMPARE(page->findChildren<TicketListItem *>().size(), 2);
     }
 
+    // A decision that went through holds its ticket until a reload has
+    // replaced it: after a failed reload its buttons stay held, a press
+    // sends nothing, and the other tickets can be decided again.
+    void aDecidedTicketStaysHeldUntilAReloadReplacesIt()
+    {
+        signInSampleOwner(*f, *store);
+        QWidget window;
+        auto *page = new StaffTicketsPage(*f->container, &window);
+        QVERIFY(showWindow(window, {700, 800}));
+        QTRY_COMPARE(page->findChildren<TicketRow *>().size(), 3);
+        const QString path = ticketsPath() + QStringLiteral("/tk-01/approve");
+        f->server.failNext(50, Reply::error(500, QStringLiteral("BOOM")), ticketsPath());
+        click(buttonOf(*page, "ticketApprove", QStringLiteral("tk-01")));
+        QTRY_VERIFY(inOpenDialogs<ContentButton>(QStringLiteral("ticketNoteConfirm")));
+        click(inOpenDialogs<ContentButton>(QStringLiteral("ticketNoteConfirm")));
+        QTRY_COMPARE(f->server.requestsTo(QStringLiteral("POST"), path).size(), 1);
+        QVERIFY(QTest::qWaitFor([&] {
+            f->clock.advance(std::chrono::milliseconds(1000));
+            return page->findChild<QLabel *>(QStringLiteral("ticketsReconnecting")) != nullptr;
+        }));
+        QTRY_VERIFY(openDialogShows(QString::fromUtf8("Thành công")));
+        deleteDialogRoutes();
+        QVERIFY(page->busyId().isEmpty());
+        QVERIFY(page->isAwaitingReload(QStringLiteral("tk-01")));
+        QTRY_VERIFY(buttonOf(*page, "ticketApprove", QStringLiteral("tk-01")));
+        ContentButton *again = buttonOf(*page, "ticketApprove", QStringLiteral("tk-01"));
+        QVERIFY(!again->isEnabled());
+        QVERIFY(!buttonOf(*page, "ticketReject", QStringLiteral("tk-01"))->isEnabled());
+        QVERIFY(buttonOf(*page, "ticketApprove", QStringLiteral("tk-03"))->isEnabled());
+        // The press would open the note dialog at once.
+        click(again);
+        page->decide(ticket({{QStringLiteral("id"), QStringLiteral("tk-01")}}), true, QString());
+        QVERIFY(!inOpenDialogs<ContentButton>(QStringLiteral("ticketNoteConfirm")));
+        QCOMPARE(f->server.requestsTo(QStringLiteral("POST"), path).size(), 1);
+
+        // A reload that answers frees the page: the decided ticket is gone.
+        f->server.clearFaults();
+        click(page->findChild<ContentButton *>(QStringLiteral("ticketsReload")));
+        QTRY_COMPARE(page->findChildren<TicketRow *>().size(), 2);
+        QVERIFY(!page->isAwaitingReload(QStringLiteral("tk-01")));
+        QVERIFY(!buttonOf(*page, "ticketApprove", QStringLiteral("tk-01")));
+    }
+
     void aDecidedTicketReportsTheServersSentence()
     {
         signInSampleOwner(*f, *store);
