@@ -277,6 +277,47 @@ private Q_SLOTS:
         QVERIFY(find(QStringLiteral("org-pos-pos-phuc-vu")));
     }
 
+    // The DELETE goes from the open question, its buttons held meanwhile;
+    // once it has gone through, the row cannot be deleted a second time,
+    // even while a list still shows it.
+    void deleteRunsFromTheOpenQuestionAndOnlyOnce()
+    {
+        signInOwner();
+        QVERIFY(open(1100));
+        QVERIFY(QTest::qWaitFor([this] { return loaded(); }));
+        const QString path = hr(QStringLiteral("/departments/dep-bep"));
+        // The server says yes late, and leaves the department in its list.
+        f->server.failNext(1, Reply::empty(204).withDelay(1500), path);
+        const qsizetype reads = requests("GET", hr(QStringLiteral("/departments"))).size();
+        click(find(QStringLiteral("org-dept-dep-bep"))->findChild<QWidget *>(QStringLiteral("org-dept-delete")));
+        QVERIFY(QTest::qWaitFor([] { return inOpenDialogs<QWidget>(QStringLiteral("confirmAccept")) != nullptr; }));
+        QVERIFY(openDialogShows(QString::fromUtf8("Xoá phòng ban \"Bếp\"? Nhân viên thuộc phòng ban này sẽ không bị "
+                                                  "xoá, chỉ bỏ gán. Lịch sử điều chuyển vẫn giữ nguyên tên cũ.")));
+        QWidget *accept = inOpenDialogs<QWidget>(QStringLiteral("confirmAccept"));
+        click(accept);
+        click(accept);
+        QVERIFY(QTest::qWaitFor([this, path] { return requests("DELETE", path).size() == 1; }));
+        // Sent with the question still up and its buttons held.
+        QVERIFY(inOpenDialogs<QWidget>(QStringLiteral("org-delete-dialog")));
+        QVERIFY(!inOpenDialogs<QWidget>(QStringLiteral("confirmAccept"))->isEnabled());
+        QVERIFY(!inOpenDialogs<QWidget>(QStringLiteral("confirmCancel"))->isEnabled());
+        QVERIFY(QTest::qWaitFor([] { return inOpenDialogs<QWidget>(QStringLiteral("org-delete-dialog")) == nullptr; }));
+        QVERIFY(!resultShown(false));
+        QVERIFY(QTest::qWaitFor([this, reads] {
+            return requests("GET", hr(QStringLiteral("/departments"))).size() > reads && loaded()
+                && f->container->read(departmentsProvider).hasFreshData()
+                && !f->container->read(departmentsProvider).isLoading;
+        }));
+        // The reloaded row still there: its Delete is held, a press asks nothing.
+        QWidget *again = find(QStringLiteral("org-dept-dep-bep"))->findChild<QWidget *>(QStringLiteral("org-dept-delete"));
+        QVERIFY(!again->isEnabled());
+        click(again);
+        tab()->deleteDepartment(Department{QStringLiteral("dep-bep"), QString::fromUtf8("Bếp"), 0});
+        QVERIFY(tab()->isDeleting(true, QStringLiteral("dep-bep")));
+        QVERIFY(!inOpenDialogs<QWidget>(QStringLiteral("confirmAccept")));
+        QCOMPARE(requests("DELETE", path).size(), 1);
+    }
+
     void departmentFormSendsTrimmedOnceAndReloads()
     {
         signInOwner();
@@ -492,6 +533,44 @@ private Q_SLOTS:
             return openDialogShows(QString::fromUtf8("Chưa tải được dữ liệu cần để lưu cho đúng — kiểm tra kết nối rồi thử lại."));
         }));
         QVERIFY(!inOpenDialogs<QWidget>(QStringLiteral("position-save")));
+    }
+
+    // The forms read the departments anew when they open: one failed load
+    // of the list does not keep them shut.
+    void formsOpenAfterAFailedDepartmentsLoad_data()
+    {
+        QTest::addColumn<QString>("row");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("save");
+        QTest::newRow("add position") << QString() << QStringLiteral("org-positions-add") << QStringLiteral("position-save");
+        QTest::newRow("edit position") << QStringLiteral("org-pos-pos-thu-ngan") << QStringLiteral("org-pos-edit")
+                                       << QStringLiteral("position-save");
+        QTest::newRow("add department") << QString() << QStringLiteral("org-departments-add")
+                                        << QStringLiteral("department-save");
+    }
+    void formsOpenAfterAFailedDepartmentsLoad()
+    {
+        QFETCH(QString, row);
+        QFETCH(QString, button);
+        QFETCH(QString, save);
+        signInOwner();
+        f->server.failNext(3, Reply::error(500, QStringLiteral("INTERNAL")), hr(QStringLiteral("/departments")));
+        QVERIFY(open(1100));
+        QVERIFY(QTest::qWaitFor([this] {
+            f->clock.advance(std::chrono::milliseconds(1000));
+            return find(QStringLiteral("org-flat-notice")) != nullptr;
+        }));
+        QWidget *where = row.isEmpty() ? window.get() : find(row);
+        QVERIFY(where);
+        click(where->findChild<QWidget *>(button));
+        QVERIFY(QTest::qWaitFor([save] { return inOpenDialogs<QWidget>(save) != nullptr; }));
+        QVERIFY(!openDialogShows(QString::fromUtf8("Chưa tải được dữ liệu cần để lưu cho đúng — kiểm tra kết nối rồi thử lại.")));
+        if (save == u"position-save") {
+            // The department choice lists the list read when it opened.
+            auto *choice = inOpenDialogs<AppComboBox>(QStringLiteral("position-department"));
+            QVERIFY(choice);
+            QVERIFY(choice->findChild<QComboBox *>()->count() > 1);
+        }
     }
 
     void newStoreOffersTheDefaultSets()
