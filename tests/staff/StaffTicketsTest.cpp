@@ -393,6 +393,7 @@ private Q_SLOTS:
         auto *page = new StaffTicketsPage(*f->container, &window);
         QVERIFY(showWindow(window, {700, 800}));
         QTRY_COMPARE(page->findChildren<TicketRow *>().size(), 3);
+        QTRY_VERIFY(buttonOf(*page, "ticketApprove", QStringLiteral("tk-01")));
         const QString path = ticketsPath() + QStringLiteral("/tk-01/approve");
         // The decision's reply comes late: the second press meanwhile is
         // refused by the page, not sent.
@@ -425,6 +426,10 @@ private Q_SLOTS:
         auto *note = page->findChild<AppTextField *>(QStringLiteral("ticketPanelNote"));
         QVERIFY(note);
         note->setText(QStringLiteral("  Máy đã hỏng hẳn  "));
+        // The panel is made before it is shown: wait for the button to
+        // press, not for the panel (a busy machine once pressed nothing
+        // here and crashed).
+        QTRY_VERIFY(buttonOf(*page, "ticketReject", QStringLiteral("tk-01")));
         click(buttonOf(*page, "ticketReject", QStringLiteral("tk-01")));
         QTRY_VERIFY(inOpenDialogs<AppTextField>(QStringLiteral("ticketNoteField")));
         auto *field = inOpenDialogs<AppTextField>(QStringLiteral("ticketNoteField"));
@@ -457,6 +462,7 @@ private Q_SLOTS:
         QTRY_COMPARE(page->findChildren<TicketRow *>().size(), 3);
         const QString path = ticketsPath() + QStringLiteral("/tk-01/approve");
         f->server.failNext(50, Reply::error(500, QStringLiteral("BOOM")), ticketsPath());
+        QTRY_VERIFY(buttonOf(*page, "ticketApprove", QStringLiteral("tk-01")));
         click(buttonOf(*page, "ticketApprove", QStringLiteral("tk-01")));
         QTRY_VERIFY(inOpenDialogs<ContentButton>(QStringLiteral("ticketNoteConfirm")));
         click(inOpenDialogs<ContentButton>(QStringLiteral("ticketNoteConfirm")));
@@ -497,6 +503,7 @@ private Q_SLOTS:
         QTRY_COMPARE(page->findChildren<TicketRow *>().size(), 3);
         const QString path = ticketsPath() + QStringLiteral("/tk-03/approve");
         f->server.failNext(1, Reply::error(409, QStringLiteral("TICKET_ALREADY_DECIDED")), path);
+        QTRY_VERIFY(buttonOf(*page, "ticketApprove", QStringLiteral("tk-03")));
         click(buttonOf(*page, "ticketApprove", QStringLiteral("tk-03")));
         QTRY_VERIFY(inOpenDialogs<ContentButton>(QStringLiteral("ticketNoteConfirm")));
         click(inOpenDialogs<ContentButton>(QStringLiteral("ticketNoteConfirm")));

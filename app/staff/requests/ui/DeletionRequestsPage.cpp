@@ -349,8 +349,13 @@ void DeletionRequestsPage::rebuildList()
 {
     if (!m_holder)
         return;
-    if (m_list)
+    // Out of the page at once, freed later: the press that rebuilt it may
+    // come from inside it.
+    if (m_list) {
+        m_list->hide();
+        m_list->setParent(nullptr);
         m_list->deleteLater();
+    }
     const AppLocalizations &t = m_texts;
     if (m_requests.isEmpty()) {
         auto *empty = new EmptyState(

@@ -270,8 +270,14 @@ void StaffTicketsPage::rebuildBody()
 {
     if (!m_bodyHolder)
         return;
-    if (m_body)
+    // Out of the page at once, freed later (the press that rebuilt it may
+    // come from inside it): until then a look-up would find the old rows
+    // and buttons beside the new ones, and pick either.
+    if (m_body) {
+        m_body->hide();
+        m_body->setParent(nullptr);
         m_body->deleteLater();
+    }
     auto *body = new QWidget;
     auto *column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
