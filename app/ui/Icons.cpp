@@ -36,6 +36,9 @@ QString resourceOf(AppIcon icon)
     case AppIcon::print: return QStringLiteral(":/assets/icons/print.svg");
     case AppIcon::download: return QStringLiteral(":/assets/icons/download.svg");
     case AppIcon::qrCode: return QStringLiteral(":/assets/icons/nav/qr_code_2.svg");
+    case AppIcon::group: return QStringLiteral(":/assets/icons/nav/group.svg");
+    case AppIcon::ticket: return QStringLiteral(":/assets/icons/nav/ticket.svg");
+    case AppIcon::refresh: return QStringLiteral(":/assets/icons/nav/refresh.svg");
     }
     return {};
 }

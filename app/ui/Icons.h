@@ -33,6 +33,9 @@ enum class AppIcon {
     print,  // a printer
     download,  // an arrow down onto a line: saves a file
     qrCode,  // a QR code's three finder squares
+    group,  // three people: a team, a list of staff
+    ticket,  // a ticket stub: staff requests
+    refresh,  // a turning arrow: loads again
 };
 
 // The icon at `size` logical px in one colour, for the device pixel ratio.

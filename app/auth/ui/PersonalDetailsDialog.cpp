@@ -100,15 +100,17 @@ PersonalDetailsDialog::PersonalDetailsDialog(ProviderContainer &container, Emplo
                                999, false, saveRow);
     m_save->setObjectName(QStringLiteral("personal-save"));
     m_save->setIcon(AppIcon::check);
-    m_saveRing = new ProgressRing(14, 2, palette::white, 1400, m_save);
-    m_saveRing->setObjectName(QStringLiteral("personal-save-ring"));
-    m_saveRing->hide();
     row->addWidget(m_save);
     column->addWidget(saveRow);
     // In the profile dialog Save stands with Close in the card's footer, in
     // view while the fields scroll on a short window.
     offerDialogActions(this, {m_save}, saveRow);
     refresh();
+}
+
+ProgressRing *PersonalDetailsDialog::saveRing() const
+{
+    return m_save->workingRing();
 }
 
 bool PersonalDetailsDialog::hasPersonalDetailsChanges() const
@@ -121,12 +123,10 @@ void PersonalDetailsDialog::refresh()
 {
     m_incomplete->setVisible(m_nationalId->text().trimmed().isEmpty() || m_address->text().trimmed().isEmpty());
     m_save->setEnabled(!m_saving && hasPersonalDetailsChanges());
-    // While saving, the ring stands where the check was; the button keeps
-    // its width.
-    m_save->setIconHidden(m_saving);
-    if (m_saving)
-        m_saveRing->move((m_save->iconRect().center() - QPointF(7, 7)).toPoint());
-    m_saveRing->setVisible(m_saving);
+    // While saving, a 14 px ring stands where the check was; the button
+    // keeps its width.
+    if (m_save->isWorking() != m_saving)
+        m_save->setWorking(m_saving, 14);
     for (AppTextField *f : {m_phone, m_nationalId, m_address})
         f->setFieldEnabled(!m_saving);
 }

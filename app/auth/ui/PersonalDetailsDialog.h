@@ -26,7 +26,8 @@ public:
     AppTextField *addressField() const { return m_address; }
     AppNoticeBanner *incompleteNotice() const { return m_incomplete; }
     PrimaryButton *saveButton() const { return m_save; }
-    ProgressRing *saveRing() const { return m_saveRing; }
+    // The ring Save shows while saving (none otherwise).
+    ProgressRing *saveRing() const;
     bool isSaving() const { return m_saving; }
 
     // Any field differs from the record (exact, untrimmed comparison).
@@ -43,7 +44,6 @@ private:
     AppTextField *m_address = nullptr;
     AppNoticeBanner *m_incomplete = nullptr;
     PrimaryButton *m_save = nullptr;
-    ProgressRing *m_saveRing = nullptr;
     bool m_saving = false;
 };
 

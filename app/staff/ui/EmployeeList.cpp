@@ -375,7 +375,7 @@ QWidget *EmployeeList::dataFace(const QList<Employee> &employees, bool searched)
     if (employees.isEmpty()) {
         auto *empty = new EmptyState(searched ? listPick(t, "Không tìm thấy kết quả", "No results found")
                                               : listPick(t, "Chưa có nhân viên", "No employees yet"),
-                                     AppIcon::person);
+                                     AppIcon::group);
         empty->setObjectName(QStringLiteral("employee-list-empty"));
         return empty;
     }

@@ -106,17 +106,17 @@ private slots:
         retype(form()->phoneField(), QStringLiteral("0903 123 457"));
         PrimaryButton *save = form()->saveButton();
         const int width = save->width();
-        QVERIFY(!form()->saveRing()->isVisible());
+        QVERIFY(!form()->saveRing());
         click(save);
         QTRY_VERIFY(form()->isSaving());
         ProgressRing *ring = form()->saveRing();
-        QVERIFY(ring->isVisible());
+        QVERIFY(ring && ring->isVisible());
         QCOMPARE(ring->size(), QSize(14, 14));
         QVERIFY((QRectF(ring->geometry()).center() - save->iconRect().center()).manhattanLength() <= 1.0);
         QCOMPARE(save->width(), width);
         QTRY_VERIFY_WITH_TIMEOUT(!form() || !form()->isSaving(), 20000);
         if (form())
-            QVERIFY(!form()->saveRing()->isVisible());
+            QVERIFY(!form()->saveRing());
     }
 };
 

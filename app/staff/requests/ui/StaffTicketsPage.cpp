@@ -171,6 +171,8 @@ StaffTicketsPage::StaffTicketsPage(ProviderContainer &container, QWidget *parent
             self->reloadAll();
     });
     reload->setObjectName(QStringLiteral("ticketsReload"));
+    reload->setIcon(AppIcon::refresh);
+    reload->setIconSize(14);
     PageScaffold::Settings frame;
     frame.content = page;
     frame.headerAction = reload;
@@ -305,7 +307,7 @@ QWidget *StaffTicketsPage::buildBody(const QList<StaffTicket> &tickets)
                                                     QStringLiteral("Nothing is waiting for a decision."))
                                          : pickText(t, QStringLiteral("Chưa có phiếu yêu cầu nào."),
                                                     QStringLiteral("No requests yet.")),
-                                     AppIcon::list);
+                                     AppIcon::ticket);
         empty->setObjectName(QStringLiteral("ticketsEmpty"));
         return empty;
     }
