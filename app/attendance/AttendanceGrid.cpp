@@ -1,6 +1,7 @@
 #include "attendance/AttendanceGrid.h"
 
 #include "attendance/ShiftOutcome.h"
+#include "core/time/StoreClock.h"
 
 #include <QStringList>
 #include <algorithm>
@@ -11,7 +12,7 @@ namespace {
 
 QString clockText(const std::optional<QDateTime> &moment)
 {
-    return moment ? moment->toString(QStringLiteral("HH:mm")) : QString();
+    return moment ? formatStoreTime(*moment, QStringLiteral("HH:mm")) : QString();
 }
 
 }  // namespace

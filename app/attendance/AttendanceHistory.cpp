@@ -1,7 +1,6 @@
 #include "attendance/AttendanceHistory.h"
 
 #include "attendance/AttendanceRange.h"
-#include "attendance/LocalMomentScope.h"
 #include "staff/HrRepository.h"
 
 #include "core/net/RecordFields.h"
@@ -67,7 +66,7 @@ QCoro::Task<QList<AttendanceRecord>> fetchAttendanceHistory(std::shared_ptr<HrRe
 {
     const QStringList segments = attendanceHistorySegments();
     const QJsonArray list = co_await fetchAttendanceRangeList(repository, storeId, segments, from, to);
-    co_return attendanceListOf<AttendanceRecord>(list, "attendance history");
+    co_return recordListOf<AttendanceRecord>(list, "attendance history");
 }
 
 const AsyncFamily<QList<AttendanceRecord>> attendanceHistoryProvider(

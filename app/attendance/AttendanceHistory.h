@@ -32,7 +32,7 @@ struct AttendanceRecord
     QString staffId;
     QString staffName;
     QString workDate;  // "yyyy-MM-dd" as sent
-    std::optional<QDateTime> clockInAt;   // local time
+    std::optional<QDateTime> clockInAt;   // on the store's clock
     std::optional<QDateTime> clockOutAt;  // none while still on shift
     bool autoClosed = false;  // closed by the system from the roster
     ClaimState claimState = ClaimState::none;

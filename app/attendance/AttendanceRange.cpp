@@ -1,8 +1,7 @@
 #include "attendance/AttendanceRange.h"
 
-#include "attendance/LocalMomentScope.h"
-
 #include "core/net/RecordFields.h"
+#include "core/time/StoreClock.h"
 #include "core/upload/InvalidArgument.h"
 
 namespace quoven {
@@ -15,8 +14,6 @@ QueryItems fromToQuery(const QString &from, const QString &to)
 {
     return {{QStringLiteral("from"), from}, {QStringLiteral("to"), to}};
 }
-
-thread_local LocalMomentScope *openLocalMomentScope = nullptr;
 
 }  // namespace
 
@@ -35,25 +32,7 @@ std::optional<QDateTime> attendanceMoment(const QJsonObject &json, QLatin1String
     std::optional<QDateTime> moment = recordfields::optionalTime(json, key);
     if (!moment)
         return moment;
-    if (LocalMomentScope *scope = LocalMomentScope::current())
-        return scope->toLocal(*moment);
-    return moment->toLocalTime();
-}
-
-LocalMomentScope::LocalMomentScope()
-    : m_outer(openLocalMomentScope)
-{
-    openLocalMomentScope = this;
-}
-
-LocalMomentScope::~LocalMomentScope()
-{
-    openLocalMomentScope = m_outer;
-}
-
-LocalMomentScope *LocalMomentScope::current()
-{
-    return openLocalMomentScope;
+    return toStoreTime(*moment);
 }
 
 QCoro::Task<QJsonArray> fetchAttendanceRangeList(std::shared_ptr<HrRepository> repository, QString storeId,

@@ -24,11 +24,10 @@ namespace quoven {
 // meant.
 QueryItems attendanceRangeQuery(const QString &key);
 
-// A moment of an attendance record in local time: one sent with a zone is
-// moved into the computer's zone, one without is local already. Missing,
-// null, empty or unreadable gives none; a value that is not text fails the
-// read with RecordParseFailure. Inside a LocalMomentScope the zone's offset
-// comes from the scope (see attendanceListOf).
+// A moment of an attendance record on the store's clock (a text without a
+// zone is taken as the PC's local time, then moved). Missing, null, empty or
+// unreadable gives none; a value that is not text fails the read with
+// RecordParseFailure.
 std::optional<QDateTime> attendanceMoment(const QJsonObject &json, QLatin1StringView key);
 
 // GET base + segments with the range's "from" and "to" under the store's

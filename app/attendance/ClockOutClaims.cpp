@@ -1,7 +1,6 @@
 #include "attendance/ClockOutClaims.h"
 
 #include "attendance/AttendanceRange.h"
-#include "attendance/LocalMomentScope.h"
 #include "staff/HrRepository.h"
 
 #include "core/net/RecordFields.h"
@@ -66,7 +65,7 @@ QCoro::Task<QList<ClockOutClaim>> fetchClockOutClaims(std::shared_ptr<HrReposito
 {
     const QStringList segments = clockOutClaimsSegments();
     const QJsonArray list = co_await fetchAttendanceRangeList(repository, storeId, segments, from, to);
-    co_return attendanceListOf<ClockOutClaim>(list, "clock-out claims");
+    co_return recordListOf<ClockOutClaim>(list, "clock-out claims");
 }
 
 const AsyncFamily<QList<ClockOutClaim>> clockOutClaimsProvider(

@@ -26,7 +26,7 @@ struct ClockOutClaim
     QString id;  // the worked shift, used in the claim's decision paths
     QString staffName;
     QString workDate;  // "yyyy-MM-dd" as sent
-    std::optional<QDateTime> guessedClockOutAt;  // local time
+    std::optional<QDateTime> guessedClockOutAt;  // on the store's clock
     std::optional<QDateTime> claimedClockOutAt;
     qint64 guessedMinutes = 0;
     qint64 claimedMinutes = 0;

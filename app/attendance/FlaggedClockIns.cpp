@@ -1,7 +1,6 @@
 #include "attendance/FlaggedClockIns.h"
 
 #include "attendance/AttendanceRange.h"
-#include "attendance/LocalMomentScope.h"
 #include "staff/HrRepository.h"
 
 #include "core/net/RecordFields.h"
@@ -66,7 +65,7 @@ QCoro::Task<QList<FlaggedClockIn>> fetchFlaggedClockIns(std::shared_ptr<HrReposi
 {
     const QStringList segments = flaggedSegments();
     const QJsonArray list = co_await fetchAttendanceRangeList(repository, storeId, segments, from, to);
-    co_return attendanceListOf<FlaggedClockIn>(list, "flagged clock-ins");
+    co_return recordListOf<FlaggedClockIn>(list, "flagged clock-ins");
 }
 
 const AsyncFamily<QList<FlaggedClockIn>> flaggedClockInsProvider(

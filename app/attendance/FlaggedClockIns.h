@@ -24,7 +24,7 @@ struct FlaggedClockIn
     QString id;  // the worked shift, used in the decision paths
     QString staffName;
     QString workDate;                    // "yyyy-MM-dd" as sent
-    std::optional<QDateTime> clockInAt;  // local time
+    std::optional<QDateTime> clockInAt;  // on the store's clock
     std::optional<QDateTime> clockOutAt;
     std::optional<qint64> distanceM;  // none when the device sent no location
     QString clockInIp;

@@ -2,6 +2,7 @@
 
 #include "core/errors/FriendlyError.h"
 #include "core/net/HttpFailure.h"
+#include "core/time/StoreClock.h"
 #include "ui/Folding.h"
 
 namespace quoven {
@@ -57,10 +58,10 @@ QString workedDurationText(const AttendanceRecord &record, const AppLocalization
 
 QString shiftInOutText(const AttendanceRecord &record)
 {
-    const QString in = record.clockInAt ? record.clockInAt->toString(QStringLiteral("HH:mm")) : QStringLiteral("—");
+    const QString in = record.clockInAt ? formatStoreTime(*record.clockInAt, QStringLiteral("HH:mm")) : QStringLiteral("—");
     QString out = QStringLiteral("—");
     if (record.clockOutAt) {
-        out = record.clockOutAt->toString(QStringLiteral("HH:mm"));
+        out = formatStoreTime(*record.clockOutAt, QStringLiteral("HH:mm"));
         if (record.autoClosed)
             out.prepend(QChar(0x2248));
     }

@@ -28,7 +28,7 @@ ShiftOutcomeFace shiftOutcomeFace(const AppLocalizations &texts, ShiftOutcome ou
 bool isCapAutoClosed(const AttendanceRecord &record);
 // "—" without a clock-out; else "7h", "7h 30p" / "7h 30m", "45p" / "45m".
 QString workedDurationText(const AttendanceRecord &record, const AppLocalizations &texts);
-// "08:02 – ≈17:30": local times, "—" for a missing one, "≈" before a
+// "08:02 – ≈17:30": times on the store's clock, "—" for a missing one, "≈" before a
 // clock-out the system set.
 QString shiftInOutText(const AttendanceRecord &record);
 // The review note: the reason and "— " + the reviewer, those present; "" for

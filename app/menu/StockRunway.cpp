@@ -4,6 +4,7 @@
 #include "core/refresh/CacheRegistry.h"
 #include "core/session/SessionHolder.h"
 #include "core/net/RecordFields.h"
+#include "core/time/StoreClock.h"
 #include "menu/InventoryItem.h"
 #include "reports/ReportJson.h"
 #include "reports/ReportListsRepository.h"
@@ -47,7 +48,7 @@ StockRunwayReport parseStockRunway(const QJsonObject &json)
     if (!generated.isEmpty()) {
         const QDateTime at = QDateTime::fromString(generated, Qt::ISODateWithMs);
         if (at.isValid())
-            report.generatedAt = at.toLocalTime();
+            report.generatedAt = toStoreTime(at);
     }
     jsonDouble(runwayField(json, "lead_days"));  // checked, not kept
     for (const QJsonObject &row : jsonMapList(runwayField(json, "items")))

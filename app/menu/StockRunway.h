@@ -37,7 +37,7 @@ struct StockRunwayRow
 
 struct StockRunwayReport
 {
-    std::optional<QDateTime> generatedAt;  // local time
+    std::optional<QDateTime> generatedAt;  // on the store's clock
     QList<StockRunwayRow> items;
     QMap<QString, qint64> counts;  // items per status code
     bool operator==(const StockRunwayReport &) const = default;

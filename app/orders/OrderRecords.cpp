@@ -3,6 +3,7 @@
 #include "core/net/RawRecordFields.h"
 #include "core/net/RecordFields.h"
 #include "core/time/Clock.h"
+#include "core/time/StoreClock.h"
 
 #include <QHash>
 #include <QJsonArray>
@@ -18,7 +19,7 @@ QDateTime createdAtOrNow(const QJsonObject &json)
 {
     if (auto time = rf::optionalTime(json, QLatin1StringView("created_at")))
         return *time;
-    return appClock().now().toLocalTime();
+    return toStoreTime(appClock().now());
 }
 
 }  // namespace
@@ -203,7 +204,7 @@ public:
         o.isRemote = optionalFlag(SummaryField::isRemote).value_or(false);
         o.customerName = text(SummaryField::customerName);
         const std::optional<QDateTime> createdAt = time(SummaryField::createdAt);
-        o.createdAt = createdAt ? *createdAt : appClock().now().toLocalTime();
+        o.createdAt = createdAt ? *createdAt : toStoreTime(appClock().now());
         o.cancelReasonCode = text(SummaryField::cancelReasonCode);
         o.cancelReason = text(SummaryField::cancelReason);
         o.source = text(SummaryField::source, QStringLiteral("ONLINE"));

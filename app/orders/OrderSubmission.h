@@ -44,7 +44,7 @@ QByteArray createOrderBodyText(const QByteArray &itemsText, const QString &key);
 QCoro::Task<CreateOrderReply> createOrder(std::shared_ptr<ApiClient> client, QString storeId, QByteArray itemsText,
                                           QString key);
 
-// "N" + HHmm of the sale in local time + "-" + two characters of
+// "N" + HHmm of the sale on the store's clock + "-" + two characters of
 // "ABCDEFGHJKMNPQRSTUVWXYZ23456789" from the secure source unless another
 // generator is given.
 QString offlineTempCode(const QDateTime &soldAtLocal, QRandomGenerator *random = nullptr);

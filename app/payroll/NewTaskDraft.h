@@ -12,7 +12,7 @@ namespace quoven {
 
 // What the new task form holds: the texts as typed, who gets the task (one
 // target id for all three kinds), the shift's day, the priority and the due
-// moment (local time, on a whole hour).
+// moment (a whole hour on the store's clock).
 struct NewTaskDraft
 {
     QString title;

@@ -1,6 +1,7 @@
 #include "payroll/StaffTask.h"
 
 #include "core/net/RecordFields.h"
+#include "core/time/StoreClock.h"
 
 namespace quoven {
 
@@ -41,7 +42,7 @@ bool isOpenTask(const StaffTask &task)
 
 QString taskTimeText(const QDateTime &moment)
 {
-    return moment.toLocalTime().toString(taskTimeFormat);
+    return formatStoreTime(moment, taskTimeFormat);
 }
 
 }  // namespace quoven

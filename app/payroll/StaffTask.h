@@ -38,8 +38,8 @@ bool isUrgentTask(const StaffTask &task);
 // Waiting to be taken or in progress: the only tasks the board may cancel.
 bool isOpenTask(const StaffTask &task);
 
-// "HH:mm dd/MM": the one format of task moments (board and form), in the
-// PC's local time.
+// "HH:mm dd/MM": the one format of task moments (board and form), on the
+// store's clock.
 QString taskTimeText(const QDateTime &moment);
 extern const QString taskTimeFormat;
 

@@ -1,5 +1,6 @@
 #include "reports/ActivityLogRules.h"
 
+#include "core/time/StoreClock.h"
 #include "reports/ActivityDescriptions.h"
 #include "ui/Folding.h"
 
@@ -127,7 +128,7 @@ QString activityTimeText(const QString &createdAt, bool multiDay)
     const QDateTime at = stamp ? *stamp : QDateTime::fromString(createdAt, Qt::ISODateWithMs);
     if (!at.isValid())
         return QString::fromUtf8("—");
-    const QDateTime local = at.toLocalTime();
+    const QDateTime local = toStoreTime(at);
     const QDate date = local.date();
     const QTime clock = local.time();
     // "dd/MM HH:mm" or "HH:mm", without parsing a format string per row.
@@ -297,7 +298,7 @@ QString activityDetailTimeText(const QString &createdAt)
     if (!createdAt.isEmpty()) {
         const QDateTime at = QDateTime::fromString(createdAt, Qt::ISODateWithMs);
         if (at.isValid())
-            return at.toLocalTime().toString(QStringLiteral("HH:mm:ss dd/MM/yyyy"));
+            return formatStoreTime(at, QStringLiteral("HH:mm:ss dd/MM/yyyy"));
     }
     return QString::fromUtf8("—");
 }

@@ -2,6 +2,7 @@
 
 #include "reports/ReportProviders.h"
 #include "core/state/ProviderContainer.h"
+#include "core/time/StoreClock.h"
 
 #include <QDateTime>
 #include <algorithm>
@@ -77,8 +78,10 @@ QString shortDate(const QString &text)
     QDate date = QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
     if (!date.isValid()) {
         const QDateTime moment = QDateTime::fromString(text, Qt::ISODateWithMs);
+        // An instant is the store's day of it; a plain local time is read
+        // as written.
         if (moment.isValid())
-            date = moment.date();
+            date = moment.timeSpec() == Qt::LocalTime ? moment.date() : toStoreTime(moment).date();
     }
     return date.isValid() ? date.toString(QStringLiteral("dd/MM")) : text;
 }

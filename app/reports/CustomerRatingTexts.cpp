@@ -2,6 +2,7 @@
 
 #include "core/texts/AppTexts.h"
 #include "core/time/Clock.h"
+#include "core/time/StoreClock.h"
 
 #include <cmath>
 
@@ -49,8 +50,8 @@ std::optional<QString> ratingScopeLabel(const AppLocalizations &texts, const QSt
 
 QString ratingTimeLabel(const AppLocalizations &texts, const QDateTime &createdAt, const QDateTime &now)
 {
-    const QDateTime local = createdAt.toLocalTime();
-    const QDate today = now.toLocalTime().date();
+    const QDateTime local = toStoreTime(createdAt);
+    const QDate today = toStoreTime(now).date();
     const qint64 days = local.date().daysTo(today);
     if (days <= 0)
         return local.toString(QStringLiteral("HH:mm"));

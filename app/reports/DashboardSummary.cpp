@@ -2,6 +2,7 @@
 
 #include "reports/ReportJson.h"
 #include "core/time/Clock.h"
+#include "core/time/StoreClock.h"
 
 namespace quoven {
 
@@ -50,7 +51,7 @@ OnShiftStaff parseOnShiftStaff(const QJsonObject &json)
     s.name = jsonText(dashField(json, "name"));
     s.position = jsonText(dashField(json, "position"));
     const QDateTime at = QDateTime::fromString(jsonText(dashField(json, "clock_in_at")), Qt::ISODateWithMs);
-    s.clockInAt = at.isValid() ? at.toLocalTime() : appClock().now().toLocalTime();
+    s.clockInAt = at.isValid() ? toStoreTime(at) : toStoreTime(appClock().now());
     return s;
 }
 

@@ -44,7 +44,7 @@ struct OnShiftStaff
 {
     QString name;
     QString position;
-    QDateTime clockInAt;  // local time; the time of reading when absent or unreadable
+    QDateTime clockInAt;  // on the store's clock; the time of reading when absent or unreadable
     bool operator==(const OnShiftStaff &) const = default;
 };
 

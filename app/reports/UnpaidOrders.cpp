@@ -2,6 +2,7 @@
 
 #include "core/net/RecordFields.h"
 #include "core/time/Clock.h"
+#include "core/time/StoreClock.h"
 
 namespace quoven {
 
@@ -12,7 +13,7 @@ UnpaidOrder UnpaidOrder::fromJson(const QJsonObject &json)
     o.orderId = rf::text(json, QLatin1StringView("order_id"));
     o.tableNumber = rf::optionalText(json, QLatin1StringView("table_number"));
     o.totalAmount = rf::integer(json, QLatin1StringView("total_amount"));
-    o.createdAt = rf::optionalTime(json, QLatin1StringView("created_at")).value_or(appClock().now().toLocalTime());
+    o.createdAt = rf::optionalTime(json, QLatin1StringView("created_at")).value_or(toStoreTime(appClock().now()));
     return o;
 }
 

@@ -4,6 +4,7 @@
 
 #include "core/net/OrderedJson.h"
 #include "core/time/Clock.h"
+#include "core/time/StoreClock.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -94,11 +95,11 @@ std::optional<int> daysUntilDate(const QString &dateText)
     if (!date.isValid()) {
         const QDateTime moment = QDateTime::fromString(text, Qt::ISODateWithMs);
         if (moment.isValid())
-            date = moment.toLocalTime().date();
+            date = toStoreTime(moment).date();
     }
     if (!date.isValid())
         return std::nullopt;
-    const QDate today = appClock().now().toLocalTime().date();
+    const QDate today = storeToday();
     return int(today.daysTo(date));
 }
 

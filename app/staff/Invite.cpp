@@ -4,6 +4,7 @@
 
 #include "core/net/RecordFields.h"
 #include "core/session/SignedInUser.h"
+#include "core/time/StoreClock.h"
 
 #include <QJsonArray>
 
@@ -40,7 +41,7 @@ std::optional<QDateTime> localTime(const QJsonObject &json, QLatin1StringView ke
 {
     std::optional<QDateTime> time = recordfields::optionalTime(json, key);
     if (time)
-        time = time->toLocalTime();
+        time = toStoreTime(*time);
     return time;
 }
 

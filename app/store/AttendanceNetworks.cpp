@@ -7,6 +7,7 @@
 #include "core/session/SessionHolder.h"
 #include "core/session/SignedInUser.h"
 #include "core/net/RecordFields.h"
+#include "core/time/StoreClock.h"
 #include "store/StoreRepository.h"
 
 #include <algorithm>
@@ -25,7 +26,7 @@ AttendanceNetwork attendanceNetworkFromJson(const QJsonObject &json)
     n.source = text(json, QLatin1StringView("source"), n.source);
     n.seenAt = optionalTime(json, QLatin1StringView("seen_at"));
     if (n.seenAt)
-        n.seenAt = n.seenAt->toLocalTime();
+        n.seenAt = toStoreTime(*n.seenAt);
     n.usable = flag(json, QLatin1StringView("usable"), true);
     return n;
 }

@@ -21,7 +21,7 @@ struct AttendanceNetwork
     QString ip;
     QString label;
     QString source = QStringLiteral("owner");  // "owner": confirmed; anything else: learned
-    std::optional<QDateTime> seenAt;            // local time
+    std::optional<QDateTime> seenAt;            // on the store's clock
     bool usable = true;
     bool operator==(const AttendanceNetwork &) const = default;
 };

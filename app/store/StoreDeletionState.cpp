@@ -4,6 +4,7 @@
 #include "core/refresh/CacheRegistry.h"
 #include "core/session/SessionHolder.h"
 #include "core/session/SignedInUser.h"
+#include "core/time/StoreClock.h"
 #include "store/StoreDeletionRepository.h"
 
 #include <QJsonArray>
@@ -20,7 +21,7 @@ std::optional<QDateTime> localTimeOf(const QJsonValue &value)
     const QDateTime parsed = QDateTime::fromString(value.toString(), Qt::ISODateWithMs);
     if (!parsed.isValid())
         return std::nullopt;
-    return parsed.toLocalTime();
+    return toStoreTime(parsed);
 }
 
 std::optional<QStringList> methodsOf(const QJsonValue &value)

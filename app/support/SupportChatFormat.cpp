@@ -2,6 +2,7 @@
 
 #include "core/texts/AppTexts.h"
 #include "core/time/Clock.h"
+#include "core/time/StoreClock.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,8 +16,8 @@ constexpr int maxChars = 4000;
 
 QString supportMessageTime(const QDateTime &createdAt)
 {
-    const QDateTime local = createdAt.toLocalTime();
-    const QDate today = appClock().now().toLocalTime().date();
+    const QDateTime local = toStoreTime(createdAt);
+    const QDate today = storeToday();
     if (local.date() == today)
         return local.toString(QStringLiteral("HH:mm"));
     return local.toString(QStringLiteral("HH:mm dd/MM"));

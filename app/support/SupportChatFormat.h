@@ -9,7 +9,7 @@ namespace quoven {
 
 class AppLocalizations;
 
-// A message's time on the PC's local clock: "HH:mm" today, else
+// A message's time on the store's clock: "HH:mm" today, else
 // "HH:mm dd/MM".
 QString supportMessageTime(const QDateTime &createdAt);
 

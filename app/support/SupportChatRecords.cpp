@@ -3,6 +3,7 @@
 #include "core/session/SignedInUser.h"
 #include "core/time/Clock.h"
 #include "core/net/RecordFields.h"
+#include "core/time/StoreClock.h"
 
 #include <QJsonArray>
 #include <limits>
@@ -69,7 +70,7 @@ SupportMessage SupportMessage::fromJson(const QJsonObject &json)
     message.senderName = rf::text(json, QLatin1StringView("sender_name"));
     message.body = rf::text(json, QLatin1StringView("body"));
     message.imageUrl = rf::text(json, QLatin1StringView("image_url"));
-    message.createdAt = rf::optionalTime(json, QLatin1StringView("created_at")).value_or(appClock().now().toLocalTime());
+    message.createdAt = rf::optionalTime(json, QLatin1StringView("created_at")).value_or(toStoreTime(appClock().now()));
     return message;
 }
 

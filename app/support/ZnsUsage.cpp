@@ -1,6 +1,7 @@
 #include "support/ZnsUsage.h"
 
 #include "core/time/Clock.h"
+#include "core/time/StoreClock.h"
 #include "support/ZnsFields.h"
 
 namespace quoven {
@@ -54,7 +55,7 @@ QDate znsNextMonth(QDate month)
 
 QDate znsCurrentMonth()
 {
-    const QDate today = appClock().now().toLocalTime().date();
+    const QDate today = storeToday();
     return QDate(today.year(), today.month(), 1);
 }
 

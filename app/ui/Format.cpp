@@ -1,5 +1,7 @@
 #include "ui/Format.h"
 
+#include "core/time/StoreClock.h"
+
 #include <QDateTime>
 #include <QLocale>
 #include <QTextBoundaryFinder>
@@ -147,16 +149,18 @@ QString formatDateOrDash(const QString &dateText)
     const QString text = dateText.trimmed();
     if (text.isEmpty())
         return dash;
-    QDate date = QDate::fromString(text, Qt::ISODate);
+    // A plain day only: the ISO reader of days would take the day of a
+    // date-time text too, as written, whatever its zone.
+    QDate date = text.size() == 10 ? QDate::fromString(text, Qt::ISODate) : QDate();
     if (!date.isValid()) {
         QDateTime dt = QDateTime::fromString(text, Qt::ISODateWithMs);
         if (!dt.isValid())
             dt = QDateTime::fromString(text, Qt::ISODate);
         if (!dt.isValid())
             return dash;
-        // A time with an offset or "Z" names an instant: its UTC date is
-        // shown; a plain local time shows the date as written.
-        date = dt.timeSpec() == Qt::LocalTime ? dt.date() : dt.toUTC().date();
+        // A time with an offset or "Z" names an instant: the store's day of
+        // it is shown; a plain local time shows the date as written.
+        date = dt.timeSpec() == Qt::LocalTime ? dt.date() : toStoreTime(dt).date();
     }
     return date.toString(QStringLiteral("dd/MM/yyyy"));
 }

@@ -3,12 +3,12 @@
 #include "attendance/FlaggedClockIns.h"
 #include "attendance/LeaveRequests.h"
 #include "attendance/LeaveTypes.h"
-#include "attendance/LocalMomentScope.h"
 #include "attendance/RosterStatus.h"
 #include "attendance/ShiftAssignments.h"
 #include "attendance/ShiftTemplates.h"
 #include "attendance/Timesheet.h"
 #include "core/enums/EnumText.h"
+#include "core/net/RecordList.h"
 #include "core/net/RecordFields.h"
 #include "core/session/SignedInUser.h"
 #include "support/TestRegistry.h"
@@ -192,66 +192,47 @@ private Q_SLOTS:
         QCOMPARE(fieldOf(record, field, QJsonDocument::fromJson(json).object()), expected);
     }
 
-    // A list read moves each moment into the PC's zone as a conversion of
-    // that moment alone would: the same instant, wall time and offset, also
-    // around a change of the clocks (that day is converted moment by moment)
-    // and with TZ unset; the zone is asked twice per UTC day of the list.
-    void listMomentsInThePcZone_data()
+    // A list read puts each moment on the store's clock (UTC+7) whatever the
+    // PC's zone, also on the PC's own daylight-saving days and with TZ unset.
+    void listMomentsOnTheStoreClock_data()
     {
         QTest::addColumn<QByteArray>("zone");  // empty: TZ unset, the system's zone
-        QTest::addColumn<QStringList>("moments");
-        QTest::addColumn<int>("lookups");
-        QTest::newRow("the store's zone, midnight on both sides")
-            << QByteArray("Asia/Ho_Chi_Minh")
-            << QStringList{"2026-03-02T01:02:00Z", "2026-03-02T16:59:59Z", "2026-03-02T17:00:00Z", "2026-03-02T23:59:59.999Z"}
-            << 2;
-        QTest::newRow("TZ unset") << QByteArray() << QStringList{"2026-03-02T01:02:00Z", "2026-03-03T08:00:00+07:00"}
-                                  << 4;
-        QTest::newRow("spring forward in Berlin")
-            << QByteArray("Europe/Berlin")
-            << QStringList{"2026-03-28T23:30:00Z", "2026-03-29T00:59:59Z", "2026-03-29T01:00:00Z", "2026-03-29T12:00:00Z",
-                           "2026-03-30T06:00:00Z"}
-            << 6;
-        QTest::newRow("fall back in New York")
-            << QByteArray("America/New_York")
-            << QStringList{"2026-11-01T05:30:00Z", "2026-11-01T06:30:00Z", "2026-11-02T04:59:00Z"} << 4;
-        QTest::newRow("offsets sent, Sydney's autumn change")
-            << QByteArray("Australia/Sydney")
-            << QStringList{"2026-04-05T02:30:00+11:00", "2026-04-05T02:30:00+10:00", "2026-04-04T10:00:00+07:00"} << 2;
-        QTest::newRow("no zone sent is local already") << QByteArray("Europe/Berlin")
-                                                       << QStringList{"2026-03-29T02:30:00", "2026-06-01T08:00:00"} << 0;
+        QTest::addColumn<QString>("moment");
+        QTest::addColumn<QString>("storeWall");  // "yyyy-MM-dd HH:mm:ss"
+        QTest::newRow("PC on UTC, the morning shift's clock-in") << QByteArray("UTC") << "2026-12-14T22:58:00Z"
+                                                                 << "2026-12-15 05:58:00";
+        QTest::newRow("PC in the store's zone") << QByteArray("Asia/Ho_Chi_Minh") << "2026-03-02T16:59:59Z"
+                                                << "2026-03-02 23:59:59";
+        QTest::newRow("TZ unset") << QByteArray() << "2026-03-03T08:00:00+07:00" << "2026-03-03 08:00:00";
+        QTest::newRow("spring forward in Berlin") << QByteArray("Europe/Berlin") << "2026-03-29T01:00:00Z"
+                                                  << "2026-03-29 08:00:00";
+        QTest::newRow("fall back in New York") << QByteArray("America/New_York") << "2026-11-01T05:30:00Z"
+                                               << "2026-11-01 12:30:00";
+        QTest::newRow("another offset sent") << QByteArray("Australia/Sydney") << "2026-04-05T02:30:00+11:00"
+                                             << "2026-04-04 22:30:00";
     }
-    void listMomentsInThePcZone()
+    void listMomentsOnTheStoreClock()
     {
         QFETCH(QByteArray, zone);
-        QFETCH(QStringList, moments);
-        QFETCH(int, lookups);
+        QFETCH(QString, moment);
+        QFETCH(QString, storeWall);
         const LocalZone pinned(zone.isEmpty() ? "UTC" : zone.constData());
         if (zone.isEmpty()) {
             qunsetenv("TZ");
             tzset();
         }
-        QJsonArray list;
-        for (const QString &moment : moments)
-            list.append(QJsonObject{{QStringLiteral("staff_name"), QStringLiteral("An")},
-                                    {QStringLiteral("clock_in_at"), moment},
-                                    {QStringLiteral("clock_out_at"), moment}});
-        const QList<AttendanceRecord> read = attendanceListOf<AttendanceRecord>(list, "attendance history");
-        QVERIFY(!LocalMomentScope::current());
-        QCOMPARE(read.size(), moments.size());
-        for (qsizetype i = 0; i < moments.size(); ++i) {
-            const QDateTime alone = recordfields::parseIsoTime(moments.at(i))->toLocalTime();
-            for (const std::optional<QDateTime> &moment : {read.at(i).clockInAt, read.at(i).clockOutAt}) {
-                QVERIFY(moment);
-                QCOMPARE(moment->toMSecsSinceEpoch(), alone.toMSecsSinceEpoch());
-                QCOMPARE(moment->date(), alone.date());
-                QCOMPARE(moment->time(), alone.time());
-                QCOMPARE(moment->offsetFromUtc(), alone.offsetFromUtc());
-            }
+        const QJsonArray list{QJsonObject{{QStringLiteral("staff_name"), QStringLiteral("An")},
+                                          {QStringLiteral("clock_in_at"), moment},
+                                          {QStringLiteral("clock_out_at"), moment}}};
+        const QList<AttendanceRecord> read = recordListOf<AttendanceRecord>(list, "attendance history");
+        QCOMPARE(read.size(), 1);
+        const QDateTime sent = *recordfields::parseIsoTime(moment);
+        for (const std::optional<QDateTime> &at : {read.at(0).clockInAt, read.at(0).clockOutAt}) {
+            QVERIFY(at);
+            QCOMPARE(*at, sent);  // the same instant
+            QCOMPARE(at->toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), storeWall);
+            QCOMPARE(at->offsetFromUtc(), 7 * 3600);
         }
-        const LocalMomentScope scope;
-        recordListOf<AttendanceRecord>(list, "attendance history");
-        QCOMPARE(scope.zoneLookups(), lookups);
     }
 
     void rosterStatusesBecomeText()

@@ -222,6 +222,46 @@ private Q_SLOTS:
         QCOMPARE(screen->fromDate(), day);
     }
 
+    // An order's time is on the store's clock, as the day it is listed under:
+    // at 01:30 on the 18th in the store (18:30 on the 17th on a PC on UTC),
+    // an order of 18:28 UTC reads 01:28, today, at every width.
+    void orderTimesOnTheStoresClock_data()
+    {
+        QTest::addColumn<QByteArray>("zone");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("time");
+        for (const char *zone : {"UTC", "America/New_York", "Asia/Ho_Chi_Minh"}) {
+            const QByteArray z(zone);
+            QTest::newRow(qPrintable(z + " cards")) << z << 500 << QStringLiteral("· 01:28");
+            QTest::newRow(qPrintable(z + " table")) << z << 750 << QStringLiteral("01:28 18/12");
+            QTest::newRow(qPrintable(z + " wide table")) << z << 1100 << QStringLiteral("01:28 hôm nay");
+        }
+    }
+    void orderTimesOnTheStoresClock()
+    {
+        QFETCH(QByteArray, zone);
+        QFETCH(int, width);
+        QFETCH(QString, time);
+        LocalZone local(zone.constData());
+        f->clock.setNow(QDateTime(QDate(2026, 12, 17), QTime(18, 30), Qt::UTC));
+        QJsonObject order = detailJson(QStringLiteral("PREPARING"), QStringLiteral("UNPAID"), false);
+        order.insert(QStringLiteral("id"), QStringLiteral("o-clock"));
+        order.insert(QStringLiteral("created_at"), QStringLiteral("2026-12-17T18:28:00Z"));
+        f->server.on(QStringLiteral("GET"), QStringLiteral("/stores/{storeId}/orders"),
+                     Reply::json(QJsonObject{{QStringLiteral("orders"), QJsonArray{order}}}));
+        OrdersScreen *screen = showScreen(width, 800);
+        QVERIFY(dataFaceOf(screen));
+        const auto texts = [screen] {
+            QStringList all;
+            for (QLabel *label : screen->findChildren<QLabel *>())
+                if (label->isVisibleTo(screen))
+                    all << label->text();
+            return all;
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT(texts().contains(time), qPrintable(texts().join(u'|')), 10000);
+        QVERIFY(!texts().join(u'|').contains(QStringLiteral("18:28")));
+    }
+
     // Between 600 and 900 px the table's columns keep their texts readable:
     // no two header titles overlap, and every title and cell of the first
     // row gets the width its text needs (or is elided inside its own room).

@@ -1,4 +1,5 @@
 #include "../ui/dates/LocalZone.h"
+#include "core/time/StoreClock.h"
 #include "reports/ActivityLogRules.h"
 #include "reports/StaffActivity.h"
 #include "support/TestRegistry.h"
@@ -126,11 +127,12 @@ private Q_SLOTS:
     void timeForms()
     {
         QFETCH(QString, createdAt);
-        const test::LocalZone zone("Asia/Ho_Chi_Minh");
+        // The PC's zone apart from the store's: the row reads the store's clock.
+        const test::LocalZone zone("America/New_York");
         const QDateTime at = QDateTime::fromString(createdAt, Qt::ISODateWithMs);
         for (const bool multiDay : {false, true}) {
             const QString expected = at.isValid()
-                ? at.toLocalTime().toString(multiDay ? QStringLiteral("dd/MM HH:mm") : QStringLiteral("HH:mm"))
+                ? toStoreTime(at).toString(multiDay ? QStringLiteral("dd/MM HH:mm") : QStringLiteral("HH:mm"))
                 : QString::fromUtf8("—");
             QCOMPARE(activityTimeText(createdAt, multiDay), expected);
         }
@@ -141,7 +143,7 @@ private Q_SLOTS:
         const test::LocalZone zone("UTC");
         StaffActivity activity = loggedActivity(QStringLiteral("IMPORT_STOCK"), QStringLiteral("INVENTORY_ITEM"),
                                                 QString::fromUtf8("Sữa đặc"), QStringLiteral("Thu"));
-        activity.createdAt = QStringLiteral("2026-12-16T08:00:00.250Z");
+        activity.createdAt = QStringLiteral("2026-12-16T01:00:00.250Z");  // 08:00 in the store
         activity.metadata = {{QStringLiteral("quantity"), 2}, {QStringLiteral("unit"), QStringLiteral("kg")}};
         QCOMPARE(activityLineText(activity, QStringLiteral("en"), false),
                  QString::fromUtf8("08:00 · Thu imported stock Sữa đặc · Quantity: 2 kg"));
@@ -197,7 +199,7 @@ private Q_SLOTS:
         activity.resourceType = type;
         activity.resourceName = name;
         activity.staffName = QStringLiteral("Thu");
-        activity.createdAt = QStringLiteral("2026-12-16T08:00:00Z");
+        activity.createdAt = QStringLiteral("2026-12-16T01:00:00Z");  // 08:00 in the store
         QCOMPARE(activityLineText(activity, language, false), line);
     }
 

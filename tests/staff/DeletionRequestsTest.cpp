@@ -117,7 +117,9 @@ private Q_SLOTS:
         QCOMPARE(r.reason, QString());
         QVERIFY(!r.createdAt);
         QVERIFY(r.decidedAt);
-        QCOMPARE(r.decidedAt->timeSpec(), Qt::LocalTime);
+        // Held on the store's clock.
+        QCOMPARE(r.decidedAt->offsetFromUtc(), 7 * 3600);
+        QCOMPARE(r.decidedAt->time(), QTime(9, 5));
     }
 
     void decideRepliesOtherThanAnObjectStillSucceed()

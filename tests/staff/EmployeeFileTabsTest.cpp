@@ -10,6 +10,7 @@
 
 #include "core/texts/AppTexts.h"
 #include "staff/HrRepository.h"
+#include "ui/dates/StoreTime.h"
 #include "ui/Brand.h"
 #include "ui/Buttons.h"
 #include "ui/IconTextButton.h"
@@ -176,7 +177,7 @@ private Q_SLOTS:
             f->server.requestsTo(QStringLiteral("POST"), hr(QStringLiteral("/employees/emp-011/contracts")));
         QCOMPARE(sent.size(), 1);
         const QJsonObject body = QJsonDocument::fromJson(sent.first().body).object();
-        QCOMPARE(body.value(QStringLiteral("start_date")).toString(), deviceTodayText());
+        QCOMPARE(body.value(QStringLiteral("start_date")).toString(), storeTodayText());
         QCOMPARE(body.value(QStringLiteral("end_date")).toString(), QString());
         QCOMPARE(body.value(QStringLiteral("base_salary")).toInt(-1), 0);
         QCOMPARE(body.value(QStringLiteral("type")).toString(), QStringLiteral("PROBATION"));
@@ -307,7 +308,7 @@ private Q_SLOTS:
     }
 
 private:
-    static QString deviceTodayText() { return QDate::currentDate().toString(Qt::ISODate); }
+    static QString storeTodayText() { return todayIsoDate(); }
 };
 
 QUOVEN_TEST(EmployeeFileTabsTest)

@@ -17,6 +17,7 @@
 #include "ui/ChoicePill.h"
 #include "ui/LabeledSwitch.h"
 #include "ui/SearchField.h"
+#include "ui/dates/LocalZone.h"
 #include "ui/theme/Motion.h"
 
 #include <QJsonArray>
@@ -187,6 +188,28 @@ private Q_SLOTS:
         f.reset();
         QCoreApplication::processEvents();
         overrideAnimationsDisabled(std::nullopt);
+    }
+
+    // The calendar's today is the store's day, whatever the PC's zone: at
+    // 18:30 UTC on the 17th it is already the 18th in the store.
+    void calendarTodayIsTheStoresDay_data()
+    {
+        QTest::addColumn<QByteArray>("zone");
+        QTest::newRow("PC on UTC") << QByteArray("UTC");
+        QTest::newRow("PC in New York") << QByteArray("America/New_York");
+        QTest::newRow("PC in the store's zone") << QByteArray("Asia/Ho_Chi_Minh");
+    }
+    void calendarTodayIsTheStoresDay()
+    {
+        QFETCH(QByteArray, zone);
+        const LocalZone local(zone.constData());
+        f->clock.setNow(QDateTime(QDate(2026, 12, 17), QTime(18, 30), Qt::UTC));
+        window = std::make_unique<QWidget>();
+        auto *box = new QVBoxLayout(window.get());
+        box->addWidget(new MarketingEventsScreen(*f->container, {&eventsTestSearch, &eventsTestPageSearch}));
+        QVERIFY(showWindow(*window, QSize(1200, 900)));
+        QTRY_VERIFY_WITH_TIMEOUT(window->findChild<MarketingMonthGrid *>(), 10000);
+        QCOMPARE(window->findChild<MarketingMonthGrid *>()->today(), QDate(2026, 12, 18));
     }
 
     void loadFailureShowsRetry()

@@ -10,7 +10,7 @@
 
 #include "attendance/AttendanceHistory.h"
 #include "attendance/AttendanceWeek.h"
-#include "attendance/LocalMomentScope.h"
+#include "core/net/RecordList.h"
 #include "attendance/ui/AttendanceWeekGrid.h"
 #include "attendance/ui/ShiftHistoryList.h"
 #include "attendance/ui/ShiftHistoryView.h"
@@ -152,7 +152,7 @@ double attendanceBytesToPaint(const QByteArray &bytes, int expected, std::unique
     ShiftHistoryBody *body = nullptr;
     const double ms = attendanceBenchTimed([&] {
         const QJsonDocument doc = QJsonDocument::fromJson(bytes);
-        QList<AttendanceRecord> records = attendanceListOf<AttendanceRecord>(doc.array(), "attendance history");
+        QList<AttendanceRecord> records = recordListOf<AttendanceRecord>(doc.array(), "attendance history");
         window = std::make_unique<QWidget>();
         auto *box = new QVBoxLayout(window.get());
         box->setContentsMargins(0, 0, 0, 0);
@@ -202,7 +202,7 @@ int main(int argc, char **argv)
     const QDate today = storeToday();
     const QByteArray bytes = attendanceBenchReply(today);
     const QList<AttendanceRecord> all =
-        attendanceListOf<AttendanceRecord>(QJsonDocument::fromJson(bytes).array(), "attendance history");
+        recordListOf<AttendanceRecord>(QJsonDocument::fromJson(bytes).array(), "attendance history");
     const int shifts = int(all.size());
 
     // Warm-up: fonts, the style and the chips.

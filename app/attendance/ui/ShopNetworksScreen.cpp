@@ -6,6 +6,7 @@
 #include "core/session/SessionHolder.h"
 #include "core/state/ProviderContainer.h"
 #include "core/state/Watch.h"
+#include "core/time/StoreClock.h"
 #include "store/StoreRepository.h"
 #include "ui/FriendlyAsyncSettings.h"
 #include "ui/AppNoticeBanner.h"
@@ -215,7 +216,7 @@ QWidget *ShopNetworksScreen::buildRow(const AttendanceNetwork &network, QWidget 
     }
     if (network.seenAt)
         left->addWidget(networksGreyLine(pickText(t, QStringLiteral("Thấy lần cuối: "), QStringLiteral("Last seen: "))
-                                             + network.seenAt->toString(QStringLiteral("HH:mm dd/MM")),
+                                             + formatStoreTime(*network.seenAt, QStringLiteral("HH:mm dd/MM")),
                                          row));
     const bool learned = network.source != u"owner";
     if (learned) {

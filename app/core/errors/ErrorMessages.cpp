@@ -2,6 +2,7 @@
 
 #include "core/errors/ApiErrorBody.h"
 #include "core/texts/AppTexts.h"
+#include "core/time/StoreClock.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -225,7 +226,7 @@ std::optional<QString> orderingPausedMessage(const QJsonValue &body, const AppLo
     const QJsonValue reopenAt = body.toObject().value(QLatin1String("reopen_at"));
     if (reopenAt.isString()) {
         if (const auto when = parseDateTime(reopenAt.toString())) {
-            const QString time = when->toLocalTime().toString(QStringLiteral("HH:mm dd/MM"));
+            const QString time = formatStoreTime(*when, QStringLiteral("HH:mm dd/MM"));
             return pickText(texts,
                             QStringLiteral("Hệ thống đang tạm ngưng nhận đơn mới nên đơn này CHƯA được tạo. Dự kiến "
                                            "mở lại lúc ")

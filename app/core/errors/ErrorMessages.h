@@ -19,8 +19,8 @@ std::optional<QString> reauthErrorMessage(const std::optional<QString> &code, co
 std::optional<QString> biometricErrorMessage(const std::optional<QString> &code, const AppLocalizations &texts);
 
 std::optional<QString> orderErrorMessage(const QJsonValue &body, const AppLocalizations &texts);
-// "ORDERING_PAUSED", with the expected reopening time ("reopen_at") in the
-// PC's local time when the body carries one.
+// "ORDERING_PAUSED", with the expected reopening time ("reopen_at") on the
+// store's clock, when the body carries one.
 std::optional<QString> orderingPausedMessage(const QJsonValue &body, const AppLocalizations &texts);
 
 // The service-wide codes, else the server's own text, else none.

@@ -5,6 +5,7 @@
 #include "menu/ui/RatingDistributionBar.h"
 #include "core/net/HttpFailure.h"
 #include "core/state/ProviderContainer.h"
+#include "core/time/StoreClock.h"
 #include "ui/AppDialog.h"
 #include "ui/Buttons.h"
 #include "ui/Dialogs.h"
@@ -66,7 +67,7 @@ RatingFeedItem::RatingFeedItem(const DishRating &rating, const AppLocalizations 
     top->addWidget(new ScoreStars(int(rating.score), 14));
     top->addStretch(1);
     if (rating.createdAt) {
-        QLabel *time = dishFeedLabel(rating.createdAt->toLocalTime().toString(QStringLiteral("dd/MM HH:mm")), 11, 400,
+        QLabel *time = dishFeedLabel(formatStoreTime(*rating.createdAt, QStringLiteral("dd/MM HH:mm")), 11, 400,
                                      palette::muted);
         time->setObjectName(QStringLiteral("dish-feed-time-") + rating.id);
         time->setWordWrap(false);

@@ -4,6 +4,7 @@
 #include "menu/ui/LeadTimeStepper.h"
 #include "menu/ui/StockRunwayTable.h"
 #include "core/state/AwaitProviderData.h"
+#include "core/time/StoreClock.h"
 #include "ui/AppCard.h"
 #include "ui/ChoicePill.h"
 #include "ui/PageInsets.h"
@@ -151,7 +152,7 @@ void StockForecastScreen::render()
     section.title = pickText(t, QStringLiteral("Dự báo kho"), QStringLiteral("Stock forecast"));
     if (held && held->generatedAt)
         section.subtitle = pickText(t, QStringLiteral("Tính lúc "), QStringLiteral("Computed at "))
-                           + held->generatedAt->toString(QStringLiteral("HH:mm dd/MM"));
+                           + formatStoreTime(*held->generatedAt, QStringLiteral("HH:mm dd/MM"));
     section.trailing = new LeadTimeStepper(
         m_leadDays,
         [self](int days) {

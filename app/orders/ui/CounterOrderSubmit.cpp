@@ -9,6 +9,7 @@
 #include "core/state/ProviderContainer.h"
 #include "core/texts/AppTexts.h"
 #include "core/time/Clock.h"
+#include "core/time/StoreClock.h"
 #include "orders/CounterOrderLog.h"
 #include "orders/OfflineOrderQueue.h"
 #include "orders/OrderSubmission.h"
@@ -75,7 +76,7 @@ QCoro::Task<std::optional<QString>> saveOrderOffline(QPointer<QWidget> dialogCon
     const std::weak_ptr<bool> alive = container->aliveToken();
     const AppLocalizations texts = appTextsOf(*container);
     const QDateTime now = appClock().now();
-    const OfflineOrder order = buildOfflineOrder(cart, key, storeId, now, offlineTempCode(now.toLocalTime()),
+    const OfflineOrder order = buildOfflineOrder(cart, key, storeId, now, offlineTempCode(toStoreTime(now)),
                                                  container->read(signedInUserProvider).user);
     const QString total = formatMoney(offlineOrderTotal(order));
     if (!dialogContext)

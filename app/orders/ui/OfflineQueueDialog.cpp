@@ -4,6 +4,7 @@
 #include "core/session/SessionHolder.h"
 #include "core/state/Watch.h"
 #include "core/texts/AppTexts.h"
+#include "core/time/StoreClock.h"
 #include "orders/OfflineOrderQueue.h"
 #include "orders/OfflineQueueTexts.h"
 #include "ui/AppDialog.h"
@@ -26,7 +27,7 @@ namespace {
 
 QString offlineRowSaleTime(const QDateTime &soldAt)
 {
-    return soldAt.toLocalTime().toString(QStringLiteral("HH:mm dd/MM"));
+    return formatStoreTime(soldAt, QStringLiteral("HH:mm dd/MM"));
 }
 
 }  // namespace

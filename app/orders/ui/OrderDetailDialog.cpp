@@ -6,6 +6,7 @@
 #include "orders/ui/ReassignDeliveryButton.h"
 #include "support/MarketingEventTexts.h"
 #include "core/texts/AppTexts.h"
+#include "core/time/StoreClock.h"
 #include "ui/FriendlyAsyncSettings.h"
 #include "ui/AppDialog.h"
 #include "ui/AsyncValueView.h"
@@ -33,7 +34,7 @@ const QColor detailAmber{0xB4, 0x6A, 0x00};
 
 QString detailTime(const QDateTime &t, const char *pattern)
 {
-    return t.toLocalTime().toString(QString::fromLatin1(pattern));
+    return formatStoreTime(t, QString::fromLatin1(pattern));
 }
 
 QWidget *detailInfoRow(const QString &label, const QString &value, const QString &name,

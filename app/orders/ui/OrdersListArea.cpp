@@ -3,6 +3,7 @@
 #include "reports/OrderLabels.h"
 #include "orders/ui/OrderChips.h"
 #include "core/time/Clock.h"
+#include "core/time/StoreClock.h"
 #include "ui/FriendlyAsyncSettings.h"
 #include "ui/AsyncValueView.h"
 #include "ui/ChoicePill.h"
@@ -36,19 +37,19 @@ constexpr int ordersCardBatch = 40;
 
 QDate ordersLocalToday()
 {
-    return appClock().now().toLocalTime().date();
+    return storeToday();
 }
 
 QString cardTimeText(const QDateTime &created)
 {
-    const QDateTime local = created.toLocalTime();
+    const QDateTime local = toStoreTime(created);
     return local.date() == ordersLocalToday() ? local.toString(QStringLiteral("HH:mm"))
                                               : local.toString(QStringLiteral("HH:mm dd/MM"));
 }
 
 QString tableTimeText(const AppLocalizations &t, const QDateTime &created, bool wide)
 {
-    const QDateTime local = created.toLocalTime();
+    const QDateTime local = toStoreTime(created);
     if (!wide)
         return local.toString(QStringLiteral("HH:mm dd/MM"));
     const QDate today = ordersLocalToday();

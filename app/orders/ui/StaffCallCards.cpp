@@ -3,6 +3,7 @@
 #include "core/refresh/DetachedTask.h"
 #include "core/state/Watch.h"
 #include "core/texts/AppTexts.h"
+#include "core/time/StoreClock.h"
 #include "ui/AppNoticeBanner.h"
 #include "ui/Buttons.h"
 #include "ui/FieldFrame.h"
@@ -18,7 +19,7 @@ QString staffCallCardMessage(const AppLocalizations &texts, const StaffCall &cal
 {
     QString message = staffCallReasonText(texts, call.reason);
     if (call.calledAt)
-        message += QStringLiteral(" · ") + call.calledAt->toLocalTime().toString(QStringLiteral("HH:mm"));
+        message += QStringLiteral(" · ") + formatStoreTime(*call.calledAt, QStringLiteral("HH:mm"));
     return message;
 }
 

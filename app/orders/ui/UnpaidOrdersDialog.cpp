@@ -3,6 +3,7 @@
 #include "reports/UnpaidOrdersProvider.h"
 #include "core/errors/FriendlyError.h"
 #include "core/texts/AppTexts.h"
+#include "core/time/StoreClock.h"
 #include "ui/FriendlyAsyncSettings.h"
 #include "ui/AppDialog.h"
 #include "ui/AsyncValueView.h"
@@ -45,7 +46,7 @@ UnpaidOrderRow::UnpaidOrderRow(const AppLocalizations &texts, const UnpaidOrder 
     place->setObjectName(QStringLiteral("unpaid-place"));
     place->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     left->addWidget(place);
-    QLabel *time = plainLabel(order.createdAt.toLocalTime().toString(QStringLiteral("dd/MM/yyyy · HH:mm")), 12, 400,
+    QLabel *time = plainLabel(formatStoreTime(order.createdAt, QStringLiteral("dd/MM/yyyy · HH:mm")), 12, 400,
                               palette::muted);
     time->setObjectName(QStringLiteral("unpaid-time"));
     left->addWidget(time);

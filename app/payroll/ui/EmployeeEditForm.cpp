@@ -73,7 +73,7 @@ QString unitLabel(const QString &unit, const AppLocalizations &t)
 
 QDate currentDay()
 {
-    return appClock().now().toLocalTime().date();
+    return storeToday();
 }
 
 }  // namespace

@@ -15,7 +15,7 @@ class ProviderContainer;
 
 // "Đổi trạng thái" / "Status changed" for any code it does not know.
 QString milestoneTypeLabel(const QString &type, const QString &language);
-// A recorded moment in local time, "HH:mm dd/MM"; "—" when unreadable.
+// A recorded moment on the store's clock, "HH:mm dd/MM"; "—" when unreadable.
 QString formatActivityTime(const QString &createdAt);
 // The key of the last 30 store days of one login: "{staffId}|{from}|{to}".
 QString employeeActivityKey(const QString &staffId);

@@ -6,6 +6,7 @@
 #include "ui/theme/Palette.h"
 #include "ui/theme/TypeRamp.h"
 #include "core/time/Clock.h"
+#include "core/time/StoreClock.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -69,7 +70,7 @@ OnShiftCard::OnShiftCard(const QList<OnShiftStaff> &staff, const AppLocalization
                                                    QStringLiteral("No one on shift")),
                                           13, 400, palette::muted, 1, this));
     }
-    const QDateTime now = appClock().now().toLocalTime();
+    const QDateTime now = toStoreTime(appClock().now());
     for (const OnShiftStaff &person : staff) {
         auto *row = new QHBoxLayout;
         row->setSpacing(12);
@@ -78,7 +79,7 @@ OnShiftCard::OnShiftCard(const QList<OnShiftStaff> &staff, const AppLocalization
         texts2->setSpacing(2);
         texts2->addWidget(makeReportLabel(person.name, 14, 700, palette::ink, 2, this));
         const QString since = pickText(texts, QStringLiteral("vào "), QStringLiteral("since "))
-                              + person.clockInAt.toString(QStringLiteral("HH:mm"));
+                              + formatStoreTime(person.clockInAt, QStringLiteral("HH:mm"));
         texts2->addWidget(makeReportLabel(person.position.isEmpty() ? since : person.position + QStringLiteral(" · ") + since,
                                           12, 400, palette::muted, 2, this));
         row->addLayout(texts2, 1);

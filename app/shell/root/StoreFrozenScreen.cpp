@@ -11,6 +11,7 @@
 #include "core/session/SessionHolder.h"
 #include "core/state/Watch.h"
 #include "core/texts/AppTexts.h"
+#include "core/time/StoreClock.h"
 #include "ui/theme/Palette.h"
 #include "ui/Buttons.h"
 
@@ -165,7 +166,7 @@ StoreFrozenScreen::StoreFrozenScreen(ProviderContainer &container, QStackedWidge
         const bool requested = state.requestedAt.has_value() && !state.requestedByName.isEmpty();
         m_request->setVisible(requested);
         if (requested) {
-            const QString at = state.requestedAt->toString(QStringLiteral("HH:mm dd/MM/yyyy"));
+            const QString at = formatStoreTime(*state.requestedAt, QStringLiteral("HH:mm dd/MM/yyyy"));
             m_request->setText(pickText(current,
                                         QStringLiteral("Yêu cầu xoá bởi ") + state.requestedByName
                                             + QStringLiteral(", lúc ") + at + u'.',

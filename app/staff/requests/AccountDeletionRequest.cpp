@@ -2,6 +2,7 @@
 
 #include "core/net/HttpFailure.h"
 #include "core/net/RecordFields.h"
+#include "core/time/StoreClock.h"
 
 #include <QJsonValue>
 
@@ -20,7 +21,7 @@ std::optional<QDateTime> looseLocalTime(const QJsonObject &json, const char *key
     const std::optional<QDateTime> at = recordfields::parseIsoTime(looseText(json, key));
     if (!at)
         return std::nullopt;
-    return at->toLocalTime();
+    return toStoreTime(*at);
 }
 
 }  // namespace

@@ -18,9 +18,9 @@ struct AccountDeletionRequest
     QString reason;
     QString status;  // "PENDING", "APPROVED", "REJECTED", "WITHDRAWN"
     QString decidedByName;
-    std::optional<QDateTime> decidedAt;  // local time
+    std::optional<QDateTime> decidedAt;  // on the store's clock
     QString note;
-    std::optional<QDateTime> createdAt;  // local time
+    std::optional<QDateTime> createdAt;  // on the store's clock
 
     static AccountDeletionRequest fromJson(const QJsonObject &json);
     bool operator==(const AccountDeletionRequest &) const = default;

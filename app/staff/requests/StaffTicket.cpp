@@ -1,6 +1,7 @@
 #include "staff/requests/StaffTicket.h"
 
 #include "core/net/RecordFields.h"
+#include "core/time/StoreClock.h"
 
 namespace quoven {
 
@@ -36,8 +37,8 @@ std::optional<qint64> ticketWaitingHours(const StaffTicket &ticket, const QDateT
 
 QString ticketSentTime(const QDateTime &sentAt, const QDateTime &now)
 {
-    const QDateTime local = sentAt.toLocalTime();
-    const bool thisYear = local.date().year() == now.toLocalTime().date().year();
+    const QDateTime local = toStoreTime(sentAt);
+    const bool thisYear = local.date().year() == toStoreTime(now).date().year();
     return local.toString(thisYear ? QStringLiteral("dd/MM · HH:mm") : QStringLiteral("dd/MM/yyyy · HH:mm"));
 }
 

@@ -224,7 +224,7 @@ QCoro::Task<> showAddContractDialog(QWidget *context, ProviderContainer &contain
     ProviderContainer *c = &container;
     const QPointer<QWidget> tab(employeeProfileHolding(context));
     const auto input = std::make_shared<NewContractInput>();
-    input->startDate = deviceToday();
+    input->startDate = storeToday();
     const DialogBuilder builder = [c, t, input, tab, employeeId](DialogRoute &route) -> QWidget * {
         auto *body = new QWidget;
         auto *column = new QVBoxLayout(body);

@@ -131,7 +131,7 @@ QCoro::Task<> DateFieldRow::pickFieldDate()
 {
     const QPointer<DateFieldRow> self(this);
     const AppLocalizations t = appTextsOf(m_container);
-    const QDate initial = m_date.value_or(deviceToday());
+    const QDate initial = m_date.value_or(storeToday());
     const std::optional<QDate> picked =
         co_await showDatePickDialog(this, t, QDate(2000, 1, 1), initial, m_label, QDate(2100, 1, 1));
     if (picked && self)

@@ -1,5 +1,6 @@
 #include "staff/ui/InvitePanels.h"
 
+#include "core/time/StoreClock.h"
 #include "ui/Buttons.h"
 #include "ui/ChipTone.h"
 #include "ui/EmptyState.h"
@@ -23,7 +24,7 @@ namespace {
 
 QString shownTime(const QDateTime &time)
 {
-    return time.toString(QStringLiteral("HH:mm dd/MM/yyyy"));
+    return formatStoreTime(time, QStringLiteral("HH:mm dd/MM/yyyy"));
 }
 
 QLabel *panelText(const QString &text, double px, int weight, const QColor &colour, const QString &name)

@@ -10,6 +10,7 @@
 #include "core/session/ServiceProviders.h"
 #include "core/state/ProviderContainer.h"
 #include "core/texts/AppTexts.h"
+#include "core/time/StoreClock.h"
 #include "ui/AppDialog.h"
 #include "ui/Buttons.h"
 #include "ui/ChipTone.h"
@@ -142,7 +143,7 @@ public:
         }
         if (m_invite.expiresAt)
             column->addWidget(lineLabel(pickText(t, QStringLiteral("Hết hạn lúc "), QStringLiteral("Expires "))
-                                            + m_invite.expiresAt->toString(QStringLiteral("HH:mm dd/MM/yyyy")),
+                                            + formatStoreTime(*m_invite.expiresAt, QStringLiteral("HH:mm dd/MM/yyyy")),
                                         12, 500, palette::muted, QStringLiteral("invite-expiry")));
         QLabel *warning = lineLabel(
             pickText(t,

@@ -9,6 +9,7 @@
 #include "core/state/ProviderContainer.h"
 #include "core/state/Watch.h"
 #include "core/texts/AppTexts.h"
+#include "core/time/StoreClock.h"
 #include "store/PaymentGatewayMessages.h"
 #include "store/PaymentGatewayRepository.h"
 #include "store/StoreLog.h"
@@ -171,7 +172,7 @@ void PaymentWebhookCard::rebuild()
     const bool received = m_state.webhookLastAt.has_value();
     const QString statusText =
         received ? pickText(texts, QStringLiteral("Đã nhận webhook lúc "), QStringLiteral("Webhook received at "))
-                       + m_state.webhookLastAt->toLocalTime().toString(QStringLiteral("HH:mm dd/MM"))
+                       + formatStoreTime(*m_state.webhookLastAt, QStringLiteral("HH:mm dd/MM"))
                  : pickText(texts, QStringLiteral("Chưa nhận webhook nào"), QStringLiteral("No webhook received yet"));
     auto *status = new StatusChip(statusText, received ? ChipTone::success : ChipTone::warning, std::nullopt, false,
                                   m_content);

@@ -20,6 +20,8 @@ class MarketingMonthGrid final : public QCalendarWidget
 public:
     MarketingMonthGrid(QList<EventCalendarEntry> entries, bool dots, QDate localToday, QWidget *parent = nullptr);
     const QList<EventCalendarEntry> &entries() const { return m_entries; }
+    // The day drawn as today (the store's).
+    QDate today() const { return m_today; }
     // Where a day's cell is drawn, in the grid's coordinates (empty when the
     // shown page has no such day).
     QRect cellRect(const QDate &day) const;

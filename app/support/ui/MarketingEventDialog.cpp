@@ -12,6 +12,7 @@
 #include "core/state/ProviderContainer.h"
 #include "core/state/Watch.h"
 #include "core/time/Clock.h"
+#include "core/time/StoreClock.h"
 #include "ui/AppComboBox.h"
 #include "ui/AppDialog.h"
 #include "ui/AppTextField.h"
@@ -50,7 +51,7 @@ QString editorPick(const AppLocalizations &texts, const char *vi, const char *en
 
 QDate editorLocalToday()
 {
-    return appClock().now().toLocalTime().date();
+    return storeToday();
 }
 
 // Two controls side by side, 16 px apart, from 460 px of width; one above

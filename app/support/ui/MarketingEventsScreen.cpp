@@ -52,7 +52,7 @@ QString eventsPick(const AppLocalizations &texts, const char *vi, const char *en
 
 QDate eventsLocalToday()
 {
-    return appClock().now().toLocalTime().date();
+    return storeToday();
 }
 
 QCoro::Task<> eventsScreenRefresh(ProviderContainer *container)

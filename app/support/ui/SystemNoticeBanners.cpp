@@ -4,6 +4,7 @@
 #include "core/platform/UrlLauncher.h"
 #include "core/session/ServiceProviders.h"
 #include "core/texts/AppTexts.h"
+#include "core/time/StoreClock.h"
 #include "support/SupportLog.h"
 #include "ui/AppNoticeBanner.h"
 #include "ui/IconTextButton.h"
@@ -18,7 +19,7 @@ namespace {
 
 QString noticeClockText(const QDateTime &instant)
 {
-    return instant.toLocalTime().toString(QStringLiteral("HH:mm dd/MM"));
+    return formatStoreTime(instant, QStringLiteral("HH:mm dd/MM"));
 }
 
 }  // namespace

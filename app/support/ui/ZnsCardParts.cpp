@@ -2,6 +2,7 @@
 
 #include "core/errors/FriendlyError.h"
 #include "core/net/HttpFailure.h"
+#include "core/time/StoreClock.h"
 #include "support/ZnsTexts.h"
 #include "support/ui/ZnsTextViews.h"
 #include "ui/ClampedLabel.h"
@@ -134,7 +135,7 @@ QString znsTimeText(const std::optional<QDateTime> &time, bool withYear)
 {
     if (!time)
         return QStringLiteral("—");
-    return time->toLocalTime().toString(withYear ? QStringLiteral("HH:mm dd/MM/yyyy") : QStringLiteral("HH:mm dd/MM"));
+    return formatStoreTime(*time, withYear ? QStringLiteral("HH:mm dd/MM/yyyy") : QStringLiteral("HH:mm dd/MM"));
 }
 
 }  // namespace quoven

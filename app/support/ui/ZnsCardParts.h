@@ -68,7 +68,7 @@ QWidget *znsCardTitle(const QString &text);
 // A section heading inside a card (14 px semi-bold).
 QWidget *znsHeading(const QString &text);
 
-// The local time as "HH:mm dd/MM/yyyy" or "HH:mm dd/MM"; "—" for none.
+// The time on the store's clock as "HH:mm dd/MM/yyyy" or "HH:mm dd/MM"; "—" for none.
 QString znsTimeText(const std::optional<QDateTime> &time, bool withYear);
 
 }  // namespace quoven

@@ -1,18 +1,10 @@
 #include "ui/dates/StoreTime.h"
 
-#include "core/time/Clock.h"
-
 namespace quoven {
 
 namespace {
-constexpr int storeUtcOffsetSeconds = 7 * 3600;
 const QString queryDateFormat = QStringLiteral("yyyy-MM-dd");
 }  // namespace
-
-QTimeZone storeTimeZone()
-{
-    return QTimeZone(storeUtcOffsetSeconds);
-}
 
 QString formatQueryDate(const QDate &date)
 {
@@ -28,21 +20,6 @@ QString formatQueryDate(const QDate &date)
 QDate parseQueryDate(const QString &text)
 {
     return QDate::fromString(text.trimmed(), queryDateFormat);
-}
-
-QDateTime toStoreTime(const QDateTime &moment)
-{
-    return moment.toTimeZone(storeTimeZone());
-}
-
-QDate storeToday()
-{
-    return toStoreTime(appClock().now()).date();
-}
-
-QDate deviceToday()
-{
-    return appClock().now().toLocalTime().date();
 }
 
 QString todayIsoDate()

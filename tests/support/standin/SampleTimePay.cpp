@@ -107,7 +107,8 @@ SampleTimePay::SampleTimePay(QObject *parent)
     setObjectName(QStringLiteral("sampleTimePay"));
     QRandomGenerator random(6060);
     const QDateTime now = QDateTime::currentDateTime().toTimeZone(timePayZone());
-    const QDate today = QDate::currentDate();
+    // The store's day, as a server in the store's zone counts it.
+    const QDate today = now.date();
     const QDate monthStart(today.year(), today.month(), 1);
     const QDate monday = today.addDays(1 - today.dayOfWeek());
     const QDate rosterFirst = std::min(monday.addDays(-56), today.addDays(-61));

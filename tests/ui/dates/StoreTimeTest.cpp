@@ -58,23 +58,28 @@ private slots:
         QCOMPARE(toStoreTime(moment.toLocalTime()).time(), QTime(0, 30));
     }
 
-    void deviceTodayIsThePcsLocalDate_data()
+    // The one formatter of shown moments reads the store's wall clock
+    // whatever the PC's zone, and a moment built on the store's calendar
+    // is that wall time there.
+    void formatStoreTimeIgnoresThePcZone_data()
     {
         QTest::addColumn<QByteArray>("zone");
-        QTest::addColumn<QDate>("expected");
-        QTest::newRow("PC in the store's zone") << QByteArray("Asia/Ho_Chi_Minh") << QDate(2027, 1, 1);
-        QTest::newRow("PC on UTC") << QByteArray("UTC") << QDate(2026, 12, 31);
-        QTest::newRow("PC far ahead") << QByteArray("Pacific/Kiritimati") << QDate(2027, 1, 1);
-        QTest::newRow("PC far behind") << QByteArray("Pacific/Pago_Pago") << QDate(2026, 12, 31);
+        QTest::newRow("PC in the store's zone") << QByteArray("Asia/Ho_Chi_Minh");
+        QTest::newRow("PC on UTC") << QByteArray("UTC");
+        QTest::newRow("PC far ahead") << QByteArray("Pacific/Kiritimati");
+        QTest::newRow("PC far behind, daylight saving") << QByteArray("America/Los_Angeles");
     }
-    void deviceTodayIsThePcsLocalDate()
+    void formatStoreTimeIgnoresThePcZone()
     {
         QFETCH(QByteArray, zone);
-        QFETCH(QDate, expected);
         LocalZone local(zone.constData());
-        VirtualClock clock(QDateTime(QDate(2026, 12, 31), QTime(17, 30), Qt::UTC));
-        clock.install();
-        QCOMPARE(deviceToday(), expected);
+        const QDateTime moment(QDate(2026, 7, 14), QTime(23, 0), Qt::UTC);
+        QCOMPARE(formatStoreTime(moment, u"HH:mm dd/MM/yyyy"), QStringLiteral("06:00 15/07/2026"));
+        QCOMPARE(formatStoreTime(moment.toLocalTime(), u"HH:mm"), QStringLiteral("06:00"));
+        QCOMPARE(formatStoreTime(QDateTime(), u"HH:mm"), QString());
+        const QDateTime built = storeMoment(QDate(2026, 7, 15), QTime(6, 0));
+        QCOMPARE(built, moment);
+        QCOMPARE(formatStoreTime(built, u"HH:mm dd/MM"), QStringLiteral("06:00 15/07"));
     }
 
     void queryDatesRoundTrip_data()

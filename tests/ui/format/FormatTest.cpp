@@ -157,6 +157,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("expected");
         QTest::newRow("date") << QStringLiteral("2024-05-01") << QStringLiteral("01/05/2024");
         QTest::newRow("date and time") << QStringLiteral("2024-05-01T10:30:00Z") << QStringLiteral("01/05/2024");
+        QTest::newRow("an instant on the store's next day") << QStringLiteral("2024-05-01T20:30:00Z")
+                                                              << QStringLiteral("02/05/2024");
         QTest::newRow("empty") << QString() << QStringLiteral("—");
         QTest::newRow("not a date") << QStringLiteral("hôm qua") << QStringLiteral("—");
         QTest::newRow("impossible month") << QStringLiteral("2024-13-01") << QStringLiteral("—");

@@ -7,6 +7,7 @@
 #include "core/refresh/DetachedTask.h"
 #include "core/session/SessionHolder.h"
 #include "core/state/Watch.h"
+#include "core/time/StoreClock.h"
 #include "ui/AppCard.h"
 #include "ui/AppDialog.h"
 #include "ui/AppTextField.h"
@@ -39,7 +40,7 @@ namespace {
 
 QString deletionTimeText(const QDateTime &at)
 {
-    return at.toLocalTime().toString(QStringLiteral("HH:mm dd/MM/yyyy"));
+    return formatStoreTime(at, QStringLiteral("HH:mm dd/MM/yyyy"));
 }
 
 struct DeletionChip
