@@ -11,6 +11,7 @@
 #include "ui/Buttons.h"
 #include "ui/ChoicePill.h"
 #include "ui/dates/DatePickDialog.h"
+#include "ui/dates/LocalZone.h"
 
 #include <QDateEdit>
 #include <QJsonArray>
@@ -156,6 +157,52 @@ private Q_SLOTS:
         click(inOpenDialogs<ContentButton>(QStringLiteral("task-due-clear")));
         QVERIFY(!form()->draft().due);
         QCOMPARE(inOpenDialogs<ContentButton>(QStringLiteral("task-due-pick"))->text(), QStringLiteral("Đặt hạn chót"));
+    }
+
+    // The day pickers count from the store's day, whatever the PC's zone: on
+    // a PC already on the 17th while the store is still on the 16th, today's
+    // shift can be chosen, and a due hour is the store's hour.
+    void daysAreTheStoresWithThePcZoneApart_data()
+    {
+        QTest::addColumn<QByteArray>("zone");
+        QTest::newRow("PC ahead of the store") << QByteArray("Pacific/Kiritimati");
+        QTest::newRow("PC behind the store") << QByteArray("America/New_York");
+    }
+    void daysAreTheStoresWithThePcZoneApart()
+    {
+        QFETCH(QByteArray, zone);
+        const LocalZone pinned(zone.constData());
+        // 19:00 on the 16th in the store; 02:00 on the 17th in Kiritimati.
+        f->clock.setNow(QDateTime(QDate(2026, 12, 16), QTime(12, 0), Qt::UTC));
+        QVERIFY(open());
+        const auto openPicker = []() -> QDateEdit * {
+            for (DialogRoute *r : openDialogRoutes())
+                if (QDateEdit *e = datePickerOf(r))
+                    return e;
+            return nullptr;
+        };
+        click(inOpenDialogs<ChoicePill>(QStringLiteral("task-kind-SHIFT")));
+        QTRY_VERIFY(inOpenDialogs<ContentButton>(QStringLiteral("task-shift-date")));
+        QCOMPARE(form()->draft().workDate, QDate(2026, 12, 16));
+        QCOMPARE(inOpenDialogs<ContentButton>(QStringLiteral("task-shift-date"))->text(), QStringLiteral("Ngày: 16/12/2026"));
+        click(inOpenDialogs<ContentButton>(QStringLiteral("task-shift-date")));
+        QDateEdit *shiftDay = nullptr;
+        QTRY_VERIFY((shiftDay = openPicker()));
+        QCOMPARE(shiftDay->minimumDate(), QDate(2026, 12, 16));
+        click(inOpenDialogs<ContentButton>(QStringLiteral("datePickSelect")));
+        QTRY_VERIFY(!openPicker());
+        QCOMPARE(form()->draft().workDate, QDate(2026, 12, 16));
+        click(inOpenDialogs<ContentButton>(QStringLiteral("task-due-pick")));
+        QDateEdit *dueDay = nullptr;
+        QTRY_VERIFY((dueDay = openPicker()));
+        QCOMPARE(dueDay->minimumDate(), QDate(2026, 12, 16));
+        QCOMPARE(dueDay->date(), QDate(2026, 12, 16));
+        click(inOpenDialogs<ContentButton>(QStringLiteral("datePickSelect")));
+        QTRY_VERIFY(form()->draft().due);
+        choose(inOpenDialogs<AppComboBox>(QStringLiteral("task-due-hour")), QStringLiteral("22:00"));
+        // 22:00 in the store is 15:00 UTC.
+        QCOMPARE(*form()->draft().due, QDateTime(QDate(2026, 12, 16), QTime(15, 0), Qt::UTC));
+        QCOMPARE(inOpenDialogs<ContentButton>(QStringLiteral("task-due-pick"))->text(), QStringLiteral("Hạn 22:00 16/12"));
     }
 
     void pickersShowEmptyAndFailedLists()

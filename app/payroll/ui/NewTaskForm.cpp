@@ -10,6 +10,7 @@
 #include "core/refresh/DetachedTask.h"
 #include "core/session/SessionHolder.h"
 #include "core/time/Clock.h"
+#include "core/time/StoreClock.h"
 #include "ui/AppComboBox.h"
 #include "ui/AppDialog.h"
 #include "ui/AppTextField.h"
@@ -35,11 +36,6 @@ Q_LOGGING_CATEGORY(lcNewTask, "payroll.newtask")
 namespace {
 
 constexpr int kDefaultDueHour = 18;
-
-QDate todayOnThisPc()
-{
-    return appClock().now().toLocalTime().date();
-}
 
 // One kind's list as the picker shows it: data (the items kept), its
 // failure, or neither yet.
@@ -90,7 +86,7 @@ NewTaskForm::NewTaskForm(ProviderContainer &container, QWidget *parent)
     setObjectName(QStringLiteral("new-task-form"));
     const AppLocalizations &t = m_texts;
     // The shift's day starts as today, read once when the form opens.
-    m_draft.workDate = todayOnThisPc();
+    m_draft.workDate = storeToday();
     const QPointer<NewTaskForm> self(this);
 
     auto *column = new QVBoxLayout(this);
@@ -242,8 +238,8 @@ void NewTaskForm::setUrgent(bool urgent)
 
 void NewTaskForm::pickDueDay(const QDate &day)
 {
-    const int hour = m_draft.due ? m_draft.due->time().hour() : kDefaultDueHour;
-    m_draft.due = QDateTime(day, QTime(hour, 0), Qt::LocalTime);
+    const int hour = m_draft.due ? toStoreTime(*m_draft.due).time().hour() : kDefaultDueHour;
+    m_draft.due = storeMoment(day, QTime(hour, 0));
     rebuildDue();
 }
 
@@ -251,7 +247,7 @@ void NewTaskForm::setDueHour(int hour)
 {
     if (!m_draft.due)
         return;
-    m_draft.due = QDateTime(m_draft.due->date(), QTime(hour, 0), Qt::LocalTime);
+    m_draft.due = storeMoment(toStoreTime(*m_draft.due).date(), QTime(hour, 0));
     // Called from the hour select's own change: the row stays, only the
     // button's text follows.
     if (m_duePick)
@@ -408,7 +404,7 @@ void NewTaskForm::rebuildDue()
         AppComboBox::Settings hours;
         for (int hour = 0; hour < 24; ++hour)
             hours.items.append({hour, QStringLiteral("%1:00").arg(hour, 2, 10, QLatin1Char('0'))});
-        hours.selected = m_draft.due->time().hour();
+        hours.selected = toStoreTime(*m_draft.due).time().hour();
         hours.expand = false;
         hours.onChanged = [self](const QVariant &value) {
             if (self)
@@ -433,8 +429,8 @@ void NewTaskForm::pickTaskDueDate()
 {
     const QPointer<NewTaskForm> self(this);
     const AppLocalizations texts = m_texts;
-    const QDate first = todayOnThisPc();
-    const QDate initial = m_draft.due ? m_draft.due->date() : appClock().now().toLocalTime().date();
+    const QDate first = storeToday();
+    const QDate initial = m_draft.due ? toStoreTime(*m_draft.due).date() : storeToday();
     runDetached(
         [self, texts, first, initial]() -> QCoro::Task<> {
             QCoro::Task<std::optional<QDate>> asked = showDatePickDialog(
@@ -450,7 +446,7 @@ void NewTaskForm::pickTaskShiftDate()
 {
     const QPointer<NewTaskForm> self(this);
     const AppLocalizations texts = m_texts;
-    const QDate first = todayOnThisPc();
+    const QDate first = storeToday();
     const QDate initial = m_draft.workDate;
     runDetached(
         [self, texts, first, initial]() -> QCoro::Task<> {
