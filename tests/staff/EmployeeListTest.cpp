@@ -451,6 +451,42 @@ private Q_SLOTS:
         QCOMPARE(key, QStringLiteral("acc-staff-1|2026-02-10|2026-03-11"));
     }
 
+    // A tab left open past the store's midnight asks for the new day's 30
+    // days at its next load (here a retry after a failed one), not the old.
+    void activityWindowFollowsMidnight()
+    {
+        signInSampleOwner(*f, *store);
+        const QString path = QStringLiteral("/stores/{s}/staff-activities");
+        // 23:58 on the 10th in the store.
+        f->clock.setNow(QDateTime(QDate(2026, 3, 10), QTime(16, 58), Qt::UTC));
+        // Refused without a retry of the client's own, which would wait on the
+        // clock.
+        f->server.failNext(1, Reply::error(400, QStringLiteral("VALIDATION_ERROR")), path);
+        Employee employee;
+        employee.id = QStringLiteral("emp-003");
+        employee.staffId = QStringLiteral("acc-staff-1");
+        EmployeeActivityTab tab(*f->container, employee);
+        QVERIFY(showWindow(tab));
+        const auto retryButton = [&tab]() -> ContentButton * {
+            for (ContentButton *b : tab.findChildren<ContentButton *>())
+                if (b->isVisibleTo(&tab) && b->text() == u"Thử lại")
+                    return b;
+            return nullptr;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(retryButton(), 20000);
+        const QList<RecordedRequest> before = f->server.requestsTo(QStringLiteral("GET"), path);
+        QVERIFY(!before.isEmpty());
+        QCOMPARE(before.last().queryValue(QStringLiteral("to")), QStringLiteral("2026-03-10"));
+        // 00:01 on the 11th in the store.
+        f->clock.setNow(QDateTime(QDate(2026, 3, 10), QTime(17, 1), Qt::UTC));
+        click(retryButton());
+        QTRY_VERIFY_WITH_TIMEOUT(f->server.requestsTo(QStringLiteral("GET"), path).size() > before.size(), 20000);
+        const RecordedRequest after = f->server.requestsTo(QStringLiteral("GET"), path).last();
+        QCOMPARE(after.queryValue(QStringLiteral("from")), QStringLiteral("2026-02-10"));
+        QCOMPARE(after.queryValue(QStringLiteral("to")), QStringLiteral("2026-03-11"));
+        QTRY_VERIFY_WITH_TIMEOUT(!retryButton(), 20000);
+    }
+
     void milestoneRows()
     {
         signInSampleOwner(*f, *store);

@@ -19,7 +19,9 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace quoven {
@@ -145,6 +147,66 @@ QWidget *activitiesFace(const QList<StaffActivity> &activities, const QString &l
     return box;
 }
 
+void followActivityWindow(ProviderContainer &container, QWidget *host, const QString &staffId,
+                          const QString &language);
+
+// The view in `host` goes (once the call that asked is over) and the window
+// of today's key takes its place.
+void renewActivityWindow(ProviderContainer &container, QWidget *host, const QString &staffId,
+                         const QString &language)
+{
+    for (QWidget *old : host->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        old->setObjectName(QString());
+        old->hide();
+        old->deleteLater();
+    }
+    followActivityWindow(container, host, staffId, language);
+}
+
+// Shows the last 30 days of `staffId` in `host`, under the key of the day
+// it is worked out on. The key is worked out again each time the list's
+// state moves (a reload, a refresh of the page) and at a retry: when the
+// day has turned meanwhile the view follows the new window, so a tab left
+// open past midnight does not keep asking for the old one.
+void followActivityWindow(ProviderContainer &container, QWidget *host, const QString &staffId,
+                          const QString &language)
+{
+    ProviderContainer *c = &container;
+    const QString key = employeeActivityKey(staffId);
+    QPointer<QWidget> hostGuard(host);
+    const auto retry = [c, hostGuard, key, staffId, language] {
+        if (employeeActivityKey(staffId) == key)
+            c->invalidate(employeeActivityProvider(key));
+        else if (hostGuard)
+            renewActivityWindow(*c, hostGuard, staffId, language);
+    };
+    auto *view = asyncValueView<QList<StaffActivity>>(
+        container.read(employeeActivityProvider(key)),
+        [language](const QList<StaffActivity> &list, bool) { return activitiesFace(list, language); },
+        activityPick(language, "Thử lại", "Retry"),
+        activityPick(language, "Mất kết nối. Đang thử lại…", "Connection lost. Retrying…"),
+        activityViewSettings(language, retry));
+    view->setObjectName(QStringLiteral("activity-view"));
+    QPointer<AsyncValueView<QList<StaffActivity>>> viewGuard(view);
+    watch(view, container, employeeActivityProvider(key),
+          [c, hostGuard, viewGuard, key, staffId, language](const AsyncValue<QList<StaffActivity>> &value) {
+              if (!viewGuard || !hostGuard || viewGuard->objectName().isEmpty())
+                  return;
+              if (employeeActivityKey(staffId) == key) {
+                  viewGuard->setValue(value);
+                  return;
+              }
+              // Not from inside the container's own notification: the new
+              // key is read once it is over.
+              viewGuard->setObjectName(QString());
+              QTimer::singleShot(0, hostGuard, [c, hostGuard, staffId, language] {
+                  if (hostGuard)
+                      renewActivityWindow(*c, hostGuard, staffId, language);
+              });
+          });
+    host->layout()->addWidget(view);
+}
+
 }  // namespace
 
 QString milestoneTypeLabel(const QString &type, const QString &language)
@@ -167,7 +229,7 @@ QString formatActivityTime(const QString &createdAt)
     const QDateTime moment = QDateTime::fromString(createdAt, Qt::ISODateWithMs);
     if (!moment.isValid())
         return QStringLiteral("—");
-    return moment.toLocalTime().toString(QStringLiteral("HH:mm dd/MM"));
+    return formatStoreTime(moment, QStringLiteral("HH:mm dd/MM"));
 }
 
 QString employeeActivityKey(const QString &staffId)
@@ -234,15 +296,11 @@ EmployeeActivityTab::EmployeeActivityTab(ProviderContainer &container, const Emp
                                                  "You don't have permission to view this employee's activity."),
                                     QStringLiteral("activity-no-permission")));
     } else {
-        const QString key = employeeActivityKey(staffId);
-        auto *activities = asyncValueView<QList<StaffActivity>>(
-            container.read(employeeActivityProvider(key)),
-            [language](const QList<StaffActivity> &list, bool) { return activitiesFace(list, language); },
-            activityPick(language, "Thử lại", "Retry"),
-            activityPick(language, "Mất kết nối. Đang thử lại…", "Connection lost. Retrying…"),
-            activityViewSettings(language, [c, key] { c->invalidate(employeeActivityProvider(key)); }));
-        activities->setObjectName(QStringLiteral("activity-view"));
-        bindAsyncValue(activities, container, employeeActivityProvider(key));
+        auto *activities = new QWidget;
+        activities->setObjectName(QStringLiteral("activity-host"));
+        auto *slot = new QVBoxLayout(activities);
+        slot->setContentsMargins(0, 0, 0, 0);
+        followActivityWindow(container, activities, staffId, language);
         column->addWidget(activities);
     }
     column->addStretch(1);
