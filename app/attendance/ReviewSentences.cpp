@@ -15,12 +15,12 @@ QString selfReviewSentence(const AppLocalizations &texts)
                                       "signed off by the person it belongs to is no longer independent evidence."));
 }
 
-bool answeredByServer(const std::exception_ptr &error)
+bool isHttpClientFailure(const std::exception_ptr &error)
 {
     try {
         std::rethrow_exception(error);
-    } catch (const HttpFailure &http) {
-        return http.hasResponse();
+    } catch (const HttpFailure &) {
+        return true;
     } catch (...) {
     }
     return false;

@@ -12,9 +12,10 @@ namespace quoven {
 // ATTENDANCE_SELF_REVIEW), the same for clock-ins and clock-out claims.
 QString selfReviewSentence(const AppLocalizations &texts);
 
-// Whether the server answered the request that failed (an HTTP error
-// status, with a code or without one), rather than no answer coming.
-bool answeredByServer(const std::exception_ptr &error);
+// Whether the failure is one of the HTTP client's: an answer with an error
+// status (with a code or without one), and also a time-out or a lost
+// connection, after which the server may have done the work all the same.
+bool isHttpClientFailure(const std::exception_ptr &error);
 
 // The error code of a failure the server answered, none for any other
 // failure (no connection, a refused id, …).

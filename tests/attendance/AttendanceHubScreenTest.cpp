@@ -421,16 +421,24 @@ private Q_SLOTS:
     // times, tone and tooltip in reply order, "—" on the other shown days
     // (cards show only days with shifts); each chip painted in its tone's
     // tint, each "—" drawn, and hovering a chip shows its tooltip.
+    // The cells' times are on the store's clock, also with the PC's zone
+    // set apart from it.
     void weekCellsShowTheWeek_data()
     {
         QTest::addColumn<int>("width");
-        QTest::newRow("table") << 1000;
-        QTest::newRow("split") << 700;
-        QTest::newRow("cards") << 500;
+        QTest::addColumn<QByteArray>("zone");
+        QTest::newRow("table") << 1000 << QByteArray("Asia/Ho_Chi_Minh");
+        QTest::newRow("split") << 700 << QByteArray("Asia/Ho_Chi_Minh");
+        QTest::newRow("cards") << 500 << QByteArray("Asia/Ho_Chi_Minh");
+        QTest::newRow("table, PC on UTC") << 1000 << QByteArray("UTC");
+        QTest::newRow("split, PC on UTC") << 700 << QByteArray("UTC");
+        QTest::newRow("cards, PC in New York") << 500 << QByteArray("America/New_York");
     }
     void weekCellsShowTheWeek()
     {
         QFETCH(int, width);
+        QFETCH(QByteArray, zone);
+        const HubZoneGuard pinned(zone.constData());
         signInSampleOwner(*f, *store);
         open(QSize(width, 800));
         waitForGrid();
@@ -716,6 +724,60 @@ private Q_SLOTS:
         // Each answer reloads the claims.
         QTRY_VERIFY(f->server.requestsTo(QStringLiteral("GET"), claimsPath()).size() > gets);
         QTRY_COMPARE(claimRow(id) != nullptr, rowStays);
+    }
+
+    // A claim's day as sent and its times on the store's clock, whatever the
+    // PC's zone: Dũng's shift ended at 17:00 in the store and he claims 17:45.
+    void claimRowsOnTheStoresClock_data()
+    {
+        QTest::addColumn<QByteArray>("zone");
+        QTest::newRow("PC on UTC") << QByteArray("UTC");
+        QTest::newRow("PC in New York") << QByteArray("America/New_York");
+        QTest::newRow("PC in the store's zone") << QByteArray("Asia/Ho_Chi_Minh");
+    }
+    void claimRowsOnTheStoresClock()
+    {
+        QFETCH(QByteArray, zone);
+        const HubZoneGuard pinned(zone.constData());
+        signInSampleOwner(*f, *store);
+        open();
+        openClaims();
+        QWidget *row = claimRow(QStringLiteral("c-dung"));
+        QVERIFY(row);
+        QCOMPARE(row->findChild<QLabel *>(QStringLiteral("claimDate"))->text(), formatQueryDate(busyDay));
+        QCOMPARE(row->findChild<QLabel *>(QStringLiteral("claimGuessed"))->text(), QStringLiteral("17:00"));
+        QCOMPARE(row->findChild<QLabel *>(QStringLiteral("claimClaimed"))->text(), QStringLiteral("17:45"));
+    }
+
+    // A decision that got no answer may have landed all the same: the claims
+    // reload, and a claim the server holds as decided leaves the dialog.
+    void unansweredDecisionReloads_data()
+    {
+        QTest::addColumn<int>("fault");
+        QTest::newRow("connection lost") << int(standin::Fault::refuse);
+        QTest::newRow("closed without an answer") << int(standin::Fault::closeWithoutAnswer);
+    }
+    void unansweredDecisionReloads()
+    {
+        QFETCH(int, fault);
+        signInSampleOwner(*f, *store);
+        runTask(setAppLocale(*f->container, AppLocale(u"en")));
+        open();
+        openClaims();
+        const QString id = QStringLiteral("c-dung");
+        const QString path = claimPath(id, "approve");
+        // The decision lands, and its answer is lost on the way back.
+        f->server.on(QStringLiteral("POST"), path, [this, id, fault](const standin::RecordedRequest &) {
+            standin::decideSampleClaim(*store, id, true, QStringLiteral("Chủ quán"), QString());
+            return Reply::failure(standin::Fault(fault));
+        });
+        const qsizetype gets = f->server.requestsTo(QStringLiteral("GET"), claimsPath()).size();
+        pressInRow(id, "claimApprove");
+        QTRY_VERIFY_WITH_TIMEOUT(inOpenDialogs(QStringLiteral("resultDialog")), 15000);
+        QCOMPARE(inOpenDialogs<QLabel>(QStringLiteral("resultTitle"))->text(), QStringLiteral("Failed"));
+        QTRY_VERIFY_WITH_TIMEOUT(f->server.requestsTo(QStringLiteral("GET"), claimsPath()).size() > gets, 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(claimRow(id) == nullptr, 15000);
+        QVERIFY(claimRow(QStringLiteral("c-own")));
     }
 
     // The claim decisions themselves: an id is one segment of its path, an

@@ -10,6 +10,7 @@
 #include "core/refresh/DetachedTask.h"
 #include "core/session/SessionHolder.h"
 #include "core/texts/AppTexts.h"
+#include "core/time/StoreClock.h"
 #include "ui/AppCard.h"
 #include "ui/AppDialog.h"
 #include "ui/AsyncValueView.h"
@@ -67,10 +68,11 @@ QCoro::Task<> runClaimDecision(ClaimDecisionPlace place, QString id, std::option
     if (place.alive.expired())
         co_return;
     const std::optional<QString> code = failure ? answeredErrorCode(failure) : std::nullopt;
-    const bool answered = failure && answeredByServer(failure);
-    // Whatever the server said, the claims it holds may have changed (also
-    // a claim decided elsewhere): every range reloads.
-    if (!failure || answered)
+    // Whatever the server said, and also when no answer came (a time-out, a
+    // lost connection: the decision may have landed all the same), the claims
+    // it holds may have changed (also a claim decided elsewhere): every range
+    // reloads.
+    if (!failure || isHttpClientFailure(failure))
         c->invalidate(clockOutClaimsProvider);
     if (failure)
         qCInfo(lcClaims) << "claim decision failed for" << id << (code ? *code : QStringLiteral("(no answer)"));
@@ -120,7 +122,7 @@ QCoro::Task<> rejectClaimFlow(ClaimDecisionPlace place, QString id)
 
 QString claimClockText(const std::optional<QDateTime> &moment)
 {
-    return moment ? moment->toString(QStringLiteral("HH:mm")) : QStringLiteral("—");
+    return moment ? formatStoreTime(*moment, QStringLiteral("HH:mm")) : QStringLiteral("—");
 }
 
 QLabel *claimLabel(const QString &text, const QFont &font, const QColor &colour, const QString &name)
