@@ -9,6 +9,7 @@
 #include "ui/AppTextField.h"
 #include "ui/Buttons.h"
 #include "ui/DialogRoute.h"
+#include "ui/dates/LocalZone.h"
 
 #include <QApplication>
 #include <QDate>
@@ -106,15 +107,15 @@ private Q_SLOTS:
             << QString::fromUtf8("Quán chưa đặt vị trí nên không tính được khoảng cách — vào Cài đặt cửa hàng để đặt toạ độ")
             << QString::fromUtf8("Quán chưa đặt vị trí nên không tính được khoảng cách — vào Cài đặt cửa hàng để đặt toạ độ");
         QTest::newRow("distance, no radius") << with(closed, {{"distance_m", 40}, {"radius_m", 0}}) << true
-                                             << QStringLiteral("40 m from the shop") << QStringLiteral("40 m from the shop");
+                                             << QStringLiteral("40m from the shop") << QStringLiteral("40m from the shop");
         QTest::newRow("distance over the radius, vi")
             << with(closed, {{"distance_m", 320}, {"radius_m", 150}}) << false
-            << QString::fromUtf8("Cách quán 320 m (cho phép 150 m)") << QString::fromUtf8("Cách quán 320 m (cho phép 150 m)");
+            << QString::fromUtf8("Cách quán 320m (cho phép 150m)") << QString::fromUtf8("Cách quán 320m (cho phép 150m)");
         QTest::newRow("distance, network and open shift")
             << QJsonObject{{QStringLiteral("distance_m"), 320}, {QStringLiteral("radius_m"), 150},
                            {QStringLiteral("clock_in_ip"), QStringLiteral("198.51.100.7")}}
             << true
-            << QString::fromUtf8("320 m from the shop (limit 150 m) · Clocked in from a network not confirmed as the "
+            << QString::fromUtf8("320m from the shop (limit 150m) · Clocked in from a network not confirmed as the "
                                  "shop's · Still on shift")
             << QStringLiteral("Network address recorded: 198.51.100.7");
     }
@@ -130,25 +131,38 @@ private Q_SLOTS:
         QCOMPARE(flaggedClockInEvidenceTip(f, texts), tip);
     }
 
+    // The day as sent, and the times on the store's clock whatever the PC's
+    // zone.
     void dateLine_data()
     {
+        QTest::addColumn<QByteArray>("zone");
         QTest::addColumn<QJsonObject>("record");
         QTest::addColumn<QString>("line");
-        QTest::newRow("a closed shift")
-            << QJsonObject{{QStringLiteral("work_date"), QStringLiteral("2026-03-02")},
-                           {QStringLiteral("clock_in_at"), QStringLiteral("2026-03-02T01:02:00Z")},
-                           {QStringLiteral("clock_out_at"), QStringLiteral("2026-03-02T10:05:00Z")}}
-            << QString::fromUtf8("02/03/2026  08:02–17:05");
-        QTest::newRow("still on shift")
-            << QJsonObject{{QStringLiteral("work_date"), QStringLiteral("2026-12-31")},
-                           {QStringLiteral("clock_in_at"), QStringLiteral("2026-12-31T15:30:00Z")}}
-            << QString::fromUtf8("31/12/2026  22:30");
+        const QJsonObject closed{{QStringLiteral("work_date"), QStringLiteral("2026-03-02")},
+                                 {QStringLiteral("clock_in_at"), QStringLiteral("2026-03-02T01:02:00Z")},
+                                 {QStringLiteral("clock_out_at"), QStringLiteral("2026-03-02T10:05:00Z")}};
+        const QJsonObject morning{{QStringLiteral("work_date"), QStringLiteral("2026-12-15")},
+                                  {QStringLiteral("clock_in_at"), QStringLiteral("2026-12-14T22:51:00Z")},
+                                  {QStringLiteral("clock_out_at"), QStringLiteral("2026-12-15T06:59:00Z")}};
+        const QJsonObject open{{QStringLiteral("work_date"), QStringLiteral("2026-12-31")},
+                               {QStringLiteral("clock_in_at"), QStringLiteral("2026-12-31T15:30:00Z")}};
+        QTest::newRow("a closed shift, PC in the store's zone")
+            << QByteArray("Asia/Ho_Chi_Minh") << closed << QString::fromUtf8("2026-03-02  08:02–17:05");
+        QTest::newRow("a morning shift, PC on UTC")
+            << QByteArray("UTC") << morning << QString::fromUtf8("2026-12-15  05:51–13:59");
+        QTest::newRow("a morning shift, PC in New York")
+            << QByteArray("America/New_York") << morning << QString::fromUtf8("2026-12-15  05:51–13:59");
+        QTest::newRow("still on shift, PC on UTC") << QByteArray("UTC") << open << QString::fromUtf8("2026-12-31  22:30");
+        QTest::newRow("no day sent") << QByteArray("UTC")
+                                     << QJsonObject{{QStringLiteral("clock_in_at"), QStringLiteral("2026-12-31T15:30:00Z")}}
+                                     << QString::fromUtf8("  22:30");
     }
-    // Tests pin the zone to UTC+7, the store's.
     void dateLine()
     {
+        QFETCH(QByteArray, zone);
         QFETCH(QJsonObject, record);
         QFETCH(QString, line);
+        const LocalZone pinned(zone.constData());
         QCOMPARE(flaggedClockInDateLine(FlaggedClockIn::fromJson(record)), line);
     }
 

@@ -1,5 +1,6 @@
 #include "attendance/ui/FlaggedClockInCard.h"
 
+#include "core/time/StoreClock.h"
 #include "ui/Brand.h"
 #include "ui/Buttons.h"
 #include "ui/ChipTone.h"
@@ -35,12 +36,13 @@ QLabel *flaggedEvidenceLabel(const QString &text, int lines)
 
 QString flaggedClockInDateLine(const FlaggedClockIn &record)
 {
-    // The day as people read it ("03/12/2026"), not as the server sends it.
-    QString line = record.workDate.isEmpty() ? QString() : formatDateOrDash(record.workDate);
+    // The day as the server sends it ("2026-12-03"), beside the times on the
+    // store's clock.
+    QString line = record.workDate;
     if (record.clockInAt)
-        line += QStringLiteral("  ") + record.clockInAt->toString(QStringLiteral("HH:mm"));
+        line += QStringLiteral("  ") + formatStoreTime(*record.clockInAt, QStringLiteral("HH:mm"));
     if (record.clockOutAt)
-        line += QString::fromUtf8("–") + record.clockOutAt->toString(QStringLiteral("HH:mm"));
+        line += QString::fromUtf8("–") + formatStoreTime(*record.clockOutAt, QStringLiteral("HH:mm"));
     return line;
 }
 
@@ -60,12 +62,12 @@ QString flaggedClockInEvidence(const FlaggedClockIn &record, const AppLocalizati
         const QString distance = QString::number(*record.distanceM);
         const QString radius = QString::number(record.radiusM);
         parts << (record.radiusM < 1
-                      ? pickText(texts, QStringLiteral("Cách quán ") + distance + QStringLiteral(" m"),
-                                 distance + QStringLiteral(" m from the shop"))
+                      ? pickText(texts, QStringLiteral("Cách quán ") + distance + QStringLiteral("m"),
+                                 distance + QStringLiteral("m from the shop"))
                       : pickText(texts,
-                                 QStringLiteral("Cách quán ") + distance + QStringLiteral(" m (cho phép ") + radius
-                                     + QStringLiteral(" m)"),
-                                 distance + QStringLiteral(" m from the shop (limit ") + radius + QStringLiteral(" m)")));
+                                 QStringLiteral("Cách quán ") + distance + QStringLiteral("m (cho phép ") + radius
+                                     + QStringLiteral("m)"),
+                                 distance + QStringLiteral("m from the shop (limit ") + radius + QStringLiteral("m)")));
     }
     if (!record.clockInIp.isEmpty()) {
         parts << pickText(texts, QStringLiteral("Vào ca từ mạng chưa được xác nhận là mạng quán"),
