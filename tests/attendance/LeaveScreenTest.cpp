@@ -129,7 +129,7 @@ private Q_SLOTS:
             // The page's side margins follow the width too: a step or two.
             for (int step = 0; step < 3 && tab->width() != width; ++step) {
                 window->resize(window->width() + width - tab->width(), 900);
-                QTest::qWaitFor([&] { return tab->width() == width; }, 2000);
+                (void)QTest::qWaitFor([&] { return tab->width() == width; }, 2000);
             }
             QTRY_COMPARE(tab->width(), width);
             QTRY_COMPARE(tab->shownLayout(), layout);
