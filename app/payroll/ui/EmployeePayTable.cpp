@@ -42,9 +42,15 @@ struct EmployeePayFlow
 {
     static QCoro::Task<> load(QPointer<EmployeePayTable> table, ProviderContainer *container, QString employeeId)
     {
+        // The container can go while a read is out (the tab closed, the
+        // session ended): the reads then end without data, and the
+        // container is not touched again.
+        const std::weak_ptr<bool> alive = container->aliveToken();
         const QString storeId = container->read(currentStoreIdProvider);
         const AppLocalizations texts = appTextsOf(*container);
         std::optional<QList<Position>> positions = co_await refreshAndRead(*container, positionsProvider);
+        if (alive.expired())
+            co_return;
         // A list still loading (first shown, or after Retry) is waited for
         // rather than reported missing.
         if (!positions && container->read(positionsProvider).isLoading) {
@@ -54,7 +60,11 @@ struct EmployeePayFlow
             } catch (...) {
             }
         }
+        if (alive.expired())
+            co_return;
         std::optional<QList<Employee>> employees = co_await refreshAndRead(*container, employeesProvider(QString()));
+        if (alive.expired())
+            co_return;
         if (!employees && container->read(employeesProvider(QString())).isLoading) {
             try {
                 const QList<Employee> loaded = co_await futureOf(*container, employeesProvider(QString()));
@@ -62,7 +72,7 @@ struct EmployeePayFlow
             } catch (...) {
             }
         }
-        if (!table || table->m_chosenId != employeeId)
+        if (alive.expired() || !table || table->m_chosenId != employeeId)
             co_return;
         if (!positions || !employees) {
             table->applyListsMissing();
