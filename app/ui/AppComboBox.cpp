@@ -6,11 +6,38 @@
 #include "ui/Icons.h"
 
 #include <QAbstractItemView>
+#include <QEvent>
 #include <QPainter>
 #include <QTextLayout>
 #include <QVBoxLayout>
 
 namespace quoven {
+
+namespace {
+
+// The wheel turns a select's choice only once the user has clicked into it;
+// otherwise it goes on to the page around it, which scrolls (a select met
+// on the way down no longer stops the page and changes what it shows).
+class WheelPassesUnfocused : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Wheel) {
+            auto *combo = qobject_cast<QWidget *>(watched);
+            if (combo && !combo->hasFocus()) {
+                event->ignore();
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+}  // namespace
 
 void FlatComboBox::setPlaceholder(const QString &placeholder)
 {
@@ -72,6 +99,7 @@ AppComboBox::AppComboBox(Settings settings, QWidget *parent)
 
     m_combo->setFont(fieldTextStyle().font());
     m_combo->setFocusPolicy(Qt::StrongFocus);
+    m_combo->installEventFilter(new WheelPassesUnfocused(m_combo));
     m_combo->setPlaceholder(m_settings.placeholder);
     m_combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     m_combo->view()->setTextElideMode(Qt::ElideRight);

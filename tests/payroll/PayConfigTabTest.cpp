@@ -25,6 +25,12 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QComboBox>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QWheelEvent>
+#include <QApplication>
+#include <QtTest/qtestspontaneevent.h>
 
 using namespace quoven;
 using namespace quoven::test;
@@ -473,6 +479,55 @@ private Q_SLOTS:
         QTRY_VERIFY(listReads() > reads);
         QVERIFY(settleRequests(*f));
         QCOMPARE(inOpenDialogs(QStringLiteral("resultDialog")) != nullptr, !closeTab);
+    }
+    // The wheel over a select the user has not clicked scrolls the tab on
+    // rather than turning the select's choice (which stopped the page and
+    // changed what it showed). A select clicked into keeps the wheel.
+    void theWheelOverASelectScrollsTheTab()
+    {
+        open();
+        // Short enough that the tab scrolls; the employee select sits at the
+        // end of the page, so the page is scrolled down to it and wheeled up.
+        tab->resize(900, 420);
+        auto *scroll = tab->findChild<QScrollArea *>(QStringLiteral("payConfigScroll"));
+        QVERIFY(scroll);
+        auto *select = tab->findChild<AppComboBox *>(QStringLiteral("employeePaySelect"));
+        QVERIFY(select);
+        QComboBox *combo = select->comboBox();
+        QTRY_VERIFY(combo->isVisible() && combo->count() > 1);
+        QScrollBar *bar = scroll->verticalScrollBar();
+        QTRY_VERIFY(bar->maximum() > 0);
+        combo->setCurrentIndex(1);
+        scroll->ensureWidgetVisible(combo);
+        QVERIFY(scroll->viewport()->rect().contains(combo->mapTo(scroll->viewport(), combo->rect().center())));
+        const int chosen = combo->currentIndex();
+        const int before = bar->value();
+        QVERIFY(before > 0);
+        const auto wheelUp = [&] {
+            // Delivered to the widget under the point as one from the
+            // system, as QTest delivers keys: Qt passes a wheel the widget
+            // ignores on to its parents only then (sendEvent would mark it
+            // as made by the program and stop it at the select).
+            const QPoint at = combo->mapTo(tab.get(), combo->rect().center());
+            QWidget *under = tab->childAt(at);
+            QVERIFY(under);
+            const QPointF local = under->mapFrom(tab.get(), at);
+            QWheelEvent wheel(local, under->mapToGlobal(local), QPoint(), QPoint(0, 120), Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
+            QSpontaneKeyEvent::setSpontaneous(&wheel);
+            qApp->notify(under, &wheel);
+        };
+        wheelUp();
+        QCOMPARE(combo->currentIndex(), chosen);
+        QVERIFY2(bar->value() < before, "the wheel over the select did not scroll the tab");
+
+        scroll->ensureWidgetVisible(combo);
+        combo->setFocus(Qt::MouseFocusReason);
+        QTRY_VERIFY(combo->hasFocus());
+        const int focusedAt = bar->value();
+        wheelUp();
+        QCOMPARE(combo->currentIndex(), chosen - 1);
+        QCOMPARE(bar->value(), focusedAt);
     }
 };
 
