@@ -99,24 +99,36 @@ private:
 
 namespace detail {
 // Resumes on the next turn of the event loop after the provider's next
-// change; keeps the provider alive meanwhile.
+// change, or after the container is gone (a change would never come, and
+// the waiting coroutine, detached work often, would keep its frame for
+// good); keeps the provider alive meanwhile.
 template<class P>
 struct NextMenuListChange
 {
     ProviderContainer *container;
     const P *provider;
     std::shared_ptr<Subscription> subscription = std::make_shared<Subscription>();
+    QMetaObject::Connection containerGone = {};
+    // A frame destroyed while it waits must not be resumed when the
+    // container goes later.
+    ~NextMenuListChange() { QObject::disconnect(containerGone); }
     bool await_ready() const noexcept { return false; }
     void await_suspend(std::coroutine_handle<> handle)
     {
         auto resumed = std::make_shared<bool>(false);
-        *subscription = container->listen(*provider, [handle, resumed](const auto &) {
+        const auto resumeOnce = [handle, resumed] {
             if (std::exchange(*resumed, true))
                 return;
             QTimer::singleShot(0, [handle] { handle.resume(); });
-        });
+        };
+        *subscription = container->listen(*provider, [resumeOnce](const auto &) { resumeOnce(); });
+        containerGone = QObject::connect(container, &QObject::destroyed, [resumeOnce] { resumeOnce(); });
     }
-    void await_resume() { subscription->close(); }
+    void await_resume()
+    {
+        QObject::disconnect(containerGone);
+        subscription->close();
+    }
 };
 }  // namespace detail
 
