@@ -264,6 +264,28 @@ private slots:
         QCOMPARE(sentStatus.first().jsonObject().value(QStringLiteral("status")).toString(), sent);
     }
 
+    // A wait for a list still loading (a write's reload after the app-wide
+    // reload made a new list, run detached from the dishes grid) ends when
+    // the container goes; it would otherwise keep its frame for good.
+    void aWaitForAListEndsWhenTheContainerGoes()
+    {
+        f->server().on(QStringLiteral("GET"), QStringLiteral("/stores/{s}/menu/items"),
+                       Reply::failure(standin::Fault::noReply));
+        const auto reloading = f->server().requestsTo(QStringLiteral("GET"), QStringLiteral("/stores/{s}/menu/items")).size();
+        const auto done = [](QCoro::Task<> task) -> QCoro::Task<bool> {
+            co_await std::move(task);
+            co_return true;
+        };
+        Pending<bool> reload(done(f->container().notifier(menuItemsNotifierProvider).reloadMenuItems()));
+        QTRY_COMPARE(f->server().requestsTo(QStringLiteral("GET"), QStringLiteral("/stores/{s}/menu/items")).size(),
+                     reloading + 1);
+        Pending<QList<MenuItem>> waiting(menuListWhenLoaded(f->container(), menuItemsNotifierProvider));
+        QVERIFY(!waiting.isDone());
+        f->net.container.reset();
+        QTRY_VERIFY_WITH_TIMEOUT(waiting.isDone(), 10000);
+        QCOMPARE(waiting.describeError(), QStringLiteral("provider disposed"));
+    }
+
     void categoryWrites()
     {
         auto &categories = f->container().notifier(menuCategoriesNotifierProvider);
