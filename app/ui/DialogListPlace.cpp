@@ -17,4 +17,9 @@ QSize DialogListPlace::sizeHint() const
     return {QWidget::sizeHint().width(), m_height};
 }
 
+bool DialogListPlace::hasHeightForWidth() const
+{
+    return false;
+}
+
 }  // namespace quoven

@@ -16,6 +16,10 @@ public:
     DialogListPlace(int height, int leastHeight, QWidget *parent = nullptr);
 
     QSize sizeHint() const override;
+    // Also for a card sized by height for width: the layout would take the
+    // height for width of a list inside that wraps (a short empty face, one
+    // tab of several) past this place's own hint.
+    bool hasHeightForWidth() const override;
 
 private:
     int m_height;

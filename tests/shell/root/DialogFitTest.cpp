@@ -29,6 +29,7 @@
 #include "support/standin/SampleTimePay.h"
 #include "ui/AppDialog.h"
 #include "ui/AppTextField.h"
+#include "ui/AsyncValueView.h"
 #include "ui/Buttons.h"
 #include "ui/DialogRoute.h"
 #include "ui/PasswordField.h"
@@ -518,6 +519,51 @@ private Q_SLOTS:
             return dialogFitProblem(route, all);
         };
         QTRY_VERIFY2_WITH_TIMEOUT(problem().isEmpty(), qPrintable(problem()), 20000);
+    }
+
+    // The profile keeps one size over its five tabs, its buttons where they
+    // were: a short tab (no papers yet) must not pull the card up under the
+    // pointer.
+    void employeeProfileKeepsItsSizeOverTabs_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("1600") << QSize(1600, 1000);
+        QTest::newRow("950") << QSize(950, 900);
+        QTest::newRow("560") << QSize(560, 800);
+    }
+    void employeeProfileKeepsItsSizeOverTabs()
+    {
+        QFETCH(QSize, size);
+        window = std::make_unique<QWidget>();
+        QVERIFY(showWindow(*window, size));
+        QWidget *context = window.get();
+        ProviderContainer *c = f->container.get();
+        runDetached([context, c]() { return showEmployeeDetailDialog(context, *c, QStringLiteral("emp-002"), {}); },
+                    QStringLiteral("test"));
+        DialogRoute *route = routeHolding(QStringLiteral("employee-tab-stack"));
+        QVERIFY(route);
+        const auto close = [route] { return shownNamed(route, QStringLiteral("employee-profile-close")); };
+        QTRY_VERIFY_WITH_TIMEOUT(close() != nullptr, 20000);
+        const auto place = [route, &close]() {
+            QWidget *top = route->card()->window();
+            return QList<QRect>{QRect(route->card()->mapTo(top, QPoint()), route->card()->size()),
+                                QRect(close()->mapTo(top, QPoint()), close()->size())};
+        };
+        // Settled first: the card grows to its content as it opens.
+        QTRY_VERIFY_WITH_TIMEOUT(dialogFitProblem(route, {close()}).isEmpty(), 20000);
+        const QList<QRect> first = place();
+        // The papers tab is judged once its list came (none: a short empty
+        // face), not on its loading face.
+        const auto settled = [route] {
+            const auto *papers = route->findChild<AsyncFaceView *>(QStringLiteral("documents-view"));
+            return !papers || papers->phase() != AsyncPhase::loading;
+        };
+        for (int tab : {1, 2, 3, 4, 0}) {
+            press(route->findChild<QWidget *>(QStringLiteral("employee-tab-%1").arg(tab)));
+            QTRY_VERIFY_WITH_TIMEOUT(settled(), 20000);
+            QCoreApplication::sendPostedEvents();
+            QTRY_COMPARE_WITH_TIMEOUT(place(), first, 20000);
+        }
     }
 
     // The question before signing out everywhere shows its whole message
