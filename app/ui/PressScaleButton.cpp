@@ -91,6 +91,16 @@ PressScaleButton::PressScaleButton(QWidget *parent)
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_Hover, true);
     m_lastStates = states();
+    // A focused control that hides hands focus to the next one with the Tab
+    // reason though no key was pressed (a bar rebuilt for a narrower window,
+    // a face replaced): taken that way, focus is not shown. The old widget
+    // is already hidden when the change is told, after the focus-in.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
+        if (now != this || !old || old->isVisible() || !m_focusVisible)
+            return;
+        m_focusVisible = false;
+        statesMayHaveChanged();
+    });
 }
 
 PressScaleButton::~PressScaleButton()

@@ -7,6 +7,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QVBoxLayout>
 
@@ -155,6 +156,29 @@ private Q_SLOTS:
         QVERIFY(b->states().testFlag(InteractionState::focused));
         b->clearFocus();
         QVERIFY(!b->states().testFlag(InteractionState::focused));
+    }
+
+    // When the focused control hides (a bar rebuilt for a narrower window),
+    // the window hands focus to the next one as if Tab were pressed: no key
+    // was, so the button takes it without a ring. A real Tab still shows it.
+    void focusHandedOnByAHiddenControlIsNotShown()
+    {
+        Fixture f;
+        auto *field = new QLineEdit;
+        f.window.layout()->addWidget(field);
+        QWidget::setTabOrder(field, f.button);
+        QVERIFY(test::showForInput(f.window));
+        field->setFocus(Qt::MouseFocusReason);
+        QTRY_VERIFY(field->hasFocus());
+        field->hide();
+        QTRY_VERIFY(f.button->hasFocus());
+        QVERIFY(!f.button->states().testFlag(InteractionState::focused));
+        field->show();
+        field->setFocus(Qt::MouseFocusReason);
+        QTRY_VERIFY(field->hasFocus());
+        QTest::keyClick(field, Qt::Key_Tab);
+        QTRY_VERIFY(f.button->hasFocus());
+        QVERIFY(f.button->states().testFlag(InteractionState::focused));
     }
 
     void losingTheActionClearsTheStates()
