@@ -46,6 +46,12 @@ void FlatComboBox::setPlaceholder(const QString &placeholder)
     update();
 }
 
+void FlatComboBox::setSingleLine(bool singleLine)
+{
+    m_singleLine = singleLine;
+    update();
+}
+
 QSize FlatComboBox::sizeHint() const
 {
     QSize s = QComboBox::sizeHint();
@@ -70,7 +76,9 @@ void FlatComboBox::paintEvent(QPaintEvent *)
     // At most two lines; the second ends in an ellipsis when it runs over.
     const QFontMetricsF metrics(font());
     QString text = shown;
-    if (metrics.horizontalAdvance(text) > textRect.width()) {
+    if (m_singleLine) {
+        text = metrics.elidedText(text, Qt::ElideRight, textRect.width());
+    } else if (metrics.horizontalAdvance(text) > textRect.width()) {
         QTextLayout layout(text, font());
         layout.beginLayout();
         QTextLine first = layout.createLine();
@@ -101,6 +109,7 @@ AppComboBox::AppComboBox(Settings settings, QWidget *parent)
     m_combo->setFocusPolicy(Qt::StrongFocus);
     m_combo->installEventFilter(new WheelPassesUnfocused(m_combo));
     m_combo->setPlaceholder(m_settings.placeholder);
+    m_combo->setSingleLine(m_settings.singleLine);
     m_combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     m_combo->view()->setTextElideMode(Qt::ElideRight);
     m_combo->setSizePolicy(m_settings.expand ? QSizePolicy::Expanding : QSizePolicy::Preferred, QSizePolicy::Fixed);

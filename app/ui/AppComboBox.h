@@ -19,13 +19,16 @@ struct SelectItem
 };
 
 // The combo box drawn flat inside a FieldBox: the selected text (at most two
-// lines, elided) and a chevron.
+// lines, elided; or one, for a select in a row of one-line controls) and a
+// chevron.
 class FlatComboBox : public QComboBox
 {
     Q_OBJECT
 public:
     using QComboBox::QComboBox;
     void setPlaceholder(const QString &placeholder);
+    void setSingleLine(bool singleLine);
+    bool singleLine() const { return m_singleLine; }
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
@@ -34,6 +37,7 @@ protected:
 
 private:
     QString m_placeholder;
+    bool m_singleLine = false;
 };
 
 // The app's dropdown select: a 44 px field box with the combo box inside,
@@ -52,6 +56,8 @@ public:
         QString placeholder;
         std::optional<QString> noteText;
         bool expand = true;
+        // The selected text on one line, cut with an ellipsis, never wrapped.
+        bool singleLine = false;
     };
 
     explicit AppComboBox(Settings settings, QWidget *parent = nullptr);

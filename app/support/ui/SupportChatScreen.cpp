@@ -175,6 +175,8 @@ void SupportChatScreen::renderActions()
         for (const SupportSession &session : state.sessions)
             picker.items.append(SelectItem{session.id, supportSessionLabel(session, texts)});
         picker.selected = state.viewedSessionId.value_or(state.sessions.first().id);
+        // Beside the one-line chips of the bar, in its fixed width.
+        picker.singleLine = true;
         QPointer<SupportChatController> controller(m_controller);
         picker.onChanged = [controller](const QVariant &value) {
             if (controller)
