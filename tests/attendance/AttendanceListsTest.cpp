@@ -235,10 +235,10 @@ private Q_SLOTS:
         std::vector<Subscription> held;
         for (const QString &list : everyList())
             watch(list, monthKey(), held);
-        QVERIFY(settleRequests());
+        QVERIFY(settleRequests(f->server));
         QVERIFY(f->container->read(attendanceHistoryProvider(monthKey())).isLoading);
         QVERIFY(f->container->read(leaveTypesProvider).isLoading);
-        QVERIFY(requestsBesidesProbes(f->server).isEmpty());
+        QVERIFY(f->server.requests().isEmpty());
     }
 
     void replyShapes_data()

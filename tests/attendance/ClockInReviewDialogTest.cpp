@@ -230,13 +230,13 @@ private Q_SLOTS:
         type("flaggedRejectReason", QString(301, u'x'));
         QCOMPARE(inOpenDialogs<AppTextField>(QStringLiteral("flaggedRejectReason"))->text().trimmed().size(), 300);
         QVERIFY(confirm->isPressEnabled());
-        QVERIFY(settleRequests());
+        QVERIFY(settleRequests(f->server));
         QVERIFY(f->server.requestsTo(QStringLiteral("POST"), decisionPath(QStringLiteral("att-1"), QStringLiteral("reject")))
                     .isEmpty());
         // Cancel sends nothing.
         click(inOpenDialogs<ContentButton>(QStringLiteral("flaggedRejectCancel")));
         QVERIFY(QTest::qWaitFor([] { return inOpenDialogs(QStringLiteral("flaggedRejectDialog")) == nullptr; }));
-        QVERIFY(settleRequests());
+        QVERIFY(settleRequests(f->server));
         QVERIFY(f->server.requestsTo(QStringLiteral("POST"), decisionPath(QStringLiteral("att-1"), QStringLiteral("reject")))
                     .isEmpty());
         // A closed shift gets no open-shift warning.
@@ -311,7 +311,7 @@ private Q_SLOTS:
         delete opener.data();
         QCOMPARE(inOpenDialogs<ContentButton>(QStringLiteral("flaggedAcceptConfirm")), confirm);
         click(confirm);
-        QVERIFY(settleRequests());
+        QVERIFY(settleRequests(f->server));
         QVERIFY(f->server.requestsTo(QStringLiteral("POST"), decisionPath(QStringLiteral("att-2"), QStringLiteral("resolve")))
                     .isEmpty());
         QVERIFY(!inOpenDialogs(QStringLiteral("resultDialog")));

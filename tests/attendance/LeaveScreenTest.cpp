@@ -328,7 +328,7 @@ private Q_SLOTS:
         delete page.data();
         if (DialogRoute *route = topRoute())
             route->closeWith(true);
-        QVERIFY(settleRequests());
+        QVERIFY(settleRequests(f->server));
         QVERIFY(f->server.requestsTo(QStringLiteral("POST"), decisionPath("lv-1", "approve")).isEmpty());
     }
 
@@ -355,7 +355,7 @@ private Q_SLOTS:
         QTRY_VERIFY(topRoute());
         topRoute()->closeWith(true);
         QTRY_VERIFY(inOpenDialogs(QStringLiteral("resultDialog")));
-        QVERIFY(settleRequests());
+        QVERIFY(settleRequests(f->server));
         QCOMPARE(listReads(), reads);
         QVERIFY(inEntry<ContentButton>(QStringLiteral("lv-1"), "leaveApprove"));
     }

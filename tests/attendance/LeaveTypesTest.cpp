@@ -224,7 +224,7 @@ private Q_SLOTS:
         auto *days = inOpenDialogs<AppTextField>(QStringLiteral("leaveTypeDays"));
         QVERIFY(days);
         QVERIFY(days->shownError().has_value());
-        QVERIFY(settleRequests());
+        QVERIFY(settleRequests(f->server));
         QVERIFY(writes(QStringLiteral("PATCH"), QStringLiteral("/leave-types/lt-nam")).isEmpty());
         days->setText(QStringLiteral("12,5"));
         QVERIFY(!days->shownError().has_value());

@@ -399,7 +399,7 @@ private Q_SLOTS:
         QVERIFY(openDialogShows(heading));
         // Cancelled: nothing sent.
         routeOf(QStringLiteral("Bỏ ca này?"))->closeWith(false);
-        QVERIFY(settleRequests());
+        QVERIFY(settleRequests(f->server));
         QVERIFY(f->server.requestsTo(QStringLiteral("DELETE"), hrPathOf(QStringLiteral("/assignments/{id}"))).isEmpty());
 
         tapDay(who, busy);
@@ -425,7 +425,7 @@ private Q_SLOTS:
         const auto [idle, free] = someoneWith(0);
         QVERIFY(free.isValid());
         tapDay(idle, free);
-        QVERIFY(settleRequests());
+        QVERIFY(settleRequests(f->server));
         QVERIFY(openDialogRoutes().isEmpty());
         const auto [who, busy] = someoneWith(1);
         QVERIFY(busy.isValid());

@@ -124,7 +124,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitFor([] { return openRoute() != nullptr; }));
         QVERIFY(openDialogShows(QStringLiteral("Xoá mạng 198.51.100.7 khỏi danh sách?")));
         openRoute()->dismiss();
-        QVERIFY(settleRequests());
+        QVERIFY(settleRequests(f->server));
         QVERIFY(f->server.requestsTo(QStringLiteral("DELETE"), networksPath() + QStringLiteral("/net-l")).isEmpty());
         click(button("removeNetwork"));
         QVERIFY(QTest::qWaitFor([] { return openRoute() != nullptr; }));
@@ -296,7 +296,7 @@ private Q_SLOTS:
         QTRY_VERIFY(inOpenDialogs(QStringLiteral("resultDialog")));
         screen->confirmCurrentNetwork();
         screen->askToRemoveNetwork(QStringLiteral("net-x"), QStringLiteral("1.2.3.4"));
-        QVERIFY(settleRequests());
+        QVERIFY(settleRequests(f->server));
         QCOMPARE(f->server.requestsTo(QStringLiteral("POST"), networksPath()).size(), 1);
         QCOMPARE(openDialogRoutes().size(), 1);
     }

@@ -127,7 +127,7 @@ private slots:
             return net().server.requestsTo(QStringLiteral("GET"), QStringLiteral("/system/notices")).size()
                 + net().server.requestsTo(QStringLiteral("GET"), QStringLiteral("/system/status")).size();
         };
-        QVERIFY(settleRequests());
+        QVERIFY(settleRequests(net().server));
         const qsizetype before = statusReads();
         const QJsonObject frame{{QStringLiteral("title"), QStringLiteral("Bảo trì")},
                                 {QStringLiteral("body"), QStringLiteral("02:00 – 03:00")},
@@ -189,7 +189,7 @@ private slots:
         // The id belongs to the PC, not to the session.
         QCOMPARE(DeskMachineIdStore::readStoredMachineId(net().preferences()), std::optional<QString>(machineId));
         net().clock.advance(std::chrono::minutes(10));
-        QVERIFY(settleRequests());
+        QVERIFY(settleRequests(net().server));
         QCOMPARE(net().server.webSocketsTo(QStringLiteral("/ws/desk/{id}")).size(), 1);
         QCOMPARE(registrations().size(), 1);
     }
@@ -208,7 +208,7 @@ private slots:
         QVERIFY(!net().preferences().value(autostartOnceDoneKey, false).toBool());
         // A minute on, nothing was torn down or registered again.
         net().clock.advance(std::chrono::minutes(1));
-        QVERIFY(settleRequests());
+        QVERIFY(settleRequests(net().server));
         QCOMPARE(registrations().size(), 1);
         QCOMPARE(openDeskSockets().size(), 1);
         QVERIFY(registrar()->socket()->isConnected());
@@ -232,7 +232,7 @@ private slots:
                                    QJsonObject{{QStringLiteral("token"), QStringLiteral("desk:") + machineId}}));
         QTRY_VERIFY(registrar()->socket()->isStopped());
         net().clock.advance(std::chrono::minutes(10));
-        QVERIFY(settleRequests());
+        QVERIFY(settleRequests(net().server));
         QCOMPARE(net().server.webSocketsTo(QStringLiteral("/ws/desk/{id}")).size(), 1);
 
         settle(registrar()->registerDesk());
@@ -278,7 +278,7 @@ private slots:
         QVERIFY(waitForConnectedChannel());
         // Both late answers are in: whatever they would open is on its way.
         QVERIFY(first.waitDone(20000) && second.waitDone(20000));
-        QVERIFY(settleRequests());
+        QVERIFY(settleRequests(net().server));
         QCOMPARE(net().server.webSocketsTo(QStringLiteral("/ws/desk/{id}")).size(), socketsBefore + 1);
         QCOMPARE(openDeskSockets().size(), 1);
     }
@@ -293,7 +293,7 @@ private slots:
         settle(registrar()->unregisterDeskDevice());
         // The late answer is in: whatever it would open is on its way.
         QVERIFY(pending.waitDone(20000));
-        QVERIFY(settleRequests());
+        QVERIFY(settleRequests(net().server));
         QVERIFY(!registrar()->socket());
         QVERIFY(!registrar()->hasPendingRetry());
         QCOMPARE(net().server.webSocketsTo(QStringLiteral("/ws/desk/{id}")).size(), 0);

@@ -148,7 +148,7 @@ private slots:
             QTRY_VERIFY(socket->isStopped());
             QCOMPARE(socket->hasPendingReconnect(), false);
             clock->advance(std::chrono::minutes(5));
-            QVERIFY(settleRequests());
+            QVERIFY(settleRequests(*server));
             QCOMPARE(upgrades(), 1);
         } else if (refreshCount > 0) {
             // The refresh answered "connect now": the second upgrade carries
@@ -248,7 +248,7 @@ private slots:
         QTRY_VERIFY(!session->isOpen());
         QCOMPARE(session->clientCloseCode(), 1000);
         clock->advance(std::chrono::minutes(5));
-        QVERIFY(settleRequests());
+        QVERIFY(settleRequests(*server));
         QCOMPARE(upgrades(), 1);
     }
 };

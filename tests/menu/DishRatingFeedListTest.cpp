@@ -105,7 +105,7 @@ private Q_SLOTS:
         // Past the last page nothing is asked for: without a cursor the
         // request would start over and add the first page a second time.
         list.loadMore();
-        QVERIFY(settleRequests());
+        QVERIFY(settleRequests(f->server()));
         QCOMPARE(sent().size(), 3);
         QCOMPARE(list.state().ratings.size(), 120);
         QVERIFY(!list.state().loading);
@@ -214,7 +214,7 @@ private Q_SLOTS:
         delete list;
         // The late answer reaches the client, which would go on from it now.
         QTRY_VERIFY_WITH_TIMEOUT(endsSeenByClient(feedRoute) >= 1, 20000);
-        QVERIFY(settleRequests());
+        QVERIFY(settleRequests(f->server()));
         QCOMPARE(sent().size(), 1);
     }
 };

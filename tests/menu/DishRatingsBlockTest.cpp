@@ -109,7 +109,7 @@ private Q_SLOTS:
         QCOMPARE(block->key(), QStringLiteral("2026-12-01|2026-12-16|count"));
         runPostedWork();
         click(block->findChild<ChoicePill *>(QStringLiteral("dish-sort-count")));
-        QVERIFY(settleRequests());
+        QVERIFY(settleRequests(f->server()));
         QCOMPARE(reportRequests().size(), 2);
 
         // A new range keeps the sort.
@@ -333,7 +333,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitFor([&] { return gone.isNull(); }));
         // The late answer reaches the client, which would show it now.
         QTRY_VERIFY_WITH_TIMEOUT(endsSeenByClient(ratingsFeedRoute) >= 2, 20000);
-        QVERIFY(settleRequests());
+        QVERIFY(settleRequests(f->server()));
         QCOMPARE(f->server().requestsTo(QStringLiteral("GET"), ratingsFeedRoute).size(), 2);
         QVERIFY(openDialogRoutes().isEmpty());
     }

@@ -98,7 +98,7 @@ private slots:
         f->settleLoads();
         QVERIFY(f->container().read(inventoryItemsProvider).isLoading);
         QVERIFY(!f->container().read(inventoryItemsProvider).value);
-        QCOMPARE(requestsBesidesProbes(f->server()).size(), 0);
+        QCOMPARE(f->server().requests().size(), 0);
     }
 
     void listReplies_data()

@@ -136,7 +136,7 @@ private slots:
         watchList(optionGroupsProvider(QString()));
         f->settleLoads();
         ProviderContainer &c = f->container();
-        QVERIFY(requestsBesidesProbes(f->server()).isEmpty());
+        QVERIFY(f->server().requests().isEmpty());
         QCOMPARE(c.read(menuCategoriesNotifierProvider).phase(), AsyncPhase::loading);
         QCOMPARE(c.read(menuItemsNotifierProvider).phase(), AsyncPhase::loading);
         QCOMPARE(c.read(menuCategoriesProvider).phase(), AsyncPhase::loading);
@@ -150,7 +150,7 @@ private slots:
         QTRY_COMPARE(c.read(menuItemsNotifierProvider).phase(), AsyncPhase::data);
         QTRY_COMPARE(c.read(menuCategoriesProvider).phase(), AsyncPhase::data);
         QTRY_COMPARE(c.read(recipesOverviewProvider).phase(), AsyncPhase::data);
-        QCOMPARE(requestsBesidesProbes(f->server()).size(), 4);
+        QCOMPARE(f->server().requests().size(), 4);
     }
 
     // Two reloads overlap and the older one ends last: its answer is

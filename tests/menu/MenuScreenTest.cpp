@@ -901,7 +901,7 @@ private slots:
             click(again);
         }
         QTRY_VERIFY_WITH_TIMEOUT(!inOpenDialogs(QStringLiteral("menu-item-dialog")), 20000);
-        QVERIFY(settleRequests());
+        QVERIFY(settleRequests(f->server()));
         QVERIFY(!inOpenDialogs(QStringLiteral("menu-item-dialog")));
         QCOMPARE(f->server().requestsTo(QStringLiteral("POST"), creates).size(), 1);
         // The list reloaded with the new dish.

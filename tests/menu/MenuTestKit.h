@@ -84,8 +84,7 @@ public:
         return run(wrapped(std::move(task)));
     }
     // Lets loads under way settle (and their retries run); see
-    // test::settleLoads. The probes it sends are recorded under
-    // settleProbePath.
+    // test::settleLoads. The stand-in forgets the probes it sends.
     void settleLoads() { QVERIFY(test::settleLoads(net)); }
 
     QTemporaryDir dir;

@@ -247,7 +247,7 @@ private slots:
         click(inOpenDialogs(QStringLiteral("group-save")));
         if (writes.isEmpty()) {
             QTRY_VERIFY(openDialogShows(QStringLiteral("Chọn tối thiểu không được lớn hơn chọn tối đa.")));
-            QVERIFY(settleRequests());
+            QVERIFY(settleRequests(f->server()));
             QCOMPARE(groupWritesOf(f->server()), QStringList{});
             return;
         }
@@ -624,7 +624,7 @@ private slots:
         click(add);
         click(add);
         QTRY_COMPARE_WITH_TIMEOUT(f->server().requestsTo(QStringLiteral("POST"), QStringLiteral("/menu/items/{itemId}/recipes")).size(), 1, 20000);
-        QVERIFY(settleRequests());
+        QVERIFY(settleRequests(f->server()));
         const auto sent = f->server().requestsTo(QStringLiteral("POST"), QStringLiteral("/menu/items/{itemId}/recipes"));
         QCOMPARE(sent.size(), 1);
         QVERIFY2(sent.first().body.contains("\"quantity_required\":0.25"), sent.first().body.constData());

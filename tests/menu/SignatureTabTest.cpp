@@ -148,7 +148,7 @@ private slots:
         tab->removePick(0);
         QCOMPARE(tab->picks()->size(), 1);
         QTRY_VERIFY(resultCard());
-        QVERIFY(settleRequests());
+        QVERIFY(settleRequests(f->server()));
         QCOMPARE(puts().size(), 1);
         QCOMPARE(puts()[0].value("limit").toInt(), 4);
         QCOMPARE(bodyIds(puts()[0]), (QStringList{dishes[0], dishes[1]}));
@@ -242,7 +242,7 @@ private slots:
         resetSignatureSaveQueue(f->container());
         f->net.signIn(owner(QStringLiteral("someone-else"), SampleStore::storeId()));
         pressInResult<AccentButton>();  // Try again: the old user's snapshot
-        QVERIFY(settleRequests());
+        QVERIFY(settleRequests(f->server()));
         QCOMPARE(puts().size(), 1);
     }
 

@@ -360,7 +360,7 @@ private Q_SLOTS:
         f->clock.advance(std::chrono::milliseconds(900));
         QTRY_COMPARE(asked(), 3);
         QTRY_VERIFY(!cache->hasWarmedOptions(SampleStore::storeId()));
-        QVERIFY(settleRequests());
+        QVERIFY(settleRequests(f->server));
         QCOMPARE(asked(), 3);
 
         if (queueBackOnline) {

@@ -113,12 +113,12 @@ private Q_SLOTS:
         Pending<QList<OrderSummary>> pending(futureOf(*f->container, ordersListProvider(QStringLiteral("||"))));
         Pending<QList<DiningTable>> tables(futureOf(*f->container, diningTablesProvider));
         Pending<UnpaidOrdersSummary> unpaid(futureOf(*f->container, unpaidOrdersProvider));
-        QVERIFY(settleRequests());
+        QVERIFY(settleRequests(f->server));
         QVERIFY(!pending.isDone());
         QVERIFY(!tables.isDone());
         QVERIFY(unpaid.waitDone());
         QCOMPARE(unpaid.value(), UnpaidOrdersSummary{});
-        QVERIFY(requestsBesidesProbes(f->server).isEmpty());
+        QVERIFY(f->server.requests().isEmpty());
         // Choosing a store starts the request.
         signInOwner();
         QVERIFY(pending.waitDone());

@@ -927,7 +927,7 @@ private Q_SLOTS:
         QVERIFY(f->server.requestsTo(QStringLiteral("GET"), QStringLiteral("/stores/{id}/staff")).size() > before);
         // Cancelling sends nothing.
         ordersClick(test::inOpenDialogs(QStringLiteral("reassign-cancel")));
-        QVERIFY(settleRequests());
+        QVERIFY(settleRequests(f->server));
         QVERIFY(f->server.requestsTo(QStringLiteral("POST"),
                                      QStringLiteral("/stores/%1/deliveries/%2/assign").arg(SampleStore::storeId(), orderId))
                     .isEmpty());

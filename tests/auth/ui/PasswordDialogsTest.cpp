@@ -352,7 +352,7 @@ private Q_SLOTS:
             return !reports.isEmpty();
         }, 20000));
         QTRY_COMPARE(reports, QList<bool>{false});
-        QVERIFY(settleRequests());
+        QVERIFY(settleRequests(f->net->server));
         QCOMPARE(reports, QList<bool>{false});
         QVERIFY(!button.isVisible());
         QVERIFY(!button.isAvailable());

@@ -13,6 +13,7 @@
 #include "core/session/ServiceProviders.h"
 #include "core/session/SessionHolder.h"
 #include "core/state/ProviderContainer.h"
+#include "support/SettleKit.h"
 #include "support/TrafficCapture.h"
 #include "support/VirtualClock.h"
 #include "support/fakes/FakePlatformServices.h"
@@ -22,7 +23,6 @@
 #include "support/standin/TokenSigner.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QCoro/QCoroTask>
 #include <QJsonObject>
 #include <QTest>
@@ -135,87 +135,6 @@ inline void settle(QCoro::Task<> task, int timeoutMs = 20000)
     settle(wrapped(std::move(task)), timeoutMs);
 }
 
-// Runs the work the last step posted (queued calls, the container's
-// microtasks, deletions), a few rounds deep, since such work posts more.
-inline void runPostedWork()
-{
-    for (int round = 0; round < 4; ++round) {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-}
-
-// The path of settleRequests' probe, which the stand-in records like any
-// other request.
-inline const QString settleProbePath = QStringLiteral("/test/settled");
-
-// Waits until whatever the app put on the wire by now has reached the
-// stand-in: the posted work runs, then a probe of the test's own goes to
-// the stand-in and back over the same network manager, behind any request
-// the app sent before it. A check that something was NOT sent then reads a
-// settled record instead of racing a span of real time. A scripted fault
-// without a path would answer the probe: use it with faults on a path.
-inline bool settleRequests(int timeoutMs = 20000)
-{
-    runPostedWork();
-    const std::shared_ptr<ApiClient> client = ApiClient::createBare(apiBaseUrl());
-    Pending<ApiReply> probe(client->get(settleProbePath));
-    const bool done = probe.waitDone(timeoutMs);
-    runPostedWork();
-    return done;
-}
-
-// Moves the clock on to its next timer when that falls due within `within`
-// (a retry's wait), and not otherwise: a request out on the wire keeps its
-// own time limits (ten seconds and more) while the test waits for it in
-// real time, so a slow machine never runs them down. True when it moved.
-inline bool advanceToShortTimer(VirtualClock &clock, std::chrono::milliseconds within = std::chrono::seconds(1))
-{
-    const std::optional<qint64> due = clock.nextDueInMs();
-    if (!due || *due > within.count())
-        return false;
-    clock.advance(std::chrono::milliseconds(std::max<qint64>(*due, 0)));
-    return true;
-}
-
-// Waits (real time, up to timeoutMs) until `done`, moving the clock past
-// the short waits (retries) it meets on the way.
-inline bool waitMovingShortTimers(VirtualClock &clock, const std::function<bool()> &done, int timeoutMs = 20000)
-{
-    return QTest::qWaitFor([&] {
-        if (done())
-            return true;
-        advanceToShortTimer(clock);
-        return done();
-    }, timeoutMs);
-}
-
-// How many requests to an address holding `pathPart` the HTTP client's log,
-// kept by a TrafficCapture made before them, shows ended: answered or
-// failed. An answer the stand-in holds back on a real timer is waited for
-// this way.
-inline qsizetype endsSeenByClient(const QString &pathPart)
-{
-    const QStringList &lines = TrafficCapture::lines();
-    return std::count_if(lines.cbegin(), lines.cend(), [&pathPart](const QString &line) {
-        return (line.startsWith(u"[net] ←") || line.startsWith(u"[net] ✗")) && line.contains(pathPart);
-    });
-}
-
-// The requests the stand-in received, the probes of settleRequests left out.
-inline QList<standin::RecordedRequest> requestsBesidesProbes(const standin::StandInServer &server)
-{
-    QList<standin::RecordedRequest> all = server.requests();
-    all.removeIf([](const standin::RecordedRequest &r) { return r.path == settleProbePath; });
-    return all;
-}
-
-// Waits (real time) until the earliest virtual timer is due in exactly `ms`.
-inline bool waitForNextDue(const VirtualClock &clock, qint64 ms, int timeoutMs = 20000)
-{
-    return QTest::qWaitFor([&clock, ms] { return clock.nextDueInMs() == ms; }, timeoutMs);
-}
-
 inline QString makeJwt(const QJsonObject &claims)
 {
     static const standin::TokenSigner signer;
@@ -282,28 +201,5 @@ public:
     std::unique_ptr<FakePlatform> platform;
     std::unique_ptr<ProviderContainer> container;
 };
-
-// Lets the loads under way settle, their retries and the reloads they start
-// included: rounds of settleRequests, each moving the clock past the next
-// short wait it finds (a retry), until two rounds in a row bring nothing new
-// to the stand-in.
-inline bool settleLoads(NetFixture &f, int timeoutMs = 20000)
-{
-    QDeadlineTimer deadline(timeoutMs);
-    qsizetype seen = -1;
-    int quiet = 0;
-    while (!deadline.hasExpired()) {
-        if (!settleRequests(int(std::max<qint64>(1, deadline.remainingTime()))))
-            return false;
-        advanceToShortTimer(f.clock);
-        runPostedWork();
-        const qsizetype now = requestsBesidesProbes(f.server).size();
-        quiet = now == seen ? quiet + 1 : 0;
-        if (quiet >= 2)
-            return true;
-        seen = now;
-    }
-    return false;
-}
 
 }  // namespace quoven::test

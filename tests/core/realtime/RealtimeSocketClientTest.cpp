@@ -277,7 +277,7 @@ private slots:
         outcomes = {RefreshOutcome::invalidToken};
         socket->connectTo(QStringLiteral("s-1"));
         QVERIFY(QTest::qWaitFor([&] { return sessionsEnded == 1; }));
-        QVERIFY(settleRequests());
+        QVERIFY(settleRequests(f->server));
         QCOMPARE(upgrades(), 0);
         QVERIFY(!socket->hasChannel());
     }

@@ -63,7 +63,7 @@ private Q_SLOTS:
         shell.show();
         showAt(shell, QStringLiteral("/orders"));
         QVERIFY(QTest::qWaitFor([&] { return net->server.webSocketsTo(QStringLiteral("/ws/{store}")).size() == 1; }));
-        QVERIFY(settleRequests());
+        QVERIFY(settleRequests(net->server));
         // Off the table pages the list is not even asked for.
         QCOMPARE(net->server.requestsTo(QStringLiteral("GET"), QStringLiteral("/stores/{id}/staff-calls")).size(), 0);
         QVERIFY(!shell.attentionArea()->staffCallSlot()->isVisible());
