@@ -23,8 +23,14 @@ public:
     {
         overrideAnimationsDisabled(true);
         net = std::make_unique<NetFixture>();
-        net->clock.setNow(QDateTime::currentDateTimeUtc());
+        // On a whole second: the stand-in writes its moments to the second,
+        // and a link stamped 15 minutes on must read "15:00" left.
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        net->clock.setNow(now.addMSecs(-now.time().msec()));
         store = std::make_unique<standin::SampleStore>(net->server, QStringLiteral("pw"));
+        // A top-up link's expiry is stamped on the same clock the dialog
+        // counts down on, so the countdown reads the same on a slow start.
+        store->setNowSource([clock = &net->clock] { return clock->now(); });
         store->installAll();
         signInSampleOwner(*net, *store);
     }

@@ -165,7 +165,7 @@ private Q_SLOTS:
                 .arg(znsTopUpCountdown(dialog->current(), f->net->clock.now()));
         };
         QCOMPARE(labelText(dialog, QStringLiteral("zns-nap-cho")), waitLine());
-        QVERIFY(waitLine().contains(QStringLiteral("sau 14:5")) || waitLine().contains(QStringLiteral("sau 15:00")));
+        QVERIFY2(waitLine().endsWith(QStringLiteral("sau 15:00.")), qPrintable(waitLine()));
         QVERIFY(visibleChild(dialog, QStringLiteral("zns-nap-mo-trang")));
 
         // The first status request goes out 3 s after opening.

@@ -4,6 +4,7 @@
 #include "Reply.h"
 #include "TokenSigner.h"
 
+#include <QDateTime>
 #include <QHash>
 #include <QJsonObject>
 #include <QList>
@@ -63,6 +64,11 @@ public:
     void installAll();
     // The server the store answers on (none once it is gone).
     StandInServer *server() const { return m_server; }
+    // The moment the store stamps on what it makes now (a top-up link's
+    // expiry): the real now, unless a test hands it its virtual clock so
+    // that what the app counts down from it is exact.
+    QDateTime now() const { return m_now ? m_now() : QDateTime::currentDateTimeUtc(); }
+    void setNowSource(std::function<QDateTime()> now) { m_now = std::move(now); }
     void installHealth();
     void installAuth();
     void installOrders();
@@ -156,6 +162,7 @@ private:
     void saveSessions() const;
 
     QPointer<StandInServer> m_server;
+    std::function<QDateTime()> m_now;
     TokenSigner m_signer;
     QList<StoredAccount> m_accounts;
     QList<std::pair<QString, QString>> m_stores;  // id, name; the demo store first

@@ -363,7 +363,7 @@ void installZnsArea(SampleStore &store)
                      {QStringLiteral("account_number"), QStringLiteral("1903686868686")},
                      {QStringLiteral("account_name"), QStringLiteral("CONG TY QUOVEN")},
                      {QStringLiteral("transfer_content"), content},
-                     {QStringLiteral("expires_at"), isoOf(QDateTime::currentDateTimeUtc().addSecs(15 * 60))},
+                     {QStringLiteral("expires_at"), isoOf(self->now().addSecs(15 * 60))},
                  };
                  holder.topUps.append(topUp);
                  return Reply::json(topUp, 201);
