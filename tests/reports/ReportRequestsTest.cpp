@@ -394,15 +394,24 @@ private Q_SLOTS:
         for (const AttendanceRecord &r : settled(futureOf(*f->container, attendanceHistoryProvider(today + u'|' + today))))
             if (!r.clockOutAt)
                 open.append(r);
+        // Two people may clock in at the same minute: their order among
+        // themselves is the server's, so each side is put in name order
+        // within one time before the lists are compared.
         std::sort(open.begin(), open.end(), [](const AttendanceRecord &a, const AttendanceRecord &b) {
-            return *a.clockInAt < *b.clockInAt;
+            return std::pair(*a.clockInAt, a.staffName) < std::pair(*b.clockInAt, b.staffName);
+        });
+        QList<OnShiftStaff> onShift = summary.onShift;
+        for (qsizetype i = 1; i < onShift.size(); ++i)
+            QVERIFY(onShift.at(i - 1).clockInAt <= onShift.at(i).clockInAt);
+        std::stable_sort(onShift.begin(), onShift.end(), [](const OnShiftStaff &a, const OnShiftStaff &b) {
+            return std::pair(a.clockInAt, a.name) < std::pair(b.clockInAt, b.name);
         });
         QVERIFY(!open.isEmpty());
-        QCOMPARE(summary.onShift.size(), open.size());
+        QCOMPARE(onShift.size(), open.size());
         for (qsizetype i = 0; i < open.size(); ++i) {
-            QCOMPARE(summary.onShift.at(i).name, open.at(i).staffName);
-            QCOMPARE(summary.onShift.at(i).position, open.at(i).positionName);
-            QCOMPARE(summary.onShift.at(i).clockInAt, *open.at(i).clockInAt);
+            QCOMPARE(onShift.at(i).name, open.at(i).staffName);
+            QCOMPARE(onShift.at(i).position, open.at(i).positionName);
+            QCOMPARE(onShift.at(i).clockInAt, *open.at(i).clockInAt);
         }
         QVERIFY(summary.nextShift.has_value());
         const int hour = QDateTime::currentDateTimeUtc().toTimeZone(QTimeZone(7 * 3600)).time().hour();

@@ -33,7 +33,10 @@ inline QString labelCut(const QLabel *label)
 {
     const QFontMetrics metrics(label->font());
     const QRect box = label->contentsRect();
-    const int needed = label->wordWrap() ? label->heightForWidth(label->width()) : label->sizeHint().height();
+    // A label that wraps (or clamps its lines) needs its height at its own
+    // width; its size hint is worked out for a width it may not have.
+    const int needed = label->wordWrap() || label->hasHeightForWidth() ? label->heightForWidth(label->width())
+                                                                       : label->sizeHint().height();
     if (box.height() + label->contentsMargins().top() + label->contentsMargins().bottom() < needed)
         return QStringLiteral("'%1' is %2 high for %3").arg(label->text()).arg(label->height()).arg(needed);
     for (const QString &word : label->text().split(u' ', Qt::SkipEmptyParts)) {

@@ -426,9 +426,9 @@ private Q_SLOTS:
         const QPointer<QWidget> replaced(shell->page());
         runTask(setAppLocale(f->container(), AppLocale(u"en")));
         QTRY_VERIFY(anyContains(shownTextsUnder(f->root), QStringLiteral("Create order")));
-        // Whatever the replaced page does on its way out is over once it is
-        // gone.
-        QTRY_VERIFY_WITH_TIMEOUT(!replaced, 20000);
+        // The orders page re-texts in place; were it rebuilt, whatever the
+        // replaced page does on its way out is over once it is gone.
+        QTRY_VERIFY_WITH_TIMEOUT(!replaced || replaced == shell->page(), 20000);
         runPostedWork();
         QCOMPARE(f->container().read(sharedSearchTextProvider), QStringLiteral("bàn 4"));
         QCOMPARE(shell->values().location, QStringLiteral("/orders"));
