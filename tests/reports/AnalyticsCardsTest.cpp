@@ -7,6 +7,7 @@
 #include "reports/ui/ShiftAnalysisCard.h"
 #include "reports/ui/WeekdayCard.h"
 #include "support/SampleOwner.h"
+#include "support/SettleKit.h"
 #include "support/TestRegistry.h"
 #include "support/WidgetTestKit.h"
 #include "support/standin/SampleStore.h"
@@ -83,13 +84,9 @@ class AnalyticsCardsTest : public QObject
         return f->server.requestsTo(QStringLiteral("GET"),
                                     QStringLiteral("/stores/{storeId}/reports/") + QString::fromLatin1(report));
     }
-    void settle(int rounds = 12)
-    {
-        for (int i = 0; i < rounds; ++i) {
-            QTest::qWait(10);
-            f->clock.advance(1s);
-        }
-    }
+    // The cards' loads, their retries and what their answers start, settled
+    // on the stand-in and back in the cards.
+    [[nodiscard]] bool settle() { return settleLoads(*f); }
     template<class W>
     W *showInWindow(W *widget, int width)
     {
@@ -97,9 +94,8 @@ class AnalyticsCardsTest : public QObject
         auto *layout = new QVBoxLayout(window.get());
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(widget);
-        if (!showWindow(*window, QSize(width, 1400)))
+        if (!showWindow(*window, QSize(width, 1400)) || !settle())
             return nullptr;
-        settle();
         return widget;
     }
     static ChoicePill *pillNamed(QWidget *root, const QString &name) { return shownChild<ChoicePill>(root, name); }
@@ -108,8 +104,7 @@ class AnalyticsCardsTest : public QObject
         ChoicePill *pill = pillNamed(root, name);
         QVERIFY2(pill, qPrintable(name));
         click(pill);
-        QCoreApplication::processEvents();
-        settle();
+        QVERIFY(settle());
     }
 
 private slots:
@@ -297,7 +292,7 @@ private slots:
         // A pick from the range bar's calendar reaches the page as this call.
         screen->setRange(pickedFrom, pickedTo);
         QCoreApplication::processEvents();
-        settle();
+        QVERIFY(settle());
         QCOMPARE(screen->from(), from);
         QCOMPARE(screen->to(), to);
         for (const char *report : {"dayparts", "weekdays", "shifts"})
@@ -312,7 +307,7 @@ private slots:
         QVERIFY(presets.size() >= 2);
         click(presets.at(1));
         QTRY_VERIFY(!bar->isOpen());
-        settle();
+        QVERIFY(settle());
         QCOMPARE(screen->to(), formatQueryDate(storeToday()));
         QCOMPARE(screen->to(), to);
         QVERIFY(analyticsQueryOf(requestsOf("dayparts").last()).endsWith(QStringLiteral("to=") + to));
@@ -403,7 +398,7 @@ private slots:
                      });
         AnalyticsReportScreen *screen = showInWindow(new AnalyticsReportScreen(*f->container, {}), 1280);
         QVERIFY(screen);
-        settle(40);
+        QVERIFY(settle());
         QCOMPARE(requestsOf("dayparts").size(), 1);
         QVERIFY(shownChild<QWidget>(screen->daypartCard(), QStringLiteral("khung-LUNCH")));
         ContentButton *retry = nullptr;
@@ -415,7 +410,7 @@ private slots:
         const qsizetype shiftsBefore = requestsOf("shifts").size();
         failing = false;
         click(retry);
-        settle();
+        QVERIFY(settle());
         QVERIFY(requestsOf("shifts").size() > shiftsBefore);
         QCOMPARE(requestsOf("dayparts").size(), daypartsBefore);
         QVERIFY(shownChild<QWidget>(screen->shiftCard(), QStringLiteral("ca-ngoai")));
@@ -428,7 +423,7 @@ private slots:
             co_return true;
         }(f->container.get()));
         QVERIFY(refresh.isDone());
-        settle();
+        QVERIFY(settle());
         QVERIFY(requestsOf("dayparts").size() > daypartsBefore);
         QVERIFY(requestsOf("weekdays").size() > weekdaysBefore);
         QVERIFY(requestsOf("product-trends").size() > trendsBefore);
@@ -453,7 +448,7 @@ private slots:
         tap(screen->weekdayCard(), QStringLiteral("bat-nhiet"));
         screen->setRange(QStringLiteral("2026-10-01"), QStringLiteral("2026-10-31"));
         QCoreApplication::processEvents();
-        settle();
+        QVERIFY(settle());
         QCOMPARE(screen->daypartCard()->watchedKey(), QStringLiteral("2026-10-01|2026-10-31|5"));
         QCOMPARE(screen->weekdayCard()->watchedKey(), QStringLiteral("2026-10-01|2026-10-31|1"));
         QCOMPARE(screen->shiftCard()->watchedKey(), QStringLiteral("2026-10-01|2026-10-31|"));

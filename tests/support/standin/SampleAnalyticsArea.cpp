@@ -8,6 +8,7 @@
 #include <QSet>
 #include <QTimeZone>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
 
@@ -75,14 +76,36 @@ std::optional<AnalyticsRange> analyticsRangeOf(const RecordedRequest &request)
     return range;
 }
 
-QList<const QJsonObject *> analyticsOrdersIn(const SampleOrdersData &data, const AnalyticsRange &range, bool cancelled = false)
+// An order of the history with its store day and hour, read once per
+// request: reading every order's time again for each dish and week made a
+// trends answer take seconds.
+struct AnalyticsOrder
 {
-    QList<const QJsonObject *> found;
+    QDate day;
+    int hour = 0;
+    bool cancelled = false;
+    const QJsonObject *order = nullptr;
+};
+using AnalyticsOrders = QList<AnalyticsOrder>;
+
+AnalyticsOrders analyticsOrdersOf(const SampleOrdersData &data)
+{
+    AnalyticsOrders orders;
+    orders.reserve(data.orders.size());
     for (const QJsonObject &order : data.orders) {
-        const QDate day = analyticsTimeOf(order).date();
-        if (day >= range.from && day <= range.to && analyticsCancelled(order) == cancelled)
-            found.append(&order);
+        const QDateTime at = analyticsTimeOf(order);
+        orders.append({at.date(), at.time().hour(), analyticsCancelled(order), &order});
     }
+    return orders;
+}
+
+QList<const AnalyticsOrder *> analyticsOrdersIn(const AnalyticsOrders &orders, const AnalyticsRange &range,
+                                                bool cancelled = false)
+{
+    QList<const AnalyticsOrder *> found;
+    for (const AnalyticsOrder &order : orders)
+        if (order.day >= range.from && order.day <= range.to && order.cancelled == cancelled)
+            found.append(&order);
     return found;
 }
 
@@ -110,7 +133,7 @@ const AnalyticsDaypart analyticsDayparts[] = {
     {"MORNING", 6, 11}, {"LUNCH", 11, 14}, {"AFTERNOON", 14, 17}, {"EVENING", 17, 21}, {"NIGHT", 21, 6},
 };
 
-Reply analyticsDayparts_(const SampleOrdersData &data, const AnalyticsRange &range, const RecordedRequest &request)
+Reply analyticsDayparts_(const AnalyticsOrders &data, const AnalyticsRange &range, const RecordedRequest &request)
 {
     QSet<int> weekdays;
     for (const QString &piece : request.queryValue(QStringLiteral("weekdays")).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
@@ -131,11 +154,11 @@ Reply analyticsDayparts_(const SampleOrdersData &data, const AnalyticsRange &ran
         QMap<QString, qint64> items;
     };
     PartTotals parts[5];
-    for (const QJsonObject *order : analyticsOrdersIn(data, range)) {
-        const QDateTime at = analyticsTimeOf(*order);
-        if (!weekdays.isEmpty() && !weekdays.contains(at.date().dayOfWeek()))
+    for (const AnalyticsOrder *dated : analyticsOrdersIn(data, range)) {
+        if (!weekdays.isEmpty() && !weekdays.contains(dated->day.dayOfWeek()))
             continue;
-        const int hour = at.time().hour();
+        const QJsonObject *order = dated->order;
+        const int hour = dated->hour;
         const qint64 revenue = analyticsRevenueOf(*order);
         hourRevenue[hour] += revenue;
         ++hourOrders[hour];
@@ -176,7 +199,7 @@ Reply analyticsDayparts_(const SampleOrdersData &data, const AnalyticsRange &ran
                                    {QStringLiteral("dayparts"), dayparts}});
 }
 
-Reply analyticsWeekdays(const SampleOrdersData &data, const AnalyticsRange &range, const RecordedRequest &request)
+Reply analyticsWeekdays(const AnalyticsOrders &data, const AnalyticsRange &range, const RecordedRequest &request)
 {
     qint64 occurrences[8] = {};
     for (QDate d = range.from; d <= range.to; d = d.addDays(1))
@@ -186,14 +209,14 @@ Reply analyticsWeekdays(const SampleOrdersData &data, const AnalyticsRange &rang
     qint64 guests[8] = {};
     QHash<int, qint64> cellOrders;
     qint64 total = 0;
-    for (const QJsonObject *order : analyticsOrdersIn(data, range)) {
-        const QDateTime at = analyticsTimeOf(*order);
-        const int day = at.date().dayOfWeek();
-        revenue[day] += analyticsRevenueOf(*order);
+    for (const AnalyticsOrder *dated : analyticsOrdersIn(data, range)) {
+        const QJsonObject &order = *dated->order;
+        const int day = dated->day.dayOfWeek();
+        revenue[day] += analyticsRevenueOf(order);
         ++orders[day];
-        guests[day] += analyticsGuestsOf(*order);
-        total += analyticsRevenueOf(*order);
-        ++cellOrders[day * 100 + at.time().hour()];
+        guests[day] += analyticsGuestsOf(order);
+        total += analyticsRevenueOf(order);
+        ++cellOrders[day * 100 + dated->hour];
     }
     const qint64 allDays = range.days() > 0 ? total / range.days() : 0;
     QJsonArray weekdays;
@@ -235,16 +258,16 @@ struct AnalyticsDishTotals
     qint64 orders = 0;
 };
 
-QMap<QString, AnalyticsDishTotals> analyticsDishTotals(const SampleOrdersData &data, const AnalyticsRange &range,
+QMap<QString, AnalyticsDishTotals> analyticsDishTotals(const AnalyticsOrders &data, const AnalyticsRange &range,
                                                        qint64 *orderCount = nullptr)
 {
     QMap<QString, AnalyticsDishTotals> totals;
-    const QList<const QJsonObject *> orders = analyticsOrdersIn(data, range);
+    const QList<const AnalyticsOrder *> orders = analyticsOrdersIn(data, range);
     if (orderCount)
         *orderCount = orders.size();
-    for (const QJsonObject *order : orders) {
+    for (const AnalyticsOrder *order : orders) {
         QSet<QString> seen;
-        for (const QJsonValue &value : order->value(QStringLiteral("items")).toArray()) {
+        for (const QJsonValue &value : order->order->value(QStringLiteral("items")).toArray()) {
             const QJsonObject line = value.toObject();
             const QString id = line.value(QStringLiteral("menu_item_id")).toString();
             AnalyticsDishTotals &dish = totals[id];
@@ -261,7 +284,23 @@ QMap<QString, AnalyticsDishTotals> analyticsDishTotals(const SampleOrdersData &d
     return totals;
 }
 
-Reply analyticsTrends(const SampleOrdersData &data, const AnalyticsRange &range, const RecordedRequest &request)
+// Each dish's quantity in each of the eight weeks ending on `to`, oldest
+// week first.
+QHash<QString, std::array<qint64, 8>> analyticsWeeklyQuantities(const AnalyticsOrders &data, const QDate &to)
+{
+    QHash<QString, std::array<qint64, 8>> weekly;
+    for (const AnalyticsOrder *order : analyticsOrdersIn(data, {to.addDays(-55), to})) {
+        const qint64 week = order->day.daysTo(to) / 7;
+        for (const QJsonValue &value : order->order->value(QStringLiteral("items")).toArray()) {
+            const QJsonObject line = value.toObject();
+            weekly[line.value(QStringLiteral("menu_item_id")).toString()][7 - week] +=
+                line.value(QStringLiteral("quantity")).toInteger();
+        }
+    }
+    return weekly;
+}
+
+Reply analyticsTrends(const AnalyticsOrders &data, const AnalyticsRange &range, const RecordedRequest &request)
 {
     const int limit = std::clamp(request.queryValue(QStringLiteral("limit")).toInt(), 1, 50);
     const AnalyticsRange previous{range.from.addDays(-range.days()), range.from.addDays(-1)};
@@ -273,6 +312,7 @@ Reply analyticsTrends(const SampleOrdersData &data, const AnalyticsRange &range,
         ids.insert(*it);
     for (auto it = before.keyBegin(); it != before.keyEnd(); ++it)
         ids.insert(*it);
+    const QHash<QString, std::array<qint64, 8>> weeks = analyticsWeeklyQuantities(data, range.to);
     QList<QString> sorted(ids.begin(), ids.end());
     std::sort(sorted.begin(), sorted.end());
     QJsonArray rising, falling, added, gone;
@@ -286,10 +326,8 @@ Reply analyticsTrends(const SampleOrdersData &data, const AnalyticsRange &range,
             continue;
         }
         QJsonArray weekly;
-        for (int week = 7; week >= 0; --week) {
-            const AnalyticsRange span{range.to.addDays(-7 * week - 6), range.to.addDays(-7 * week)};
-            weekly.append(analyticsDishTotals(data, span).value(id).qty);
-        }
+        for (const qint64 qty : weeks.value(id))
+            weekly.append(qty);
         QJsonObject row{{QStringLiteral("menu_item_id"), id},
                         {QStringLiteral("name"), a.name.isEmpty() ? b.name : a.name},
                         {QStringLiteral("qty_now"), a.qty},
@@ -348,7 +386,7 @@ const AnalyticsShift analyticsShifts[] = {
     {"shift-toi", "Ca tối", 17, 21, 3, 0},
 };
 
-Reply analyticsShiftsReport(const SampleOrdersData &data, const AnalyticsRange &range)
+Reply analyticsShiftsReport(const AnalyticsOrders &data, const AnalyticsRange &range)
 {
     const qint64 days = range.days();
     QJsonArray shifts;
@@ -357,23 +395,23 @@ Reply analyticsShiftsReport(const SampleOrdersData &data, const AnalyticsRange &
     qint64 revenue[3] = {};
     qint64 orders[3] = {};
     qint64 cancelled[3] = {};
-    for (const QJsonObject *order : analyticsOrdersIn(data, range)) {
-        const int hour = analyticsTimeOf(*order).time().hour();
+    for (const AnalyticsOrder *order : analyticsOrdersIn(data, range)) {
+        const int hour = order->hour;
         bool inShift = false;
         for (int s = 0; s < 3; ++s) {
             if (hour >= analyticsShifts[s].fromHour && hour < analyticsShifts[s].toHour) {
-                revenue[s] += analyticsRevenueOf(*order);
+                revenue[s] += analyticsRevenueOf(*order->order);
                 ++orders[s];
                 inShift = true;
             }
         }
         if (!inShift) {
-            outsideRevenue += analyticsRevenueOf(*order);
+            outsideRevenue += analyticsRevenueOf(*order->order);
             ++outsideOrders;
         }
     }
-    for (const QJsonObject *order : analyticsOrdersIn(data, range, true)) {
-        const int hour = analyticsTimeOf(*order).time().hour();
+    for (const AnalyticsOrder *order : analyticsOrdersIn(data, range, true)) {
+        const int hour = order->hour;
         for (int s = 0; s < 3; ++s)
             if (hour >= analyticsShifts[s].fromHour && hour < analyticsShifts[s].toHour)
                 ++cancelled[s];
@@ -405,9 +443,9 @@ Reply analyticsShiftsReport(const SampleOrdersData &data, const AnalyticsRange &
                                                 {QStringLiteral("orders"), outsideOrders}}}});
 }
 
-using AnalyticsAnswer = Reply (*)(const SampleOrdersData &, const AnalyticsRange &, const RecordedRequest &);
+using AnalyticsAnswer = Reply (*)(const AnalyticsOrders &, const AnalyticsRange &, const RecordedRequest &);
 
-Reply analyticsShiftsAnswer(const SampleOrdersData &data, const AnalyticsRange &range, const RecordedRequest &)
+Reply analyticsShiftsAnswer(const AnalyticsOrders &data, const AnalyticsRange &range, const RecordedRequest &)
 {
     return analyticsShiftsReport(data, range);
 }
@@ -438,7 +476,7 @@ void installAnalyticsArea(SampleStore &store)
                          return Reply::error(400, QStringLiteral("INVALID_RANGE"),
                                              QStringLiteral("from and to must be dates, from before to, at most 365 days"));
                      const SampleOrdersData *data = sampleOrdersOf(*owner);
-                     return answer(data ? *data : SampleOrdersData{}, *range, request);
+                     return answer(data ? analyticsOrdersOf(*data) : AnalyticsOrders{}, *range, request);
                  });
     }
 }
