@@ -8,6 +8,7 @@
 #include "core/router/RouteGuards.h"
 #include "core/texts/AppTexts.h"
 #include "support/RunTask.h"
+#include "support/SettleKit.h"
 #include "support/TestRegistry.h"
 #include "support/fakes/RecordingWindowManager.h"
 #include "support/standin/SampleStore.h"
@@ -64,7 +65,7 @@ class SignInPageTest : public QObject
         page->resize(size);
         page->show();
         QVERIFY(QTest::qWaitForWindowExposed(page.get()));
-        QTest::qWait(1);  // the arrangement settles after the first resize
+        runPostedWork();  // the arrangement the first resize chose is built by a queued call
     }
     QLineEdit *emailEdit() { return page->emailField()->lineEdit(); }
     QLineEdit *passwordEdit() { return page->passwordField()->lineEdit(); }

@@ -4,6 +4,7 @@
 #include "auth/ui/SignUpScreen.h"
 #include "auth/ui/VerifyEmailScreen.h"
 #include "shell/root/RootTestKit.h"
+#include "support/SettleKit.h"
 #include "support/TestRegistry.h"
 #include "support/WidgetTestKit.h"
 #include "support/standin/SampleAuthArea.h"
@@ -74,7 +75,7 @@ class SignUpScreenTest : public QObject
         page->resize(size);
         page->show();
         QVERIFY(QTest::qWaitForWindowExposed(page.get()));
-        QTest::qWait(1);
+        runPostedWork();  // the arrangement the first resize chose is built by a queued call
     }
     void fillForm(const QString &email)
     {

@@ -148,9 +148,10 @@ private slots:
         ReorderableList::setDragRunner([&](QDrag *drag) {
             running = drag;
             view->setValue(AsyncValue<int>{4, nullptr, false});
-            // What exec's nested loop does with the deferred deletes.
+            // What exec's nested loop does with the deferred deletes: a pass
+            // of its own over the posted work.
             QEventLoop nested;
-            QTimer::singleShot(20, &nested, &QEventLoop::quit);
+            QTimer::singleShot(0, &nested, &QEventLoop::quit);
             nested.exec();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             QVERIFY(carried && running);
