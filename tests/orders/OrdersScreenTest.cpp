@@ -306,18 +306,22 @@ private Q_SLOTS:
                 QVERIFY2(title->geometry().right() < titles[i + 1]->x(), qPrintable(title->text()));
             QVERIFY(title->geometry().right() <= header->width());
         }
-        // The cells of the rows get the room their texts need too.
+        // The cells of the rows get the room their texts need too. The page
+        // of rows is filled again when the room for rows is known, and a row
+        // added to the shown table shows a pass later: wait for shown cells.
         QWidget *rows = header->parentWidget()->findChild<QWidget *>(QStringLiteral("orders-table-rows"));
         QVERIFY(rows);
-        int checked = 0;
-        for (QLabel *cell : rows->findChildren<QLabel *>()) {
-            if (!cell->isVisible() || cell->text().isEmpty() || cell->wordWrap())
-                continue;
-            ++checked;
+        QList<QLabel *> cells;
+        QTRY_VERIFY([&] {
+            cells.clear();
+            for (QLabel *cell : rows->findChildren<QLabel *>())
+                if (cell->isVisible() && !cell->text().isEmpty() && !cell->wordWrap())
+                    cells << cell;
+            return !cells.isEmpty();
+        }());
+        for (QLabel *cell : std::as_const(cells))
             QVERIFY2(cell->fontMetrics().horizontalAdvance(cell->text()) <= cell->width(),
                      qPrintable(QStringLiteral("%1 in %2 px").arg(cell->text()).arg(cell->width())));
-        }
-        QVERIFY(checked > 0);
     }
 
     // The table button's label has its room beside the arrow, and the panel
