@@ -12,6 +12,7 @@
 #include "core/texts/AppTexts.h"
 #include "core/time/StoreClock.h"
 #include "ui/AppCard.h"
+#include "ui/ActionPlace.h"
 #include "ui/AppDialog.h"
 #include "ui/AsyncValueView.h"
 #include "ui/Brand.h"
@@ -41,13 +42,7 @@ namespace {
 
 // Where a claim decision reports: the claims dialog (no result once it has
 // closed) and the windows under it. Ids only: a reload rebuilds the rows.
-struct ClaimDecisionPlace
-{
-    QPointer<QWidget> dialog;
-    OutcomeHost host;
-    ProviderContainer *container = nullptr;
-    std::weak_ptr<bool> alive;
-};
+using ClaimDecisionPlace = ActionPlace<QWidget>;
 
 QCoro::Task<> runClaimDecision(ClaimDecisionPlace place, QString id, std::optional<QString> rejectReason)
 {
@@ -76,7 +71,7 @@ QCoro::Task<> runClaimDecision(ClaimDecisionPlace place, QString id, std::option
         c->invalidate(clockOutClaimsProvider);
     if (failure)
         qCInfo(lcClaims) << "claim decision failed for" << id << (code ? *code : QStringLiteral("(no answer)"));
-    if (!place.dialog || !place.host)
+    if (!place.page || !place.host)
         co_return;
     if (!failure) {
         openResultDialog(place.host.widget(), texts, true, std::nullopt, {}, false);
@@ -114,7 +109,7 @@ QCoro::Task<> rejectClaimFlow(ClaimDecisionPlace place, QString id)
     const DialogBuilder builder = claimRejectBuilder(texts);
     QCoro::Task<std::optional<QString>> asked = showAppDialogAs<QString>(place.host.widget(), builder);
     const std::optional<QString> reason = co_await std::move(asked);
-    if (!reason || reason->trimmed().isEmpty() || !place.dialog || place.alive.expired())
+    if (!reason || reason->trimmed().isEmpty() || !place.page || place.alive.expired())
         co_return;
     QCoro::Task<> run = runClaimDecision(place, id, reason->trimmed());
     co_await std::move(run);
@@ -188,9 +183,8 @@ DialogBuilder clockOutClaimsBuilder(ProviderContainer *c, QString key)
     return [c, key](DialogRoute &route) -> QWidget * {
         const AppLocalizations t = appTextsOf(*c);
         QPointer<DialogRoute> routeGuard(&route);
-        const std::weak_ptr<bool> alive = c->aliveToken();
         AsyncViewSettings settings = friendlyAsyncSettings(t, [c, key] { c->invalidate(clockOutClaimsProvider(key)); });
-        auto builder = [t, routeGuard, c, alive](const QList<ClockOutClaim> &list, bool) -> QWidget * {
+        auto builder = [t, routeGuard, c](const QList<ClockOutClaim> &list, bool) -> QWidget * {
             if (list.isEmpty()) {
                 auto *empty = new EmptyState(pickText(t, QStringLiteral("Không có lời khai nào chờ duyệt"),
                                                       QStringLiteral("No claims waiting for approval")),
@@ -206,10 +200,7 @@ DialogBuilder clockOutClaimsBuilder(ProviderContainer *c, QString key)
             for (const ClockOutClaim &claim : list) {
                 // Taken at the press: each button starts its own call, and
                 // the row keeps no busy state.
-                const auto placeNow = [routeGuard, c, alive] {
-                    QWidget *dialog = routeGuard.data();
-                    return ClaimDecisionPlace{dialog, OutcomeHost(dialog), c, alive};
-                };
+                const auto placeNow = [routeGuard, c] { return ClaimDecisionPlace(routeGuard.data(), *c); };
                 const QString id = claim.id;
                 auto onApprove = [placeNow, id] {
                     runDetached([place = placeNow(), id]() { return runClaimDecision(place, id, std::nullopt); },
