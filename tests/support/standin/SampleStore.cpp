@@ -276,6 +276,15 @@ SampleStore::Account *SampleStore::account(const QString &email)
     return nullptr;
 }
 
+SampleStore::Account *SampleStore::accountById(const QString &id)
+{
+    for (StoredAccount &stored : m_accounts) {
+        if (stored.account.id == id)
+            return &stored.account;
+    }
+    return nullptr;
+}
+
 QJsonObject SampleStore::userJson(const Account &account)
 {
     return QJsonObject{
