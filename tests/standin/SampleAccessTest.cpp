@@ -41,22 +41,19 @@ private:
         return awaitAnswer(m_network.deleteResource(jsonRequest(m_server->url(path), bearer)));
     }
     QString tokenOf(const QString &email) { return m_store->issueTokens(email).accessToken; }
-    QStringList permissionsOf(const QString &bearer)
+    static QStringList keysOf(const Answer &answer)
     {
-        QStringList keys;
-        for (const QJsonValue &key : get(QStringLiteral("/auth/permissions"), bearer).json().value(QStringLiteral("permissions")).toArray())
-            keys.append(key.toString());
-        return keys;
-    }
-    QStringList signInPermissions(const QString &email)
-    {
-        const Answer answer = awaitAnswer(m_network.post(
-            jsonRequest(m_server->url(QStringLiteral("/auth/login"))),
-            jsonBytes({{QStringLiteral("email"), email}, {QStringLiteral("password"), kSamplePassword}})));
         QStringList keys;
         for (const QJsonValue &key : answer.json().value(QStringLiteral("permissions")).toArray())
             keys.append(key.toString());
         return keys;
+    }
+    QStringList permissionsOf(const QString &bearer) { return keysOf(get(QStringLiteral("/auth/permissions"), bearer)); }
+    QStringList signInPermissions(const QString &email)
+    {
+        return keysOf(awaitAnswer(m_network.post(
+            jsonRequest(m_server->url(QStringLiteral("/auth/login"))),
+            jsonBytes({{QStringLiteral("email"), email}, {QStringLiteral("password"), kSamplePassword}}))));
     }
     QJsonObject managerRow(const QString &key, const QString &owner)
     {
