@@ -3,6 +3,7 @@
 #include "core/upload/TestImages.h"
 #include "core/state/AwaitProviderData.h"
 #include "payroll/ui/EmployeeEditForm.h"
+#include "staff/ui/EmployeeDetailDialog.h"
 #include "staff/HrProviders.h"
 #include "support/RunTask.h"
 #include "support/SampleOwner.h"
@@ -74,7 +75,7 @@ class EmployeeEditFormTest : public QObject
                     QStringLiteral("test"));
         if (!QTest::qWaitFor([this] { return form() != nullptr; }))
             return nullptr;
-        if (waitForPay && !QTest::qWaitFor([this] { return form()->pay()->state().loaded; }))
+        if (waitForPay && !QTest::qWaitFor([this] { return form()->pay()->loadEnded(); }))
             return nullptr;
         return form();
     }
@@ -166,6 +167,44 @@ private Q_SLOTS:
         click(edit->saveButton());
         QTRY_COMPARE(patches(QStringLiteral("emp-005")).size(), 1);
         QTRY_VERIFY(!form());
+        QVERIFY(payPuts(QStringLiteral("emp-005")).isEmpty());
+    }
+
+    // The sample manager (no "hr.write") opens the form from the profile's
+    // Edit: the stand-in refuses the pay set-up, so the pay fields stay
+    // closed and empty under the note, and Save sends the record alone.
+    void theSampleManagersFormShowsNoPay()
+    {
+        signInSampleAccount(*f, *store, SampleStore::managerEmail());
+        english();
+        QVERIFY(!employee(QStringLiteral("emp-005")).id.isEmpty());
+        host = std::make_unique<QWidget>();
+        QVERIFY(showWindow(*host, QSize(900, 900)));
+        QWidget *context = host.get();
+        ProviderContainer *c = f->container.get();
+        EmployeeProfileHooks hooks;
+        hooks.editForm = &showEmployeeEditForm;
+        runDetached([context, c, hooks]() { return showEmployeeDetailDialog(context, *c, QStringLiteral("emp-005"), hooks); },
+                    QStringLiteral("test"));
+        QTRY_VERIFY_WITH_TIMEOUT(inOpenDialogs<SecondaryButton>(QStringLiteral("employee-edit")), 20000);
+        click(inOpenDialogs<SecondaryButton>(QStringLiteral("employee-edit")));
+        QTRY_VERIFY_WITH_TIMEOUT(form() && form()->pay()->loadEnded(), 20000);
+        QCOMPARE(f->server.requestsTo(QStringLiteral("GET"), hr(QStringLiteral("/employees/emp-005/salary-components"))).size(),
+                 1);
+        QVERIFY(!form()->pay()->state().loaded);
+        auto *note = form()->findChild<QLabel *>(QStringLiteral("edit-pay-note"));
+        QVERIFY(note->isVisible());
+        QCOMPARE(note->text(), QStringLiteral("Could not load the current rate — edit it in the profile Salary tab."));
+        QVERIFY(!field(QStringLiteral("edit-agreed-salary"))->isFieldEnabled());
+        QCOMPARE(field(QStringLiteral("edit-agreed-salary"))->text(), QString());
+        QVERIFY(!field<AppComboBox>(QStringLiteral("edit-pay-unit"))->comboBox()->isEnabled());
+
+        field(QStringLiteral("edit-address"))->setText(QStringLiteral("12 Lê Lợi"));
+        click(form()->saveButton());
+        QTRY_COMPARE_WITH_TIMEOUT(patches(QStringLiteral("emp-005")).size(), 1, 20000);
+        // The record itself is an "hr.write" matter too: refused, and the
+        // form stays open with the reason.
+        QTRY_VERIFY_WITH_TIMEOUT(form() && form()->errorText().has_value(), 20000);
         QVERIFY(payPuts(QStringLiteral("emp-005")).isEmpty());
     }
 

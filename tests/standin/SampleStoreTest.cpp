@@ -8,6 +8,8 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QDir>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QJsonArray>
 #include <QNetworkAccessManager>
@@ -243,6 +245,58 @@ private slots:
         m_store->keepSessionsIn(file);
         QCOMPARE(post(QStringLiteral("/auth/refresh"), {{QStringLiteral("refresh_token"), kept}}).status, 401);
         QCOMPARE(post(QStringLiteral("/auth/refresh"), {{QStringLiteral("refresh_token"), next}}).status, 200);
+    }
+
+    // A sessions file that does not read is not written over: it is said in
+    // the log with its path, kept beside under another name (an earlier one
+    // set aside stays as it was), and the run starts with nobody signed in,
+    // issuing new sessions that the next start takes up again.
+    void anUnreadableSessionsFileIsSetAside_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("not JSON") << QByteArray("{\"sessions\": [ {\"id\": \"s-1\", \"email\"");
+        QTest::newRow("an array") << QByteArray("[{\"id\":\"s-1\"}]");
+        QTest::newRow("sessions not a list") << QByteArray("{\"sessions\":{\"id\":\"s-1\"}}");
+        QTest::newRow("a session not an object") << QByteArray("{\"sessions\":[\"s-1\"]}");
+        QTest::newRow("empty") << QByteArray();
+    }
+    void anUnreadableSessionsFileIsSetAside()
+    {
+        QFETCH(QByteArray, bytes);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString file = dir.filePath(QStringLiteral("sessions.json"));
+        const QByteArray earlier("an earlier unreadable file");
+        const auto write = [](const QString &path, const QByteArray &content) {
+            QFile out(path);
+            return out.open(QIODevice::WriteOnly) && out.write(content) == content.size();
+        };
+        // Two starts in the same second: both files are kept.
+        m_store->setNowSource([] { return QDateTime(QDate(2025, 3, 4), QTime(5, 6, 7), QTimeZone::utc()); });
+        const QString firstAside = file + QStringLiteral(".unreadable-20250304-050607");
+        QVERIFY(write(firstAside, earlier));
+        QVERIFY(write(file, bytes));
+
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("^\\[standin\\] the sessions file ")
+                                                + QRegularExpression::escape(file) + QStringLiteral(" does not read")));
+        m_store->keepSessionsIn(file);
+
+        QFile aside(firstAside + QStringLiteral("-2"));
+        QVERIFY(aside.open(QIODevice::ReadOnly));
+        QCOMPARE(aside.readAll(), bytes);
+        QFile first(firstAside);
+        QVERIFY(first.open(QIODevice::ReadOnly));
+        QCOMPARE(first.readAll(), earlier);
+
+        const QString token = login().json().value(QStringLiteral("refresh_token")).toString();
+        QVERIFY(!token.isEmpty());
+        m_store.reset();
+        m_server.reset();
+        init();
+        m_store->keepSessionsIn(file);
+        QCOMPARE(post(QStringLiteral("/auth/refresh"), {{QStringLiteral("refresh_token"), token}}).status, 200);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 3);
     }
 
     // Without a file (as in every other test) nothing outlives the store.

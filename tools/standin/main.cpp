@@ -57,7 +57,8 @@ int main(int argc, char **argv)
     const QCommandLineOption sessionsOption(
         QStringLiteral("sessions"),
         QStringLiteral("File that keeps the issued sessions across restarts (default: standin-sessions.json next "
-                       "to the program; \"none\" keeps them for this run only)."),
+                       "to the program; \"none\" keeps them for this run only). A file that does not read is "
+                       "kept beside it as FILE.unreadable-<UTC time> and the run starts without sessions."),
         QStringLiteral("FILE"));
     const QCommandLineOption mustChangeOption(
         QStringLiteral("must-change-password"),

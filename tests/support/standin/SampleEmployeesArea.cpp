@@ -277,8 +277,10 @@ void installPaySetUps(SampleStore &store)
 {
     SampleStore *self = &store;
     const QString path = QStringLiteral("/stores/{id}/hr/employees/{employeeId}/salary-components");
+    // The set-up is pay: like a contract's amount it is shown only to those
+    // who may set it ("hr.write"), never to a reader of the records.
     store.on(QStringLiteral("GET"), path, [self](const RecordedRequest &request) {
-        if (const std::optional<Reply> refused = refuseEmployeesAccess(*self, request, false))
+        if (const std::optional<Reply> refused = refuseHrAccess(*self, request, QStringLiteral("hr.write")))
             return *refused;
         const HeldEmployee *employee = employeesOf(*self).find(request.param(QStringLiteral("employeeId")));
         if (!employee)

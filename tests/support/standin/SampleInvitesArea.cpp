@@ -78,7 +78,6 @@ public:
         // Hand-set keys of a few logins, over role and position.
         manual.insert(QStringLiteral("acc-staff-1"), {{QStringLiteral("payments"), true}});
         manual.insert(QStringLiteral("acc-staff-3"), {{QStringLiteral("tables"), false}});
-        manual.insert(QStringLiteral("acc-manager-1"), {{QStringLiteral("inventory"), true}});
     }
 
     QJsonObject &add(const QString &id, const QString &role, const QString &status, const QDateTime &created,
@@ -160,22 +159,49 @@ QString accountRole(const QString &accountId)
     return {};
 }
 
-// The account's rows in catalogue order: role defaults, the position's
-// grants, and what was set by hand.
-QJsonArray permissionRows(SampleStore &store, const QString &accountId, const QString &role)
+// The keys the account's position grants (none without a position).
+QStringList positionGrants(SampleStore &store, const QString &accountId)
 {
     const SampleStaffMember *member = sampleStaffByAccount(accountId);
     const SamplePosition *position = member ? samplePositionById(store, member->positionId) : nullptr;
-    const QStringList defaults = roleDefaults(role);
-    const QStringList fromPosition = position ? position->granted() : QStringList();
+    return position ? position->granted() : QStringList();
+}
+
+// What the rules make of one key for the account: its hand-set value, else
+// whether its role or its position grants it.
+bool allowedByRules(SampleStore &store, const QString &accountId, const QString &role, const QString &key)
+{
     const QHash<QString, bool> manual = invitesOf(store).manual.value(accountId);
+    if (manual.contains(key))
+        return manual.value(key);
+    return roleDefaults(role).contains(key) || positionGrants(store, accountId).contains(key);
+}
+
+// The login's live set, which every route checks; none for the owner, who
+// holds every key whatever a row says, and for a login that cannot sign in.
+SampleStore::Account *liveAccount(SampleStore &store, const QString &accountId)
+{
+    SampleStore::Account *account = store.accountById(accountId);
+    return account && account->role != u"OWNER" ? account : nullptr;
+}
+
+// The account's rows in catalogue order: role defaults, the position's
+// grants, and what was set by hand. A login's rows show its live set, so
+// that a switch reads what the routes let it do.
+QJsonArray permissionRows(SampleStore &store, const QString &accountId, const QString &role)
+{
+    const QStringList defaults = roleDefaults(role);
+    const QStringList fromPosition = positionGrants(store, accountId);
+    const QHash<QString, bool> manual = invitesOf(store).manual.value(accountId);
+    const SampleStore::Account *live = liveAccount(store, accountId);
     QJsonArray rows;
     for (const QString &key : samplePermissionKeys()) {
         const bool byPosition = fromPosition.contains(key) && !defaults.contains(key);
         const bool byDefault = defaults.contains(key) || fromPosition.contains(key);
         const bool customized = manual.contains(key);
+        const bool allowed = live ? live->permissions.contains(key) : allowedByRules(store, accountId, role, key);
         rows.append(QJsonObject{{QStringLiteral("permission"), key},
-                                {QStringLiteral("allowed"), customized ? manual.value(key) : byDefault},
+                                {QStringLiteral("allowed"), allowed},
                                 {QStringLiteral("customized"), customized},
                                 {QStringLiteral("from_position"), byPosition},
                                 {QStringLiteral("by_default"), byDefault}});
@@ -194,6 +220,17 @@ const SamplePosition *storePosition(SampleStore &store, const QString &storeId, 
 }
 
 }  // namespace
+
+void settleSampleAccountPermission(SampleStore &store, const QString &accountId, const QString &key)
+{
+    SampleStore::Account *account = liveAccount(store, accountId);
+    if (!account)
+        return;
+    if (!allowedByRules(store, accountId, account->role, key))
+        account->permissions.removeAll(key);
+    else if (!account->permissions.contains(key))
+        account->permissions.append(key);
+}
 
 Reply createSampleInvite(SampleStore &store, const RecordedRequest &request)
 {
@@ -394,8 +431,16 @@ void installInvitesArea(SampleStore &store)
                      manual.insert(key, body.value(QStringLiteral("allowed")).toBool());
                  else
                      return Reply::error(400, QStringLiteral("VALIDATION_ERROR"), QStringLiteral("allowed or reset"));
+                 settleSampleAccountPermission(*self, accountId, key);
                  return Reply::json(QJsonObject{{QStringLiteral("ok"), true}});
              });
+    // The sample's hand-set keys are already in force: the logins hold them
+    // from the first request on.
+    const QHash<QString, QHash<QString, bool>> handSet = invitesOf(store).manual;
+    for (auto it = handSet.cbegin(); it != handSet.cend(); ++it) {
+        for (auto key = it->cbegin(); key != it->cend(); ++key)
+            settleSampleAccountPermission(store, it.key(), key.key());
+    }
 }
 
 }  // namespace quoven::standin

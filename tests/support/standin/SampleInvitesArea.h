@@ -20,6 +20,12 @@ Reply createSampleInvite(SampleStore &store, const RecordedRequest &request);
 // when there is no such open code.
 bool scanSampleInvite(SampleStore &store, const QString &inviteId = {});
 
+// Puts the key into the login's own set as its role, position and hand-set
+// value decide, after any of them changed: the set the login signs in with,
+// reads from GET /auth/permissions and that every route checks. The owner's
+// set is left alone (the owner holds every key).
+void settleSampleAccountPermission(SampleStore &store, const QString &accountId, const QString &key);
+
 // POST /control/scan-invite[?id=…]: scanSampleInvite from the demo's
 // control port.
 void installInviteControlSwitches(StandInServer &control, SampleStore &store);

@@ -1,6 +1,8 @@
 #include "SampleAreas.h"
+#include "SampleInvitesArea.h"
 #include "SampleOrganisation.h"
 #include "SamplePositions.h"
+#include "SampleStaff.h"
 #include "SampleStore.h"
 
 #include <QHash>
@@ -210,8 +212,17 @@ void installPositionWrites(SampleStore &store)
                  if (!position->own.isEmpty() && self->accountOf(request)->role != u"OWNER")
                      return Reply::error(403, QStringLiteral("FORBIDDEN"),
                                          QStringLiteral("Only the owner deletes a position with its own permissions"));
+                 const QStringList granted = position->granted();
                  list.removeIf([&id](const SamplePosition &candidate) { return candidate.id == id; });
                  sampleUnassignEmployees(*self, QString(), id);
+                 // Its holders lose what it granted at once (what their role
+                 // or a hand-set value gives them stays).
+                 for (const SampleStaffMember &member : sampleStaff()) {
+                     if (member.positionId != id || member.accountId.isEmpty())
+                         continue;
+                     for (const QString &key : granted)
+                         settleSampleAccountPermission(*self, member.accountId, key);
+                 }
                  return Reply::json(QJsonObject{{QStringLiteral("ok"), true}});
              });
     store.on(QStringLiteral("POST"), QStringLiteral("/stores/{id}/hr/positions/defaults"),

@@ -1,6 +1,8 @@
 #include "SampleAreas.h"
+#include "SampleInvitesArea.h"
 #include "SampleOrganisation.h"
 #include "SamplePositions.h"
+#include "SampleStaff.h"
 #include "SampleStaffDetails.h"
 #include "SampleStore.h"
 
@@ -228,6 +230,12 @@ void installPositionsArea(SampleStore &store)
                  } else {
                      return Reply::error(400, QStringLiteral("VALIDATION_ERROR"),
                                          QStringLiteral("allowed or reset is required"));
+                 }
+                 // Every login holding the position gets the change at once,
+                 // unless the key was set for that one login by hand.
+                 for (const SampleStaffMember &member : sampleStaff()) {
+                     if (member.positionId == position->id && !member.accountId.isEmpty())
+                         settleSampleAccountPermission(*self, member.accountId, key);
                  }
                  return Reply::json(permissionRows(*position));
              });

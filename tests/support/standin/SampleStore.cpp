@@ -276,6 +276,15 @@ SampleStore::Account *SampleStore::account(const QString &email)
     return nullptr;
 }
 
+SampleStore::Account *SampleStore::accountById(const QString &id)
+{
+    for (StoredAccount &stored : m_accounts) {
+        if (stored.account.id == id)
+            return &stored.account;
+    }
+    return nullptr;
+}
+
 QJsonObject SampleStore::userJson(const Account &account)
 {
     return QJsonObject{
@@ -353,7 +362,22 @@ void SampleStore::revokeAllSessions()
 void SampleStore::keepSessionsIn(const QString &path)
 {
     m_sessionFile = path;
-    for (const KeptSession &kept : readSessionFile(path)) {
+    const std::optional<QList<KeptSession>> read = readSessionFile(path);
+    if (!read) {
+        // Writing the sessions of this run over it would lose whatever it
+        // held without a word; it is kept beside, and the run starts with
+        // nobody signed in.
+        const QString aside = setSessionFileAside(path, now());
+        if (aside.isEmpty()) {
+            qCWarning(lcStandIn, "[standin] the sessions file %s does not read and cannot be moved aside; it is left "
+                      "as it is and this run's sessions end with it", qPrintable(path));
+            m_sessionFile.clear();
+            return;
+        }
+        qCWarning(lcStandIn, "[standin] the sessions file %s does not read; kept as %s, starting without sessions",
+                  qPrintable(path), qPrintable(aside));
+    }
+    for (const KeptSession &kept : read.value_or(QList<KeptSession>())) {
         if (!storedAccount(kept.email))
             continue;
         Session session;

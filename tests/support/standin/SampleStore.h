@@ -85,6 +85,8 @@ public:
     bool setPassword(const QString &email, const QString &password);
     // For tests that change an account (flags, permissions) between requests.
     Account *account(const QString &email);
+    // The same by the account's id; none for an id no login has.
+    Account *accountById(const QString &id);
     // The login is gone: its sessions end and its password no longer works.
     void removeAccount(const QString &email);
 

@@ -2,10 +2,12 @@
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSaveFile>
+#include <algorithm>
 
 namespace quoven::standin {
 
@@ -21,20 +23,39 @@ QString refreshTokenDigest(const QString &refreshToken)
     return QString::fromLatin1(QCryptographicHash::hash(refreshToken.toUtf8(), QCryptographicHash::Sha256).toHex());
 }
 
-QList<KeptSession> readSessionFile(const QString &path)
+std::optional<QList<KeptSession>> readSessionFile(const QString &path)
 {
     QFile file(path);
+    if (!file.exists())
+        return QList<KeptSession>();
     if (!file.open(QIODevice::ReadOnly))
-        return {};
-    const QJsonDocument document = QJsonDocument::fromJson(file.readAll());
+        return std::nullopt;
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject()
+        || !document.object().value(kSessions).isArray())
+        return std::nullopt;
+    const QJsonArray list = document.object().value(kSessions).toArray();
+    if (!std::all_of(list.begin(), list.end(), [](const QJsonValue &value) { return value.isObject(); }))
+        return std::nullopt;
     QList<KeptSession> sessions;
-    for (const QJsonValue &value : document.object().value(kSessions).toArray()) {
+    for (const QJsonValue &value : list) {
         const QJsonObject o = value.toObject();
         KeptSession session{o.value(kId).toString(), o.value(kEmail).toString(), o.value(kDigest).toString()};
         if (!session.id.isEmpty() && !session.email.isEmpty() && session.refreshDigest.size() == 64)
             sessions.append(session);
     }
     return sessions;
+}
+
+QString setSessionFileAside(const QString &path, const QDateTime &now)
+{
+    const QString stem = path + QStringLiteral(".unreadable-") + now.toUTC().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString aside = stem;
+    for (int n = 2; QFileInfo::exists(aside); ++n)
+        aside = stem + QStringLiteral("-%1").arg(n);
+    // QFile::rename never replaces a file that is already there.
+    return QFile::rename(path, aside) ? aside : QString();
 }
 
 bool writeSessionFile(const QString &path, const QList<KeptSession> &sessions)
