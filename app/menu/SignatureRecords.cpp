@@ -109,9 +109,7 @@ SignatureReport parseSignatureReport(const QJsonObject &json)
     checkSignatureFlag(json, "rating_data");
     checkSignatureFlag(json, "repeat_data");
     // Read for its kind only: nothing shows when the report was computed.
-    const QString computedAt = jsonText(signatureField(json, "computed_at"));
-    if (!computedAt.isEmpty())
-        QDateTime::fromString(computedAt, Qt::ISODateWithMs);
+    jsonText(signatureField(json, "computed_at"));
     jsonDoubleOrNull(signatureField(json, "limit"));
     r.displayIds = jsonTextList(signatureField(json, "display_ids"));
     for (const QJsonObject &c : jsonMapList(signatureField(json, "auto")))

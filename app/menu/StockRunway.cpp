@@ -46,9 +46,8 @@ StockRunwayReport parseStockRunway(const QJsonObject &json)
     StockRunwayReport report;
     const QString generated = jsonText(runwayField(json, "generated_at"));
     if (!generated.isEmpty()) {
-        const QDateTime at = QDateTime::fromString(generated, Qt::ISODateWithMs);
-        if (at.isValid())
-            report.generatedAt = toStoreTime(at);
+        if (const std::optional<QDateTime> at = recordfields::parseIsoTime(generated))
+            report.generatedAt = toStoreTime(*at);
     }
     jsonDouble(runwayField(json, "lead_days"));  // checked, not kept
     for (const QJsonObject &row : jsonMapList(runwayField(json, "items")))

@@ -2,6 +2,7 @@
 
 #include "core/net/JsonBody.h"
 #include "core/net/OrderedJson.h"
+#include "core/net/RecordFields.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -173,10 +174,11 @@ OfflineOrder offlineOrderFromJson(const QJsonObject &o)
     order.storeId = offlineRequiredText(o, QStringLiteral("store_id"));
     order.tempCode = offlineRequiredText(o, QStringLiteral("ma_tam"));
     const QString soldAt = offlineRequiredText(o, QStringLiteral("ban_luc"));
-    order.soldAt = QDateTime::fromString(soldAt, Qt::ISODateWithMs);
-    if (!order.soldAt.isValid())
+    // Written in UTC with "Z"; read by the one moment reader like the replies.
+    const std::optional<QDateTime> sold = recordfields::parseIsoTime(soldAt);
+    if (!sold)
         offlineUnreadable(QStringLiteral("'ban_luc' không đọc được: %1").arg(soldAt));
-    order.soldAt = order.soldAt.toUTC();
+    order.soldAt = sold->toUTC();
     for (const QJsonValue &v : offlineObjectList(o.value(QStringLiteral("mon")), QStringLiteral("mon"), true))
         order.lines << offlineLineFromJson(v.toObject());
     order.sellerId = offlineOptionalText(o, QStringLiteral("nguoi_ban_id"));

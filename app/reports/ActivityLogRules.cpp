@@ -1,5 +1,6 @@
 #include "reports/ActivityLogRules.h"
 
+#include "core/net/RecordFields.h"
 #include "core/time/StoreClock.h"
 #include "reports/ActivityDescriptions.h"
 #include "ui/Folding.h"
@@ -69,49 +70,6 @@ QString activityKindLabel(ActCat kind, const QString &language)
 
 namespace {
 
-// The digits of `text` from `at` on, as a number; -1 unless all are digits.
-int activityDigitsAt(QStringView text, qsizetype at, qsizetype count)
-{
-    int value = 0;
-    for (qsizetype i = at; i < at + count; ++i) {
-        const char16_t c = text[i].unicode();
-        if (c < u'0' || c > u'9')
-            return -1;
-        value = value * 10 + (c - u'0');
-    }
-    return value;
-}
-
-// The server's own form, "2026-05-02T10:21:05Z" with at most three digits
-// of a second, read without the general ISO parser (a log reads thousands of
-// them at once); nullopt for any other form, which the general one reads.
-std::optional<QDateTime> activityUtcStamp(QStringView text)
-{
-    const qsizetype size = text.size();
-    if (size < 20 || text[size - 1] != u'Z' || text[4] != u'-' || text[7] != u'-' || text[10] != u'T'
-        || text[13] != u':' || text[16] != u':')
-        return std::nullopt;
-    int msecs = 0;
-    if (size > 20) {
-        const qsizetype digits = size - 21;
-        if (text[19] != u'.' || digits < 1 || digits > 3)
-            return std::nullopt;
-        msecs = activityDigitsAt(text, 20, digits);
-        for (qsizetype i = digits; i < 3; ++i)
-            msecs *= 10;
-    }
-    const int year = activityDigitsAt(text, 0, 4);
-    const int month = activityDigitsAt(text, 5, 2);
-    const int day = activityDigitsAt(text, 8, 2);
-    const int hour = activityDigitsAt(text, 11, 2);
-    const int minute = activityDigitsAt(text, 14, 2);
-    const int second = activityDigitsAt(text, 17, 2);
-    if (msecs < 0 || year < 0 || month < 0 || day < 0 || hour < 0 || hour > 23 || minute < 0 || minute > 59
-        || second < 0 || second > 59 || !QDate::isValid(year, month, day))
-        return std::nullopt;
-    return QDateTime(QDate(year, month, day), QTime(hour, minute, second, msecs), Qt::UTC);
-}
-
 void activityAppendTwoDigits(QString &out, int value)
 {
     out += QChar(u'0' + value / 10);
@@ -124,11 +82,12 @@ QString activityTimeText(const QString &createdAt, bool multiDay)
 {
     if (createdAt.isEmpty())
         return QString::fromUtf8("—");
-    const std::optional<QDateTime> stamp = activityUtcStamp(createdAt);
-    const QDateTime at = stamp ? *stamp : QDateTime::fromString(createdAt, Qt::ISODateWithMs);
-    if (!at.isValid())
+    // The core's reader takes the server's usual stamp without the general
+    // ISO parser, so a log of thousands of rows stays quick.
+    const std::optional<QDateTime> at = recordfields::parseIsoTime(createdAt);
+    if (!at)
         return QString::fromUtf8("—");
-    const QDateTime local = toStoreTime(at);
+    const QDateTime local = toStoreTime(*at);
     const QDate date = local.date();
     const QTime clock = local.time();
     // "dd/MM HH:mm" or "HH:mm", without parsing a format string per row.
@@ -296,9 +255,8 @@ QString activityCapNoticeText(qsizetype count, const QString &language)
 QString activityDetailTimeText(const QString &createdAt)
 {
     if (!createdAt.isEmpty()) {
-        const QDateTime at = QDateTime::fromString(createdAt, Qt::ISODateWithMs);
-        if (at.isValid())
-            return formatStoreTime(at, QStringLiteral("HH:mm:ss dd/MM/yyyy"));
+        if (const std::optional<QDateTime> at = recordfields::parseIsoTime(createdAt))
+            return formatStoreTime(*at, QStringLiteral("HH:mm:ss dd/MM/yyyy"));
     }
     return QString::fromUtf8("—");
 }

@@ -2,6 +2,7 @@
 
 #include "reports/ReportProviders.h"
 #include "core/state/ProviderContainer.h"
+#include "core/net/RecordFields.h"
 #include "core/time/StoreClock.h"
 
 #include <QDateTime>
@@ -77,11 +78,10 @@ QString shortDate(const QString &text)
 {
     QDate date = QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
     if (!date.isValid()) {
-        const QDateTime moment = QDateTime::fromString(text, Qt::ISODateWithMs);
-        // An instant is the store's day of it; a plain local time is read
-        // as written.
-        if (moment.isValid())
-            date = moment.timeSpec() == Qt::LocalTime ? moment.date() : toStoreTime(moment).date();
+        // The store's day of the moment; one without a zone is on the
+        // store's clock already, so its date reads as written.
+        if (const std::optional<QDateTime> moment = recordfields::parseIsoTime(text))
+            date = toStoreTime(*moment).date();
     }
     return date.isValid() ? date.toString(QStringLiteral("dd/MM")) : text;
 }

@@ -1,6 +1,7 @@
 #include "reports/DashboardSummary.h"
 
 #include "reports/ReportJson.h"
+#include "core/net/RecordFields.h"
 #include "core/time/Clock.h"
 #include "core/time/StoreClock.h"
 
@@ -50,8 +51,8 @@ OnShiftStaff parseOnShiftStaff(const QJsonObject &json)
     OnShiftStaff s;
     s.name = jsonText(dashField(json, "name"));
     s.position = jsonText(dashField(json, "position"));
-    const QDateTime at = QDateTime::fromString(jsonText(dashField(json, "clock_in_at")), Qt::ISODateWithMs);
-    s.clockInAt = at.isValid() ? toStoreTime(at) : toStoreTime(appClock().now());
+    const std::optional<QDateTime> at = recordfields::parseIsoTime(jsonText(dashField(json, "clock_in_at")));
+    s.clockInAt = toStoreTime(at ? *at : appClock().now());
     return s;
 }
 

@@ -2,6 +2,7 @@
 
 #include "reports/ReportJson.h"
 #include "core/net/ApiPath.h"
+#include "core/net/RecordFields.h"
 
 #include <QJsonArray>
 
@@ -74,9 +75,8 @@ DishRating parseDishRating(const QJsonObject &json)
     const QJsonValue staff = ratingField(json, "staff_names");
     if (!staff.isNull() && !staff.isUndefined())
         r.staffNames = jsonTextList(staff);
-    const QDateTime at = QDateTime::fromString(jsonText(ratingField(json, "created_at")), Qt::ISODateWithMs);
-    if (at.isValid())
-        r.createdAt = at;
+    if (const std::optional<QDateTime> at = recordfields::parseIsoTime(jsonText(ratingField(json, "created_at"))))
+        r.createdAt = *at;
     return r;
 }
 

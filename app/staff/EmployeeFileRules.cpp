@@ -3,6 +3,7 @@
 #include "staff/HrRepository.h"
 
 #include "core/net/OrderedJson.h"
+#include "core/net/RecordFields.h"
 #include "core/time/Clock.h"
 #include "core/time/StoreClock.h"
 
@@ -93,9 +94,8 @@ std::optional<int> daysUntilDate(const QString &dateText)
         return std::nullopt;
     QDate date = QDate::fromString(text, Qt::ISODate);
     if (!date.isValid()) {
-        const QDateTime moment = QDateTime::fromString(text, Qt::ISODateWithMs);
-        if (moment.isValid())
-            date = toStoreTime(moment).date();
+        if (const std::optional<QDateTime> moment = recordfields::parseIsoTime(text))
+            date = toStoreTime(*moment).date();
     }
     if (!date.isValid())
         return std::nullopt;

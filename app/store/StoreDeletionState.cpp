@@ -4,6 +4,7 @@
 #include "core/refresh/CacheRegistry.h"
 #include "core/session/SessionHolder.h"
 #include "core/session/SignedInUser.h"
+#include "core/net/RecordFields.h"
 #include "core/time/StoreClock.h"
 #include "store/StoreDeletionRepository.h"
 
@@ -18,10 +19,10 @@ std::optional<QDateTime> localTimeOf(const QJsonValue &value)
 {
     if (!value.isString() || value.toString().isEmpty())
         return std::nullopt;
-    const QDateTime parsed = QDateTime::fromString(value.toString(), Qt::ISODateWithMs);
-    if (!parsed.isValid())
+    const std::optional<QDateTime> parsed = recordfields::parseIsoTime(value.toString());
+    if (!parsed)
         return std::nullopt;
-    return toStoreTime(parsed);
+    return toStoreTime(*parsed);
 }
 
 std::optional<QStringList> methodsOf(const QJsonValue &value)

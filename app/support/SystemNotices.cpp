@@ -1,5 +1,7 @@
 #include "support/SystemNotices.h"
 
+#include "core/net/RecordFields.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTimeZone>
@@ -56,11 +58,7 @@ QDateTime parseNoticeInstant(const QJsonValue &value)
 {
     if (!value.isString())
         return {};
-    const QString text = value.toString().trimmed();
-    QDateTime parsed = QDateTime::fromString(text, Qt::ISODateWithMs);
-    if (!parsed.isValid())
-        parsed = QDateTime::fromString(text, Qt::ISODate);
-    return parsed.isValid() ? parsed : QDateTime();
+    return recordfields::parseIsoTime(value.toString().trimmed()).value_or(QDateTime());
 }
 
 std::optional<SystemNotice> SystemNotice::fromJson(const QJsonObject &o)

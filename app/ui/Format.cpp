@@ -1,5 +1,6 @@
 #include "ui/Format.h"
 
+#include "core/net/RecordFields.h"
 #include "core/time/StoreClock.h"
 
 #include <QDateTime>
@@ -153,14 +154,12 @@ QString formatDateOrDash(const QString &dateText)
     // date-time text too, as written, whatever its zone.
     QDate date = text.size() == 10 ? QDate::fromString(text, Qt::ISODate) : QDate();
     if (!date.isValid()) {
-        QDateTime dt = QDateTime::fromString(text, Qt::ISODateWithMs);
-        if (!dt.isValid())
-            dt = QDateTime::fromString(text, Qt::ISODate);
-        if (!dt.isValid())
+        const std::optional<QDateTime> moment = recordfields::parseIsoTime(text);
+        if (!moment)
             return dash;
-        // A time with an offset or "Z" names an instant: the store's day of
-        // it is shown; a plain local time shows the date as written.
-        date = dt.timeSpec() == Qt::LocalTime ? dt.date() : toStoreTime(dt).date();
+        // The store's day of the moment: a time without a zone is already on
+        // the store's clock, so it shows the date as written.
+        date = toStoreTime(*moment).date();
     }
     return date.toString(QStringLiteral("dd/MM/yyyy"));
 }

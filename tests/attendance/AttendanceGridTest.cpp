@@ -1,7 +1,9 @@
 #include "attendance/AttendanceGrid.h"
 #include "attendance/AttendanceWeek.h"
 #include "attendance/ClockOutClaims.h"
+#include "attendance/FlaggedClockIns.h"
 #include "attendance/ShiftOutcome.h"
+#include "attendance/ui/FlaggedClockInCard.h"
 #include "attendance/ui/ShiftHistoryList.h"
 #include "core/net/HttpFailure.h"
 #include "support/TestRegistry.h"
@@ -9,6 +11,7 @@
 #include "ui/Initials.h"
 #include "ui/theme/Palette.h"
 
+#include <QJsonObject>
 #include <QTest>
 #include <ctime>
 
@@ -89,6 +92,44 @@ private Q_SLOTS:
         QFETCH(QString, inOut);
         QCOMPARE(shiftTimesText(record), times);
         QCOMPARE(shiftInOutText(record), inOut);
+    }
+
+    // The times as sent reach the week grid, its tooltip, the shift history
+    // and the flagged clock-in card on the store's clock, with the PC's zone
+    // apart from it: a moment without a zone shows as written.
+    void sentMomentsShowOnTheStoreClock_data()
+    {
+        QTest::addColumn<QString>("clockIn");
+        QTest::addColumn<QString>("clockOut");
+        QTest::addColumn<QString>("times");
+        QTest::newRow("no zone") << "2026-12-18T08:30:00" << "2026-12-18T17:00:00" << QStringLiteral("08:30–17:00");
+        QTest::newRow("no zone, a fraction and a blank")
+            << "2026-12-18T08:30:00.500" << "2026-12-18 17:00:00" << QStringLiteral("08:30–17:00");
+        QTest::newRow("Z") << "2026-12-18T01:30:00Z" << "2026-12-18T10:00:00Z" << QStringLiteral("08:30–17:00");
+        QTest::newRow("the store's offset") << "2026-12-18T08:30:00+07:00" << "2026-12-18T17:00:00+07:00"
+                                            << QStringLiteral("08:30–17:00");
+        QTest::newRow("offset zero") << "2026-12-18T08:30:00+00:00" << "2026-12-18T10:00:00+00:00"
+                                     << QStringLiteral("15:30–17:00");
+    }
+    void sentMomentsShowOnTheStoreClock()
+    {
+        QFETCH(QString, clockIn);
+        QFETCH(QString, clockOut);
+        QFETCH(QString, times);
+        const QJsonObject json{{QStringLiteral("staff_name"), QStringLiteral("An")},
+                               {QStringLiteral("work_date"), QStringLiteral("2026-12-18")},
+                               {QStringLiteral("clock_in_at"), clockIn},
+                               {QStringLiteral("clock_out_at"), clockOut},
+                               {QStringLiteral("minutes_worked"), 90}};
+        const QString inOut = QString(times).replace(QStringLiteral("–"), QStringLiteral(" – "));
+        for (const char *zone : {"UTC", "America/New_York"}) {
+            const GridZoneGuard pinned(zone);
+            const AttendanceRecord record = AttendanceRecord::fromJson(json);
+            QCOMPARE(shiftTimesText(record), times);
+            QCOMPARE(attendanceShiftTooltip(record, gridTexts(true)), times + QStringLiteral(" · 1h 30m"));
+            QCOMPARE(shiftInOutText(record), inOut);
+            QCOMPARE(flaggedClockInDateLine(FlaggedClockIn::fromJson(json)), QStringLiteral("2026-12-18  ") + times);
+        }
     }
 
     void workedDuration_data()

@@ -194,28 +194,39 @@ private Q_SLOTS:
 
     // A list read puts each moment on the store's clock (UTC+7) whatever the
     // PC's zone, also on the PC's own daylight-saving days and with TZ unset.
+    // A moment sent without a zone is the store's wall time: it shows as
+    // written on any PC.
     void listMomentsOnTheStoreClock_data()
     {
         QTest::addColumn<QByteArray>("zone");  // empty: TZ unset, the system's zone
         QTest::addColumn<QString>("moment");
         QTest::addColumn<QString>("storeWall");  // "yyyy-MM-dd HH:mm:ss"
+        QTest::addColumn<QString>("utc");
         QTest::newRow("PC on UTC, the morning shift's clock-in") << QByteArray("UTC") << "2026-12-14T22:58:00Z"
-                                                                 << "2026-12-15 05:58:00";
+                                                                 << "2026-12-15 05:58:00" << "2026-12-14T22:58:00Z";
         QTest::newRow("PC in the store's zone") << QByteArray("Asia/Ho_Chi_Minh") << "2026-03-02T16:59:59Z"
-                                                << "2026-03-02 23:59:59";
-        QTest::newRow("TZ unset") << QByteArray() << "2026-03-03T08:00:00+07:00" << "2026-03-03 08:00:00";
+                                                << "2026-03-02 23:59:59" << "2026-03-02T16:59:59Z";
+        QTest::newRow("TZ unset") << QByteArray() << "2026-03-03T08:00:00+07:00" << "2026-03-03 08:00:00"
+                                  << "2026-03-03T01:00:00Z";
         QTest::newRow("spring forward in Berlin") << QByteArray("Europe/Berlin") << "2026-03-29T01:00:00Z"
-                                                  << "2026-03-29 08:00:00";
+                                                  << "2026-03-29 08:00:00" << "2026-03-29T01:00:00Z";
         QTest::newRow("fall back in New York") << QByteArray("America/New_York") << "2026-11-01T05:30:00Z"
-                                               << "2026-11-01 12:30:00";
+                                               << "2026-11-01 12:30:00" << "2026-11-01T05:30:00Z";
         QTest::newRow("another offset sent") << QByteArray("Australia/Sydney") << "2026-04-05T02:30:00+11:00"
-                                             << "2026-04-04 22:30:00";
+                                             << "2026-04-04 22:30:00" << "2026-04-04T15:30:00Z";
+        QTest::newRow("no zone sent, PC on UTC") << QByteArray("UTC") << "2026-12-18T08:30:00"
+                                                 << "2026-12-18 08:30:00" << "2026-12-18T01:30:00Z";
+        QTest::newRow("no zone sent, PC in New York") << QByteArray("America/New_York") << "2026-12-18T08:30:00"
+                                                      << "2026-12-18 08:30:00" << "2026-12-18T01:30:00Z";
+        QTest::newRow("no zone sent, an hour Berlin skips") << QByteArray("Europe/Berlin") << "2026-03-29T02:30:00"
+                                                            << "2026-03-29 02:30:00" << "2026-03-28T19:30:00Z";
     }
     void listMomentsOnTheStoreClock()
     {
         QFETCH(QByteArray, zone);
         QFETCH(QString, moment);
         QFETCH(QString, storeWall);
+        QFETCH(QString, utc);
         const LocalZone pinned(zone.isEmpty() ? "UTC" : zone.constData());
         if (zone.isEmpty()) {
             qunsetenv("TZ");
@@ -226,10 +237,9 @@ private Q_SLOTS:
                                           {QStringLiteral("clock_out_at"), moment}}};
         const QList<AttendanceRecord> read = recordListOf<AttendanceRecord>(list, "attendance history");
         QCOMPARE(read.size(), 1);
-        const QDateTime sent = *recordfields::parseIsoTime(moment);
         for (const std::optional<QDateTime> &at : {read.at(0).clockInAt, read.at(0).clockOutAt}) {
             QVERIFY(at);
-            QCOMPARE(*at, sent);  // the same instant
+            QCOMPARE(at->toUTC().toString(Qt::ISODate), utc);  // the same instant
             QCOMPARE(at->toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), storeWall);
             QCOMPARE(at->offsetFromUtc(), 7 * 3600);
         }

@@ -148,20 +148,23 @@ private Q_SLOTS:
     void isoTimes_data()
     {
         QTest::addColumn<QString>("text");
-        QTest::newRow("store offset") << "2026-12-16T09:05:00+07:00";
-        QTest::newRow("utc") << "2026-12-16T02:05:00Z";
-        QTest::newRow("fraction") << "2026-12-16T09:05:00.250+07:00";
-        QTest::newRow("negative offset") << "2026-12-16T09:05:00-05:30";
-        QTest::newRow("no zone") << "2026-12-16T09:05:00";
-        QTest::newRow("short fraction") << "2026-12-16T09:05:00.5Z";
-        QTest::newRow("no such day") << "2026-02-30T09:05:00Z";
-        QTest::newRow("not a time") << "yesterday";
+        QTest::addColumn<QString>("sameInstant");  // what Qt's reader is given; empty: the text itself
+        QTest::newRow("store offset") << "2026-12-16T09:05:00+07:00" << "";
+        QTest::newRow("utc") << "2026-12-16T02:05:00Z" << "";
+        QTest::newRow("fraction") << "2026-12-16T09:05:00.250+07:00" << "";
+        QTest::newRow("negative offset") << "2026-12-16T09:05:00-05:30" << "";
+        // Qt would read it on the PC's zone; it is the store's wall time.
+        QTest::newRow("no zone") << "2026-12-16T09:05:00" << "2026-12-16T09:05:00+07:00";
+        QTest::newRow("short fraction") << "2026-12-16T09:05:00.5Z" << "";
+        QTest::newRow("no such day") << "2026-02-30T09:05:00Z" << "";
+        QTest::newRow("not a time") << "yesterday" << "";
     }
     void isoTimes()
     {
         // The quick reader agrees with Qt's own on every form it takes.
         QFETCH(QString, text);
-        const QDateTime qt = QDateTime::fromString(text, Qt::ISODateWithMs);
+        QFETCH(QString, sameInstant);
+        const QDateTime qt = QDateTime::fromString(sameInstant.isEmpty() ? text : sameInstant, Qt::ISODateWithMs);
         const std::optional<QDateTime> ours = recordfields::parseIsoTime(text);
         QCOMPARE(bool(ours), qt.isValid());
         if (ours)

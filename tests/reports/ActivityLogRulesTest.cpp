@@ -103,38 +103,53 @@ private Q_SLOTS:
         QCOMPARE(activityLineText(activity, language, multiDay), line);
     }
 
-    // The server's usual stamp is read by hand; every form reads as the
-    // general ISO reader has it.
+    // Every form of a stamp, with the PC's zone apart from the store's: the
+    // row and the detail read the store's clock, and a stamp without a zone
+    // is the store's wall time, shown as written.
     void timeForms_data()
     {
         QTest::addColumn<QString>("createdAt");
-        QTest::newRow("utc") << "2026-12-16T02:05:09Z";
-        QTest::newRow("one decimal") << "2026-12-16T02:05:09.5Z";
-        QTest::newRow("three decimals") << "2026-12-16T23:59:59.999Z";
-        QTest::newRow("four decimals") << "2026-12-16T23:59:59.9999Z";
-        QTest::newRow("offset") << "2026-12-15T23:30:00+07:00";
-        QTest::newRow("no zone is local") << "2026-12-16T08:00:00";
-        QTest::newRow("no seconds") << "2026-12-16T08:00Z";
-        QTest::newRow("end of a year") << "2026-12-31T17:00:00Z";
-        QTest::newRow("leap day") << "2028-02-29T12:00:00Z";
-        QTest::newRow("no such day") << "2026-02-30T12:00:00Z";
-        QTest::newRow("hour 25") << "2026-12-16T25:00:00Z";
-        QTest::newRow("letters") << "2026-1a-16T02:05:09Z";
-        QTest::newRow("lower-case z") << "2026-12-16T02:05:09z";
-        QTest::newRow("dot without digits") << "2026-12-16T02:05:09.Z";
-        QTest::newRow("garbage") << "soon";
+        QTest::addColumn<QString>("clock");     // the row of one day
+        QTest::addColumn<QString>("dayClock");  // the row of several days
+        QTest::addColumn<QString>("detail");
+        const QString none = QString::fromUtf8("—");
+        QTest::newRow("utc") << "2026-12-16T02:05:09Z" << "09:05" << "16/12 09:05" << "09:05:09 16/12/2026";
+        QTest::newRow("one decimal") << "2026-12-16T02:05:09.5Z" << "09:05" << "16/12 09:05" << "09:05:09 16/12/2026";
+        QTest::newRow("three decimals") << "2026-12-16T23:59:59.999Z" << "06:59" << "17/12 06:59"
+                                        << "06:59:59 17/12/2026";
+        QTest::newRow("four decimals") << "2026-12-16T23:59:59.9999Z" << "06:59" << "17/12 06:59"
+                                       << "06:59:59 17/12/2026";
+        QTest::newRow("the store's offset") << "2026-12-15T23:30:00+07:00" << "23:30" << "15/12 23:30"
+                                            << "23:30:00 15/12/2026";
+        QTest::newRow("offset zero") << "2026-12-15T23:30:00+00:00" << "06:30" << "16/12 06:30"
+                                     << "06:30:00 16/12/2026";
+        QTest::newRow("no zone is the store's clock") << "2026-12-16T08:00:00" << "08:00" << "16/12 08:00"
+                                                      << "08:00:00 16/12/2026";
+        QTest::newRow("no zone, late in the store's day") << "2026-12-16T23:30:00" << "23:30" << "16/12 23:30"
+                                                          << "23:30:00 16/12/2026";
+        QTest::newRow("no seconds") << "2026-12-16T08:00Z" << "15:00" << "16/12 15:00" << "15:00:00 16/12/2026";
+        QTest::newRow("end of a year") << "2026-12-31T17:00:00Z" << "00:00" << "01/01 00:00" << "00:00:00 01/01/2027";
+        QTest::newRow("leap day") << "2028-02-29T12:00:00Z" << "19:00" << "29/02 19:00" << "19:00:00 29/02/2028";
+        QTest::newRow("no such day") << "2026-02-30T12:00:00Z" << none << none << none;
+        QTest::newRow("hour 25") << "2026-12-16T25:00:00Z" << none << none << none;
+        QTest::newRow("letters") << "2026-1a-16T02:05:09Z" << none << none << none;
+        QTest::newRow("lower-case z is UTC too") << "2026-12-16T02:05:09z" << "09:05" << "16/12 09:05"
+                                                 << "09:05:09 16/12/2026";
+        QTest::newRow("dot without digits") << "2026-12-16T02:05:09.Z" << none << none << none;
+        QTest::newRow("garbage") << "soon" << none << none << none;
+        QTest::newRow("empty") << "" << none << none << none;
     }
     void timeForms()
     {
         QFETCH(QString, createdAt);
-        // The PC's zone apart from the store's: the row reads the store's clock.
-        const test::LocalZone zone("America/New_York");
-        const QDateTime at = QDateTime::fromString(createdAt, Qt::ISODateWithMs);
-        for (const bool multiDay : {false, true}) {
-            const QString expected = at.isValid()
-                ? toStoreTime(at).toString(multiDay ? QStringLiteral("dd/MM HH:mm") : QStringLiteral("HH:mm"))
-                : QString::fromUtf8("—");
-            QCOMPARE(activityTimeText(createdAt, multiDay), expected);
+        QFETCH(QString, clock);
+        QFETCH(QString, dayClock);
+        QFETCH(QString, detail);
+        for (const char *pcZone : {"UTC", "America/New_York"}) {
+            const test::LocalZone zone(pcZone);
+            QCOMPARE(activityTimeText(createdAt, false), clock);
+            QCOMPARE(activityTimeText(createdAt, true), dayClock);
+            QCOMPARE(activityDetailTimeText(createdAt), detail);
         }
     }
 

@@ -15,6 +15,7 @@
 #include "ui/ProgressRing.h"
 #include "ui/StatusChip.h"
 #include "ui/StatusMessagePanel.h"
+#include "ui/dates/LocalZone.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -120,6 +121,36 @@ private Q_SLOTS:
         // Held on the store's clock.
         QCOMPARE(r.decidedAt->offsetFromUtc(), 7 * 3600);
         QCOMPARE(r.decidedAt->time(), QTime(9, 5));
+    }
+
+    // "Handled by … at" and the request's own time read the store's clock
+    // with the PC's zone apart from it; a moment without a zone is the
+    // store's wall time and shows as written.
+    void momentsOnTheStoreClock_data()
+    {
+        QTest::addColumn<QString>("sent");
+        QTest::addColumn<QString>("shown");  // "HH:mm dd/MM/yyyy" on the store's clock
+        QTest::newRow("no zone") << "2026-12-18T08:30:00" << "08:30 18/12/2026";
+        QTest::newRow("no zone, just before the store's midnight") << "2026-12-18T23:45:00.120"
+                                                                   << "23:45 18/12/2026";
+        QTest::newRow("Z") << "2026-12-18T01:30:00Z" << "08:30 18/12/2026";
+        QTest::newRow("the store's offset") << "2026-12-18T08:30:00+07:00" << "08:30 18/12/2026";
+        QTest::newRow("offset zero") << "2026-12-18T20:30:00+00:00" << "03:30 19/12/2026";
+    }
+    void momentsOnTheStoreClock()
+    {
+        QFETCH(QString, sent);
+        QFETCH(QString, shown);
+        for (const char *pcZone : {"UTC", "America/New_York"}) {
+            const LocalZone zone(pcZone);
+            const AccountDeletionRequest r = AccountDeletionRequest::fromJson(
+                {{QStringLiteral("id"), QStringLiteral("del-1")}, {QStringLiteral("created_at"), sent},
+                 {QStringLiteral("decided_at"), sent}});
+            QVERIFY(r.createdAt);
+            QVERIFY(r.decidedAt);
+            QCOMPARE(r.createdAt->toString(QStringLiteral("HH:mm dd/MM/yyyy")), shown);
+            QCOMPARE(r.decidedAt->toString(QStringLiteral("HH:mm dd/MM/yyyy")), shown);
+        }
     }
 
     void decideRepliesOtherThanAnObjectStillSucceed()

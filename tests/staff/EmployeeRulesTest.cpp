@@ -4,6 +4,7 @@
 #include "staff/EmployeeRules.h"
 #include "staff/ui/EmployeeStatusChip.h"
 #include "support/TestRegistry.h"
+#include "ui/dates/LocalZone.h"
 
 #include <QTest>
 
@@ -181,13 +182,17 @@ private Q_SLOTS:
         QCOMPARE(milestoneTypeLabel(type, QStringLiteral("en")), en);
     }
 
-    // Tests run with the PC in the store's zone (UTC+7).
+    // With the PC's zone apart from the store's (UTC+7): the store's clock,
+    // and a moment without a zone as written.
     void activityTimes_data()
     {
         QTest::addColumn<QString>("createdAt");
         QTest::addColumn<QString>("shown");
         QTest::newRow("a UTC moment") << "2026-01-05T03:04:00Z" << "10:04 05/01";
         QTest::newRow("with milliseconds and an offset") << "2026-01-05T23:30:00.250+07:00" << "23:30 05/01";
+        QTest::newRow("offset zero") << "2026-01-05T01:30:00+00:00" << "08:30 05/01";
+        QTest::newRow("no zone") << "2026-01-05T08:30:00" << "08:30 05/01";
+        QTest::newRow("no zone, late in the day") << "2026-01-05T23:30:00.250" << "23:30 05/01";
         QTest::newRow("empty") << "" << "—";
         QTest::newRow("not a moment") << "yesterday" << "—";
     }
@@ -195,7 +200,10 @@ private Q_SLOTS:
     {
         QFETCH(QString, createdAt);
         QFETCH(QString, shown);
-        QCOMPARE(formatActivityTime(createdAt), shown);
+        for (const char *pcZone : {"UTC", "America/New_York"}) {
+            const test::LocalZone zone(pcZone);
+            QCOMPARE(formatActivityTime(createdAt), shown);
+        }
     }
 
     void activityPermission_data()

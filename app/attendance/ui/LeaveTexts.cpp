@@ -1,6 +1,7 @@
 #include "attendance/ui/LeaveTexts.h"
 
 #include "attendance/LeaveRequests.h"
+#include "core/net/RecordFields.h"
 #include "ui/dates/StoreTime.h"
 
 #include <QDate>
@@ -22,12 +23,11 @@ QDate leaveDayOf(const QString &text)
         const QDate date = QDate::fromString(trimmed, Qt::ISODate);
         return date;
     }
-    const QDateTime moment = QDateTime::fromString(trimmed, Qt::ISODate);
-    if (!moment.isValid())
+    // A time without a zone is on the store's clock already: its date stays.
+    const std::optional<QDateTime> moment = recordfields::parseIsoTime(trimmed);
+    if (!moment)
         return {};
-    if (moment.timeSpec() == Qt::LocalTime)
-        return moment.date();
-    return toStoreTime(moment).date();
+    return toStoreTime(*moment).date();
 }
 
 QString leaveTwoDigits(int n)

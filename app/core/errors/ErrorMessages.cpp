@@ -1,6 +1,7 @@
 #include "core/errors/ErrorMessages.h"
 
 #include "core/errors/ApiErrorBody.h"
+#include "core/net/RecordFields.h"
 #include "core/texts/AppTexts.h"
 #include "core/time/StoreClock.h"
 
@@ -203,18 +204,10 @@ std::optional<QString> orderErrorMessage(const QJsonValue &body, const AppLocali
 namespace {
 
 // An ISO 8601 date-time ("2026-12-15T10:00:00Z", "…+07:00", "2026-12-15
-// 10:00:00.123"); one without an offset is local time.
-std::optional<QDateTime> parseDateTime(QString text)
+// 10:00:00.123"); one without an offset is the store's wall time.
+std::optional<QDateTime> parseDateTime(const QString &text)
 {
-    text = text.trimmed();
-    if (text.size() > 10 && text.at(10) == u' ')
-        text[10] = u'T';
-    QDateTime parsed = QDateTime::fromString(text, Qt::ISODateWithMs);
-    if (!parsed.isValid())
-        parsed = QDateTime::fromString(text, Qt::ISODate);
-    if (!parsed.isValid())
-        return std::nullopt;
-    return parsed;
+    return recordfields::parseIsoTime(text.trimmed());
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "core/session/SignedInUser.h"
 #include "core/state/ProviderContainer.h"
+#include "core/time/StoreClock.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>
@@ -129,7 +130,8 @@ namespace {
 // The server's usual form, "2026-12-16T09:05:00+07:00" (optionally with a
 // fraction of a second, "Z" or no zone), read without the general parser:
 // a list of thousands of orders spends most of its reading time here.
-// Anything else goes to QDateTime's own reader.
+// Anything else goes to QDateTime's own reader. No zone is the store's wall
+// time, as for every form.
 std::optional<QDateTime> parseCommonIsoTime(QStringView t)
 {
     const auto digits = [&t](qsizetype at, qsizetype count, int &out) {
@@ -173,7 +175,7 @@ std::optional<QDateTime> parseCommonIsoTime(QStringView t)
     if (!date.isValid() || !time.isValid())
         return std::nullopt;
     if (at == t.size())
-        return QDateTime(date, time, Qt::LocalTime);
+        return storeMoment(date, time);
     if (t[at] == u'Z' && at + 1 == t.size())
         return QDateTime(date, time, Qt::UTC);
     if ((t[at] == u'+' || t[at] == u'-') && at + 6 == t.size() && t[at + 3] == u':') {
@@ -199,10 +201,22 @@ std::optional<QDateTime> parseIsoTime(QStringView text)
         return std::nullopt;
     if (std::optional<QDateTime> quick = parseCommonIsoTime(text))
         return quick;
-    QDateTime parsed = QDateTime::fromString(text, Qt::ISODateWithMs);
+    // Qt's reader wants the letter T between day and time.
+    QString written = text.toString();
+    if (written.size() > 10 && written.at(10) == u' ')
+        written[10] = u'T';
+    const QDateTime parsed = QDateTime::fromString(written, Qt::ISODateWithMs);
+    if (parsed.isValid() && parsed.timeSpec() != Qt::LocalTime)
+        return parsed;
+    // No zone: the fields are the store's wall clock. They are read once more
+    // as UTC, where no hour is skipped, since Qt reads them on the PC's zone
+    // and moves (or refuses) a time that the PC's clocks jump over.
+    const QDateTime fields = QDateTime::fromString(written + u'Z', Qt::ISODateWithMs);
+    if (fields.isValid())
+        return storeMoment(fields.date(), fields.time());
     if (!parsed.isValid())
         return std::nullopt;
-    return parsed;
+    return storeMoment(parsed.date(), parsed.time());
 }
 
 }  // namespace quoven::recordfields

@@ -26,14 +26,18 @@ std::optional<qint64> optionalInteger(const QJsonObject &json, QLatin1StringView
 std::optional<double> optionalReal(const QJsonObject &json, QLatin1StringView key);
 bool flag(const QJsonObject &json, QLatin1StringView key, bool fallback = false);
 std::optional<bool> optionalFlag(const QJsonObject &json, QLatin1StringView key);
-// An ISO-8601 text; none when missing, null, empty or unparsable. A value
-// that is not text (a number) fails the read.
+// An ISO-8601 text read as parseIsoTime does; none when missing, null,
+// empty or unparsable. A value that is not text (a number) fails the read.
 std::optional<QDateTime> optionalTime(const QJsonObject &json, QLatin1StringView key);
 // The list under `key` ([] when missing or null); every element must be an
 // object.
 QList<QJsonObject> objectList(const QJsonObject &json, QLatin1StringView key);
 
-// Parses an ISO-8601 time text; none for an empty or unparsable one.
+// Parses an ISO-8601 time text; none for an empty or unparsable one. A text
+// with "Z" or an offset ("+07:00", "-05:30") is the instant it names; a text
+// without either is the store's wall time (the server writes such moments on
+// the store's clock), so it shows as written whatever zone the PC is set to.
+// The one reader of moment texts: every record and screen reads them here.
 std::optional<QDateTime> parseIsoTime(const QString &text);
 std::optional<QDateTime> parseIsoTime(QStringView text);
 

@@ -5,6 +5,7 @@
 #include "staff/EmployeeFile.h"
 
 #include "core/session/SessionHolder.h"
+#include "core/net/RecordFields.h"
 #include "core/state/ProviderContainer.h"
 #include "core/texts/AppTexts.h"
 #include "ui/AsyncValueView.h"
@@ -226,10 +227,10 @@ QString milestoneTypeLabel(const QString &type, const QString &language)
 
 QString formatActivityTime(const QString &createdAt)
 {
-    const QDateTime moment = QDateTime::fromString(createdAt, Qt::ISODateWithMs);
-    if (!moment.isValid())
+    const std::optional<QDateTime> moment = recordfields::parseIsoTime(createdAt);
+    if (!moment)
         return QStringLiteral("—");
-    return formatStoreTime(moment, QStringLiteral("HH:mm dd/MM"));
+    return formatStoreTime(*moment, QStringLiteral("HH:mm dd/MM"));
 }
 
 QString employeeActivityKey(const QString &staffId)

@@ -20,6 +20,7 @@
 #include "core/time/WaitTime.h"
 #include "core/errors/ApiErrorBody.h"
 #include "core/net/JsonBody.h"
+#include "core/net/RecordFields.h"
 #include "core/session/SignedInUser.h"
 #include "menu/InventoryItem.h"
 #include "menu/MenuRecords.h"
@@ -39,6 +40,7 @@
 #include "payroll/StaffTask.h"
 #include "payroll/Reviews.h"
 #include "payroll/SalaryComponents.h"
+#include "reports/ActivityLogRules.h"
 #include "reports/AnalyticsRecords.h"
 #include "reports/DashboardSummary.h"
 #include "reports/DishRatingFeed.h"
@@ -275,6 +277,13 @@ void fuzzRecordReaders(QByteArrayView bytes)
     QJsonValue value;
     expectDocumentedResult([&] { value = decodeJsonBody(body); });
     readAll(value, 0);
+    // A moment text alone, as the records and the activity log read it.
+    if (value.isString()) {
+        const QString moment = value.toString();
+        expectDocumentedResult([&] { (void)recordfields::parseIsoTime(moment); });
+        expectDocumentedResult([&] { (void)activityTimeText(moment, true); });
+        expectDocumentedResult([&] { (void)activityDetailTimeText(moment); });
+    }
     // The activity log reads its details' key order from the bytes themselves.
     expectDocumentedResult([&] { (void)staffActivityLogFromReply(value, body); });
     // Recipe and consumption lists read how each quantity was written.
