@@ -42,6 +42,10 @@ public:
 Q_SIGNALS:
     // A later start asked for the window.
     void showRequested();
+    // A read from a later start's connection has been taken in, with
+    // `pending` bytes of a line not yet ended held for the next read: a
+    // test sends a request in pieces and waits for each to be read.
+    void peerBytesRead(qsizetype pending);
 
 private:
     // The platform's guard: true when this process now holds it.

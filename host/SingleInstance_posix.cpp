@@ -164,10 +164,11 @@ bool socketAddress(const QString &name, sockaddr_un *address)
 class Peer final : public QObject
 {
 public:
-    Peer(int fd, std::function<void()> onShow, QObject *parent)
+    Peer(int fd, std::function<void()> onShow, std::function<void(qsizetype)> onRead, QObject *parent)
         : QObject(parent)
         , m_fd(fd)
         , m_onShow(std::move(onShow))
+        , m_onRead(std::move(onRead))
         , m_notifier(new QSocketNotifier(fd, QSocketNotifier::Read, this))
     {
         connect(m_notifier, &QSocketNotifier::activated, this, [this] { drain(); });
@@ -185,6 +186,7 @@ public:
     {
         QPointer<Peer> alive(this);
         char chunk[256];
+        bool taken = false;
         for (;;) {
             const ssize_t got = ::read(m_fd, chunk, sizeof chunk);
             if (got > 0) {
@@ -194,12 +196,16 @@ public:
                     return;
                 if (m_buffer.size() > kLineLimit)
                     return end();
+                taken = true;
                 continue;
             }
             if (got < 0 && errno == EINTR)
                 continue;
-            if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+            if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+                if (taken && m_onRead)
+                    m_onRead(m_buffer.size());
                 return;
+            }
             return end();  // the peer closed, or the socket failed
         }
     }
@@ -225,6 +231,7 @@ private:
 
     int m_fd;
     std::function<void()> m_onShow;
+    std::function<void(qsizetype)> m_onRead;
     QSocketNotifier *m_notifier;
     QByteArray m_buffer;
 };
@@ -277,7 +284,9 @@ void SingleInstance::listen()
                     continue;
                 return;
             }
-            auto *reader = new Peer(peer, [this] { Q_EMIT showRequested(); }, this);
+            auto *reader = new Peer(
+                peer, [this] { Q_EMIT showRequested(); },
+                [this](qsizetype pending) { Q_EMIT peerBytesRead(pending); }, this);
             // The request may have arrived with the connection.
             reader->drain();
         }

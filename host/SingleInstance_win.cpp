@@ -114,8 +114,11 @@ void SingleInstance::listen()
                     if (guarded->readLine(64) == showRequest)
                         Q_EMIT showRequested();
                 }
-                if (guarded->bytesAvailable() > 64)
+                if (guarded->bytesAvailable() > 64) {
                     guarded->abort();
+                    return;
+                }
+                Q_EMIT peerBytesRead(guarded->bytesAvailable());
             };
             connect(socket, &QLocalSocket::readyRead, this, drain);
             // The request may have arrived with the connection.

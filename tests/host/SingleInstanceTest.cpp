@@ -123,17 +123,24 @@ private slots:
         SingleInstance first(QStringLiteral("guard"), folder->path());
         QVERIFY(first.claim());
         QSignalSpy asked(&first, &SingleInstance::showRequested);
+        QSignalSpy read(&first, &SingleInstance::peerBytesRead);
         QLocalSocket socket;
         socket.connectToServer(first.socketName());
         QVERIFY(socket.waitForConnected(1000));
         socket.write("sh");
         QVERIFY(socket.waitForBytesWritten(1000));
+        // The server has read the first piece, and holds it, before the
+        // second is written: the two never arrive as one read.
+        QTRY_COMPARE_WITH_TIMEOUT(read.count(), 1, 20000);
+        QCOMPARE(read.first().first().value<qsizetype>(), qsizetype(2));
         QCOMPARE(asked.count(), 0);
         socket.write("ow\n");
         QVERIFY(socket.waitForBytesWritten(1000));
         QVERIFY(asked.wait(20000));
         // The piece alone asked for nothing: one request in all.
         QCOMPARE(asked.count(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(read.count(), 2, 20000);
+        QCOMPARE(read.last().first().value<qsizetype>(), qsizetype(0));
     }
 
     // Outside a folder that is the user's alone, the socket itself keeps

@@ -458,11 +458,27 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(bar->maximum() > 200, dashboardScreenWaitMs);
         bar->setValue(200);
         QPointer<QWidget> page = find(QStringLiteral("dashboardPage"));
+        // Every place and every extent the bar passes through while the page
+        // is laid out again, from before the reload: a jump to the top that
+        // is put right a moment later is still a jump.
+        QList<int> places;
+        QList<int> maxima;
+        QObject watching;
+        connect(bar, &QScrollBar::valueChanged, &watching, [&places](int value) { places << value; });
+        connect(bar, &QScrollBar::rangeChanged, &watching, [&maxima](int, int maximum) { maxima << maximum; });
         // A write elsewhere reloads the lists: the page is laid out again.
         f->container->invalidate(inventoryItemsProvider);
         QVERIFY(QTest::qWaitFor([&] { return page.isNull(); }, dashboardScreenWaitMs));
         QVERIFY(settleRequests(*f));
-        QTRY_COMPARE_WITH_TIMEOUT(bar->value(), 200, dashboardScreenWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(find(QStringLiteral("dashboardPage")), dashboardScreenWaitMs);
+        runPostedWork();
+        // The same lists make a page as tall as before: the place never
+        // moves, and the page is never too short to hold it.
+        for (const int place : std::as_const(places))
+            QCOMPARE(place, 200);
+        for (const int maximum : std::as_const(maxima))
+            QVERIFY2(maximum >= 200, qPrintable(QString::number(maximum)));
+        QCOMPARE(bar->value(), 200);
     }
 
     void aNewRecentOrderSettlesIn()

@@ -308,7 +308,9 @@ private Q_SLOTS:
     void oneDecisionAtATime()
     {
         openPage();
-        f->server.failNext(1, Reply::json(QJsonObject{}).withDelay(400), decidePath("adr-1"));
+        // The first decision's answer is held back while the page is looked at.
+        f->server.failNext(1, Reply::json(QJsonObject{}), decidePath("adr-1"));
+        f->server.holdAnswers(decidePath("adr-1"));
         decideFirst(true, {});
         QTRY_COMPARE(page->busyId(), QStringLiteral("adr-1"));
         QTRY_VERIFY(rowButton(QStringLiteral("adr-2"), "deletionApprove"));
@@ -323,6 +325,8 @@ private Q_SLOTS:
         page->decide(second, true);
         QCoreApplication::processEvents();
         QVERIFY(!inOpenDialogs<AppTextField>(QStringLiteral("decideNote")));
+        QCOMPARE(page->busyId(), QStringLiteral("adr-1"));
+        f->server.releaseHeldAnswers();
         QTRY_VERIFY(openDialogShows(QStringLiteral("Approved. The account of ") + standin::sampleStaff().at(4).fullName
                                     + QStringLiteral(" is now locked.")));
         deleteDialogRoutes();

@@ -324,12 +324,17 @@ private Q_SLOTS:
         auto view = profileOf(QStringLiteral("emp-004"));
         QVERIFY(QTest::qWaitFor([&] { return view->findChild<QWidget *>(QStringLiteral("account-reactivate")) != nullptr; }));
         const QString path = hr(QStringLiteral("/employees/emp-004/reactivate-account"));
-        f->server.failNext(1, Reply::json(QJsonObject{{QStringLiteral("ok"), true}}).withDelay(300), path);
+        f->server.failNext(1, Reply::json(QJsonObject{{QStringLiteral("ok"), true}}), path);
+        // The answer is held back, so the second press meets the write out.
+        f->server.holdAnswers(path);
         view->selectTab(1);
         auto *button = view->findChild<QWidget *>(QStringLiteral("account-reactivate"));
         click(button);
         QVERIFY(QTest::qWaitFor([&] { return f->server.requestsTo(QStringLiteral("POST"), path).size() == 1; }));
         click(button);
+        QVERIFY(roundTrip(*f));
+        QCOMPARE(f->server.requestsTo(QStringLiteral("POST"), path).size(), 1);
+        f->server.releaseHeldAnswers();
         QVERIFY(QTest::qWaitFor([] { return openDialogShows(QStringLiteral("Thành công")); }));
         QCOMPARE(f->server.requestsTo(QStringLiteral("POST"), path).size(), 1);
     }
@@ -356,7 +361,8 @@ private Q_SLOTS:
         auto view = profileOf(QStringLiteral("emp-005"));
         QVERIFY(QTest::qWaitFor([&] { return view->findChild<QWidget *>(QStringLiteral("employee-end-employment")) != nullptr; }));
         const QString path = hr(QStringLiteral("/employees/emp-005"));
-        f->server.failNext(1, Reply::json(QJsonObject{{QStringLiteral("ok"), true}}).withDelay(1500), path);
+        f->server.failNext(1, Reply::json(QJsonObject{{QStringLiteral("ok"), true}}), path);
+        f->server.holdAnswers(path);
         click(view->findChild<QWidget *>(QStringLiteral("employee-end-employment")));
         QVERIFY(QTest::qWaitFor([] { return inOpenDialogs(QStringLiteral("end-employment-confirm")) != nullptr; }));
         auto *confirm = inOpenDialogs(QStringLiteral("end-employment-confirm"));
@@ -366,6 +372,9 @@ private Q_SLOTS:
         QVERIFY(!confirm->isEnabled());
         QVERIFY(!inOpenDialogs(QStringLiteral("end-employment-cancel"))->isEnabled());
         click(confirm);
+        QVERIFY(roundTrip(*f));
+        QCOMPARE(f->server.requestsTo(QStringLiteral("DELETE"), path).size(), 1);
+        f->server.releaseHeldAnswers();
         QVERIFY(QTest::qWaitFor([] { return openDialogRoutes().isEmpty(); }));
         QCOMPARE(f->server.requestsTo(QStringLiteral("DELETE"), path).size(), 1);
         QVERIFY(QTest::qWaitFor([] { return !isEmployeeActionRunning(QStringLiteral("emp-005")); }));

@@ -286,8 +286,10 @@ private Q_SLOTS:
         QVERIFY(open(1100));
         QVERIFY(QTest::qWaitFor([this] { return loaded(); }));
         const QString path = hr(QStringLiteral("/departments/dep-bep"));
-        // The server says yes late, and leaves the department in its list.
-        f->server.failNext(1, Reply::empty(204).withDelay(1500), path);
+        // The server says yes late (its answer held back until the dialog has
+        // been looked at), and leaves the department in its list.
+        f->server.failNext(1, Reply::empty(204), path);
+        f->server.holdAnswers(path);
         const qsizetype reads = requests("GET", hr(QStringLiteral("/departments"))).size();
         click(find(QStringLiteral("org-dept-dep-bep"))->findChild<QWidget *>(QStringLiteral("org-dept-delete")));
         QVERIFY(QTest::qWaitFor([] { return inOpenDialogs<QWidget>(QStringLiteral("confirmAccept")) != nullptr; }));
@@ -301,6 +303,7 @@ private Q_SLOTS:
         QVERIFY(inOpenDialogs<QWidget>(QStringLiteral("org-delete-dialog")));
         QVERIFY(!inOpenDialogs<QWidget>(QStringLiteral("confirmAccept"))->isEnabled());
         QVERIFY(!inOpenDialogs<QWidget>(QStringLiteral("confirmCancel"))->isEnabled());
+        f->server.releaseHeldAnswers();
         QVERIFY(QTest::qWaitFor([] { return inOpenDialogs<QWidget>(QStringLiteral("org-delete-dialog")) == nullptr; }));
         QVERIFY(!resultShown(false));
         QVERIFY(QTest::qWaitFor([this, reads] {

@@ -4,6 +4,7 @@
 #include "staff/requests/ui/TicketTexts.h"
 #include "core/net/NetTestKit.h"
 #include "support/SampleOwner.h"
+#include "support/SettleKit.h"
 #include "support/TestRegistry.h"
 #include "support/WidgetTestKit.h"
 #include "support/standin/SampleStore.h"
@@ -395,9 +396,10 @@ private Q_SLOTS:
         QTRY_COMPARE(page->findChildren<TicketRow *>().size(), 3);
         QTRY_VERIFY(buttonOf(*page, "ticketApprove", QStringLiteral("tk-01")));
         const QString path = ticketsPath() + QStringLiteral("/tk-01/approve");
-        // The decision's reply comes late: the second press meanwhile is
+        // The decision's answer is held back: the second press meanwhile is
         // refused by the page, not sent.
-        f->server.failNext(1, Reply::json(QJsonObject{{QStringLiteral("ok"), true}}).withDelay(400), path);
+        f->server.failNext(1, Reply::json(QJsonObject{{QStringLiteral("ok"), true}}), path);
+        f->server.holdAnswers(path);
         click(buttonOf(*page, "ticketApprove", QStringLiteral("tk-01")));
         QTRY_VERIFY(inOpenDialogs<ContentButton>(QStringLiteral("ticketNoteConfirm")));
         click(inOpenDialogs<ContentButton>(QStringLiteral("ticketNoteConfirm")));
@@ -407,6 +409,9 @@ private Q_SLOTS:
         QVERIFY(!other->isEnabled());
         QVERIFY(!buttonOf(*page, "ticketReject", QStringLiteral("tk-01"))->isEnabled());
         click(other);
+        QVERIFY(roundTrip(*f));
+        QCOMPARE(page->busyId(), QStringLiteral("tk-01"));
+        f->server.releaseHeldAnswers();
         QTRY_VERIFY(openDialogShows(QString::fromUtf8("Thành công")) || page->busyId().isEmpty());
         QTRY_VERIFY(page->busyId().isEmpty());
         const QList<RecordedRequest> posts = f->server.requestsTo(QStringLiteral("POST"), path);

@@ -124,6 +124,31 @@ private slots:
         QVERIFY2(elapsed.elapsed() >= 3000, qPrintable(QString::number(elapsed.elapsed())));
     }
 
+    // A held answer stays back, while others go out, until it is let go;
+    // the hold then ends, so the next request on the path is answered.
+    void aHeldAnswerWaitsForItsRelease()
+    {
+        StandInServer server;
+        QVERIFY(server.listen());
+        server.on(QStringLiteral("POST"), QStringLiteral("/orders/{id}"), Reply::json(QJsonObject{{QStringLiteral("ok"), true}}));
+        server.on(QStringLiteral("GET"), QStringLiteral("/fast"), Reply::json(QJsonObject{}));
+        server.holdAnswers(QStringLiteral("/orders/{id}"));
+
+        QNetworkReply *held = m_network.post(jsonRequest(server.url(QStringLiteral("/orders/7"))), QByteArray("{}"));
+        QTRY_COMPARE_WITH_TIMEOUT(server.answersHeld(), 1, 20000);
+        QCOMPARE(server.answersPending(), 0);
+        QCOMPARE(get(server, QStringLiteral("/fast")).status, 200);
+        QVERIFY(!held->isFinished());
+
+        server.releaseHeldAnswers();
+        const Answer answer = awaitAnswer(held);
+        QCOMPARE(answer.status, 200);
+        QCOMPARE(answer.json(), (QJsonObject{{QStringLiteral("ok"), true}}));
+        QCOMPARE(server.answersHeld(), 0);
+        QCOMPARE(awaitAnswer(m_network.post(jsonRequest(server.url(QStringLiteral("/orders/8"))), QByteArray("{}"))).status,
+                 200);
+    }
+
     void queuedRepliesThenRouteOrLastRepeats()
     {
         StandInServer server;

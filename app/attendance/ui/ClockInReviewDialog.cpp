@@ -15,6 +15,7 @@
 #include "core/session/SessionHolder.h"
 #include "core/texts/AppTexts.h"
 #include "ui/FriendlyAsyncSettings.h"
+#include "ui/ActionPlace.h"
 #include "ui/AppDialog.h"
 #include "ui/AppTextField.h"
 #include "ui/AsyncValueView.h"
@@ -44,16 +45,19 @@ constexpr int kRejectReasonMaxChars = 300;
 // Who asked for a decision and where its result goes: the opening screen
 // (no result once it has gone) and the windows above it at the press. Ids
 // only: the card that was pressed may be rebuilt by the list's reload.
-struct ClockInDecisionPlace
-{
-    QPointer<QWidget> opener;
-    OutcomeHost host;
-    ProviderContainer *container = nullptr;
-    std::weak_ptr<bool> alive;
-    QString key;  // "{from}|{to}" of the dialog's list
-};
+using ClockInDecisionPlace = ActionPlace<QWidget>;
 
-QCoro::Task<> runClockInDecision(ClockInDecisionPlace place, QString id, bool accept, QString reason)
+// The review dialog's route takes the follow-up dialogs and the result while
+// it is open; the opening screen's window once it has gone.
+ClockInDecisionPlace clockInDecisionPlace(QWidget *opener, QWidget *route, ProviderContainer &c)
+{
+    ClockInDecisionPlace place(opener, c);
+    place.host = OutcomeHost(route ? route : opener);
+    return place;
+}
+
+// `key` is the "{from}|{to}" of the dialog's list.
+QCoro::Task<> runClockInDecision(ClockInDecisionPlace place, QString key, QString id, bool accept, QString reason)
 {
     if (place.alive.expired())
         co_return;
@@ -74,13 +78,13 @@ QCoro::Task<> runClockInDecision(ClockInDecisionPlace place, QString id, bool ac
     if (!failure) {
         // The decided clock-in leaves the list; the write's app-wide refresh
         // reloads the counts that read other ranges.
-        c->invalidate(flaggedClockInsProvider(place.key));
+        c->invalidate(flaggedClockInsProvider(key));
         // An accepted or refused shift changes every timesheet it falls in.
         c->invalidate(timesheetProvider);
     } else {
         qCInfo(lcClockInReview) << "decision failed for" << id;
     }
-    if (!place.opener || !place.host)
+    if (!place.page || !place.host)
         co_return;
     if (failure)
         openResultDialog(place.host.widget(), texts, false, reviewDecisionFailure(failure, texts), {}, false);
@@ -167,7 +171,7 @@ DialogBuilder flaggedRejectBuilder(const AppLocalizations &texts, const QString 
     return rejectReasonBuilder(texts, std::move(settings));
 }
 
-QCoro::Task<> acceptFlaggedFlow(ClockInDecisionPlace place, FlaggedClockIn record)
+QCoro::Task<> acceptFlaggedFlow(ClockInDecisionPlace place, QString key, FlaggedClockIn record)
 {
     if (!place.host)
         co_return;
@@ -175,13 +179,13 @@ QCoro::Task<> acceptFlaggedFlow(ClockInDecisionPlace place, FlaggedClockIn recor
     const DialogBuilder builder = flaggedAcceptBuilder(texts, record.staffName);
     QCoro::Task<std::optional<QString>> asked = showAppDialogAs<QString>(place.host.widget(), builder);
     const std::optional<QString> reason = co_await std::move(asked);
-    if (!reason || !place.opener || place.alive.expired())
+    if (!reason || !place.page || place.alive.expired())
         co_return;
-    QCoro::Task<> run = runClockInDecision(place, record.id, true, *reason);
+    QCoro::Task<> run = runClockInDecision(place, key, record.id, true, *reason);
     co_await std::move(run);
 }
 
-QCoro::Task<> rejectFlaggedFlow(ClockInDecisionPlace place, FlaggedClockIn record)
+QCoro::Task<> rejectFlaggedFlow(ClockInDecisionPlace place, QString key, FlaggedClockIn record)
 {
     if (!place.host)
         co_return;
@@ -189,9 +193,9 @@ QCoro::Task<> rejectFlaggedFlow(ClockInDecisionPlace place, FlaggedClockIn recor
     const DialogBuilder builder = flaggedRejectBuilder(texts, record.staffName, !record.clockOutAt.has_value());
     QCoro::Task<std::optional<QString>> asked = showAppDialogAs<QString>(place.host.widget(), builder);
     const std::optional<QString> reason = co_await std::move(asked);
-    if (!reason || reason->trimmed().isEmpty() || !place.opener || place.alive.expired())
+    if (!reason || reason->trimmed().isEmpty() || !place.page || place.alive.expired())
         co_return;
-    QCoro::Task<> run = runClockInDecision(place, record.id, false, reason->trimmed());
+    QCoro::Task<> run = runClockInDecision(place, key, record.id, false, reason->trimmed());
     co_await std::move(run);
 }
 
@@ -200,14 +204,13 @@ DialogBuilder clockInReviewBuilder(QPointer<QWidget> opener, ProviderContainer *
     return [opener, c, key](DialogRoute &route) -> QWidget * {
         const AppLocalizations t = appTextsOf(*c);
         QPointer<DialogRoute> routeGuard(&route);
-        const std::weak_ptr<bool> alive = c->aliveToken();
         AsyncViewSettings settings;
         settings.fallbackErrorText = pickText(t, QStringLiteral("Đã có lỗi xảy ra"), QStringLiteral("Something went wrong"));
         settings.errorText = [t](const std::exception_ptr &error) -> std::optional<QString> {
             return friendlyError(error, t);
         };
         settings.onRetry = [c, key] { c->invalidate(flaggedClockInsProvider(key)); };
-        auto builder = [t, routeGuard, opener, c, key, alive](const QList<FlaggedClockIn> &list, bool) -> QWidget * {
+        auto builder = [t, routeGuard, opener, c, key](const QList<FlaggedClockIn> &list, bool) -> QWidget * {
             if (list.isEmpty()) {
                 QLabel *empty = wrappedLabel(pickText(t, QStringLiteral("Không có ca nào cần xem lại trong khoảng này."),
                                                       QStringLiteral("Nothing to review in this range.")),
@@ -230,17 +233,15 @@ DialogBuilder clockInReviewBuilder(QPointer<QWidget> opener, ProviderContainer *
             for (const FlaggedClockIn &record : list) {
                 // The place is taken at the press: the route (and the window
                 // under it) receive the follow-up dialogs and the result.
-                const auto placeNow = [routeGuard, opener, c, key, alive] {
-                    return ClockInDecisionPlace{opener, OutcomeHost(routeGuard ? static_cast<QWidget *>(routeGuard.data())
-                                                                               : opener.data()),
-                                                c, alive, key};
+                const auto placeNow = [routeGuard, opener, c] {
+                    return clockInDecisionPlace(opener.data(), routeGuard.data(), *c);
                 };
-                auto onAccept = [placeNow, record] {
-                    runDetached([place = placeNow(), record]() { return acceptFlaggedFlow(place, record); },
+                auto onAccept = [placeNow, key, record] {
+                    runDetached([place = placeNow(), key, record]() { return acceptFlaggedFlow(place, key, record); },
                                 QStringLiteral("accept a flagged clock-in"));
                 };
-                auto onReject = [placeNow, record] {
-                    runDetached([place = placeNow(), record]() { return rejectFlaggedFlow(place, record); },
+                auto onReject = [placeNow, key, record] {
+                    runDetached([place = placeNow(), key, record]() { return rejectFlaggedFlow(place, key, record); },
                                 QStringLiteral("reject a flagged clock-in"));
                 };
                 rows->addWidget(new FlaggedClockInCard(record, t, onAccept, onReject));

@@ -218,6 +218,17 @@ DashboardScreen::DashboardScreen(ProviderContainer &container, Settings settings
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setObjectName(QStringLiteral("dashboard-scroll"));
+    // A reload (after a write, a live order) lays the page out again where
+    // the owner was reading: the pages are swapped inside one holder, since
+    // giving the scroll area a new content widget puts its bars back to the
+    // top (and every follower of the position sees the jump) before a
+    // restore could put them right.
+    m_pageHolder = new QWidget;
+    m_pageHolder->setObjectName(QStringLiteral("dashboardPageHolder"));
+    auto *holderColumn = new QVBoxLayout(m_pageHolder);
+    holderColumn->setContentsMargins(0, 0, 0, 0);
+    holderColumn->setSpacing(0);
+    m_scroll->setWidget(m_pageHolder);
     // The page starts under the floating header and scrolls on beneath it.
     followPageTopInset(m_scroll);
     column->addWidget(m_scroll);
@@ -717,21 +728,20 @@ void DashboardScreen::rebuild()
         }
     }
     column->addStretch(1);
-    // A reload (after a write, a live order) lays the page out again where
-    // the owner was reading, not back at the top.
-    const int scrolled = m_scroll->verticalScrollBar()->value();
-    QWidget *old = m_scroll->takeWidget();
-    m_scroll->setWidget(page);
-    if (old)
-        old->deleteLater();
-    if (scrolled > 0) {
-        page->adjustSize();
-        m_scroll->verticalScrollBar()->setValue(scrolled);
-        QPointer<QScrollArea> scroll(m_scroll);
-        QTimer::singleShot(0, this, [scroll, scrolled] {
-            if (scroll)
-                scroll->verticalScrollBar()->setValue(scrolled);
-        });
+    // The new page goes in before the old one leaves: the holder is laid out
+    // once with the new page alone, so its height (and the place the owner
+    // was reading) does not pass through that of an empty holder.
+    QLayout *holderColumn = m_pageHolder->layout();
+    const QList<QWidget *> old = m_pageHolder->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
+    holderColumn->addWidget(page);
+    // Shown now, not on the layout's queued show: a page still hidden
+    // counts for nothing in the holder's height.
+    if (m_pageHolder->isVisible())
+        page->show();
+    for (QWidget *previous : old) {
+        holderColumn->removeWidget(previous);
+        previous->hide();
+        previous->deleteLater();
     }
     // The motions count as played once a page that holds them is on screen:
     // a page built before the first show (at its first size) leaves them

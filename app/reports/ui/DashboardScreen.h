@@ -91,6 +91,9 @@ private:
     QPointer<NewRowsTracker> m_recentTracker;
     QPointer<QWidget> m_buildingPage;
     QScrollArea *m_scroll = nullptr;
+    // The scroll area's content for the screen's life; each build's page
+    // is swapped inside it.
+    QWidget *m_pageHolder = nullptr;
 };
 
 }  // namespace quoven

@@ -15,6 +15,9 @@
 #include <QTimer>
 #include <QWebSocket>
 
+#include <algorithm>
+#include <utility>
+
 namespace quoven::standin {
 
 namespace {
@@ -450,22 +453,56 @@ void StandInServer::dispatch(QTcpSocket *socket, const Reply &reply, const Recor
     m_answering.append(guard);
     if (reply.fault == Fault::noReply)
         return;
+    const Answer answer{guard, reply, request.header("Connection").toLower() != "close",
+                        request.method == QLatin1String("HEAD")};
+    for (const PathPattern &hold : std::as_const(m_holds)) {
+        if (hold.match(request.rawPath)) {
+            qCDebug(lcStandIn, "[standin] %s %s held", qPrintable(request.method), qPrintable(request.path));
+            m_held.append(answer);
+            return;
+        }
+    }
+    schedule(answer);
+}
+
+void StandInServer::schedule(const Answer &answer)
+{
+    const QPointer<QTcpSocket> guard = answer.socket;
+    if (!guard)
+        return;
     m_delayed.removeAll(QPointer<QTcpSocket>());
     m_delayed.append(guard);
-    const bool keepAlive = request.header("Connection").toLower() != "close";
-    const bool headOnly = request.method == QLatin1String("HEAD");
     // Always through the event loop, even without a delay, so that nothing is
     // written while Qt is still inside its read handler. A precise timer: a
     // coarse one may answer up to 5 % before the delay is over.
-    QTimer::singleShot(qMax(0, reply.delayMs), Qt::PreciseTimer, socket, [self = QPointer<StandInServer>(this), guard, reply,
-                                                        keepAlive, headOnly] {
+    QTimer::singleShot(qMax(0, answer.reply.delayMs), Qt::PreciseTimer, guard.data(),
+                       [self = QPointer<StandInServer>(this), answer] {
+        const QPointer<QTcpSocket> &guard = answer.socket;
         if (self) {
             self->m_answering.removeOne(guard);
             self->m_delayed.removeOne(guard);
         }
         if (guard && guard->state() == QAbstractSocket::ConnectedState)
-            sendNow(guard, reply, keepAlive, headOnly);
+            sendNow(guard, answer.reply, answer.keepAlive, answer.headOnly);
     });
+}
+
+void StandInServer::holdAnswers(const QString &pathPattern)
+{
+    m_holds.append(PathPattern(pathPattern));
+}
+
+int StandInServer::answersHeld() const
+{
+    return int(std::count_if(m_held.cbegin(), m_held.cend(), [](const Answer &a) { return !a.socket.isNull(); }));
+}
+
+void StandInServer::releaseHeldAnswers()
+{
+    m_holds.clear();
+    const QList<Answer> held = std::exchange(m_held, {});
+    for (const Answer &answer : held)
+        schedule(answer);
 }
 
 void StandInServer::forgetRequestsTo(const QString &path)

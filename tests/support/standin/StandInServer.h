@@ -72,6 +72,19 @@ public:
     void failNext(int count, const Reply &reply, const QString &pathPattern = {});
     void clearFaults();
 
+    // Answers to requests whose path matches `pathPattern` are held back
+    // until releaseHeldAnswers, however long the test takes: a check of
+    // what the app shows while a request is out then reads that state for
+    // sure, on a machine slow enough that a delayed answer would have landed
+    // first. A held answer is not among answersPending (a settle meanwhile
+    // does not wait for it); its connection is not idle.
+    void holdAnswers(const QString &pathPattern);
+    // Requests taken whose answers are held now.
+    int answersHeld() const;
+    // Lets every held answer go, in the order taken (each after its own
+    // delay, if any), and holds no more.
+    void releaseHeldAnswers();
+
     // Closes, in order, every connection that has carried a request and has
     // no answer on its way: what a server does to kept-alive connections
     // that lay idle too long.
@@ -135,6 +148,13 @@ private:
     void takeWebSockets();
     Reply replyFor(RecordedRequest &recorded);
     void dispatch(QTcpSocket *socket, const Reply &reply, const RecordedRequest &request);
+    struct Answer {
+        QPointer<QTcpSocket> socket;
+        Reply reply;
+        bool keepAlive = true;
+        bool headOnly = false;
+    };
+    void schedule(const Answer &answer);
     void record(const RecordedRequest &request);
     RecordedRequest recordOf(const QHttpServerRequest &request) const;
 
@@ -154,6 +174,8 @@ private:
     QList<QPointer<QTcpSocket>> m_answering;
     // Of those, the ones whose answer will go out.
     QList<QPointer<QTcpSocket>> m_delayed;
+    QList<PathPattern> m_holds;
+    QList<Answer> m_held;
     int m_dropReused = 0;
     // Upgrade requests accepted but not yet turned into sessions, by the
     // client's port, which the websocket keeps.
