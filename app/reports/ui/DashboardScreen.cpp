@@ -47,7 +47,6 @@
 #include <QPointer>
 #include <QResizeEvent>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QStackedLayout>
 #include <QTimer>
 #include <QVBoxLayout>
