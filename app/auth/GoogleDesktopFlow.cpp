@@ -127,7 +127,7 @@ QCoro::Task<QString> runGoogleDesktopSignIn(GoogleDesktopSignInSetup setup, std:
         authorization.codeChallenge = codeChallengeFor(codeVerifier);
         authorization.state = oauthState;
         const QUrl url = googleAuthorizationUrl(setup.authorizationEndpoint, authorization);
-        if (!setup.launcher || !setup.launcher->openUrl(url))
+        if (!setup.launcher || !co_await setup.launcher->openUrl(url))
             throw GoogleDesktopLoi(QStringLiteral("browser"));
         qCInfo(lcAuth).noquote() << "[auth] đã mở trình duyệt để đăng nhập Google";
 

@@ -1,11 +1,13 @@
 #include "auth/LegalPages.h"
 
 #include "core/errors/ErrorTypeName.h"
+#include "core/refresh/DetachedTask.h"
 #include "core/platform/PlatformServices.h"
 #include "core/platform/UrlLauncher.h"
 #include "core/session/AuthLog.h"
 #include "core/session/ServiceProviders.h"
 
+#include <QPointer>
 #include <QUrl>
 
 #ifndef QUOVEN_TERMS_URL
@@ -44,19 +46,36 @@ QString accountDeletionHelpUrl()
     return QStringLiteral(QUOVEN_ACCOUNT_DELETION_URL);
 }
 
-bool openLegalPage(PlatformServices *services, const QString &address)
+QCoro::Task<bool> openLegalPage(PlatformServices *services, QString address)
 {
+    bool opened = false;
     try {
         if (!services)
             throw std::runtime_error("no platform services");
         // The launcher itself refuses anything but http(s) with a host.
-        return services->urlLauncher().openUrl(QUrl(address, QUrl::StrictMode));
+        opened = co_await services->urlLauncher().openUrl(QUrl(address, QUrl::StrictMode));
+        if (!opened)
+            qCWarning(lcAuth).noquote() << "[legal] không mở được " + address + QStringLiteral(": no browser took it");
     } catch (const std::exception &error) {
         qCWarning(lcAuth).noquote() << "[legal] không mở được " + address + QStringLiteral(": ") + errorTypeName(error);
     } catch (...) {
         qCWarning(lcAuth).noquote() << "[legal] không mở được " + address;
     }
-    return false;
+    co_return opened;
+}
+
+void openLegalPageThen(ProviderContainer &container, QString address, QObject *receiver,
+                       std::function<void(bool opened)> then)
+{
+    const LegalPageOpener opener = container.read(legalPageOpenerProvider);
+    QPointer<QObject> alive(receiver);
+    runDetached(
+        [opener, address, alive, then]() -> QCoro::Task<> {
+            const bool opened = opener && co_await opener(address);
+            if (alive && then)
+                then(opened);
+        },
+        QStringLiteral("[legal] mở trang"));
 }
 
 const Provider<LegalPageOpener> legalPageOpenerProvider(
@@ -64,7 +83,7 @@ const Provider<LegalPageOpener> legalPageOpenerProvider(
     [](Ref &ref) {
         ProviderContainer *container = &ref.container();
         return LegalPageOpener(
-            [container](const QString &address) { return openLegalPage(container->read(platformServicesProvider), address); });
+            [container](QString address) { return openLegalPage(container->read(platformServicesProvider), std::move(address)); });
     },
     ProviderLifetime::keepAlive);
 

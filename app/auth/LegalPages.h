@@ -2,8 +2,11 @@
 
 #include "core/state/Providers.h"
 
+#include <QCoro/QCoroTask>
 #include <QString>
 #include <functional>
+
+class QObject;
 
 namespace quoven {
 
@@ -20,11 +23,17 @@ QString supportDeskEmail();
 
 // Opens a page in the external browser, never inside the app; true when the
 // browser took it. Anything that goes wrong is logged and answers false.
-bool openLegalPage(PlatformServices *services, const QString &address);
+QCoro::Task<bool> openLegalPage(PlatformServices *services, QString address);
 
 // How screens open a legal page: address → opened. Tests replace it to see
 // which page was asked for and to make the opening fail.
-using LegalPageOpener = std::function<bool(const QString &address)>;
+using LegalPageOpener = std::function<QCoro::Task<bool>(QString address)>;
 extern const Provider<LegalPageOpener> legalPageOpenerProvider;
+
+// Opens the page with the container's opener without waiting for it, and
+// hands the answer to `then` while `receiver` (the screen that asked) is
+// still there; a screen closed meanwhile hears nothing.
+void openLegalPageThen(ProviderContainer &container, QString address, QObject *receiver,
+                       std::function<void(bool opened)> then);
 
 }  // namespace quoven

@@ -70,17 +70,18 @@ class StandInBrowser final : public UrlLauncher
 public:
     enum class Action { chooseAccount, deny, stayOnPage };
 
-    bool openUrl(const QUrl &url) override
+    QCoro::Task<bool> openUrl(const QUrl &address) override
     {
+        const QUrl url = address;
         opened.append(url);
         if (!browserAnswers)
-            return false;
+            co_return false;
         if (beforeVisit)
             beforeVisit(url);
         const Action act = action;
         QMetaObject::invokeMethod(
             &testBrowserNetwork(), [this, url, act] { visit(url, act); }, Qt::QueuedConnection);
-        return true;
+        co_return true;
     }
 
     bool browserAnswers = true;

@@ -161,17 +161,14 @@ void ConsentCheckboxes::refreshLook()
 
 void ConsentCheckboxes::openConsentPage(const QString &address)
 {
-    QPointer<ConsentCheckboxes> self(this);
-    const LegalPageOpener opener = m_container.read(legalPageOpenerProvider);
-    const bool opened = opener && opener(address);
-    if (!self)
-        return;
-    const AppLocalizations t = appTextsOf(m_container);
-    m_failedAddress = opened ? std::nullopt : std::optional<QString>(address);
-    m_failedPage->setText(pickText(t, QStringLiteral("Không mở được trang. Bạn vào thẳng: "),
-                                   QStringLiteral("Could not open the page. Go directly to: "))
-                          + address);
-    m_failedPage->setVisible(!opened);
+    openLegalPageThen(m_container, address, this, [this, address](bool opened) {
+        const AppLocalizations t = appTextsOf(m_container);
+        m_failedAddress = opened ? std::nullopt : std::optional<QString>(address);
+        m_failedPage->setText(pickText(t, QStringLiteral("Không mở được trang. Bạn vào thẳng: "),
+                                       QStringLiteral("Could not open the page. Go directly to: "))
+                              + address);
+        m_failedPage->setVisible(!opened);
+    });
 }
 
 }  // namespace quoven

@@ -226,10 +226,10 @@ private:
 class NullUrlLauncher final : public UrlLauncher
 {
 public:
-    bool openUrl(const QUrl &) override
+    QCoro::Task<bool> openUrl(const QUrl &) override
     {
         m_log.note("openUrl");
-        return false;
+        co_return false;
     }
 
 private:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoro/QCoroTask>
 #include <QUrl>
 
 namespace quoven {
@@ -12,8 +13,11 @@ class UrlLauncher
 public:
     virtual ~UrlLauncher() = default;
 
-    // Answers false when the address was refused or no browser took it.
-    virtual bool openUrl(const QUrl &url) = 0;
+    // Answers false when the address was refused or no browser took it. It
+    // may take a moment: the desktop's opener is asked and waited for, so
+    // that a PC without a browser answers no and the caller can spell the
+    // address out instead.
+    virtual QCoro::Task<bool> openUrl(const QUrl &url) = 0;
 
     static bool isAllowed(const QUrl &url);
 };

@@ -244,22 +244,23 @@ void openPersonalProfile(const ShellActionContext &context)
 
 void openLegalPageFromMenu(const ShellActionContext &context, const QString &address)
 {
-    const LegalPageOpener opener = context.container->read(legalPageOpenerProvider);
-    const bool opened = opener && opener(address);
-    if (opened || !context.from)
-        return;
-    // The address spelled out, so it can be typed into a browser.
-    const AppLocalizations t = appTextsOf(*context.container);
-    const QString message = pickText(t, QStringLiteral("Không mở được trang. Bạn vào thẳng: "),
-                                     QStringLiteral("Could not open the page. Go directly to: "))
-        + address;
+    ProviderContainer *container = context.container;
     QPointer<QWidget> from = context.from;
-    runDetached(
-        [from, t, message]() -> QCoro::Task<> {
-            if (from)
-                co_await showResultDialog(from, t, false, message);
-        },
-        QStringLiteral("[legal] báo không mở được trang"));
+    openLegalPageThen(*container, address, from, [container, from, address](bool opened) {
+        if (opened || !from)
+            return;
+        // The address spelled out, so it can be typed into a browser.
+        const AppLocalizations t = appTextsOf(*container);
+        const QString message = pickText(t, QStringLiteral("Không mở được trang. Bạn vào thẳng: "),
+                                         QStringLiteral("Could not open the page. Go directly to: "))
+            + address;
+        runDetached(
+            [from, t, message]() -> QCoro::Task<> {
+                if (from)
+                    co_await showResultDialog(from, t, false, message);
+            },
+            QStringLiteral("[legal] báo không mở được trang"));
+    });
 }
 
 QCoro::Task<> signOutEverywhereAndReport(ProviderContainer *container, QPointer<QWidget> from)
@@ -301,22 +302,31 @@ void afterOfflineOrdersQuestion(const ShellActionContext &context, std::function
 
 void confirmSignOutEverywhere(const ShellActionContext &context)
 {
-    const AppLocalizations t = appTextsOf(*context.container);
     ProviderContainer *container = context.container;
     QPointer<QWidget> from = context.from;
-    afterOfflineOrdersQuestion(context, [t, container, from] { if (from) showShellConfirm(
-        from, t, pickText(t, QStringLiteral("Đăng xuất khỏi mọi thiết bị?"), QStringLiteral("Sign out of all devices?")),
-        pickText(t,
-                 QStringLiteral("Mọi máy đang đăng nhập tài khoản này — kể cả máy này — sẽ bị đăng xuất. Dùng khi bạn nghi có "
-                                "người khác đang dùng tài khoản."),
-                 QStringLiteral("Every device signed in to this account — including this one — will be signed out. Use this "
-                                "if you think someone else is using your account.")),
-        pickText(t, QStringLiteral("Đăng xuất tất cả"), QStringLiteral("Sign out everywhere")), true, [container, from] {
-            if (!from)
-                return;
-            runDetached([container, from] { return signOutEverywhereAndReport(container, from); },
-                        QStringLiteral("[auth] đăng xuất mọi thiết bị"));
-        }); });
+    afterOfflineOrdersQuestion(context, [container, from] {
+        runDetached(
+            [container, from]() -> QCoro::Task<> {
+                if (!from)
+                    co_return;
+                const AppLocalizations t = appTextsOf(*container);
+                // The kit's question: it settles at the size of its message,
+                // however long the wording of the language in force.
+                const bool confirmed = co_await showConfirmDialog(
+                    from, t, pickText(t, QStringLiteral("Đăng xuất tất cả"), QStringLiteral("Sign out everywhere")),
+                    pickText(t, QStringLiteral("Đăng xuất khỏi mọi thiết bị?"), QStringLiteral("Sign out of all devices?")),
+                    pickText(t,
+                             QStringLiteral("Mọi máy đang đăng nhập tài khoản này — kể cả máy này — sẽ bị đăng xuất. Dùng "
+                                            "khi bạn nghi có người khác đang dùng tài khoản."),
+                             QStringLiteral("Every device signed in to this account — including this one — will be signed "
+                                            "out. Use this if you think someone else is using your account.")),
+                    true);
+                if (!confirmed || !from)
+                    co_return;
+                co_await signOutEverywhereAndReport(container, from);
+            },
+            QStringLiteral("[auth] đăng xuất mọi thiết bị"));
+    });
 }
 
 }  // namespace

@@ -152,17 +152,14 @@ QString TermsGateDialog::title(const AppLocalizations &texts)
 
 void TermsGateDialog::openDeleteAccountHelp()
 {
-    QPointer<TermsGateDialog> self(this);
     const QString address = accountDeletionHelpUrl();
-    const LegalPageOpener opener = m_container.read(legalPageOpenerProvider);
-    const bool opened = opener && opener(address);
-    if (!self)
-        return;
-    const AppLocalizations texts = appTextsOf(m_container);
-    m_linkFailure->setText(pickText(texts, QStringLiteral("Không mở được trang. Bạn vào thẳng: "),
-                                    QStringLiteral("Could not open the page. Go directly to: "))
-                           + address);
-    m_linkFailure->setVisible(!opened);
+    openLegalPageThen(m_container, address, this, [this, address](bool opened) {
+        const AppLocalizations texts = appTextsOf(m_container);
+        m_linkFailure->setText(pickText(texts, QStringLiteral("Không mở được trang. Bạn vào thẳng: "),
+                                        QStringLiteral("Could not open the page. Go directly to: "))
+                               + address);
+        m_linkFailure->setVisible(!opened);
+    });
 }
 
 AppCheckbox *TermsGateDialog::termsBox() const

@@ -227,6 +227,13 @@ void EmployeeList::openEmployee(const QString &employeeId)
                 QStringLiteral("[staff] hồ sơ nhân viên"));
 }
 
+void EmployeeList::retext()
+{
+    rebuildBar();
+    m_shownKey.clear();
+    rekey();
+}
+
 void EmployeeList::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);

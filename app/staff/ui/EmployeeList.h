@@ -40,6 +40,8 @@ public:
     // Cells per table row now: 7, 4, or 0 for cards.
     int shownCells() const { return m_band == Band::cards ? 0 : m_band == Band::four ? 4 : 7; }
     void openEmployee(const QString &employeeId);
+    // Built again in the language now chosen, on the same filters and search.
+    void retext();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

@@ -30,9 +30,10 @@ EmployeesScreen::EmployeesScreen(ProviderContainer &container, Settings settings
     setObjectName(QStringLiteral("hr-employees-page"));
     if (m_settings.tabQuery == u"org")
         m_tab = 1;
-    // Built again by a language switch: the tab picked by its pill stays.
-    if (const QVariant kept = keptOverRebuild(QStringLiteral("employees.tab")); kept.isValid())
-        m_tab = kept.toInt() == 1 ? 1 : 0;
+    // A language switch re-texts the page where it stands, however many come
+    // in a row: the tab, the list's filters and search and the department
+    // picked in the organisation tab stay as the user left them.
+    markPageRetextsItself(this);
     auto *inner = new QWidget;
     auto *column = new QVBoxLayout(inner);
     column->setContentsMargins(0, 0, 0, 0);
@@ -69,6 +70,7 @@ EmployeesScreen::EmployeesScreen(ProviderContainer &container, Settings settings
     // QPointer to the page inside it would be freed while the page's
     // QObject part is still being torn down.
     watch(this, container, permissionSetProvider, [this](const auto &) { rebuildBar(); });
+    listenWhileAlive(this, container, appLocalizationsProvider, [this](const AppLocalizations &) { retext(); });
     scheduleShellUpdate();
 }
 
@@ -98,9 +100,17 @@ void EmployeesScreen::setTab(int tab)
     if (tab == m_tab)
         return;
     m_tab = tab;
-    keepOverRebuild(this, QStringLiteral("employees.tab"), tab);
     m_stack->setCurrentIndex(tab);
     rebuildBar();
+    scheduleShellUpdate();
+}
+
+void EmployeesScreen::retext()
+{
+    rebuildBar();
+    m_list->retext();
+    m_org->retext();
+    // The header's title for the organisation tab, in the new language.
     scheduleShellUpdate();
 }
 

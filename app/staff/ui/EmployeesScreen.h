@@ -54,6 +54,8 @@ public:
 
 private:
     void rebuildBar();
+    // Every text again in the language now chosen; what was picked stays.
+    void retext();
     void scheduleShellUpdate();
     void updateShell();
     void runMainAction();

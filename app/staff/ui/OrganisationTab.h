@@ -34,6 +34,8 @@ public:
     DepartmentChoice shownPositionsFilter() const { return m_shownFilter; }
     bool positionsShown() const { return m_positionsShown; }
     bool isWide() const { return m_wide; }
+    // Built again in the language now chosen; the picked department stays.
+    void retext() { scheduleRebuild(); }
 
     // The actions, as the rows and headers run them.
     void addDepartment();

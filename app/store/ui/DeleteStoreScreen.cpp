@@ -616,17 +616,16 @@ void DeleteStoreScreen::chooseMethod(const QString &method)
 
 void DeleteStoreScreen::openPrivacyPage()
 {
-    QPointer<DeleteStoreScreen> self(this);
     const QString address = privacyPolicyUrl();
-    const LegalPageOpener opener = m_container.read(legalPageOpenerProvider);
-    const bool opened = opener && opener(address);
-    if (opened || !self)
-        return;
-    const AppLocalizations t = appTextsOf(m_container);
-    showResultDialog(this, t, false,
-                     pickText(t, QStringLiteral("Không mở được trang. Bạn vào thẳng: "),
-                              QStringLiteral("Could not open the page. Go directly to: "))
-                         + address);
+    openLegalPageThen(m_container, address, this, [this, address](bool opened) {
+        if (opened)
+            return;
+        const AppLocalizations t = appTextsOf(m_container);
+        showResultDialog(this, t, false,
+                         pickText(t, QStringLiteral("Không mở được trang. Bạn vào thẳng: "),
+                                  QStringLiteral("Could not open the page. Go directly to: "))
+                             + address);
+    });
 }
 
 void DeleteStoreScreen::startResendCooldown(int seconds)

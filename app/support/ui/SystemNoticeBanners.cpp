@@ -1,6 +1,7 @@
 #include "support/ui/SystemNoticeBanners.h"
 
 #include "core/platform/PlatformServices.h"
+#include "core/refresh/DetachedTask.h"
 #include "core/platform/UrlLauncher.h"
 #include "core/session/ServiceProviders.h"
 #include "core/texts/AppTexts.h"
@@ -91,13 +92,19 @@ QWidget *makeNoticeDetailsLink(ProviderContainer &container, const QString &addr
     ProviderContainer *c = &container;
     auto *link = new TextLinkButton(pickText(t, QStringLiteral("Xem chi tiết"), QStringLiteral("View details")),
                                     [c, address] {
+                                        PlatformServices *services = nullptr;
                                         try {
-                                            PlatformServices *services = c->read(platformServicesProvider);
-                                            if (!services || !services->urlLauncher().openUrl(QUrl(address)))
-                                                qCWarning(lcSupport).noquote() << "[legal] không mở được" << address;
+                                            services = c->read(platformServicesProvider);
                                         } catch (const std::exception &e) {
                                             qCWarning(lcSupport).noquote() << "[legal] không mở được" << address << e.what();
+                                            return;
                                         }
+                                        runDetached(
+                                            [services, address]() -> QCoro::Task<> {
+                                                if (!services || !co_await services->urlLauncher().openUrl(QUrl(address)))
+                                                    qCWarning(lcSupport).noquote() << "[legal] không mở được" << address;
+                                            },
+                                            QStringLiteral("[legal] mở trang thông báo"));
                                     },
                                     parent);
     link->setObjectName(QStringLiteral("thong-bao-he-thong-chi-tiet"));

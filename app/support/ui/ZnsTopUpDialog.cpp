@@ -167,19 +167,33 @@ void ZnsTopUpDialog::finishPaid()
 void ZnsTopUpDialog::openPaymentPage()
 {
     m_error.reset();
-    bool opened = false;
+    PlatformServices *services = nullptr;
     if (isHttpsUrl(m_current.checkoutUrl)) {
         try {
-            PlatformServices *services = m_container->read(platformServicesProvider);
-            opened = services && services->urlLauncher().openUrl(QUrl(m_current.checkoutUrl, QUrl::StrictMode));
+            services = m_container->read(platformServicesProvider);
         } catch (...) {
-            opened = false;  // a launcher that throws failed like one that says no
+            services = nullptr;
         }
     }
-    if (!opened && !isClosed())
-        m_error = pickText(m_texts, QStringLiteral("Không mở được trang thanh toán. Hãy thử lại."),
-                           QStringLiteral("Could not open the payment page. Please try again."));
-    rebuild();
+    const QUrl address(m_current.checkoutUrl, QUrl::StrictMode);
+    QPointer<ZnsTopUpDialog> self(this);
+    // The browser's answer may take a moment; the dialog may be closed by then.
+    runDetached(
+        [self, services, address]() -> QCoro::Task<> {
+            bool opened = false;
+            try {
+                opened = services && co_await services->urlLauncher().openUrl(address);
+            } catch (...) {
+                opened = false;  // a launcher that throws failed like one that says no
+            }
+            if (!self)
+                co_return;
+            if (!opened && !self->isClosed())
+                self->m_error = pickText(self->m_texts, QStringLiteral("Không mở được trang thanh toán. Hãy thử lại."),
+                                         QStringLiteral("Could not open the payment page. Please try again."));
+            self->rebuild();
+        },
+        QStringLiteral("[zns] mở trang thanh toán"));
 }
 
 void ZnsTopUpDialog::refresh()

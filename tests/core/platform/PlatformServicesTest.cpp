@@ -84,9 +84,9 @@ private slots:
         const QRegularExpression line(QStringLiteral("^\\[platform\\] no URL launcher"));
 
         QTest::ignoreMessage(QtWarningMsg, line);
-        QVERIFY(!services.urlLauncher().openUrl(QUrl(QStringLiteral("https://quoven.example/"))));
+        QVERIFY(!runTask(services.urlLauncher().openUrl(QUrl(QStringLiteral("https://quoven.example/")))));
         QTest::failOnWarning(line);
-        QVERIFY(!services.urlLauncher().openUrl(QUrl(QStringLiteral("https://quoven.example/"))));
+        QVERIFY(!runTask(services.urlLauncher().openUrl(QUrl(QStringLiteral("https://quoven.example/")))));
 
         QCOMPARE(&services.urlLauncher(), &services.urlLauncher());
         QVERIFY(!services.isRegistered(QStringLiteral("url_launcher")));
@@ -146,14 +146,14 @@ private slots:
         PlatformServices services;
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^\\[platform\\] no URL launcher")));
         UrlLauncher &standIn = services.urlLauncher();
-        QVERIFY(!standIn.openUrl(QUrl(QStringLiteral("https://quoven.example/"))));
+        QVERIFY(!runTask(standIn.openUrl(QUrl(QStringLiteral("https://quoven.example/")))));
 
         auto fake = std::make_unique<FakeUrlLauncher>();
         FakeUrlLauncher *launcher = fake.get();
         services.setUrlLauncher(std::move(fake));
 
         QCOMPARE(&services.urlLauncher(), static_cast<UrlLauncher *>(launcher));
-        QVERIFY(!standIn.openUrl(QUrl(QStringLiteral("https://quoven.example/"))));  // still alive
+        QVERIFY(!runTask(standIn.openUrl(QUrl(QStringLiteral("https://quoven.example/")))));  // still alive
         QCOMPARE(services.registrationOrder(), QStringList{QStringLiteral("url_launcher")});
     }
 

@@ -2,10 +2,16 @@
 
 #include "auth/LegalPages.h"
 #include "shell/home/AccountMenu.h"
+#include "core/platform/DesktopUrlLauncher.h"
+#include "core/platform/PlatformServices.h"
+#include "support/OpenerOnPath.h"
 #include "support/fakes/FakeUrlLauncher.h"
 #include "support/TestRegistry.h"
+#include "support/SettleKit.h"
 #include "support/WidgetTestKit.h"
+#include "ui/Buttons.h"
 
+#include <QJsonObject>
 #include <QLabel>
 
 using namespace quoven;
@@ -60,7 +66,10 @@ private slots:
         // A click lands only once the question's window is up.
         QVERIFY(QTest::qWaitForWindowExposed(inOpenDialogs(QStringLiteral("confirmAccept"))->window()));
         click(inOpenDialogs(QStringLiteral("confirmAccept")));
-        QTRY_VERIFY(window.findChild<QWidget *>(QStringLiteral("shellConfirmOk")));
+        if (key == u"logout-all")
+            QTRY_COMPARE(dialogText("confirmTitle"), QStringLiteral("Đăng xuất khỏi mọi thiết bị?"));
+        else
+            QTRY_VERIFY(window.findChild<QWidget *>(QStringLiteral("shellConfirmOk")));
         QCOMPARE(f.file->read().records.size(), 3);
     }
 
@@ -92,13 +101,98 @@ private slots:
         QVERIFY(showWindow(window));
         handleAccountMenuAction(ShellActionContext{f.net.container.get(), nullptr, &window}, key);
         if (key == u"logout-all") {
-            QTRY_VERIFY(window.findChild<QWidget *>(QStringLiteral("shellConfirmOk")));
-            click(window.findChild<QWidget *>(QStringLiteral("shellConfirmOk")));
+            QTRY_COMPARE(dialogText("confirmTitle"), QStringLiteral("Đăng xuất khỏi mọi thiết bị?"));
+            QVERIFY(QTest::qWaitForWindowExposed(inOpenDialogs(QStringLiteral("confirmAccept"))->window()));
+            click(inOpenDialogs(QStringLiteral("confirmAccept")));
         }
         QTRY_VERIFY_WITH_TIMEOUT(inOpenDialogs(QStringLiteral("resultDialog")), 20000);
         QCOMPARE(dialogText("resultMessage"), message);
         QVERIFY(!window.findChild<QWidget *>(QStringLiteral("shellNotice")));
         QVERIFY(f.net.container->read(signedInUserProvider).user);
+    }
+
+    // The account menu's "Sign out of all devices" asks with the kit's
+    // confirm dialog: "Huỷ" sends nothing and leaves the person signed in;
+    // "Đăng xuất tất cả" signs out of every device.
+    void signOutEverywhereAsksWithTheConfirmDialog()
+    {
+        QueueFixture f;
+        f.signInTo(QStringLiteral("s-1"));
+        f.net.server.on(QStringLiteral("POST"), QStringLiteral("/auth/logout-all"), standin::Reply::json(QJsonObject()));
+        QWidget window;
+        QVERIFY(showWindow(window, QSize(1600, 1000)));
+        const ShellActionContext context{f.net.container.get(), nullptr, &window};
+        const auto chooseFromMenu = [&]() -> bool {
+            openAccountMenu(context, f.net.container->read(signedInUserProvider).user);
+            QWidget *entry = nullptr;
+            if (!QTest::qWaitFor([&] {
+                    entry = window.findChild<QWidget *>(QStringLiteral("accountMenu-logout-all"));
+                    return entry && entry->isVisible();
+                }, 20000))
+                return false;
+            click(entry);
+            return true;
+        };
+        const auto question = [] {
+            return dialogText("confirmTitle") == u"Đăng xuất khỏi mọi thiết bị?"
+                && inOpenDialogs(QStringLiteral("confirmAccept")) && inOpenDialogs(QStringLiteral("confirmCancel"));
+        };
+
+        QVERIFY(chooseFromMenu());
+        QTRY_VERIFY_WITH_TIMEOUT(question(), 20000);
+        QCOMPARE(dialogText("confirmMessage"),
+                 QStringLiteral("Mọi máy đang đăng nhập tài khoản này — kể cả máy này — sẽ bị đăng xuất. Dùng khi bạn nghi có "
+                                "người khác đang dùng tài khoản."));
+        auto *accept = inOpenDialogs<ContentButton>(QStringLiteral("confirmAccept"));
+        QVERIFY(accept);
+        QCOMPARE(accept->text(), QStringLiteral("Đăng xuất tất cả"));
+        QVERIFY(!window.findChild<QWidget *>(QStringLiteral("shellNotice")));
+        QVERIFY(QTest::qWaitForWindowExposed(inOpenDialogs(QStringLiteral("confirmCancel"))->window()));
+        click(inOpenDialogs(QStringLiteral("confirmCancel")));
+        QTRY_COMPARE_WITH_TIMEOUT(openDialogCards().size(), 0, 20000);
+        QVERIFY(settleRequests(f.net.server));
+        QCOMPARE(f.net.server.requestsTo(QStringLiteral("POST"), QStringLiteral("/auth/logout-all")).size(), 0);
+        QVERIFY(f.net.container->read(signedInUserProvider).user);
+
+        QVERIFY(chooseFromMenu());
+        QTRY_VERIFY_WITH_TIMEOUT(question(), 20000);
+        QVERIFY(QTest::qWaitForWindowExposed(inOpenDialogs(QStringLiteral("confirmAccept"))->window()));
+        click(inOpenDialogs(QStringLiteral("confirmAccept")));
+        QTRY_COMPARE_WITH_TIMEOUT(f.net.server.requestsTo(QStringLiteral("POST"), QStringLiteral("/auth/logout-all")).size(),
+                                  1, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!f.net.container->read(signedInUserProvider).user, 20000);
+    }
+
+    // On a PC where the desktop's opener finds no browser (it fails), the
+    // legal entries of the account menu spell the address out.
+    void aLegalPageNoBrowserTookSpellsTheAddressOut_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("address");
+        QTest::newRow("privacy") << QStringLiteral("privacy") << privacyPolicyUrl();
+        QTest::newRow("terms") << QStringLiteral("terms") << termsOfServiceUrl();
+    }
+    void aLegalPageNoBrowserTookSpellsTheAddressOut()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, address);
+        QueueFixture f;
+        f.signInTo(QStringLiteral("s-1"));
+        // The system's launcher, with a failing xdg-open the only one on PATH.
+        OpenerOnPath opener("exit 3");
+        f.net.platform->services.setUrlLauncher(std::make_unique<DesktopUrlLauncher>());
+        QWidget window;
+        QVERIFY(showWindow(window, QSize(1600, 1000)));
+        openAccountMenu(ShellActionContext{f.net.container.get(), nullptr, &window},
+                        f.net.container->read(signedInUserProvider).user);
+        QWidget *entry = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((entry = window.findChild<QWidget *>(QStringLiteral("accountMenu-") + key))
+                                     && entry->isVisible(),
+                                 20000);
+        click(entry);
+        QTRY_VERIFY_WITH_TIMEOUT(inOpenDialogs(QStringLiteral("resultDialog")), 20000);
+        QCOMPARE(dialogText("resultMessage"), QStringLiteral("Không mở được trang. Bạn vào thẳng: ") + address);
+        QCOMPARE(opener.asked(), address);
     }
 };
 

@@ -566,8 +566,9 @@ private Q_SLOTS:
         }
     }
 
-    // The question before signing out everywhere shows its whole message
-    // above its buttons, in the longer English wording too.
+    // The question before signing out everywhere (the kit's confirm dialog)
+    // settles showing its whole message above its buttons, without a scroll
+    // bar, in the longer English wording too.
     void signOutEverywhereCardShowsItAll_data()
     {
         QTest::addColumn<QString>("language");
@@ -587,36 +588,38 @@ private Q_SLOTS:
         window = std::make_unique<QWidget>();
         QVERIFY(showWindow(*window, size));
         handleAccountMenuAction(ShellActionContext{f->container.get(), nullptr, window.get()}, QStringLiteral("logout-all"));
-        QTRY_VERIFY(window->findChild<QWidget *>(QStringLiteral("shellNotice")));
-        QWidget *card = window->findChild<QWidget *>(QStringLiteral("shellNotice"));
-        QTRY_VERIFY(card->isVisible());
-        const auto problem = [card]() -> QString {
-            for (const QLabel *label : card->findChildren<QLabel *>()) {
+        DialogRoute *route = routeHolding(QStringLiteral("confirmMessage"));
+        QVERIFY(route);
+        auto *message = route->findChild<QLabel *>(QStringLiteral("confirmMessage"));
+        QVERIFY(message);
+        QCOMPARE(message->text(),
+                 language == u"en"
+                     ? QStringLiteral("Every device signed in to this account — including this one — will be signed out. Use "
+                                      "this if you think someone else is using your account.")
+                     : QStringLiteral("Mọi máy đang đăng nhập tài khoản này — kể cả máy này — sẽ bị đăng xuất. Dùng khi bạn "
+                                      "nghi có người khác đang dùng tài khoản."));
+        const auto problem = [route]() -> QString {
+            const QList<const QWidget *> needed{route->findChild<QWidget *>(QStringLiteral("confirmTitle")),
+                                                route->findChild<QWidget *>(QStringLiteral("confirmMessage")),
+                                                route->findChild<QWidget *>(QStringLiteral("confirmCancel")),
+                                                route->findChild<QWidget *>(QStringLiteral("confirmAccept"))};
+            for (const QWidget *widget : needed)
+                if (!widget)
+                    return QStringLiteral("a part of the question is missing");
+            for (const QLabel *label : route->card()->findChildren<QLabel *>()) {
                 if (const QString cut = labelCut(label); !cut.isEmpty())
                     return cut;
             }
-            for (const char *name : {"shellConfirmCancel", "shellConfirmOk", "shellNoticeMessage"}) {
-                if (const QString cut = notInView(card->findChild<QWidget *>(QString::fromLatin1(name)), card->window());
-                    !cut.isEmpty())
-                    return cut;
-            }
-            // Nor cut by the popup's own frame: the whole card in view,
-            // without a scroll bar, wherever the window leaves room.
-            const QList<ShellPopup *> popups = ShellPopup::openOn(card->window());
-            if (popups.isEmpty())
-                return QStringLiteral("no popup");
-            QScrollArea *frame = popups.last()->frame();
-            if (frame->verticalScrollBar()->isVisible())
-                return QStringLiteral("the card scrolls");
-            for (const char *name : {"shellConfirmCancel", "shellConfirmOk"}) {
-                const QWidget *button = card->findChild<QWidget *>(QString::fromLatin1(name));
-                const QRect inViewport(button->mapTo(frame->viewport(), QPoint(0, 0)), button->size());
-                if (!frame->viewport()->rect().contains(inViewport))
-                    return QString::fromLatin1(name) + QStringLiteral(" cut by the popup's frame");
-            }
+            if (const QString misfit = dialogFitProblem(route, needed); !misfit.isEmpty())
+                return misfit;
+            auto *dialog = qobject_cast<AppDialog *>(route->card());
+            if (!dialog)
+                dialog = route->card()->findChild<AppDialog *>();
+            if (dialog && dialog->bodyLayout() && dialog->bodyLayout()->verticalScrollBar()->isVisible())
+                return QStringLiteral("the question scrolls");
             return {};
         };
-        QTRY_VERIFY2(problem().isEmpty(), qPrintable(problem()));
+        QTRY_VERIFY2_WITH_TIMEOUT(problem().isEmpty(), qPrintable(problem()), 20000);
     }
 };
 

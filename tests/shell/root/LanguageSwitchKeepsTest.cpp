@@ -14,10 +14,12 @@
 #include "ui/AppTextField.h"
 #include "ui/ChoicePill.h"
 #include "ui/HrSectionScaffold.h"
+#include "ui/select/FilterSelect.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPointer>
 #include <QTest>
 
@@ -27,7 +29,7 @@ using standin::SampleStore;
 
 // A language switch builds the page on screen again (or re-texts it), and
 // what the user picked or typed on it stays: the payroll page's period, the
-// employees page's tab, the store set-up wizard's fields.
+// employees page's tab and departments, the store set-up wizard's fields.
 class LanguageSwitchKeepsTest : public QObject
 {
     Q_OBJECT
@@ -107,29 +109,95 @@ private Q_SLOTS:
         QCOMPARE(onPage<PayPeriodsTab>(shell)->shownPeriodId(), first);
     }
 
-    void theEmployeesPageKeepsItsTab()
+    // The owner filters the list by a department, opens the organisation tab
+    // and picks another department there; every switch in a row (vi→en→vi→en)
+    // re-texts the page and leaves all three choices as they were.
+    void theEmployeesPageKeepsItsChoicesOverEverySwitch()
     {
         HomeShell *shell = signInAndOpen(QStringLiteral("/hr/employees"));
         QVERIFY(shell);
-        QTRY_VERIFY_WITH_TIMEOUT(onPage<HrSectionScaffold>(shell), 20000);
-        ChoicePill *org = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT(onPage<EmployeesScreen>(shell), 20000);
+        const QPointer<EmployeesScreen> page(onPage<EmployeesScreen>(shell));
+        const auto departmentFilter = [&page]() -> FilterSelect * {
+            return page ? page->employeeList()->findChild<FilterSelect *>(QStringLiteral("employee-department-filter"))
+                        : nullptr;
+        };
+        // The list's department select, once the departments came.
+        QTRY_VERIFY_WITH_TIMEOUT(departmentFilter() && departmentFilter()->isVisible()
+                                     && !page->employeeList()->findChildren<QWidget *>(QStringLiteral("employee-row")).isEmpty(),
+                                 20000);
+        QMenu *menu = nullptr;
+        QAction *kitchen = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT(([&] {
-            org = nullptr;
+            if (!departmentFilter()->menu())
+                click(departmentFilter());
+            menu = departmentFilter()->menu();
+            kitchen = nullptr;
+            if (menu)
+                for (QAction *action : menu->actions())
+                    if (action->text() == u"Bếp")
+                        kitchen = action;
+            if (menu && !kitchen)
+                menu->close();  // opened before the departments came: again
+            return kitchen && menu->isVisible();
+        }()), 20000);
+        QVERIFY(QTest::qWaitForWindowExposed(menu));
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(kitchen).center());
+        QTRY_COMPARE_WITH_TIMEOUT(page->employeeList()->currentKey(), QStringLiteral("|dep-bep|"), 20000);
+
+        // The organisation tab by its pill, then a department by its row.
+        const auto pillNamed = [this, shell](const QString &label) -> ChoicePill * {
             if (auto *bar = onPage<HrSectionScaffold>(shell))
                 for (ChoicePill *pill : bar->pills())
-                    if (pill && pill->label() == u"Phòng ban & Vị trí")
-                        org = pill;
-            return org && org->isVisible();
-        }()), 20000);
-        click(org);
-        QTRY_VERIFY_WITH_TIMEOUT(onPage<EmployeesScreen>(shell) && onPage<EmployeesScreen>(shell)->tab() == 1, 20000);
-        const QPointer<EmployeesScreen> before(onPage<EmployeesScreen>(shell));
+                    if (pill && pill->label() == label && pill->isVisible())
+                        return pill;
+            return nullptr;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(pillNamed(QStringLiteral("Phòng ban & Vị trí")), 20000);
+        click(pillNamed(QStringLiteral("Phòng ban & Vị trí")));
+        QTRY_COMPARE_WITH_TIMEOUT(page->tab(), 1, 20000);
+        const auto serviceRow = [&page]() {
+            return page ? page->organisationTab()->findChild<QWidget *>(QStringLiteral("org-dept-dep-phuc-vu")) : nullptr;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(serviceRow() && serviceRow()->isVisible(), 20000);
+        click(serviceRow(), QPoint(20, 10));
+        QTRY_COMPARE_WITH_TIMEOUT(page->organisationTab()->selectedDepartment(), DepartmentChoice(QStringLiteral("dep-phuc-vu")),
+                                  20000);
+        QTRY_COMPARE_WITH_TIMEOUT(page->organisationTab()->shownPositionsFilter(),
+                                  DepartmentChoice(QStringLiteral("dep-phuc-vu")), 20000);
 
-        runTask(setAppLocale(f->container(), AppLocale(u"en")));
-        QTRY_VERIFY_WITH_TIMEOUT(!before && onPage<EmployeesScreen>(shell), 20000);
-        QVERIFY(onPage<EmployeesScreen>(shell));
-        QCOMPARE(onPage<EmployeesScreen>(shell)->tab(), 1);
-        QCOMPARE(f->location(), QStringLiteral("/hr/employees"));
+        for (const char *language : {"en", "vi", "en"}) {
+            const bool english = QLatin1String(language) == QLatin1String("en");
+            runTask(setAppLocale(f->container(), AppLocale(QString::fromLatin1(language))));
+            // The page re-texted: its pills in the new language.
+            QTRY_VERIFY2_WITH_TIMEOUT(
+                pillNamed(english ? QStringLiteral("Departments & positions") : QStringLiteral("Phòng ban & Vị trí")),
+                language, 20000);
+            QTRY_VERIFY_WITH_TIMEOUT(departmentFilter()
+                                         && departmentFilter()->shownLabel() == u"Bếp"
+                                         && departmentFilter()->value() == u"dep-bep",
+                                     20000);
+            QVERIFY(page);
+            QCOMPARE(onPage<EmployeesScreen>(shell), page.data());
+            QCOMPARE(page->tab(), 1);
+            QCOMPARE(page->employeeList()->currentKey(), QStringLiteral("|dep-bep|"));
+            QCOMPARE(page->organisationTab()->selectedDepartment(), DepartmentChoice(QStringLiteral("dep-phuc-vu")));
+            QTRY_COMPARE_WITH_TIMEOUT(page->organisationTab()->shownPositionsFilter(),
+                                      DepartmentChoice(QStringLiteral("dep-phuc-vu")), 20000);
+            // The "all departments" entry of the list's select speaks the new language.
+            QTRY_VERIFY_WITH_TIMEOUT(([&] {
+                QMenu *opened = nullptr;
+                departmentFilter()->openMenu();
+                opened = departmentFilter()->menu();
+                const bool right = opened && !opened->actions().isEmpty()
+                    && opened->actions().first()->text()
+                        == (english ? QStringLiteral("All departments") : QStringLiteral("Tất cả phòng ban"));
+                if (opened)
+                    opened->close();
+                return right;
+            }()), 20000);
+            QCOMPARE(f->location(), QStringLiteral("/hr/employees"));
+        }
     }
 
     // The new store's owner fills the Wi-Fi step and reads the location

@@ -11,13 +11,13 @@ namespace quoven::test {
 class FakeUrlLauncher final : public UrlLauncher
 {
 public:
-    bool openUrl(const QUrl &url) override
+    QCoro::Task<bool> openUrl(const QUrl &url) override
     {
         requested.append(url);
         if (!isAllowed(url))
-            return false;
+            co_return false;
         opened.append(url);
-        return browserAnswers;
+        co_return browserAnswers;
     }
 
     bool browserAnswers = true;  // false: no browser took the address
