@@ -185,6 +185,18 @@ class CreateOrderScreenTest : public QObject
         }, settleTimeoutMs);
     }
 
+    // The page with the first of two plain dishes in the cart, once both
+    // dishes' options are on the device.
+    void openWithOnePlainDish(CreateOrderScreen *&screen, QList<const standin::SampleMenuDishEntry *> &dishes)
+    {
+        dishes = counterPlainDishes();
+        QCOMPARE(dishes.size(), 2);
+        screen = showScreen();
+        QVERIFY(optionsStored(dishes));
+        counterClick(card(screen, dishes.at(0)->id));
+        QTRY_COMPARE(cart().size(), 1);
+    }
+
     // A dish without options in the cart, added by a tap on its card.
     void addPlainDish(CreateOrderScreen *screen)
     {
@@ -452,14 +464,13 @@ private Q_SLOTS:
     // sale leaves nothing behind in the cart.
     void aDishStillBeingAddedGoesIntoTheOrder()
     {
-        const QList<const standin::SampleMenuDishEntry *> dishes = counterPlainDishes();
-        QCOMPARE(dishes.size(), 2);
+        CreateOrderScreen *screen = nullptr;
+        QList<const standin::SampleMenuDishEntry *> dishes;
+        openWithOnePlainDish(screen, dishes);
+        if (QTest::currentTestFailed())
+            return;
         const standin::SampleMenuDishEntry *first = dishes.at(0);
         const standin::SampleMenuDishEntry *second = dishes.at(1);
-        CreateOrderScreen *screen = showScreen();
-        QVERIFY(optionsStored(dishes));
-        counterClick(card(screen, first->id));
-        QTRY_COMPARE(cart().size(), 1);
         // The warm-up of the other dishes is over before the server goes.
         QVERIFY(settleLoads(*f));
 
@@ -508,14 +519,13 @@ private Q_SLOTS:
     void tapsAndStepsDuringASendWaitForItsOutcome()
     {
         QFETCH(bool, saved);
-        const QList<const standin::SampleMenuDishEntry *> dishes = counterPlainDishes();
-        QCOMPARE(dishes.size(), 2);
+        CreateOrderScreen *screen = nullptr;
+        QList<const standin::SampleMenuDishEntry *> dishes;
+        openWithOnePlainDish(screen, dishes);
+        if (QTest::currentTestFailed())
+            return;
         const standin::SampleMenuDishEntry *sold = dishes.at(0);
         const standin::SampleMenuDishEntry *later = dishes.at(1);
-        CreateOrderScreen *screen = showScreen();
-        QVERIFY(optionsStored(dishes));
-        counterClick(card(screen, sold->id));
-        QTRY_COMPARE(cart().size(), 1);
 
         standin::sampleOrdersOf(*store)->loseCounterAnswers = 1;
         counterClick(screen->submitButton());
