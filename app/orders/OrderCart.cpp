@@ -152,6 +152,17 @@ void OrderCart::clear()
     setState({});
 }
 
+void OrderCart::removeSold(const QList<CartLine> &sold)
+{
+    QList<CartLine> next = state();
+    for (const CartLine &line : sold) {
+        const qsizetype at = next.indexOf(line);
+        if (at >= 0)
+            next.removeAt(at);
+    }
+    setState(std::move(next));
+}
+
 const Provider<OrderKeyHolder::KeyGenerator> orderKeyGeneratorProvider(
     "orderKeyGenerator", [](Ref &) { return OrderKeyHolder::KeyGenerator(); }, ProviderLifetime::keepAlive);
 

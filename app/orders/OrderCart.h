@@ -88,6 +88,9 @@ public:
     void setQuantity(int index, int quantity);
     void removeAt(int index);
     void clear();
+    // Takes out the lines of a sold order, each once, and keeps every other
+    // line: a dish put in while the order was being made is not part of it.
+    void removeSold(const QList<CartLine> &sold);
 
     OrderKeyHolder &keyHolder() { return m_keys; }
 

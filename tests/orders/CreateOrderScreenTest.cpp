@@ -80,6 +80,29 @@ const standin::SampleMenuDishEntry *counterDish(bool withGroups)
     return nullptr;
 }
 
+// Two different dishes without option groups, so neither opens a dialog.
+QList<const standin::SampleMenuDishEntry *> counterPlainDishes()
+{
+    QList<const standin::SampleMenuDishEntry *> dishes;
+    for (const standin::SampleMenuDishEntry &dish : standin::sampleMenuDishes()) {
+        if (dish.active && dish.groups.isEmpty() && dishes.size() < 2)
+            dishes.append(&dish);
+    }
+    return dishes;
+}
+
+// The line a plain dish makes: quantity as given, no options, no note.
+CartLine counterPlainLine(const standin::SampleMenuDishEntry &dish, int quantity)
+{
+    return CartLine{dish.id, dish.name, dish.price, quantity, {}, QString()};
+}
+
+QString counterOfferText(const QString &total)
+{
+    return QStringLiteral("Lưu đơn này trên máy và thu TIỀN MẶT ") + total
+        + QStringLiteral("? Đơn sẽ tự gửi về máy chủ khi có kết nối.");
+}
+
 QJsonObject counterGroupJson(bool required, int minSelect, int maxSelect)
 {
     QJsonArray options;
@@ -147,6 +170,31 @@ class CreateOrderScreenTest : public QObject
         for (const QJsonObject &o : standin::sampleOrdersOf(*store)->orders)
             count += o.value(QStringLiteral("client_order_id")).toString() == key ? 1 : 0;
         return count;
+    }
+
+    // Waits until the page's warm-up has stored these dishes' options on
+    // the device, so that their adds can be answered without the server.
+    bool optionsStored(const QList<const standin::SampleMenuDishEntry *> &dishes)
+    {
+        const std::shared_ptr<OfflineMenuCache> cache = f->container->read(offlineMenuCacheProvider);
+        return QTest::qWaitFor([&] {
+            for (const standin::SampleMenuDishEntry *dish : dishes)
+                if (!cache->hasOfflineMenuCache(SampleStore::storeId(), itemOptionsCacheKey(dish->id)))
+                    return false;
+            return true;
+        }, settleTimeoutMs);
+    }
+
+    // The page with the first of two plain dishes in the cart, once both
+    // dishes' options are on the device.
+    void openWithOnePlainDish(CreateOrderScreen *&screen, QList<const standin::SampleMenuDishEntry *> &dishes)
+    {
+        dishes = counterPlainDishes();
+        QCOMPARE(dishes.size(), 2);
+        screen = showScreen();
+        QVERIFY(optionsStored(dishes));
+        counterClick(card(screen, dishes.at(0)->id));
+        QTRY_COMPARE(cart().size(), 1);
     }
 
     // A dish without options in the cart, added by a tap on its card.
@@ -383,17 +431,140 @@ private Q_SLOTS:
         QVERIFY(asked() > 3);
     }
 
-    void aFailedOptionReadAddsNothing()
+    // A dish whose option groups cannot be read is sold as it is: one, no
+    // options, no dialog and no failure in the way of the sale.
+    void aDishWhoseOptionsCannotBeReadGoesInWithoutThem_data()
     {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("code");
+        QTest::newRow("not found") << 404 << QStringLiteral("NOT_FOUND");
+        QTest::newRow("server error") << 500 << QStringLiteral("INTERNAL");
+    }
+    void aDishWhoseOptionsCannotBeReadGoesInWithoutThem()
+    {
+        QFETCH(int, status);
+        QFETCH(QString, code);
         const standin::SampleMenuDishEntry *coffee = counterDish(true);
         f->server.on(QStringLiteral("GET"), QStringLiteral("/menu/items/") + coffee->id + QStringLiteral("/options"),
-                     Reply::error(404, QStringLiteral("NOT_FOUND")));
+                     Reply::error(status, code));
         CreateOrderScreen *screen = showScreen();
         counterClick(card(screen, coffee->id));
-        QTRY_VERIFY(!counterResultMessage().isEmpty());
-        QVERIFY(counterResultMessage().startsWith(QStringLiteral("Không tải được tuỳ chọn của món này")));
+        // The client's own retries of the read pass on the virtual clock.
+        QVERIFY(waitMovingShortTimers(f->clock, [&] { return !cart().isEmpty(); }));
+        QCOMPARE(cart(), QList<CartLine>{counterPlainLine(*coffee, 1)});
         QVERIFY(!inOpenDialogs(QStringLiteral("item-options-dialog")));
+        QCOMPARE(counterResultMessage(), QString());
+        QTRY_COMPARE(screen->submitButton()->text(), QStringLiteral("Tạo đơn · 1"));
+    }
+
+    // The server goes away with one dish in the cart; a second dish is
+    // tapped and its options read is still waiting on the client's retries
+    // when the send is pressed. The order is made of both: the offer names
+    // the total the page shows, the device queue holds both dishes and the
+    // sale leaves nothing behind in the cart.
+    void aDishStillBeingAddedGoesIntoTheOrder()
+    {
+        CreateOrderScreen *screen = nullptr;
+        QList<const standin::SampleMenuDishEntry *> dishes;
+        openWithOnePlainDish(screen, dishes);
+        if (QTest::currentTestFailed())
+            return;
+        const standin::SampleMenuDishEntry *first = dishes.at(0);
+        const standin::SampleMenuDishEntry *second = dishes.at(1);
+        // The warm-up of the other dishes is over before the server goes.
+        QVERIFY(settleLoads(*f));
+
+        // Out of reach from here on, as the client meets it: every
+        // connection is reset before an answer (the options read with both
+        // of the client's retries, and the order).
+        const QString secondOptions = QStringLiteral("/menu/items/") + second->id + QStringLiteral("/options");
+        const auto secondReads = [&] { return f->server.requestsTo(QStringLiteral("GET"), secondOptions).size(); };
+        const qsizetype warmed = secondReads();
+        f->server.failNext(3, Reply::failure(standin::Fault::refuse), secondOptions);
+        f->server.failNext(1, Reply::failure(standin::Fault::refuse), ordersPath());
+        counterClick(card(screen, second->id));
+        // The read met the reset; the client's retries wait on the clock.
+        QTRY_COMPARE_WITH_TIMEOUT(secondReads(), warmed + 1, settleTimeoutMs);
+        QCOMPARE(cart().size(), 1);
+        counterClick(screen->submitButton());
+        QVERIFY(screen->isBusy());
+        QVERIFY(waitMovingShortTimers(f->clock, [] { return inOpenDialogs(QStringLiteral("confirmDialog")) != nullptr; }));
+
+        const QString total = formatMoney(first->price + second->price);
+        QCOMPARE(screen->findChild<QLabel *>(QStringLiteral("cart-total"))->text(), total);
+        QCOMPARE(inOpenDialogs<QLabel>(QStringLiteral("confirmMessage"))->text(), counterOfferText(total));
+        counterClick(inOpenDialogs<QWidget>(QStringLiteral("confirmAccept")));
+        QTRY_VERIFY(counterResultMessage().startsWith(QStringLiteral("Đã lưu đơn trên máy. Mã tạm báo cho khách: ")));
+        const OfflineQueueState state = f->container->read(offlineOrderQueueProvider);
+        QCOMPARE(state.records.size(), 1);
+        QCOMPARE(state.records.at(0).lines.size(), 2);
+        QCOMPARE(state.records.at(0).lines.at(0).menuItemId, first->id);
+        QCOMPARE(state.records.at(0).lines.at(1).menuItemId, second->id);
         QVERIFY(cart().isEmpty());
+        counterCloseResult();
+        QTRY_VERIFY(!screen->isBusy());
+        QVERIFY(cart().isEmpty());
+    }
+
+    // While an order is out, a step on a line and a tap on a dish wait for
+    // its outcome: the order, the offer and the page show the cart as it was
+    // pressed. Declined, both apply; saved, the dish goes into the next cart
+    // and the step, whose line was sold, has nothing left to change.
+    void tapsAndStepsDuringASendWaitForItsOutcome_data()
+    {
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("saved on the device") << true;
+        QTest::newRow("the offer declined") << false;
+    }
+    void tapsAndStepsDuringASendWaitForItsOutcome()
+    {
+        QFETCH(bool, saved);
+        CreateOrderScreen *screen = nullptr;
+        QList<const standin::SampleMenuDishEntry *> dishes;
+        openWithOnePlainDish(screen, dishes);
+        if (QTest::currentTestFailed())
+            return;
+        const standin::SampleMenuDishEntry *sold = dishes.at(0);
+        const standin::SampleMenuDishEntry *later = dishes.at(1);
+
+        standin::sampleOrdersOf(*store)->loseCounterAnswers = 1;
+        counterClick(screen->submitButton());
+        QTRY_COMPARE(sentBodies().size(), 1);
+        QVERIFY(screen->isBusy());
+        QWidget *line = screen->findChild<QWidget *>(QStringLiteral("cart-line-0"));
+        QVERIFY(line);
+        counterClick(line->findChild<QuantityStepper *>(QStringLiteral("cart-line-stepper"))->plusButton());
+        counterClick(card(screen, later->id));
+
+        f->clock.advance(std::chrono::duration_cast<std::chrono::milliseconds>(createOrderReceiveTimeout));
+        QTRY_VERIFY(inOpenDialogs(QStringLiteral("confirmDialog")));
+        const QString total = formatMoney(sold->price);
+        QCOMPARE(inOpenDialogs<QLabel>(QStringLiteral("confirmMessage"))->text(), counterOfferText(total));
+        QCOMPARE(screen->findChild<QLabel *>(QStringLiteral("cart-total"))->text(), total);
+        QCOMPARE(cart(), QList<CartLine>{counterPlainLine(*sold, 1)});
+        const QJsonArray sent = sentBodies().at(0).value(QStringLiteral("items")).toArray();
+        QCOMPARE(sent.size(), 1);
+        QCOMPARE(sent.at(0).toObject().value(QStringLiteral("quantity")).toInt(), 1);
+
+        if (saved) {
+            counterClick(inOpenDialogs<QWidget>(QStringLiteral("confirmAccept")));
+            QTRY_VERIFY(counterResultMessage().startsWith(QStringLiteral("Đã lưu đơn trên máy.")));
+            counterCloseResult();
+            QTRY_VERIFY(!screen->isBusy());
+            QTRY_COMPARE(cart(), QList<CartLine>{counterPlainLine(*later, 1)});
+            const OfflineQueueState state = f->container->read(offlineOrderQueueProvider);
+            QCOMPARE(state.records.size(), 1);
+            QCOMPARE(state.records.at(0).lines.size(), 1);
+            QCOMPARE(state.records.at(0).lines.at(0).menuItemId, sold->id);
+            QCOMPARE(state.records.at(0).lines.at(0).quantity, 1);
+        } else {
+            counterClick(inOpenDialogs<QWidget>(QStringLiteral("confirmCancel")));
+            QTRY_VERIFY(!screen->isBusy());
+            QTRY_COMPARE(cart(), (QList<CartLine>{counterPlainLine(*sold, 2), counterPlainLine(*later, 1)}));
+            QVERIFY(f->container->read(offlineOrderQueueProvider).records.isEmpty());
+        }
+        QTRY_COMPARE(screen->findChild<QLabel *>(QStringLiteral("cart-total"))->text(),
+                     formatMoney(saved ? later->price : 2 * sold->price + later->price));
     }
 
     void theKeyHoldsForTheSameCartAndEndsOnAConflict()
@@ -588,11 +759,13 @@ private Q_SLOTS:
         QTRY_VERIFY(!inOpenDialogs(QStringLiteral("item-options-dialog")));
         QVERIFY(cart().isEmpty());
 
-        // A dish whose options never reached the device is not sold blind.
+        // A dish whose options never reached the device is still sold, as it
+        // is.
         QDir(dir.path() + QStringLiteral("/menu")).removeRecursively();
         counterClick(card(screen, coffee->id));
-        QTRY_VERIFY(counterResultMessage().startsWith(QStringLiteral("Không tải được tuỳ chọn của món này")));
-        QVERIFY(cart().isEmpty());
+        QTRY_COMPARE(cart(), QList<CartLine>{counterPlainLine(*coffee, 1)});
+        QVERIFY(!inOpenDialogs(QStringLiteral("item-options-dialog")));
+        QCOMPARE(counterResultMessage(), QString());
     }
 
     void narrowPageShowsTheBarOnly()

@@ -49,18 +49,24 @@ QString counterCreatedMessage(const CreateOrderReply &reply, const AppLocalizati
     return pickText(texts, QStringLiteral("Đã tạo đơn"), QStringLiteral("Order created"));
 }
 
-// The device save is the sale: once the record is queued the cart and its
-// key end, whether the page is still shown or not, or a later send of the
-// same cart could sell it a second time.
-std::function<void()> counterForgetSoldCart(ProviderContainer *container, QString key)
+// A sale ends its key and takes its lines out of the cart, and only its
+// lines: one put in since the order was made of the cart was not sold.
+void counterForgetSold(ProviderContainer *container, const QList<CartLine> &sold, const QString &key)
+{
+    OrderCart &cart = container->notifier(orderCartProvider);
+    cart.keyHolder().forgetOrderKey(key);
+    cart.removeSold(sold);
+}
+
+// The device save is the sale: once the record is queued its lines and key
+// end, whether the page is still shown or not, or a later send of the same
+// lines could sell them a second time.
+std::function<void()> counterForgetSoldCart(ProviderContainer *container, QList<CartLine> sold, QString key)
 {
     const std::weak_ptr<bool> alive = container->aliveToken();
-    return [container, alive, key] {
-        if (alive.expired())
-            return;
-        OrderCart &cart = container->notifier(orderCartProvider);
-        cart.keyHolder().forgetOrderKey(key);
-        cart.clear();
+    return [container, alive, sold, key] {
+        if (!alive.expired())
+            counterForgetSold(container, sold, key);
     };
 }
 
@@ -140,7 +146,7 @@ QCoro::Task<> submitNewOrder(ProviderContainer &container, CounterOrderPage page
 
     if (c->read(offlineOrderQueueProvider).offline) {
         setBusy(true);
-        QCoro::Task<std::optional<QString>> save = saveOrderOffline(root, c, cart, counterForgetSoldCart(c, key), key);
+        QCoro::Task<std::optional<QString>> save = saveOrderOffline(root, c, cart, counterForgetSoldCart(c, cart, key), key);
         co_await std::move(save);
         setBusy(false);
         co_return;
@@ -160,9 +166,7 @@ QCoro::Task<> submitNewOrder(ProviderContainer &container, CounterOrderPage page
     const AppLocalizations texts = appTextsOf(*c);
 
     if (reply) {
-        OrderCart &orderCart = c->notifier(orderCartProvider);
-        orderCart.keyHolder().forgetOrderKey(key);
-        orderCart.clear();
+        counterForgetSold(c, cart, key);
         c->notifier(offlineOrderQueueProvider).markOnline();
         c->invalidate(ordersListProvider);
         if (!page.page)
@@ -183,7 +187,7 @@ QCoro::Task<> submitNewOrder(ProviderContainer &container, CounterOrderPage page
         qCInfo(lcCounterOrder).noquote() << "[counter] không tới được máy chủ:" << errorTypeName(failure);
         c->notifier(offlineOrderQueueProvider).markOffline();
         if (root) {
-            QCoro::Task<std::optional<QString>> save = saveOrderOffline(root, c, cart, counterForgetSoldCart(c, key), key);
+            QCoro::Task<std::optional<QString>> save = saveOrderOffline(root, c, cart, counterForgetSoldCart(c, cart, key), key);
             co_await std::move(save);
         }
         setBusy(false);

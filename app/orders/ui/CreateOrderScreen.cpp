@@ -477,39 +477,31 @@ namespace {
 
 // The add flow of one dish: its groups on sale through the offline menu
 // copy, then straight into the cart or through the options dialog. A dish
-// whose groups cannot be read is not added: it may have a required choice
-// that the cart would then lack.
-QCoro::Task<> counterAddItemFlow(QPointer<CreateOrderScreen> screen, ProviderContainer *container, MenuItem item)
+// whose groups cannot be read (out of reach with no copy on the device, or
+// any other failure) goes in as it is, without options: the counter can
+// still sell it, and the server refuses an order that lacks a required
+// choice.
+QCoro::Task<> counterAddItem(QPointer<CreateOrderScreen> screen, ProviderContainer *container, MenuItem item)
 {
     const std::weak_ptr<bool> alive = container->aliveToken();
     const QString storeId = container->read(currentStoreIdProvider);
-    std::optional<QList<OptionGroup>> groups;
-    std::exception_ptr failure;
+    QList<OptionGroup> groups;
     try {
         QCoro::Task<QList<OptionGroup>> read = fetchItemOptionGroupsCached(
             container->read(offlineMenuCacheProvider), container->read(menuRepositoryProvider), storeId, item.id);
         groups = activeOptionGroups(co_await std::move(read));
     } catch (...) {
-        failure = std::current_exception();
+        qCWarning(lcCounterOrder).noquote() << "[counter] không đọc được tuỳ chọn món, thêm không tuỳ chọn:"
+                                            << errorTypeName(std::current_exception());
+        groups.clear();
     }
     if (!screen || alive.expired())
         co_return;
-    const AppLocalizations texts = appTextsOf(*container);
-    if (failure) {
-        qCWarning(lcCounterOrder).noquote() << "[counter] không đọc được tuỳ chọn món:" << errorTypeName(failure);
-        co_await showResultDialog(screen, texts, false,
-                                  pickText(texts,
-                                           QStringLiteral("Không tải được tuỳ chọn của món này nên chưa thêm vào "
-                                                          "giỏ. Kiểm tra kết nối rồi thử lại."),
-                                           QStringLiteral("Couldn't load this item's options, so it was not added "
-                                                          "to the cart. Check the connection and try again.")));
-        co_return;
-    }
-    if (groups->isEmpty()) {
+    if (groups.isEmpty()) {
         container->notifier(orderCartProvider).add(CartLine{item.id, item.name, item.price, 1, {}, QString()});
         co_return;
     }
-    QCoro::Task<std::optional<CartLine>> dialog = showItemOptionsDialog(screen, *container, item, *groups);
+    QCoro::Task<std::optional<CartLine>> dialog = showItemOptionsDialog(screen, *container, item, groups);
     const std::optional<CartLine> line = co_await std::move(dialog);
     if (line && !alive.expired())
         container->notifier(orderCartProvider).add(*line);
@@ -517,11 +509,53 @@ QCoro::Task<> counterAddItemFlow(QPointer<CreateOrderScreen> screen, ProviderCon
 
 }  // namespace
 
+QCoro::Task<> CreateOrderScreen::addItemFlow(QPointer<CreateOrderScreen> screen, ProviderContainer *container,
+                                             MenuItem item)
+{
+    std::exception_ptr failure;
+    try {
+        QCoro::Task<> add = counterAddItem(screen, container, item);
+        co_await std::move(add);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    // However the add ended, a send waiting for it may go on.
+    if (screen)
+        screen->addFlowEnded();
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
 void CreateOrderScreen::startAddFlow(const MenuItem &item)
 {
+    if (m_busy) {
+        m_hold.holdTap(item);
+        return;
+    }
+    ++m_addsUnderWay;
     const QPointer<CreateOrderScreen> self(this);
     ProviderContainer *c = &m_container;
-    runDetached([self, c, item]() { return counterAddItemFlow(self, c, item); }, QStringLiteral("[counter] thêm món"));
+    runDetached([self, c, item]() { return addItemFlow(self, c, item); }, QStringLiteral("[counter] thêm món"));
+}
+
+void CreateOrderScreen::addFlowEnded()
+{
+    m_addsUnderWay = std::max(0, m_addsUnderWay - 1);
+    if (m_addsUnderWay == 0 && m_submitWaiting) {
+        m_submitWaiting = false;
+        runSubmission();
+    }
+}
+
+void CreateOrderScreen::changeQuantity(int index, int delta)
+{
+    if (m_busy) {
+        m_hold.holdQuantity(m_cart, index, delta);
+        return;
+    }
+    if (index < 0 || index >= m_cart.size())
+        return;
+    m_container.notifier(orderCartProvider).setQuantity(index, m_cart.at(index).quantity + delta);
 }
 
 void CreateOrderScreen::renderCart()
@@ -540,7 +574,6 @@ void CreateOrderScreen::renderCart()
                                                   QStringLiteral("cart-empty")),
                                1);
     } else {
-        ProviderContainer *c = &m_container;
         for (int i = 0; i < m_cart.size(); ++i) {
             const CartLine &line = m_cart.at(i);
             if (i > 0)
@@ -569,8 +602,9 @@ void CreateOrderScreen::renderCart()
             price->setObjectName(QStringLiteral("cart-line-price"));
             texts->addWidget(price);
             row->addLayout(texts, 1);
-            auto *stepper = new QuantityStepper(line.quantity, [c, i](int next) {
-                c->notifier(orderCartProvider).setQuantity(i, next);
+            const int quantity = line.quantity;
+            auto *stepper = new QuantityStepper(quantity, [this, i, quantity](int next) {
+                changeQuantity(i, next - quantity);
             });
             stepper->setObjectName(QStringLiteral("cart-line-stepper"));
             row->addWidget(stepper, 0, Qt::AlignVCenter);
@@ -607,14 +641,47 @@ void CreateOrderScreen::refreshSubmit()
 
 void CreateOrderScreen::setBusy(bool busy)
 {
+    const bool ended = m_busy && !busy;
     m_busy = busy;
     refreshSubmit();
+    if (!ended)
+        return;
+    // The outcome is known: the taps and steps made meanwhile apply to what
+    // the cart holds now.
+    const QList<MenuItem> taps = m_hold.release(m_container.notifier(orderCartProvider));
+    for (const MenuItem &item : taps)
+        startAddFlow(item);
 }
 
 void CreateOrderScreen::submit()
 {
     if (m_busy || m_cart.isEmpty())
         return;
+    // From the press on, the cart is the order's: taps and steps wait for its
+    // outcome. A dish whose add is still under way (its options being read
+    // on a slow line) was tapped before the press and belongs to the order,
+    // so the send waits for it.
+    setBusy(true);
+    if (m_addsUnderWay > 0) {
+        m_submitWaiting = true;
+        return;
+    }
+    runSubmission();
+}
+
+QCoro::Task<> CreateOrderScreen::submitAndRelease(QPointer<CreateOrderScreen> screen, ProviderContainer *container,
+                                                  CounterOrderPage page)
+{
+    QCoro::Task<> send = submitNewOrder(*container, std::move(page));
+    co_await std::move(send);
+    // A send that ends without a word (the cart emptied by a sign-out
+    // meanwhile) still lets the held taps go.
+    if (screen && screen->m_busy)
+        screen->setBusy(false);
+}
+
+void CreateOrderScreen::runSubmission()
+{
     CounterOrderPage page;
     page.page = this;
     const QPointer<CreateOrderScreen> self(this);
@@ -624,7 +691,7 @@ void CreateOrderScreen::submit()
     };
     page.goToOrders = m_settings.goToOrders;
     ProviderContainer *c = &m_container;
-    runDetached([c, page]() { return submitNewOrder(*c, page); }, QStringLiteral("[counter] gửi đơn"));
+    runDetached([self, c, page]() { return submitAndRelease(self, c, page); }, QStringLiteral("[counter] gửi đơn"));
 }
 
 void CreateOrderScreen::resizeEvent(QResizeEvent *event)
