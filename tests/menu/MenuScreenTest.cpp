@@ -657,16 +657,14 @@ private slots:
 
         ProviderContainer &c = f->container();
         const QString store = SampleStore::storeId();
+        // Settled beside the reload's failure, its list still held.
+        const auto keptBesideFailure = [](const auto &v) { return v.hasValue() && v.error && !v.isLoading; };
         const auto reloadFailed = [&] {
             switch (tab) {
-            case 0: return c.read(menuCategoriesNotifierProvider).hasValue() && c.read(menuCategoriesNotifierProvider).error
-                           && !c.read(menuCategoriesNotifierProvider).isLoading;
-            case 1: return c.read(menuItemsNotifierProvider).hasValue() && c.read(menuItemsNotifierProvider).error
-                           && !c.read(menuItemsNotifierProvider).isLoading;
-            case 2: return c.read(optionGroupsProvider(store)).hasValue() && c.read(optionGroupsProvider(store)).error
-                           && !c.read(optionGroupsProvider(store)).isLoading;
-            default: return c.read(recipesOverviewProvider).hasValue() && c.read(recipesOverviewProvider).error
-                            && !c.read(recipesOverviewProvider).isLoading;
+            case 0: return keptBesideFailure(c.read(menuCategoriesNotifierProvider));
+            case 1: return keptBesideFailure(c.read(menuItemsNotifierProvider));
+            case 2: return keptBesideFailure(c.read(optionGroupsProvider(store)));
+            default: return keptBesideFailure(c.read(recipesOverviewProvider));
             }
         };
         // Every try of every list under the path fails (the categories have
