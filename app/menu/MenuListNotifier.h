@@ -26,6 +26,22 @@ public:
     using List = QList<T>;
     using State = AsyncValue<List>;
 
+    // Called by the container when it rebuilds the notifier (the app-wide
+    // reload after a write, a return to the foreground): the new notifier
+    // starts out empty, so without this the list on screen would drop to
+    // the loading face, and to the failure face when that reload fails. It
+    // shows its predecessor's list until its own load answers instead; a
+    // failed reload then leaves the list beside the error. Another store's
+    // list is never carried over.
+    void carryOver(const MenuListNotifier &previous)
+    {
+        if (previous.m_storeId != m_storeId || !previous.state().value || this->state().value)
+            return;
+        State kept = this->state();
+        kept.value = previous.state().value;
+        this->setState(std::move(kept));
+    }
+
 protected:
     MenuListNotifier(Ref &ref, QString storeId)
         : Notifier<State>(State{})

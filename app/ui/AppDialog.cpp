@@ -3,6 +3,7 @@
 #include "ui/theme/Palette.h"
 #include "ui/DialogListScroll.h"
 #include "ui/FieldFrame.h"
+#include "ui/WrapLayout.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -158,21 +159,27 @@ AppDialog::AppDialog(Settings settings, QWidget *parent)
     if (!settings.actions.isEmpty()) {
         const bool spans = settings.actions.size() == 1
                            && settings.actions.front()->sizePolicy().horizontalPolicy() & QSizePolicy::ExpandFlag;
-        makeActionsRow(spans);
+        makeActionsRow(spans, settings.wrapActions);
         for (QWidget *action : std::as_const(settings.actions))
             m_actions->layout()->addWidget(action);
     }
 }
 
-void AppDialog::makeActionsRow(bool spans)
+void AppDialog::makeActionsRow(bool spans, bool wraps)
 {
     m_actions = new QWidget;
     m_actions->setObjectName(QStringLiteral("dialogActions"));
-    auto *row = new QHBoxLayout(m_actions);
-    row->setContentsMargins(cardPadding, cardPadding, cardPadding, cardPadding);
-    row->setSpacing(10);
-    if (!spans)
-        row->addStretch(1);
+    if (wraps) {
+        auto *rows = new WrapLayout(10, m_actions);
+        rows->setLineAlignment(Qt::AlignRight);
+        rows->setContentsMargins(cardPadding, cardPadding, cardPadding, cardPadding);
+    } else {
+        auto *row = new QHBoxLayout(m_actions);
+        row->setContentsMargins(cardPadding, cardPadding, cardPadding, cardPadding);
+        row->setSpacing(10);
+        if (!spans)
+            row->addStretch(1);
+    }
     static_cast<QVBoxLayout *>(layout())->addWidget(m_actions);
 }
 
@@ -181,7 +188,7 @@ void AppDialog::adoptActions(QWidget *owner, const QList<QWidget *> &actions)
     if (!owner || actions.isEmpty())
         return;
     if (!m_actions)
-        makeActionsRow(false);
+        makeActionsRow(false, false);
     for (QWidget *action : actions) {
         if (!action)
             continue;
@@ -266,8 +273,9 @@ int AppDialog::heightForWidth(int width) const
     if (m_title)
         h += m_title->heightForWidth(inner) + 12;
     h += m_body->heightForWidth(inner);
+    // Wrapping actions take as many rows as the card's width needs.
     if (m_actions)
-        h += m_actions->sizeHint().height();
+        h += m_actions->hasHeightForWidth() ? m_actions->heightForWidth(width) : m_actions->sizeHint().height();
     return h;
 }
 

@@ -47,7 +47,8 @@ private:
 
 // The dialog card: an optional title (19 px bold ink), the body and an
 // optional row of actions at the end, 10 px apart. A single action whose
-// size policy expands spans the card; otherwise actions keep their size.
+// size policy expands spans the card; otherwise actions keep their size
+// (shrinking when the row is too narrow, unless they wrap).
 class AppDialog final : public QWidget
 {
     Q_OBJECT
@@ -60,6 +61,10 @@ public:
         int maxWidth = 400;
         std::optional<int> maxHeight{};
         AppDialogFit fit = AppDialogFit::auto_;
+        // The actions keep their whole size, right-aligned, and wrap onto
+        // another row (10 px down) when they do not fit side by side, rather
+        // than shrinking and cutting their texts short.
+        bool wrapActions = false;
     };
 
     explicit AppDialog(Settings settings, QWidget *parent = nullptr);
@@ -80,7 +85,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    void makeActionsRow(bool spans);
+    void makeActionsRow(bool spans, bool wraps);
 
     QLabel *m_title = nullptr;
     DialogBodyLayout *m_body = nullptr;

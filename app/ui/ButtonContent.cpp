@@ -21,14 +21,19 @@ double ButtonContent::contentHeight() const
     return std::ceil(std::max(textHeight, icon ? iconSize : 0.0));
 }
 
+double ButtonContent::textRoom(const QRectF &rect) const
+{
+    const double iconPart = icon ? iconSize + (text.isEmpty() ? 0.0 : gap) : 0.0;
+    return std::max(0.0, rect.width() - iconPart);
+}
+
 QRectF ButtonContent::iconRect(const QRectF &rect) const
 {
     if (!icon)
         return {};
     const QFontMetricsF metrics(font);
     const double iconPart = iconSize + (text.isEmpty() ? 0.0 : gap);
-    const double room = std::max(0.0, rect.width() - iconPart);
-    const QString shown = metrics.elidedText(text, Qt::ElideRight, room);
+    const QString shown = metrics.elidedText(text, Qt::ElideRight, textRoom(rect));
     const double width = iconPart + (shown.isEmpty() ? 0.0 : metrics.horizontalAdvance(shown));
     return QRectF(rect.center().x() - width / 2, rect.center().y() - iconSize / 2, iconSize, iconSize);
 }
@@ -37,8 +42,7 @@ void ButtonContent::paint(QPainter &painter, const QRectF &rect, const QColor &c
 {
     const QFontMetricsF metrics(font);
     const double iconPart = icon ? iconSize + (text.isEmpty() ? 0.0 : gap) : 0.0;
-    const double room = std::max(0.0, rect.width() - iconPart);
-    const QString shown = metrics.elidedText(text, Qt::ElideRight, room);
+    const QString shown = metrics.elidedText(text, Qt::ElideRight, textRoom(rect));
     const double width = iconPart + (shown.isEmpty() ? 0.0 : metrics.horizontalAdvance(shown));
     double x = rect.center().x() - width / 2;
     painter.save();

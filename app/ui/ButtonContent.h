@@ -29,6 +29,9 @@ struct ButtonContent
     // Where the icon is painted when the content is centred in `rect`
     // (empty without an icon): a progress ring put in its place.
     QRectF iconRect(const QRectF &rect) const;
+    // The width the text has when the content is painted in `rect`: a text
+    // wider than this is elided.
+    double textRoom(const QRectF &rect) const;
     // Paints it centred in `rect` in `colour`, eliding a text that does not fit.
     void paint(QPainter &painter, const QRectF &rect, const QColor &colour) const;
 };

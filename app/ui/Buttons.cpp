@@ -123,6 +123,11 @@ QRectF ContentButton::iconRect() const
     return m_content.iconRect(bodyRect().adjusted(m_horizontalPadding, 0, -m_horizontalPadding, 0));
 }
 
+double ContentButton::textRoom() const
+{
+    return m_content.textRoom(bodyRect().adjusted(m_horizontalPadding, 0, -m_horizontalPadding, 0));
+}
+
 QSize ContentButton::sizeHint() const
 {
     const int body = std::max(m_bodyHeight, int(m_content.contentHeight()) + 2 * m_verticalPadding);

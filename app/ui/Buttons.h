@@ -39,6 +39,10 @@ public:
     QRectF bodyRect() const;
     // Where the icon is painted (empty without an icon).
     QRectF iconRect() const;
+    // The font of the text and the width it has now: a longer text is
+    // painted cut short with "…".
+    QFont textFont() const { return m_content.font; }
+    double textRoom() const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

@@ -1,3 +1,4 @@
+#include "core/refresh/AppResetList.h"
 #include "core/texts/AppTexts.h"
 #include "menu/MenuCategoriesNotifier.h"
 #include "menu/MenuItemSave.h"
@@ -10,6 +11,7 @@
 #include "menu/ui/MenuItemsView.h"
 #include "menu/ui/MenuScreen.h"
 #include "menu/ui/MenuWidgets.h"
+#include "menu/ui/OptionGroupSlots.h"
 #include "core/upload/TestImages.h"
 #include "support/RunTask.h"
 #include "support/TestRegistry.h"
@@ -83,7 +85,9 @@ class MenuScreenTest : public QObject
     std::unique_ptr<QWidget> window;
     QPointer<MenuScreen> screen;
 
-    MenuScreen *show(int width)
+    // `allTabs`: the option groups and portioning tabs as the app builds
+    // them, instead of their coming-soon pages.
+    MenuScreen *show(int width, bool allTabs = false)
     {
         window = std::make_unique<QWidget>();
         auto *box = new QVBoxLayout(window.get());
@@ -95,6 +99,10 @@ class MenuScreenTest : public QObject
         s.addAction = &menuTestAdd;
         ProviderContainer *c = &f->container();
         s.setPageSearchActive = [c](bool on) { c->notifier(menuTestSearchActive).set(on); };
+        if (allTabs) {
+            s.groups = optionGroupsTabSlot(c, &menuTestSearch);
+            s.recipes = portioningTabSlot(c, &menuTestSearch);
+        }
         screen = new MenuScreen(f->container(), std::move(s));
         box->addWidget(screen);
         if (!showWindow(*window, QSize(width, 800)))
@@ -602,6 +610,76 @@ private slots:
         const int gap = retry->mapTo(face, QPoint(0, 0)).y() - (sentence->mapTo(face, QPoint(0, 0)).y() + sentence->height());
         QVERIFY2(gap >= 0 && gap <= 16, qPrintable(QString::number(gap)));
         QVERIFY(std::abs(retry->mapTo(face, QPoint(retry->width() / 2, 0)).x() - face->width() / 2) <= 2);
+    }
+
+    // Each list the page shows stays on screen when the app-wide reload
+    // after a write (or a return to the foreground) fails: neither the
+    // loading face nor the failure face takes its place, and the list still
+    // holds its data beside the reload's error.
+    void aFailedAppWideReloadKeepsEachListShown_data()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("shown");  // a widget of the list's data face
+        QTest::newRow("dishes") << 1 << "/stores/{id}/menu/items" << "";
+        QTest::newRow("categories") << 0 << "/stores/{id}/menu/categories" << "category-row-cat-ca-phe";
+        QTest::newRow("option groups") << 2 << "/stores/{id}/option-groups" << "option-group-card-og-size";
+        QTest::newRow("recipes overview") << 3 << "/stores/{id}/menu/recipes-overview" << "recipe-row-mon-01";
+    }
+    void aFailedAppWideReloadKeepsEachListShown()
+    {
+        QFETCH(int, tab);
+        QFETCH(QString, path);
+        QFETCH(QString, shown);
+        show(1280, true);
+        loaded();
+        click(screen->tabPills().at(tab));
+        QWidget *page = screen->tabStack()->page(tab);
+        QVERIFY(page);
+        const auto dataShown = [&] {
+            if (shown.isEmpty())
+                return shownDishIds().contains(QStringLiteral("mon-01"));
+            QWidget *w = page->findChild<QWidget *>(shown);
+            return w && w->isVisible();
+        };
+        const auto otherFace = [&]() -> QString {
+            for (QWidget *w : page->findChildren<QWidget *>()) {
+                const QString name = w->objectName();
+                const QString cls = QString::fromLatin1(w->metaObject()->className());
+                if (w->isVisible() && (name == u"failedFace" || name == u"retryingFace" || name == u"loadingFace"
+                                       || cls.contains(u"Skeleton")))
+                    return name.isEmpty() ? cls : name;
+            }
+            return QString();
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(dataShown(), 20000);
+        f->settleLoads();
+
+        ProviderContainer &c = f->container();
+        const QString store = SampleStore::storeId();
+        // Settled beside the reload's failure, its list still held.
+        const auto keptBesideFailure = [](const auto &v) { return v.hasValue() && v.error && !v.isLoading; };
+        const auto reloadFailed = [&] {
+            switch (tab) {
+            case 0: return keptBesideFailure(c.read(menuCategoriesNotifierProvider));
+            case 1: return keptBesideFailure(c.read(menuItemsNotifierProvider));
+            case 2: return keptBesideFailure(c.read(optionGroupsProvider(store)));
+            default: return keptBesideFailure(c.read(recipesOverviewProvider));
+            }
+        };
+        // Every try of every list under the path fails (the categories have
+        // two lists), past the client's retries.
+        f->server().failNext(20, Reply::error(500, QStringLiteral("INTERNAL")), path);
+        invalidateAllDataProviders(c);
+        // While the reload runs the list stays (a data face built again is
+        // shown on the next turn of the loop).
+        runPostedWork();
+        QVERIFY(dataShown());
+        QVERIFY2(otherFace().isEmpty(), qPrintable(otherFace()));
+        QVERIFY(waitMovingShortTimers(f->net.clock, reloadFailed));
+        runPostedWork();
+        QVERIFY(dataShown());
+        QVERIFY2(otherFace().isEmpty(), qPrintable(otherFace()));
     }
 
     void anEmptyMenuSaysSo()

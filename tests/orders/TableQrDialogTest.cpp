@@ -1,4 +1,5 @@
 #include "core/net/NetTestKit.h"
+#include "core/texts/AppTexts.h"
 #include "orders/DiningTable.h"
 #include "orders/WifiQr.h"
 #include "orders/ui/TableQrDialog.h"
@@ -10,6 +11,7 @@
 #include "support/fakes/FakePrintService.h"
 #include "support/fakes/FakeSaveImageService.h"
 #include "support/standin/SampleStore.h"
+#include "ui/AppDialog.h"
 #include "ui/DialogRoute.h"
 #include "ui/Buttons.h"
 #include "ui/Dialogs.h"
@@ -18,6 +20,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFontMetricsF>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
@@ -163,6 +166,77 @@ private Q_SLOTS:
             QCOMPARE(download ? qrDialogDecode(saver.saved.first().bytes, QStringLiteral("png"))
                               : qrDialogDecode(printer.jobs.first().pdf, QStringLiteral("pdf")),
                      QStringList{sampleTable().qrUrl});
+    }
+
+    // At the size the dialog settles in, in both languages, every action
+    // shows its whole text, the actions end at the card's right padding and
+    // keep 10 px apart, and where they do not fit side by side (English) the
+    // last one goes onto a row of its own instead of all three shrinking.
+    void actionsShowTheirWholeTextsRightAlignedAndWrap_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QStringList>("texts");  // cancel, download, print
+        QTest::addColumn<QList<int>>("rows");    // the row of each action, from 0
+        QTest::newRow("vi") << "vi" << QStringList{"Huỷ", "Tải", "In mã QR"} << QList<int>{0, 0, 0};
+        QTest::newRow("en") << "en" << QStringList{"Cancel", "Download", "Print QR"} << QList<int>{0, 0, 1};
+    }
+    void actionsShowTheirWholeTextsRightAlignedAndWrap()
+    {
+        QFETCH(QString, language);
+        QFETCH(QStringList, texts);
+        QFETCH(QList<int>, rows);
+        settle(setAppLocale(f->container->notifier(appLocaleProvider), AppLocale(language)));
+        openDialog(sampleTable());
+        auto *card = inOpenDialogs<AppDialog>(QStringLiteral("table-qr-dialog"));
+        QVERIFY(card && card->actionsRow());
+        QWidget *row = card->actionsRow();
+        const QList<ContentButton *> buttons{inOpenDialogs<ContentButton>(QStringLiteral("table-qr-cancel")),
+                                             inOpenDialogs<ContentButton>(QStringLiteral("table-qr-download")),
+                                             inOpenDialogs<ContentButton>(QStringLiteral("table-qr-print"))};
+        for (ContentButton *button : buttons)
+            QVERIFY(button && button->parentWidget() == row);
+        // Settled: the card holds the whole action row, and every action
+        // lies inside it.
+        const auto settled = [&] {
+            if (row->y() + row->height() > card->height())
+                return false;
+            for (ContentButton *button : buttons) {
+                if (!button->isVisible() || !row->rect().contains(button->geometry()))
+                    return false;
+            }
+            return true;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(settled(), 20000);
+        QCOMPARE(card->width(), 368);
+
+        QList<int> tops;
+        for (int i = 0; i < buttons.size(); ++i) {
+            ContentButton *button = buttons[i];
+            QCOMPARE(button->text(), texts[i]);
+            const double needed = QFontMetricsF(button->textFont()).horizontalAdvance(texts[i]);
+            QVERIFY2(needed <= button->textRoom(),
+                     qPrintable(QStringLiteral("%1: %2 wide in %3").arg(texts[i]).arg(needed).arg(button->textRoom())));
+            if (!tops.contains(button->y()))
+                tops.append(button->y());
+        }
+        std::sort(tops.begin(), tops.end());
+        QList<int> shownRows;
+        for (ContentButton *button : buttons)
+            shownRows.append(int(tops.indexOf(button->y())));
+        QCOMPARE(shownRows, rows);
+        // Each row ends at the card's right padding, its actions 10 px
+        // apart; a second row starts 10 px under the first.
+        for (int r = 0; r < tops.size(); ++r) {
+            QList<ContentButton *> line;
+            for (int i = 0; i < buttons.size(); ++i)
+                if (rows[i] == r)
+                    line.append(buttons[i]);
+            QCOMPARE(line.last()->geometry().right() + 1, row->width() - 24);
+            for (int i = 1; i < line.size(); ++i)
+                QCOMPARE(line[i]->x() - (line[i - 1]->geometry().right() + 1), 10);
+        }
+        if (tops.size() > 1)
+            QCOMPARE(tops[1] - (tops[0] + buttons.front()->height()), 10);
     }
 
     void tableWithoutQrUrlPrintsNothing()

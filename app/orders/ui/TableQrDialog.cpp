@@ -241,6 +241,9 @@ QWidget *buildTableQrDialog(DialogRoute &route, ProviderContainer &container, co
         + table.tableNumber;
     settings.content = body;
     settings.actions = {cancel, download, print};
+    // "Download" and "Print QR" with their icons do not fit beside
+    // "Cancel" in 368 px: they go onto another row whole.
+    settings.wrapActions = true;
     settings.maxWidth = 368;
     auto *dialog = new AppDialog(settings);
     dialog->setObjectName(QStringLiteral("table-qr-dialog"));

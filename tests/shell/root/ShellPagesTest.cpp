@@ -1,6 +1,8 @@
 #include "RootTestKit.h"
 
 #include "core/texts/AppTexts.h"
+#include "orders/TablesRepository.h"
+#include "orders/ui/TableTile.h"
 #include "shell/home/CompactNavBar.h"
 #include "shell/home/CompactShellHeader.h"
 #include "shell/home/HomeShell.h"
@@ -14,6 +16,7 @@
 #include "support/standin/SampleStore.h"
 #include "ui/Buttons.h"
 #include "ui/ChoicePill.h"
+#include "ui/Skeletons.h"
 #include "ui/StatusChip.h"
 
 #include <QAbstractAnimation>
@@ -97,6 +100,53 @@ int topOfShownContent(QScrollArea *scroll, QWidget *shell)
     }
     return top;
 }
+
+// Watches the widget events under `window` while it lives: whether the
+// tables' placeholder grid was ever shown, and whether it was ever shown
+// together with a table tile. Checked on every show, hide and paint under
+// the window, so a moment between two checks of the test is not missed.
+class TablesPlaceholderWatch final : public QObject
+{
+public:
+    explicit TablesPlaceholderWatch(QWidget *window)
+        : m_window(window)
+    {
+        qApp->installEventFilter(this);
+    }
+    ~TablesPlaceholderWatch() override { qApp->removeEventFilter(this); }
+
+    bool placeholderSeen = false;
+    bool seenWithTiles = false;
+
+    void check()
+    {
+        if (!m_window)
+            return;
+        bool placeholder = false;
+        bool tile = false;
+        for (QWidget *w : m_window->findChildren<QWidget *>()) {
+            if (!w->isVisible())
+                continue;
+            placeholder = placeholder || qobject_cast<SkeletonCardGrid *>(w);
+            tile = tile || qobject_cast<TableTile *>(w);
+        }
+        placeholderSeen = placeholderSeen || placeholder;
+        seenWithTiles = seenWithTiles || (placeholder && tile);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        const QEvent::Type type = event->type();
+        if ((type == QEvent::Show || type == QEvent::Hide || type == QEvent::Paint) && watched->isWidgetType()
+            && m_window && (watched == m_window || m_window->isAncestorOf(static_cast<QWidget *>(watched))))
+            check();
+        return false;
+    }
+
+private:
+    QPointer<QWidget> m_window;
+};
 
 }  // namespace
 
@@ -448,6 +498,59 @@ private Q_SLOTS:
         QVERIFY(counter);
         QCOMPARE(shell->page(), counter.data());
         QCOMPARE(f->location(), QStringLiteral("/orders/new"));
+    }
+
+    // The first visit to the tables shows the placeholder grid until the
+    // tables come; a return to the page (a new page over the kept list)
+    // shows the tiles and never the placeholders, also while the list
+    // reloads in the background, with the placeholder's fade and without.
+    void aReturnToTheTablesShowsTheTilesWithoutPlaceholders_data()
+    {
+        QTest::addColumn<bool>("motion");
+        QTest::addColumn<bool>("reloading");  // the list was marked stale while away
+        QTest::addColumn<int>("width");
+        QTest::newRow("motion") << true << false << 1280;
+        QTest::newRow("motion, reloading") << true << true << 1280;
+        QTest::newRow("reduced motion, reloading") << false << true << 1280;
+        QTest::newRow("compact, motion, reloading") << true << true << 500;
+    }
+    void aReturnToTheTablesShowsTheTilesWithoutPlaceholders()
+    {
+        QFETCH(bool, motion);
+        QFETCH(bool, reloading);
+        QFETCH(int, width);
+        overrideAnimationsDisabled(!motion);
+        HomeShell *shell = signInAndOpen(QStringLiteral("/dashboard"), QSize(width, 800));
+        QVERIFY(shell);
+        const auto tileShown = [shell] {
+            auto *tile = shell->page() ? shell->page()->findChild<TableTile *>(QStringLiteral("table-tile-table-1")) : nullptr;
+            return tile && tile->isVisible();
+        };
+        {
+            TablesPlaceholderWatch first(f->root.data());
+            f->root->router().go(QStringLiteral("/tables"));
+            QTRY_VERIFY(shell->location() == u"/tables" && shell->page());
+            QTRY_VERIFY_WITH_TIMEOUT(tileShown(), 20000);
+            QVERIFY(first.placeholderSeen);
+        }
+        QVERIFY(settleLoads(*f->net));
+        // Away on a page that does not show the tables.
+        f->root->router().go(QStringLiteral("/menu"));
+        QTRY_VERIFY(shell->location() == u"/menu" && shell->page());
+        QVERIFY(settleLoads(*f->net));
+        if (reloading)
+            f->container().invalidate(diningTablesProvider);
+
+        TablesPlaceholderWatch watch(f->root.data());
+        f->root->router().go(QStringLiteral("/tables"));
+        QTRY_VERIFY(shell->location() == u"/tables" && shell->page());
+        QTRY_VERIFY_WITH_TIMEOUT(tileShown(), 20000);
+        QVERIFY(settleLoads(*f->net));
+        runPostedWork();
+        watch.check();
+        QVERIFY(!watch.seenWithTiles);
+        QVERIFY(!watch.placeholderSeen);
+        QVERIFY(tileShown());
     }
 
     void languageSwitchSaysTheTablesSubtitleAgain()
