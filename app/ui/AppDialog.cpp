@@ -14,6 +14,8 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace quoven {
 
 namespace {
@@ -21,13 +23,29 @@ namespace {
 constexpr int cardPadding = 24;
 constexpr double cardRadius = 8;
 
+// The least height a layout (the scroll area's included) gives the body.
+int smallestBodyHeight(const QWidget *body)
+{
+    if (body->minimumHeight() > 0)
+        return body->minimumHeight();
+    const QSizePolicy::Policy policy = body->sizePolicy().verticalPolicy();
+    if (policy == QSizePolicy::Ignored)
+        return 0;
+    const int least = body->minimumSizeHint().height();
+    return policy & QSizePolicy::ShrinkFlag ? least : std::max(least, body->sizeHint().height());
+}
+
 int bodyHeightFor(const QWidget *body, int width)
 {
     if (!body)
         return 0;
-    if (body->hasHeightForWidth())
-        return body->heightForWidth(width);
-    return body->sizeHint().height();
+    const int natural = body->hasHeightForWidth() ? body->heightForWidth(width) : body->sizeHint().height();
+    // The scroll area never makes the body shorter than its minimum, which
+    // its layout sums from heights its fields guessed at a narrower width
+    // (a wrapped field message on two lines): measured by its height for
+    // width alone, the card came out short and cut the body's last lines
+    // (the error line) without a scroll bar.
+    return std::max(natural, smallestBodyHeight(body));
 }
 
 }  // namespace

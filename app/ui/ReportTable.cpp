@@ -44,6 +44,15 @@ void StyledLabel::resizeEvent(QResizeEvent *event)
     update();
 }
 
+QWidget *holdColumnWidth(QWidget *cell, int width)
+{
+    cell->setFixedWidth(width);
+    QSizePolicy policy = cell->sizePolicy();
+    policy.setHorizontalPolicy(QSizePolicy::Fixed);
+    cell->setSizePolicy(policy);
+    return cell;
+}
+
 StyledLabel *tableHeaderCell(const QString &text, bool alignEnd, QWidget *parent)
 {
     return new StyledLabel(text, true, QColor(0x576862), alignEnd, 11, parent);

@@ -22,6 +22,12 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 };
 
+// Gives a table cell its column's width and makes the layout count it at
+// that width. A width fixed on a cell whose policy ignores its size (a
+// StyledLabel's) is not what the layout counts: it placed the next column
+// over it. Returns the cell.
+QWidget *holdColumnWidth(QWidget *cell, int width);
+
 // A column heading: 11 px bold #576862.
 StyledLabel *tableHeaderCell(const QString &text, bool alignEnd = false, QWidget *parent = nullptr);
 

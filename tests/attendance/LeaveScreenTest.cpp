@@ -6,6 +6,7 @@
 #include "core/texts/AppTexts.h"
 #include "support/SampleOwner.h"
 #include "support/TestRegistry.h"
+#include "support/RoomCheck.h"
 #include "support/WidgetTestKit.h"
 #include "support/standin/SampleStaff.h"
 #include "support/standin/SampleStore.h"
@@ -189,32 +190,8 @@ private Q_SLOTS:
         }
         QVERIFY(entries.size() >= 8);
         for (QWidget *e : entries) {
-            QList<QPair<QRect, QString>> boxes;
-            const auto add = [&](QWidget *w, const QString &what) {
-                if (!w->isVisible() || w->width() <= 0)
-                    return;
-                const QRect box(w->mapTo(e, QPoint()), w->size());
-                for (const auto &[other, name] : boxes)
-                    QVERIFY2(!box.intersects(other), qPrintable(what + QStringLiteral(" over ") + name + QStringLiteral(" %1,%2 %3x%4 / %5,%6 %7x%8 in %9").arg(box.x()).arg(box.y()).arg(box.width()).arg(box.height()).arg(other.x()).arg(other.y()).arg(other.width()).arg(other.height()).arg(e->width())));
-                boxes.append({box, what});
-            };
-            for (QLabel *label : e->findChildren<QLabel *>()) {
-                if (!label->isVisible() || label->text().isEmpty())
-                    continue;
-                const int needed = label->hasHeightForWidth() ? label->heightForWidth(label->width())
-                                                               : label->sizeHint().height();
-                QVERIFY2(label->height() >= needed, qPrintable(label->text()));
-                add(label, label->text());
-            }
-            for (StatusChip *chip : e->findChildren<StatusChip *>()) {
-                QVERIFY2(chip->width() >= chip->sizeHint().width(), qPrintable(chip->text()));
-                add(chip, chip->text());
-            }
-            for (ContentButton *button : e->findChildren<ContentButton *>())
-                add(button, button->objectName());
-            // Everything inside its row.
-            for (const auto &[box, name] : boxes)
-                QVERIFY2(QRect(QPoint(), e->size()).contains(box), qPrintable(name));
+            const QString fault = roomFaultIn(e);
+            QVERIFY2(fault.isEmpty(), qPrintable(fault));
         }
     }
 

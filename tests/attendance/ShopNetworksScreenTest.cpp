@@ -2,6 +2,7 @@
 #include "attendance/ui/ShopNetworksScreen.h"
 #include "core/net/NetTestKit.h"
 #include "support/TestRegistry.h"
+#include "support/RoomCheck.h"
 #include "support/WidgetTestKit.h"
 #include "support/standin/SampleStore.h"
 #include "support/standin/SampleStoreArea.h"
@@ -10,6 +11,7 @@
 #include "ui/AppNoticeBanner.h"
 #include "ui/Brand.h"
 #include "ui/Buttons.h"
+#include "ui/ClampedLabel.h"
 #include "ui/DialogRoute.h"
 #include "ui/IconTextButton.h"
 #include "ui/StatusChip.h"
@@ -281,6 +283,64 @@ private Q_SLOTS:
         auto *remove = rows.at(1)->findChild<IconTextButton *>(QStringLiteral("removeNetwork"));
         QVERIFY(remove);
         QCOMPARE(remove->toolTip(), QStringLiteral("Remove"));
+    }
+
+    // A long IPv6 address wraps at its colons over up to three lines (the
+    // third ends in an ellipsis when even three are too few), and its row
+    // is as high as those lines at every width: nothing in the row is
+    // clipped or lies over another piece.
+    void aLongAddressWraps_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("wraps");
+        QTest::addColumn<bool>("whole");
+        QTest::addRow("too narrow for three lines") << 380 << true << false;
+        QTest::addRow("narrow") << 560 << true << true;
+        QTest::addRow("middle") << 720 << true << true;
+        QTest::addRow("wide") << 1100 << false << true;
+    }
+    void aLongAddressWraps()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, wraps);
+        QFETCH(bool, whole);
+        const QString confirmed = QStringLiteral("2001:0db8:85a3:0000:0000:8a2e:0370:7334");
+        const QString learned = QStringLiteral("fd12:3456:789a:0001:0000:0000:0000:00ff");
+        openWith(QJsonObject{
+            {QStringLiteral("client_ip"), QStringLiteral("203.0.113.24")},
+            {QStringLiteral("networks"),
+             QJsonArray{QJsonObject{{QStringLiteral("id"), QStringLiteral("n1")}, {QStringLiteral("ip"), confirmed}},
+                        QJsonObject{{QStringLiteral("id"), QStringLiteral("n2")},
+                                    {QStringLiteral("ip"), learned},
+                                    {QStringLiteral("source"), QStringLiteral("clock_in")}}}}});
+        QTRY_COMPARE(screen->findChildren<QWidget *>(QStringLiteral("networkRow")).size(), 2);
+        screen->resize(width, 900);
+        QTRY_COMPARE(screen->width(), width);
+        const QList<QWidget *> rows = screen->findChildren<QWidget *>(QStringLiteral("networkRow"));
+        const QStringList addresses{confirmed, learned};
+        for (qsizetype i = 0; i < rows.size(); ++i) {
+            auto *label = rows.at(i)->findChild<QLabel *>(QStringLiteral("networkIp"));
+            QVERIFY(label);
+            QTRY_VERIFY2(label->height() >= label->heightForWidth(label->width()),
+                         qPrintable(QStringLiteral("%1: %2 px high, its lines need %3")
+                                        .arg(addresses.at(i))
+                                        .arg(label->height())
+                                        .arg(label->heightForWidth(label->width()))));
+            auto *ip = qobject_cast<ClampedLabel *>(label);
+            QVERIFY(ip);
+            const QStringList lines = ip->linesFor(ip->width());
+            QVERIFY2(lines.size() <= 3, qPrintable(lines.join(u'|')));
+            QCOMPARE(lines.size() > 1, wraps);
+            const QString drawn = lines.join(QString()).remove(QChar(0x200B));
+            if (whole) {
+                QCOMPARE(drawn, addresses.at(i));
+            } else {
+                QCOMPARE(lines.size(), 3);
+                QVERIFY2(drawn.endsWith(u'…') && addresses.at(i).startsWith(drawn.chopped(1)), qPrintable(drawn));
+            }
+            const QString fault = roomFaultIn(rows.at(i));
+            QVERIFY2(fault.isEmpty(), qPrintable(fault));
+        }
     }
 
     void confirmingTheCurrentNetworkSendsOnlyTheLabel()

@@ -7,6 +7,7 @@
 #include "support/standin/SamplePositions.h"
 #include "support/standin/SampleStore.h"
 #include "ui/AppComboBox.h"
+#include "ui/AppDialog.h"
 #include "ui/AppTextField.h"
 #include "ui/Buttons.h"
 #include "ui/ChoicePill.h"
@@ -17,6 +18,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
+#include <QScrollBar>
 
 using namespace quoven;
 using namespace quoven::test;
@@ -47,10 +49,10 @@ class NewTaskFormTest : public QObject
         QLabel *label = inOpenDialogs<QLabel>(QLatin1String(name));
         return label && label->isVisibleTo(form()) ? label->text() : QString();
     }
-    bool open()
+    bool open(QSize size = QSize(1000, 800))
     {
         window = std::make_unique<QWidget>();
-        if (!showWindow(*window, QSize(1000, 800)))
+        if (!showWindow(*window, size))
             return false;
         route = openNewTaskFormDialog(window.get(), *f->container);
         return QTest::qWaitFor([] { return form() != nullptr; });
@@ -282,6 +284,54 @@ private Q_SLOTS:
         click(form()->assignButton());
         QTRY_VERIFY(!form());
         QCOMPARE(posts().size(), 1);
+    }
+
+    // A title far over the limit: the field says so under itself and the
+    // form's error line appears under the pickers. The dialog grows to hold
+    // both while the window has room, and scrolls its body to the line in a
+    // short window: the line is whole and on screen, the buttons in view.
+    void anErrorAfterALongTitleIsShownWhole_data()
+    {
+        QTest::addColumn<bool>("english");
+        QTest::addColumn<int>("windowHeight");
+        QTest::addColumn<bool>("scrolls");
+        for (const bool english : {false, true}) {
+            QTest::addRow("%s tall window", english ? "en" : "vi") << english << 1000 << false;
+            QTest::addRow("%s short window", english ? "en" : "vi") << english << 560 << true;
+        }
+    }
+    void anErrorAfterALongTitleIsShownWhole()
+    {
+        QFETCH(bool, english);
+        QFETCH(int, windowHeight);
+        QFETCH(bool, scrolls);
+        if (english)
+            settle(setAppLocale(f->container->notifier(appLocaleProvider), AppLocale(u"en")));
+        QVERIFY(open(QSize(1000, windowHeight)));
+        auto *title = inOpenDialogs<AppTextField>(QStringLiteral("task-title-field"));
+        QTest::keyClicks(title->editor(), QString(300, QLatin1Char('a')));
+        QCOMPARE(title->text().size(), 300);
+        click(form()->assignButton());
+        QCOMPARE(labelText("task-form-error"),
+                 english ? QStringLiteral("Enter a title (up to 120 characters; description up to 2000).")
+                         : QStringLiteral("Nhập tiêu đề (tối đa 120 ký tự; mô tả tối đa 2000)."));
+        QLabel *error = inOpenDialogs<QLabel>(QStringLiteral("task-form-error"));
+        auto *dialog = inOpenDialogs<AppDialog>(QStringLiteral("new-task-dialog"));
+        QVERIFY(dialog);
+        QWidget *viewport = dialog->bodyLayout()->viewport();
+        const auto inside = [](QWidget *w, QWidget *frame) {
+            return w->isVisible() && frame->rect().contains(QRect(w->mapTo(frame, QPoint()), w->size()));
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(error->height() >= error->heightForWidth(error->width()) && inside(error, viewport)
+                                     && inside(dialog, route) && inside(form()->assignButton(), dialog)
+                                     && inside(form()->cancelButton(), dialog),
+                                 20000);
+        // With room the whole form is on screen; without it the rest is
+        // reached through the scroll bar.
+        QCOMPARE(dialog->bodyLayout()->verticalScrollBar()->isVisible(), scrolls);
+        if (!scrolls)
+            QVERIFY(inside(form(), viewport));
+        QVERIFY(form());
     }
 
     void aFailureOfAnotherKindIsShownAndClearsBusy()

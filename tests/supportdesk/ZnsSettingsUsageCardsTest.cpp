@@ -1,3 +1,4 @@
+#include "support/RoomCheck.h"
 #include "support/SettleKit.h"
 #include "support/TestRegistry.h"
 #include "support/ZnsProviders.h"
@@ -286,6 +287,43 @@ private Q_SLOTS:
         QTRY_COMPARE(body->logLayout(), ZnsLogLayout::the);
         QVERIFY(!body->findChildren<ZnsMessageCard *>().isEmpty());
         QCOMPARE(f->requestCount(QStringLiteral("GET"), usage), asked);
+    }
+
+    // The message table of the stand-in's month, wide and narrow, in both
+    // languages: each heading and cell has its own room (none over the one
+    // before it, none cut).
+    void everyCellOfTheLogHasItsOwnRoom_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("english");
+        QTest::addColumn<ZnsLogLayout>("layout");
+        for (const bool english : {false, true}) {
+            QTest::addRow("1600 %s", english ? "en" : "vi") << 1600 << english << ZnsLogLayout::day;
+            QTest::addRow("950 %s", english ? "en" : "vi") << 950 << english << ZnsLogLayout::day;
+            QTest::addRow("600 %s", english ? "en" : "vi") << 600 << english << ZnsLogLayout::vua;
+        }
+    }
+    void everyCellOfTheLogHasItsOwnRoom()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, english);
+        QFETCH(ZnsLogLayout, layout);
+        if (english)
+            settle(setAppLocale(f->net->container->notifier(appLocaleProvider), AppLocale(u"en")));
+        auto *card = f->show(new ZnsUsageCard(*f->net->container), width);
+        ZnsUsageBody *body = nullptr;
+        QTRY_VERIFY((body = visibleChild<ZnsUsageBody>(card, QStringLiteral("zns-thong-ke-than"))));
+        QTRY_COMPARE(body->logLayout(), layout);
+        QTRY_VERIFY(!body->findChildren<ZnsTableRow *>().isEmpty());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QList<QWidget *> lines{body->findChild<ZnsTableHeader *>()};
+        QVERIFY(lines.first());
+        for (ZnsTableRow *row : body->findChildren<ZnsTableRow *>())
+            lines << row;
+        for (QWidget *line : std::as_const(lines)) {
+            const QString fault = roomFaultIn(line);
+            QVERIFY2(fault.isEmpty(), qPrintable(fault));
+        }
     }
 
     void aFailedMonthShowsItsFailureAndRetries()

@@ -7,6 +7,7 @@
 #include "ui/ChipTone.h"
 #include "ui/ClampedLabel.h"
 #include "ui/FieldFrame.h"
+#include "ui/ReportTable.h"
 #include "ui/StatusChip.h"
 #include "ui/theme/Palette.h"
 #include "ui/theme/TypeRamp.h"
@@ -29,21 +30,6 @@ struct LeaveColumns
 LeaveColumns leaveColumnsFor(bool wide)
 {
     return wide ? LeaveColumns{170, 180, 220} : LeaveColumns{130, 150, 150};
-}
-
-}  // namespace
-
-namespace {
-
-// A column of its own width: the layout counts it at that width. A width
-// fixed on a widget whose policy ignores its size is not what the layout
-// counts: it placed the next column over it.
-void holdColumnWidth(QWidget *cell, int width)
-{
-    cell->setFixedWidth(width);
-    QSizePolicy policy = cell->sizePolicy();
-    policy.setHorizontalPolicy(QSizePolicy::Fixed);
-    cell->setSizePolicy(policy);
 }
 
 }  // namespace

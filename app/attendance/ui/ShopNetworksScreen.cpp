@@ -13,6 +13,7 @@
 #include "ui/AsyncValueView.h"
 #include "ui/Buttons.h"
 #include "ui/ChipTone.h"
+#include "ui/ClampedLabel.h"
 #include "ui/Dialogs.h"
 #include "ui/FieldFrame.h"
 #include "ui/Brand.h"
@@ -22,7 +23,6 @@
 #include "ui/StatusChip.h"
 #include "ui/theme/Palette.h"
 
-#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
@@ -199,12 +199,12 @@ QWidget *ShopNetworksScreen::buildRow(const AttendanceNetwork &network, QWidget 
     left->setSpacing(2);
     auto *head = new QHBoxLayout;
     head->setSpacing(8);
-    QLabel *ip = plainLabel(wrappableAddress(network.ip), 14, 600, palette::ink, row);
+    // A long address wraps, up to three lines (the last ending in an
+    // ellipsis), and the row is as high as the lines it draws at its width:
+    // a wrapped label whose size policy was set again lost its height for
+    // width and kept one line's height, clipping the lines under it.
+    auto *ip = new ClampedLabel(wrappableAddress(network.ip), appFont(14, 600), palette::ink, 3, row);
     ip->setObjectName(QStringLiteral("networkIp"));
-    ip->setWordWrap(true);
-    // A long address wraps, up to three lines.
-    ip->setMaximumHeight(QFontMetrics(ip->font()).lineSpacing() * 3 + 2);
-    ip->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     head->addWidget(ip, 1);
     head->addWidget(networkChipFor(network, t, row));
     head->addStretch(1);

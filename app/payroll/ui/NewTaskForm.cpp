@@ -20,6 +20,7 @@
 #include "ui/Dialogs.h"
 #include "ui/FieldFrame.h"
 #include "ui/Layout.h"
+#include "ui/ScrollIntoView.h"
 #include "ui/WrapLayout.h"
 #include "ui/dates/DatePickDialog.h"
 #include "ui/theme/Palette.h"
@@ -464,6 +465,10 @@ void NewTaskForm::setError(const std::optional<QString> &error)
     m_error = error;
     m_errorLabel->setText(error.value_or(QString()));
     m_errorLabel->setVisible(error.has_value());
+    // In a short window the dialog's body scrolls: the line under the
+    // pickers is brought into view rather than left below the fold.
+    if (error)
+        scrollIntoViewSoon(m_errorLabel);
 }
 
 void NewTaskForm::setBusy(bool busy)

@@ -53,12 +53,6 @@ QString typeKey(const ZnsMessageRecord &m)
     return QStringLiteral("zns-loai-") + (m.orderNumber ? QString::number(*m.orderNumber) : QString());
 }
 
-QWidget *fixed(QWidget *cell, int width)
-{
-    cell->setFixedWidth(width);
-    return cell;
-}
-
 QHBoxLayout *rowLayout(QWidget *row)
 {
     auto *line = new QHBoxLayout(row);
@@ -88,17 +82,17 @@ ZnsTableHeader::ZnsTableHeader(ZnsLogLayout layout, const AppLocalizations &text
     setObjectName(QStringLiteral("zns-bang-dau"));
     QHBoxLayout *line = rowLayout(this);
     const bool full = layout == ZnsLogLayout::day;
-    line->addWidget(fixed(tableHeaderCell(pickText(texts, QStringLiteral("Đơn"), QStringLiteral("Order"))), full ? 72 : 112));
+    line->addWidget(holdColumnWidth(tableHeaderCell(pickText(texts, QStringLiteral("Đơn"), QStringLiteral("Order"))), full ? 72 : 112));
     if (full)
-        line->addWidget(fixed(tableHeaderCell(pickText(texts, QStringLiteral("Loại tin"), QStringLiteral("Message"))), 128));
-    line->addWidget(fixed(tableHeaderCell(pickText(texts, QStringLiteral("Trạng thái"), QStringLiteral("Status"))), 104));
+        line->addWidget(holdColumnWidth(tableHeaderCell(pickText(texts, QStringLiteral("Loại tin"), QStringLiteral("Message"))), 128));
+    line->addWidget(holdColumnWidth(tableHeaderCell(pickText(texts, QStringLiteral("Trạng thái"), QStringLiteral("Status"))), 104));
     line->addWidget(tableHeaderCell(pickText(texts, QStringLiteral("Lý do"), QStringLiteral("Reason"))), 1);
-    line->addWidget(fixed(tableHeaderCell(pickText(texts, QStringLiteral("Phí"), QStringLiteral("Fee")), true), 84));
+    line->addWidget(holdColumnWidth(tableHeaderCell(pickText(texts, QStringLiteral("Phí"), QStringLiteral("Fee")), true), 84));
     // Every table has the time a message was queued; the full one also
     // when it went out.
-    line->addWidget(fixed(tableHeaderCell(pickText(texts, QStringLiteral("Tạo lúc"), QStringLiteral("Queued at")), true), 92));
+    line->addWidget(holdColumnWidth(tableHeaderCell(pickText(texts, QStringLiteral("Tạo lúc"), QStringLiteral("Queued at")), true), 92));
     if (full)
-        line->addWidget(fixed(tableHeaderCell(pickText(texts, QStringLiteral("Gửi lúc"), QStringLiteral("Sent at")), true), 92));
+        line->addWidget(holdColumnWidth(tableHeaderCell(pickText(texts, QStringLiteral("Gửi lúc"), QStringLiteral("Sent at")), true), 92));
 }
 
 ZnsTableRow::ZnsTableRow(const ZnsMessageRecord &m, ZnsLogLayout layout, const AppLocalizations &texts, QWidget *parent)
@@ -117,26 +111,26 @@ ZnsTableRow::ZnsTableRow(const ZnsMessageRecord &m, ZnsLogLayout layout, const A
     auto *type = new ClampedLabel(znsMessageTypeText(m.type, texts), appFont(12), palette::muted, full ? 1 : 2);
     type->setObjectName(typeKey(m));
     if (full) {
-        line->addWidget(fixed(order, 72));
-        line->addWidget(fixed(type, 128));
+        line->addWidget(holdColumnWidth(order, 72));
+        line->addWidget(holdColumnWidth(type, 128));
     } else {
         orderColumn->addWidget(type);
-        line->addWidget(fixed(order, 112));
+        line->addWidget(holdColumnWidth(order, 112));
     }
-    line->addWidget(fixed(chipCell(m, texts), 104));
+    line->addWidget(holdColumnWidth(chipCell(m, texts), 104));
     auto *reason = new ClampedLabel(znsReasonCell(m, texts), appFont(13), palette::ink, 2);
     reason->setObjectName(QStringLiteral("zns-ly-do"));
     line->addWidget(reason, 1);
     auto *fee = new StyledLabel(formatMoney(m.fee), false, palette::ink, true);
     fee->setObjectName(QStringLiteral("zns-phi-tin"));
-    line->addWidget(fixed(fee, 84));
+    line->addWidget(holdColumnWidth(fee, 84));
     auto *queued = new StyledLabel(znsTimeText(m.createdAt, false), false, palette::muted, true);
     queued->setObjectName(QStringLiteral("zns-tao-luc"));
-    line->addWidget(fixed(queued, 92));
+    line->addWidget(holdColumnWidth(queued, 92));
     if (full) {
         auto *sent = new StyledLabel(znsTimeText(m.sentAt, false), false, palette::muted, true);
         sent->setObjectName(QStringLiteral("zns-gui-luc"));
-        line->addWidget(fixed(sent, 92));
+        line->addWidget(holdColumnWidth(sent, 92));
     }
 }
 
