@@ -567,6 +567,53 @@ private Q_SLOTS:
                      formatMoney(saved ? later->price : 2 * sold->price + later->price));
     }
 
+    // A dish tapped while the order is out on the server begins the next
+    // sale: once the order is made, the page stays with that dish instead of
+    // moving to the order list and leaving it behind. Nothing tapped, the
+    // page moves on as usual.
+    void aDishTappedDuringACreatedOrderKeepsThePage_data()
+    {
+        QTest::addColumn<bool>("tapped");
+        QTest::newRow("a dish tapped meanwhile") << true;
+        QTest::newRow("nothing tapped") << false;
+    }
+    void aDishTappedDuringACreatedOrderKeepsThePage()
+    {
+        QFETCH(bool, tapped);
+        CreateOrderScreen *screen = nullptr;
+        QList<const standin::SampleMenuDishEntry *> dishes;
+        openWithOnePlainDish(screen, dishes);
+        if (QTest::currentTestFailed())
+            return;
+        const standin::SampleMenuDishEntry *sold = dishes.at(0);
+        const standin::SampleMenuDishEntry *later = dishes.at(1);
+
+        f->server.holdAnswers(ordersPath());
+        counterClick(screen->submitButton());
+        QTRY_COMPARE_WITH_TIMEOUT(f->server.answersHeld(), 1, settleTimeoutMs);
+        QVERIFY(screen->isBusy());
+        if (tapped)
+            counterClick(card(screen, later->id));
+        f->server.releaseHeldAnswers();
+
+        QTRY_COMPARE_WITH_TIMEOUT(counterResultMessage(), QStringLiteral("Đã tạo đơn"), settleTimeoutMs);
+        QCOMPARE(sentBodies().size(), 1);
+        const QJsonArray sent = sentBodies().at(0).value(QStringLiteral("items")).toArray();
+        QCOMPARE(sent.size(), 1);
+        QCOMPARE(sent.at(0).toObject().value(QStringLiteral("menu_item_id")).toString(), sold->id);
+        counterCloseResult();
+        QTRY_VERIFY(!screen->isBusy());
+        if (tapped) {
+            QTRY_COMPARE(cart(), QList<CartLine>{counterPlainLine(*later, 1)});
+            QVERIFY(settleRequests(*f));
+            QCOMPARE(ordersVisits, 0);
+            QCOMPARE(cart(), QList<CartLine>{counterPlainLine(*later, 1)});
+        } else {
+            QTRY_COMPARE(ordersVisits, 1);
+            QVERIFY(cart().isEmpty());
+        }
+    }
+
     void theKeyHoldsForTheSameCartAndEndsOnAConflict()
     {
         CreateOrderScreen *screen = showScreen();

@@ -689,7 +689,15 @@ void CreateOrderScreen::runSubmission()
         if (self)
             self->setBusy(busy);
     };
-    page.goToOrders = m_settings.goToOrders;
+    // A dish tapped while the order was out has begun the next sale: the
+    // page stays with it (its add may still be reading the dish's options)
+    // rather than leave it behind on the way to the order list.
+    page.goToOrders = [self, goToOrders = m_settings.goToOrders] {
+        if (self && (self->m_addsUnderWay > 0 || !self->m_cart.isEmpty()))
+            return;
+        if (goToOrders)
+            goToOrders();
+    };
     ProviderContainer *c = &m_container;
     runDetached([self, c, page]() { return submitAndRelease(self, c, page); }, QStringLiteral("[counter] gửi đơn"));
 }
