@@ -818,15 +818,19 @@ private Q_SLOTS:
         open();
         openClaims();
         const QString path = claimPath(QStringLiteral("c-dung"), "approve");
-        f->server.failNext(1, Reply::json(QJsonObject{{QStringLiteral("ok"), true}}).withDelay(300), path);
+        f->server.failNext(1, Reply::json(QJsonObject{{QStringLiteral("ok"), true}}), path);
+        // The answer is held back until the dialog has closed.
+        f->server.holdAnswers(path);
         // Held here so that the reload after the answer shows as a request.
         const QString key = formatQueryDate(monday) + u'|' + formatQueryDate(monday.addDays(6));
         Subscription claims = f->container->listen(clockOutClaimsProvider(key), [](const auto &) {}, true);
         pressInRow(QStringLiteral("c-dung"), "claimApprove");
         QTRY_COMPARE(f->server.requestsTo(QStringLiteral("POST"), path).size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(f->server.answersHeld(), 1, 20000);
         const qsizetype gets = f->server.requestsTo(QStringLiteral("GET"), claimsPath()).size();
         click(inOpenDialogs(QStringLiteral("claimsBack")));
         QTRY_VERIFY(inOpenDialogs(QStringLiteral("clockOutClaimsDialog")) == nullptr);
+        f->server.releaseHeldAnswers();
         // The answer came and the lists reloaded, but nothing is said.
         QTRY_VERIFY(f->server.requestsTo(QStringLiteral("GET"), claimsPath()).size() > gets);
         QCoreApplication::processEvents();

@@ -312,12 +312,17 @@ private Q_SLOTS:
     void theOutcomeShowsAfterThePageWent()
     {
         openPage(1000);
-        f->server.failNext(1, Reply::json(QJsonObject{}).withDelay(300), decisionPath("lv-1", "approve"));
+        f->server.failNext(1, Reply::json(QJsonObject{}), decisionPath("lv-1", "approve"));
+        // The answer is held back until the page has gone.
+        f->server.holdAnswers(decisionPath("lv-1", "approve"));
         click(inEntry<ContentButton>(QStringLiteral("lv-1"), "leaveApprove"));
         QTRY_VERIFY(topRoute());
         topRoute()->closeWith(true);
         QTRY_COMPARE(f->server.requestsTo(QStringLiteral("POST"), decisionPath("lv-1", "approve")).size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(f->server.answersHeld(), 1, 20000);
+        QVERIFY(!inOpenDialogs(QStringLiteral("resultDialog")));
         delete page.data();
+        f->server.releaseHeldAnswers();
         QTRY_VERIFY(inOpenDialogs(QStringLiteral("resultDialog")));
     }
 

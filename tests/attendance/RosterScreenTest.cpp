@@ -500,15 +500,20 @@ private Q_SLOTS:
     {
         TrafficCapture traffic;
         open();
-        f->server.failNext(1, Reply::json(QJsonObject{{QStringLiteral("created"), 2}}).withDelay(300),
-                           hrPathOf(QStringLiteral("/assignments/bulk")));
+        const QString path = hrPathOf(QStringLiteral("/assignments/bulk"));
+        f->server.failNext(1, Reply::json(QJsonObject{{QStringLiteral("created"), 2}}), path);
+        // The answer is held back until the page has gone, however slow the
+        // machine, so it lands on a closed page.
+        f->server.holdAnswers(path);
         click(named(QStringLiteral("roster-assign")));
         QVERIFY(QTest::qWaitFor([] { return inOpenDialogs(QStringLiteral("assign-submit")) != nullptr; }));
         press(QStringLiteral("assign-submit"));
         QVERIFY(QTest::qWaitFor([this] {
             return !f->server.requestsTo(QStringLiteral("POST"), hrPathOf(QStringLiteral("/assignments/bulk"))).isEmpty();
         }));
+        QTRY_COMPARE_WITH_TIMEOUT(f->server.answersHeld(), 1, 20000);
         screen.reset();
+        f->server.releaseHeldAnswers();
         // The late answer reaches the app, which would show its result now.
         QTRY_VERIFY_WITH_TIMEOUT(endsSeenByClient(QStringLiteral("/assignments/bulk")) >= 1, 20000);
         runPostedWork();

@@ -286,11 +286,20 @@ private slots:
     void signOutWhileTheRegistrationWaitsOpensNothing()
     {
         signInForReal();
-        net().server.failNext(1, Reply::json(QJsonObject{{QStringLiteral("ok"), true}}).withDelay(300),
+        net().server.failNext(1, Reply::json(QJsonObject{{QStringLiteral("ok"), true}}),
                               QStringLiteral("/devices/register"));
+        // The registration's answer is held back until the sign-out has run.
+        net().server.holdAnswers(QStringLiteral("/devices/register"));
         const Pending<bool> pending = pendingOf(registrar()->registerDesk());
         QTRY_COMPARE(registrations().size(), 1);
-        settle(registrar()->unregisterDeskDevice());
+        QTRY_COMPARE_WITH_TIMEOUT(net().server.answersHeld(), 1, 20000);
+        // The sign-out's DELETE goes to the same path, so it is held too:
+        // both are let go once it is out.
+        const Pending<bool> unregistered = pendingOf(registrar()->unregisterDeskDevice());
+        QTRY_COMPARE_WITH_TIMEOUT(net().server.answersHeld(), 2, 20000);
+        QVERIFY(!pending.isDone());
+        net().server.releaseHeldAnswers();
+        QVERIFY(unregistered.waitDone(20000));
         // The late answer is in: whatever it would open is on its way.
         QVERIFY(pending.waitDone(20000));
         QVERIFY(settleRequests(net().server));

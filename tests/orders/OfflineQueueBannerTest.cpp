@@ -119,7 +119,9 @@ private slots:
     {
         oqt::QueueFixture f({oqt::queuedOrder("k-01")});
         f.signInTo("s-1");
-        f.net.server.on("POST", f.postPath(), Reply::error(503, "BUSY").withDelay(200));
+        f.net.server.on("POST", f.postPath(), Reply::error(503, "BUSY"));
+        // The answer is held back while the button is looked at.
+        f.net.server.holdAnswers(f.postPath());
         f.loadedQueue();
         QWidget window;
         auto *layout = new QVBoxLayout(&window);
@@ -128,8 +130,10 @@ private slots:
         QVERIFY(bannerTestShow(window));
         QCOMPARE(banner->syncButton()->text(), QStringLiteral("Gửi lại"));
         bannerTestClick(banner->syncButton());
+        QTRY_COMPARE_WITH_TIMEOUT(f.net.server.answersHeld(), 1, 20000);
         QTRY_COMPARE(banner->syncButton()->text(), QStringLiteral("Đang gửi…"));
         QVERIFY(!banner->syncButton()->isEnabled());
+        f.net.server.releaseHeldAnswers();
         // Deferred by a busy store: nothing was sent, so it is no success.
         QTRY_COMPARE(bannerTestRoutes(window).size(), 1);
         DialogRoute *result = bannerTestRoutes(window).first();

@@ -844,17 +844,21 @@ private Q_SLOTS:
         for (const QJsonObject &a : standin::sampleOrdersOf(*store)->staff)
             staff.append(a);
         f->server.on(QStringLiteral("GET"), QStringLiteral("/stores/{id}/staff"),
-                     Reply::json(QJsonObject{{QStringLiteral("staff"), staff}}).withDelay(300));
+                     Reply::json(QJsonObject{{QStringLiteral("staff"), staff}}));
         showScreen(900, 700);
         openOrderDetailDialog(window.get(), *f->container, orderId);
         QTRY_VERIFY(test::inOpenDialogs(QStringLiteral("reassign-delivery")) && test::inOpenDialogs(QStringLiteral("reassign-delivery"))->isVisible());
+        // The staff list's answer is held back while the dialog is looked at.
+        f->server.holdAnswers(QStringLiteral("/stores/{id}/staff"));
         // Keyboard activation, as a user tabbing to it would.
         test::inOpenDialogs<ReassignDeliveryButton>(QStringLiteral("reassign-delivery"))->pressAndRun();
         QTRY_VERIFY_WITH_TIMEOUT(test::inOpenDialogs(QStringLiteral("reassign-staff")), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(f->server.answersHeld(), 1, 20000);
         QWidget *list = test::inOpenDialogs(QStringLiteral("reassign-staff"));
         QVERIFY(list->findChild<QWidget *>(QStringLiteral("loadingFace")));
         QVERIFY(!list->findChild<QWidget *>(QStringLiteral("retryingFace")));
         QVERIFY(test::inOpenDialogs(QStringLiteral("reassign-unassign")));
+        f->server.releaseHeldAnswers();
         QTRY_VERIFY(test::inOpenDialogs(QStringLiteral("reassign-to-acc-staff-4")));
         // Neither the carrier nor an inactive account is offered.
         QVERIFY(!test::inOpenDialogs(QStringLiteral("reassign-to-") + carrier));

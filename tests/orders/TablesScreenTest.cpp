@@ -336,10 +336,13 @@ private Q_SLOTS:
         const QPointer<RemoteQrCard> card = screen->findChild<RemoteQrCard *>();
         const QString path = QStringLiteral("/stores/{storeId}/remote-qr");
         const QString sentence = QStringLiteral("Mã QR đặt từ xa đang bị khoá, thử lại sau.");
-        f->server.failNext(1, Reply::error(409, QStringLiteral("REMOTE_QR_LOCKED"), sentence).withDelay(1500), path);
+        f->server.failNext(1, Reply::error(409, QStringLiteral("REMOTE_QR_LOCKED"), sentence), path);
+        // The refusal is held back until the grid has been built again.
+        f->server.holdAnswers(path);
 
         tablesClick(toggle);
         QTRY_COMPARE(f->server.requestsTo(QStringLiteral("PATCH"), path).size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(f->server.answersHeld(), 1, 20000);
         QVERIFY(card && card->busy());
 
         // A live event while the switch is out: the grid is built again.
@@ -354,6 +357,9 @@ private Q_SLOTS:
         AppCheckbox *again = screen->findChild<AppCheckbox *>(QStringLiteral("remote-qr-switch"));
         QVERIFY(again && !again->isEnabled());
         tablesClick(again);
+        QVERIFY(test::roundTrip(*f));
+        QCOMPARE(f->server.requestsTo(QStringLiteral("PATCH"), path).size(), 1);
+        f->server.releaseHeldAnswers();
 
         QTRY_VERIFY_WITH_TIMEOUT(test::inOpenDialogs(QStringLiteral("resultDialog")), 15000);
         QCOMPARE(test::inOpenDialogs<QLabel>(QStringLiteral("resultMessage"))->text(), sentence);
@@ -538,13 +544,19 @@ private Q_SLOTS:
         const QString path = tile->table().qrEnabled ? QStringLiteral("/admin/tables/table-2/qr/disable")
                                                      : QStringLiteral("/admin/tables/table-2/qr/enable");
         const QString sentence = QStringLiteral("Bàn này đang bị khoá, thử lại sau.");
-        f->server.failNext(1, Reply::error(409, QStringLiteral("TABLE_LOCKED"), sentence).withDelay(400), path);
+        f->server.failNext(1, Reply::error(409, QStringLiteral("TABLE_LOCKED"), sentence), path);
+        // The refusal is held back until the second choice has been made.
+        f->server.holdAnswers(path);
         const qsizetype loads = f->server.requestsTo(QStringLiteral("GET"), QStringLiteral("/stores/{storeId}/tables")).size();
 
         tablesPickAction(tile, 1);
+        QTRY_COMPARE_WITH_TIMEOUT(f->server.answersHeld(), 1, 20000);
         QTRY_VERIFY(isTableActionRunning(QStringLiteral("table-2")));
         // The same choice again while the first write is still out.
         tablesPickAction(tile, 1);
+        QVERIFY(test::roundTrip(*f));
+        QCOMPARE(f->server.requestsTo(QStringLiteral("PATCH"), path).size(), 1);
+        f->server.releaseHeldAnswers();
 
         QTRY_VERIFY(test::inOpenDialogs(QStringLiteral("resultDialog")));
         auto *message = test::inOpenDialogs<QLabel>(QStringLiteral("resultMessage"));

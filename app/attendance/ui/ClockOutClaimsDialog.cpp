@@ -42,7 +42,7 @@ namespace {
 
 // Where a claim decision reports: the claims dialog (no result once it has
 // closed) and the windows under it. Ids only: a reload rebuilds the rows.
-using ClaimDecisionPlace = ActionPlace<QWidget>;
+using ClaimDecisionPlace = ActionPlace<DialogRoute>;
 
 QCoro::Task<> runClaimDecision(ClaimDecisionPlace place, QString id, std::optional<QString> rejectReason)
 {
@@ -71,7 +71,9 @@ QCoro::Task<> runClaimDecision(ClaimDecisionPlace place, QString id, std::option
         c->invalidate(clockOutClaimsProvider);
     if (failure)
         qCInfo(lcClaims) << "claim decision failed for" << id << (code ? *code : QStringLiteral("(no answer)"));
-    if (!place.page || !place.host)
+    // A dialog the owner has closed is gone for the outcome, also while its
+    // closing still plays and the route is not yet deleted.
+    if (!place.page || place.page->isClosing() || !place.host)
         co_return;
     if (!failure) {
         openResultDialog(place.host.widget(), texts, true, std::nullopt, {}, false);

@@ -156,14 +156,18 @@ private slots:
     void lateMeAnswerIsDropped()
     {
         f->storeTokens(QStringLiteral("a"), QStringLiteral("r"));
-        f->server.on(QStringLiteral("GET"), QStringLiteral("/auth/me"),
-                     Reply::json(staffJson(QStringLiteral("OWNER"))).withDelay(400));
+        f->server.on(QStringLiteral("GET"), QStringLiteral("/auth/me"), Reply::json(staffJson(QStringLiteral("OWNER"))));
+        // The answer is held back until the watchdog has given up.
+        f->server.holdAnswers(QStringLiteral("/auth/me"));
         Pending<bool> restore(controller()->restoreSession());
         QVERIFY(QTest::qWaitFor([&] { return !f->server.requestsTo(QStringLiteral("GET"), QStringLiteral("/auth/me")).isEmpty(); }));
+        QTRY_COMPARE_WITH_TIMEOUT(f->server.answersHeld(), 1, 20000);
         f->clock.advance(8s);
         QCOMPARE(status(), AuthStatus::unauthenticated);
         f->clock.advance(1s);
+        f->server.releaseHeldAnswers();
 
+        // The restore ends only once the late owner is in.
         QVERIFY(restore.waitDone());
         QCOMPARE(restore.value(), false);
         QCOMPARE(status(), AuthStatus::unauthenticated);

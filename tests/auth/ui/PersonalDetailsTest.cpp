@@ -102,18 +102,22 @@ private slots:
     // the button keeps its width; both go back when the answer comes.
     void savingShowsTheRingInTheIconsPlace()
     {
-        f->server.failNext(1, standin::Reply::json(QJsonObject{}).withDelay(400), QStringLiteral("/me/employee"));
+        f->server.failNext(1, standin::Reply::json(QJsonObject{}), QStringLiteral("/me/employee"));
+        // The save's answer is held back while the button is looked at.
+        f->server.holdAnswers(QStringLiteral("/me/employee"));
         retype(form()->phoneField(), QStringLiteral("0903 123 457"));
         PrimaryButton *save = form()->saveButton();
         const int width = save->width();
         QVERIFY(!form()->saveRing());
         click(save);
+        QTRY_COMPARE_WITH_TIMEOUT(f->server.answersHeld(), 1, 20000);
         QTRY_VERIFY(form()->isSaving());
         ProgressRing *ring = form()->saveRing();
         QVERIFY(ring && ring->isVisible());
         QCOMPARE(ring->size(), QSize(14, 14));
         QVERIFY((QRectF(ring->geometry()).center() - save->iconRect().center()).manhattanLength() <= 1.0);
         QCOMPARE(save->width(), width);
+        f->server.releaseHeldAnswers();
         QTRY_VERIFY_WITH_TIMEOUT(!form() || !form()->isSaving(), 20000);
         if (form())
             QVERIFY(!form()->saveRing());

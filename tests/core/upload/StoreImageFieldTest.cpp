@@ -221,10 +221,14 @@ private Q_SLOTS:
         QCOMPARE(f->server.requestsTo(QStringLiteral("POST"), menuUploads).size(), sent);
 
         // The next attempt clears the line when it begins.
-        f->server.on(QStringLiteral("POST"), menuUploads, Reply::json(imageUrl(storedUrl)).withDelay(200));
+        f->server.on(QStringLiteral("POST"), menuUploads, Reply::json(imageUrl(storedUrl)));
+        // Its answer is held back while the line is looked at.
+        f->server.holdAnswers(menuUploads);
         pick(writeFile(QStringLiteral("small.jpg"), QByteArray("\xFF\xD8\xFF\xE0 small", 10)));
+        QTRY_COMPARE_WITH_TIMEOUT(f->server.answersHeld(), 1, 20000);
         QVERIFY(QTest::qWaitFor([this] { return field->isBusy(); }));
         QVERIFY(!field->errorText());
+        f->server.releaseHeldAnswers();
         QVERIFY(waitIdle());
         QCOMPARE(changes, QStringList{storedUrl});
     }
@@ -245,17 +249,23 @@ private Q_SLOTS:
 
     void whileUploadingTheButtonsAreOffAndTheRingShows()
     {
-        f->server.on(QStringLiteral("POST"), menuUploads, Reply::json(imageUrl(storedUrl)).withDelay(300));
+        f->server.on(QStringLiteral("POST"), menuUploads, Reply::json(imageUrl(storedUrl)));
+        // The upload's answer is held back while the field is looked at.
+        f->server.holdAnswers(menuUploads);
         StoreImageField::Settings s;
         s.imageUrl = QStringLiteral("https://cdn.example/old.jpg");
         makeField(std::move(s));
         pick(writeFile(QStringLiteral("a.jpg"), QByteArray("\xFF\xD8\xFF\xE0 data", 9)));
+        QTRY_COMPARE_WITH_TIMEOUT(f->server.answersHeld(), 1, 20000);
         QVERIFY(QTest::qWaitFor([this] { return field->isBusy(); }));
         QCOMPARE(field->preview()->content(), StoreImagePreview::Content::busy);
         QVERIFY(field->chooseButton()->states().testFlag(InteractionState::disabled));
         QVERIFY(field->removeButton()->states().testFlag(InteractionState::disabled));
         // A click now starts nothing.
         QTest::mouseClick(field->chooseButton(), Qt::LeftButton);
+        QVERIFY(roundTrip(*f));
+        QCOMPARE(f->server.requestsTo(QStringLiteral("POST"), menuUploads).size(), 1);
+        f->server.releaseHeldAnswers();
         QVERIFY(waitIdle());
         QCOMPARE(busy, (QList<bool>{true, false}));
         QVERIFY(!field->chooseButton()->states().testFlag(InteractionState::disabled));

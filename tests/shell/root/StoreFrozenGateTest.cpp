@@ -183,10 +183,14 @@ private slots:
 
     void notFrozenBeforeTheFirstValue()
     {
-        f->net->server.on(QStringLiteral("GET"), deletionPath, Reply::json(pendingState(5)).withDelay(300));
+        f->net->server.on(QStringLiteral("GET"), deletionPath, Reply::json(pendingState(5)));
+        // The first value is held back while the gate is looked at.
+        f->net->server.holdAnswers(deletionPath);
         f->net->signIn(owner());
         QTRY_VERIFY(!f->net->server.requestsTo(QStringLiteral("GET"), deletionPath).isEmpty());
+        QTRY_COMPARE_WITH_TIMEOUT(f->net->server.answersHeld(), 1, 20000);
         QVERIFY(!gate()->isFrozen());
+        f->net->server.releaseHeldAnswers();
         QTRY_VERIFY(gate()->isFrozen());
     }
 

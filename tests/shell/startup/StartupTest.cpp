@@ -211,14 +211,23 @@ private slots:
 
     void slowServerGivesWayToSignInAfterEightSeconds()
     {
+        TrafficCapture traffic;
         storeSession(false);
-        server->on(QStringLiteral("GET"), QStringLiteral("/auth/me"), Reply::json(meReply(QStringLiteral("OWNER"), {})).withDelay(400));
+        server->on(QStringLiteral("GET"), QStringLiteral("/auth/me"), Reply::json(meReply(QStringLiteral("OWNER"), {})));
+        // The answer is held back for as long as the splash is looked at.
+        server->holdAnswers(QStringLiteral("/auth/me"));
         start();
         QVERIFY(QTest::qWaitFor([&] { return !meRequests().isEmpty(); }));
+        QTRY_COMPARE_WITH_TIMEOUT(server->answersHeld(), 1, 20000);
         QCOMPARE(location(), QStringLiteral("/splash"));
         clock->advance(7999ms);
         QCOMPARE(location(), QStringLiteral("/splash"));
         clock->advance(1ms);
+        QCOMPARE(location(), QStringLiteral("/login"));
+        // The late owner reaches the app and leaves the sign-in page up.
+        server->releaseHeldAnswers();
+        QTRY_VERIFY_WITH_TIMEOUT(endsSeenByClient(QStringLiteral("/auth/me")) >= 1, 20000);
+        runPostedWork();
         QCOMPARE(location(), QStringLiteral("/login"));
     }
 
