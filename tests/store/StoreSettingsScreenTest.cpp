@@ -331,6 +331,9 @@ private Q_SLOTS:
         f->server.failNext(1, Reply::json(QJsonObject{{QStringLiteral("image_url"), uploaded}}), uploads);
         // The upload's answer is held back across the language switch.
         f->server.holdAnswers(uploads);
+        // A change of its own, so that only the running upload holds Save.
+        type("storeName", QStringLiteral("Khác"));
+        QVERIFY(saveEnabled());
         QPointer<StoreImageField> logo = named<StoreImageField>("storeLogo");
         click(logo->chooseButton());
         QTRY_COMPARE_WITH_TIMEOUT(f->server.answersHeld(), 1, settleTimeoutMs);
