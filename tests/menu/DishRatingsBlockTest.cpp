@@ -314,23 +314,30 @@ private Q_SLOTS:
     {
         TrafficCapture traffic;
         f->server().on(QStringLiteral("GET"), ratingsFeedRoute,
-                       Reply::json(QJsonObject{{QStringLiteral("ratings"), QJsonArray{}}}).withDelay(150));
+                       Reply::json(QJsonObject{{QStringLiteral("ratings"), QJsonArray{}}}));
         QWidget window;
         QVERIFY(showWindow(window, {800, 600}));
         DishRatingRow row = boardRow(QStringLiteral("mon-01"), QStringLiteral("Phở bò"), 4);
+        // The feed's answer is held back while its loading face is looked at.
+        f->server().holdAnswers(ratingsFeedRoute);
         openDishRatingFeed(&window, f->container(), row, QString(), QString());
+        QTRY_COMPARE_WITH_TIMEOUT(f->server().answersHeld(), 1, 20000);
         QVERIFY(QTest::qWaitFor([] { return inOpenDialogs(QStringLiteral("dish-feed-loading")) != nullptr; }));
         QVERIFY(!inOpenDialogs(QStringLiteral("dish-feed-empty")));
+        f->server().releaseHeldAnswers();
         QVERIFY(QTest::qWaitFor([] { return inOpenDialogs(QStringLiteral("dish-feed-empty")) != nullptr; }));
         QVERIFY(!inOpenDialogs(QStringLiteral("dish-feed-more")));
         openDialogRoutes().first()->dismiss();
 
         // Open again and close before the answer comes.
+        f->server().holdAnswers(ratingsFeedRoute);
         DialogRoute *again = openDishRatingFeed(&window, f->container(), row, QString(), QString());
+        QTRY_COMPARE_WITH_TIMEOUT(f->server().answersHeld(), 1, 20000);
         QVERIFY(QTest::qWaitFor([] { return inOpenDialogs(QStringLiteral("dish-feed-loading")) != nullptr; }));
         QPointer<DialogRoute> gone(again);
         again->dismiss();
         QVERIFY(QTest::qWaitFor([&] { return gone.isNull(); }));
+        f->server().releaseHeldAnswers();
         // The late answer reaches the client, which would show it now.
         QTRY_VERIFY_WITH_TIMEOUT(endsSeenByClient(ratingsFeedRoute) >= 2, 20000);
         QVERIFY(settleRequests(f->server()));

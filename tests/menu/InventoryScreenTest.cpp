@@ -82,10 +82,15 @@ class InventoryScreenTest : public QObject
     std::unique_ptr<QWidget> window;
     QPointer<InventoryScreen> screen;
 
-    void start(const Reply &list, QSize size = QSize(1100, 700), const QString &locale = QStringLiteral("en"))
+    // With `holdList`, the list's answer is held back from the start until
+    // the test lets it go.
+    void start(const Reply &list, QSize size = QSize(1100, 700), const QString &locale = QStringLiteral("en"),
+               bool holdList = false)
     {
         net = std::make_unique<NetFixture>(QList<ProviderOverride>{overrideInitialLocale(AppLocale(locale))});
         net->server.on(QStringLiteral("GET"), inventoryScreenItemsPath, list);
+        if (holdList)
+            net->server.holdAnswers(inventoryScreenItemsPath);
         net->storeTokens(QStringLiteral("access-1"), QStringLiteral("refresh-1"));
         net->signIn(owner(QStringLiteral("u-1"), QStringLiteral("s-1")));
         window = std::make_unique<QWidget>();
@@ -390,10 +395,12 @@ private slots:
 
     void restockWaitsAndSendsToTheChosenItem()
     {
-        start(itemsReply(mixedItems).withDelay(300));
+        start(itemsReply(mixedItems), QSize(1100, 700), QStringLiteral("en"), true);
+        QTRY_COMPARE_WITH_TIMEOUT(net->server.answersHeld(), 1, settleTimeoutMs);
         click(screen->restockButton());
         runPostedWork();
         QVERIFY(!topDialog());
+        net->server.releaseHeldAnswers();
         QTRY_VERIFY(topDialog());
         QCOMPARE(qobject_cast<AppDialog *>(topDialog()->card())->titleLabel()->text(), QStringLiteral("Restock"));
         auto *select = inOpenDialogs<AppComboBox>(QStringLiteral("stock-item-select"));
@@ -401,10 +408,17 @@ private slots:
         select->comboBox()->setFocus();
         QTest::keyClick(select->comboBox(), Qt::Key_Down);
         const QString path = QStringLiteral("/inventory/items/low-plain/adjust");
-        net->server.on(QStringLiteral("POST"), path, Reply::json(QJsonObject{}).withDelay(200));
+        net->server.on(QStringLiteral("POST"), path, Reply::json(QJsonObject{}));
+        // The first Apply's answer is held back: whatever a second Apply
+        // sent is on the stand-in before it is let go.
+        net->server.holdAnswers(path);
         auto *apply = inOpenDialogs<AccentButton>(QStringLiteral("stock-apply"));
         click(apply);
         click(apply);
+        QTRY_COMPARE_WITH_TIMEOUT(net->server.answersHeld(), 1, settleTimeoutMs);
+        QVERIFY(roundTrip(*net));
+        QCOMPARE(posts(path).size(), 1);
+        net->server.releaseHeldAnswers();
         QTRY_VERIFY(!inOpenDialogs<AccentButton>(QStringLiteral("stock-apply")));
         QCOMPARE(posts(path).size(), 1);
         QCOMPARE(QString::fromUtf8(posts(path).first().body).left(32), QStringLiteral("{\"type\":\"IMPORT\",\"quantity\":1,\"n"));

@@ -899,16 +899,20 @@ private slots:
         openMenuItemDialog(screen, f->container(), item);
         GroupChip *add = nullptr;
         QTRY_VERIFY((add = inOpenDialogs<GroupChip>(QStringLiteral("menu-item-add-group"))));
-        f->server().on(QStringLiteral("POST"), QStringLiteral("/menu/items/{itemId}/option-groups/{groupId}"),
-                       Reply::json(QJsonObject{{"ok", true}}).withDelay(400));
+        const QString attach = QStringLiteral("/menu/items/{itemId}/option-groups/{groupId}");
+        f->server().on(QStringLiteral("POST"), attach, Reply::json(QJsonObject{{"ok", true}}));
         click(add);
         PickerRow *row = nullptr;
         QTRY_VERIFY((row = inOpenDialogs<PickerRow>(QStringLiteral("group-picker-og-topping"))));
         f->server().clearRequests();
+        // The attach's answer is held back while the pills are looked at.
+        f->server().holdAnswers(attach);
         click(row);
+        QTRY_COMPARE_WITH_TIMEOUT(f->server().answersHeld(), 1, 20000);
         // While the attach runs, the pills do nothing.
         QTRY_VERIFY(inOpenDialogs<GroupChip>(QStringLiteral("menu-item-add-group"))
                     && !inOpenDialogs<GroupChip>(QStringLiteral("menu-item-add-group"))->isPressEnabled());
+        f->server().releaseHeldAnswers();
         QTRY_VERIFY(inOpenDialogs<GroupChip>(QStringLiteral("menu-item-group-og-topping")));
         QTRY_VERIFY(inOpenDialogs<GroupChip>(QStringLiteral("menu-item-add-group"))->isPressEnabled());
         const auto attaches = f->server().requestsTo(QStringLiteral("POST"), QStringLiteral("/menu/items/{i}/option-groups/{g}"));
@@ -928,16 +932,20 @@ private slots:
         for (const MenuItem &i : all)
             if (i.id == u"mon-41")  // a cake: no groups
                 item = i;
-        f->server().on(QStringLiteral("GET"), QStringLiteral("/stores/{storeId}/option-groups"),
-                       Reply::json(QJsonObject{{"option_groups", QJsonArray{QJsonObject{{"id", "og-topping"}, {"name", "Topping"}}}}})
-                           .withDelay(400));
+        const QString groups = QStringLiteral("/stores/{storeId}/option-groups");
+        f->server().on(QStringLiteral("GET"), groups,
+                       Reply::json(QJsonObject{{"option_groups", QJsonArray{QJsonObject{{"id", "og-topping"}, {"name", "Topping"}}}}}));
+        // The groups' answer is held back until the second press is made.
+        f->server().holdAnswers(groups);
         f->container().invalidate(optionGroupsProvider(SampleStore::storeId()));
         openMenuItemDialog(screen, f->container(), item);
         GroupChip *add = nullptr;
         QTRY_VERIFY((add = inOpenDialogs<GroupChip>(QStringLiteral("menu-item-add-group"))));
         click(add);
+        QTRY_COMPARE_WITH_TIMEOUT(f->server().answersHeld(), 1, 20000);
         QCoreApplication::processEvents();
         click(inOpenDialogs<GroupChip>(QStringLiteral("menu-item-add-group")));
+        f->server().releaseHeldAnswers();
         PickerRow *row = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((row = inOpenDialogs<PickerRow>(QStringLiteral("group-picker-og-topping"))), 20000);
         runPostedWork();
@@ -1001,17 +1009,20 @@ private slots:
         TrafficCapture traffic;
         const QString uploads = QStringLiteral("/stores/{s}/uploads/menu");
         f->server().failNext(1,
-                             Reply::json(QJsonObject{{QStringLiteral("image_url"), QStringLiteral("https://cdn.example/d.png")}})
-                                 .withDelay(300),
+                             Reply::json(QJsonObject{{QStringLiteral("image_url"), QStringLiteral("https://cdn.example/d.png")}}),
                              uploads);
+        // The upload's answer is held back until the dialog is gone.
+        f->server().holdAnswers(uploads);
         f->net.platform->fileSelector->openAnswer = path;
         openMenuItemDialog(screen, f->container(), f->container().read(menuItemsNotifierProvider).value->first());
         StoreImageField *image = nullptr;
         QTRY_VERIFY((image = inOpenDialogs<StoreImageField>(QStringLiteral("menu-item-image"))));
         click(image->chooseButton());
-        QTRY_VERIFY(image->isBusy());
+        QTRY_COMPARE_WITH_TIMEOUT(f->server().answersHeld(), 1, 20000);
+        QVERIFY(image->isBusy());
         deleteDialogRoutes();
         QTRY_COMPARE(f->server().requestsTo(QStringLiteral("POST"), uploads).size(), 1);
+        f->server().releaseHeldAnswers();
         // The late answer reaches the client after its dialog went.
         QTRY_VERIFY_WITH_TIMEOUT(endsSeenByClient(QStringLiteral("/uploads/menu")) >= 1, 20000);
         runPostedWork();

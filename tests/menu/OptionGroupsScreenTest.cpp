@@ -365,8 +365,8 @@ private slots:
     {
         auto *host = new QWidget;
         showBody(host);
-        f->server().on(QStringLiteral("POST"), QStringLiteral("/menu/items/{itemId}/option-groups/{groupId}"),
-                       standin::Reply::json(QJsonObject{{"ok", true}}).withDelay(400));
+        const QString attach = QStringLiteral("/menu/items/{itemId}/option-groups/{groupId}");
+        f->server().on(QStringLiteral("POST"), attach, standin::Reply::json(QJsonObject{{"ok", true}}));
         OptionGroup group;
         group.id = QStringLiteral("og-size");
         group.name = QStringLiteral("Size");
@@ -376,9 +376,16 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT((box = inOpenDialogs<AppCheckbox>(QStringLiteral("attach-mon-41"))), 20000);
         QVERIFY(!box->value());
         f->server().clearRequests();
+        // The tick's answer is held back while the box is pressed again.
+        f->server().holdAnswers(attach);
         click(box);
-        QTRY_VERIFY(!box->isEnabled());
+        QTRY_COMPARE_WITH_TIMEOUT(f->server().answersHeld(), 1, 20000);
+        QVERIFY(!box->isEnabled());
         click(box);
+        // Whatever the second press sent is on the stand-in behind this.
+        QVERIFY(roundTrip(f->server()));
+        QCOMPARE(groupWritesOf(f->server()), QStringList{QStringLiteral("POST /menu/items/mon-41/option-groups/og-size")});
+        f->server().releaseHeldAnswers();
         QTRY_VERIFY_WITH_TIMEOUT(box->isEnabled(), 20000);
         QVERIFY(box->value());
         QCOMPARE(groupWritesOf(f->server()), QStringList{QStringLiteral("POST /menu/items/mon-41/option-groups/og-size")});
@@ -406,13 +413,17 @@ private slots:
         QVERIFY(groupWritesOf(f->server()).isEmpty());
         min->lineEdit()->selectAll();
         QTest::keyClicks(min->lineEdit(), QStringLiteral("0"));
-        f->server().failNext(1, standin::Reply::error(500, QStringLiteral("INTERNAL")).withDelay(400),
-                             QStringLiteral("/stores/{storeId}/option-groups"));
+        const QString groups = QStringLiteral("/stores/{storeId}/option-groups");
+        f->server().failNext(1, standin::Reply::error(500, QStringLiteral("INTERNAL")), groups);
+        // The save's refusal is held back while the dialog is looked at.
+        f->server().holdAnswers(groups);
         auto *save = inOpenDialogs<PrimaryButton>(QStringLiteral("new-group-save"));
         click(save);
+        QTRY_COMPARE_WITH_TIMEOUT(f->server().answersHeld(), 1, 20000);
         QTRY_VERIFY(inOpenDialogs(QStringLiteral("add-group-saving")) && inOpenDialogs(QStringLiteral("add-group-saving"))->isVisible());
         QVERIFY(!save->isEnabled());
         QVERIFY(save->text().isEmpty());
+        f->server().releaseHeldAnswers();
         QTRY_VERIFY_WITH_TIMEOUT(save->isEnabled(), 20000);
         QVERIFY(!inOpenDialogs(QStringLiteral("add-group-saving"))->isVisible());
         QCOMPARE(save->text(), QStringLiteral("Lưu"));

@@ -7,6 +7,7 @@
 #include "staff/HrProviders.h"
 #include "support/RunTask.h"
 #include "support/SampleOwner.h"
+#include "support/SettleKit.h"
 #include "support/TestRegistry.h"
 #include "support/WidgetTestKit.h"
 #include "support/fakes/FakeFileSelector.h"
@@ -136,14 +137,18 @@ private Q_SLOTS:
         signInSampleOwner(*f, *store);
         english();
         QVERIFY(settle(awaitProviderData(*f->container, positionsProvider)));
-        // A slow answer, so that the form is seen before its pay arrives.
-        f->server.failNext(1, Reply::json(QJsonObject{{QStringLiteral("salary_rate"), 0}}).withDelay(400),
-                           hr(QStringLiteral("/employees/emp-003/salary-components")));
+        const QString payPath = hr(QStringLiteral("/employees/emp-003/salary-components"));
+        f->server.failNext(1, Reply::json(QJsonObject{{QStringLiteral("salary_rate"), 0}}), payPath);
+        // The pay's answer is held back, so that the form is seen before its
+        // pay arrives.
+        f->server.holdAnswers(payPath);
         EmployeeEditForm *edit = open(QStringLiteral("emp-003"), false);
         QVERIFY(edit);
+        QTRY_COMPARE_WITH_TIMEOUT(f->server.answersHeld(), 1, settleTimeoutMs);
         QCOMPARE(field(QStringLiteral("edit-full-name"))->text(), QStringLiteral("Nguyễn Thu Hà"));
         QCOMPARE(field(QStringLiteral("edit-late-grace"))->text(), QStringLiteral("10"));
         QVERIFY(!field(QStringLiteral("edit-agreed-salary"))->isFieldEnabled());
+        f->server.releaseHeldAnswers();
         QTRY_VERIFY(edit->pay()->state().loaded);
         QCOMPARE(field(QStringLiteral("edit-agreed-salary"))->text(), QStringLiteral("27.000"));
         QVERIFY(field(QStringLiteral("edit-agreed-salary"))->isFieldEnabled());
@@ -468,14 +473,18 @@ private Q_SLOTS:
         signInSampleOwner(*f, *store);
         english();
         QVERIFY(open(QStringLiteral("emp-005")));
-        f->server.failNext(1, Reply::error(500, QStringLiteral("INTERNAL")).withDelay(400),
-                           hr(QStringLiteral("/employees/emp-005/salary-components")));
+        const QString payPath = hr(QStringLiteral("/employees/emp-005/salary-components"));
+        f->server.failNext(1, Reply::error(500, QStringLiteral("INTERNAL")), payPath);
+        // The pay write's refusal is held back while the form is looked at.
+        f->server.holdAnswers(payPath);
         choose(QStringLiteral("edit-pay-unit"), QStringLiteral("MONTH"));
         click(form()->saveButton());
         QTRY_COMPARE(payPuts(QStringLiteral("emp-005")).size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(f->server.answersHeld(), 1, settleTimeoutMs);
         QVERIFY(form()->isBusy());
         QVERIFY(!form()->cancelButton()->isEnabled());
         QVERIFY(!form()->saveButton()->isEnabled());
+        f->server.releaseHeldAnswers();
         QTRY_VERIFY(form()->errorText().has_value());
         QCOMPARE(*form()->errorText(), QStringLiteral("Something went wrong"));
         QVERIFY(!form()->isBusy());
@@ -495,14 +504,18 @@ private Q_SLOTS:
         signInSampleOwner(*f, *store);
         QVERIFY(open(QStringLiteral("emp-005")));
         const QString uploaded = f->server.url(QStringLiteral("/uploaded/employee-1.png")).toString();
-        f->server.failNext(1, Reply::json(QJsonObject{{QStringLiteral("image_url"), uploaded}}).withDelay(400),
-                           QStringLiteral("/stores/{s}/uploads/{k}"));
+        const QString uploads = QStringLiteral("/stores/{s}/uploads/{k}");
+        f->server.failNext(1, Reply::json(QJsonObject{{QStringLiteral("image_url"), uploaded}}), uploads);
+        // The upload's answer is held back while Save is looked at.
+        f->server.holdAnswers(uploads);
         f->platform->fileSelector->openAnswer = file;
         auto *photo = form()->findChild<StoreImageField *>(QStringLiteral("edit-photo"));
         QVERIFY(photo);
         click(photo->chooseButton());
-        QTRY_VERIFY(photo->isBusy());
+        QTRY_COMPARE_WITH_TIMEOUT(f->server.answersHeld(), 1, settleTimeoutMs);
+        QVERIFY(photo->isBusy());
         QVERIFY(!form()->saveButton()->isEnabled());
+        f->server.releaseHeldAnswers();
         QTRY_VERIFY(!photo->isBusy());
         QVERIFY(form()->saveButton()->isEnabled());
         click(form()->saveButton());

@@ -433,15 +433,20 @@ private Q_SLOTS:
                                 {QStringLiteral("salary_rate"), 99000},
                                 {QStringLiteral("deduct_absent"), true},
                                 {QStringLiteral("component_ids"), QJsonArray{QStringLiteral("sc-bhxh")}}};
-        f->server.failNext(1, Reply::json(first).withDelay(300),
-                           hr(QStringLiteral("/employees/emp-005/salary-components")));
         const QString firstPath = hr(QStringLiteral("/employees/emp-005/salary-components"));
+        f->server.failNext(1, Reply::json(first), firstPath);
+        // The first pick's answer is held back until the second pick's pay
+        // is in, so it surely lands last.
+        f->server.holdAnswers(firstPath);
         table->chooseEmployee(QStringLiteral("emp-005"));
         // The first pick's pay is asked for before the second pick is made.
-        QVERIFY(QTest::qWaitFor([&] { return !f->server.requestsTo(QStringLiteral("GET"), firstPath).isEmpty(); }));
+        QTRY_COMPARE_WITH_TIMEOUT(f->server.answersHeld(), 1, settleTimeoutMs);
+        QCOMPARE(f->server.requestsTo(QStringLiteral("GET"), firstPath).size(), 1);
         table->chooseEmployee(QStringLiteral("emp-003"));
         QVERIFY(QTest::qWaitFor([this] { return !table->isLoading(); }));
-        // The first pick's slow answer is in.
+        QCOMPARE(f->server.answersHeld(), 1);
+        // The first pick's late answer is in.
+        f->server.releaseHeldAnswers();
         QVERIFY(settleRequests(*f));
         QCOMPARE(table->mode(), QStringLiteral("HOUR"));
         QVERIFY(!table->deductAbsent());

@@ -423,11 +423,21 @@ private Q_SLOTS:
     void aSecondPressWhileDeletingSendsNothing()
     {
         open();
-        f->server.failNext(1, Reply::json(QJsonObject{}).withDelay(300), hr(QStringLiteral("/salary-components/sc-xang-xe")));
+        const QString path = hr(QStringLiteral("/salary-components/sc-xang-xe"));
+        f->server.failNext(1, Reply::json(QJsonObject{}), path);
+        // The first delete's answer is held back: the presses meanwhile meet
+        // a write that is surely still running.
+        f->server.holdAnswers(path);
         click(row(QStringLiteral("sc-xang-xe"))->deleteButton());
-        QTRY_COMPARE(writes(QStringLiteral("DELETE"), QStringLiteral("/sc-xang-xe")).size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(f->server.answersHeld(), 1, settleTimeoutMs);
+        QCOMPARE(writes(QStringLiteral("DELETE"), QStringLiteral("/sc-xang-xe")).size(), 1);
         click(row(QStringLiteral("sc-xang-xe"))->deleteButton());
         click(row(QStringLiteral("sc-an-trua"))->deleteButton());
+        // Whatever those presses sent is on the stand-in behind this.
+        QVERIFY(roundTrip(*f));
+        QCOMPARE(writes(QStringLiteral("DELETE"), QStringLiteral("/sc-xang-xe")).size(), 1);
+        QVERIFY(writes(QStringLiteral("DELETE"), QStringLiteral("/sc-an-trua")).isEmpty());
+        f->server.releaseHeldAnswers();
         QTRY_VERIFY(inOpenDialogs(QStringLiteral("resultDialog")));
         QCOMPARE(writes(QStringLiteral("DELETE"), QStringLiteral("/sc-xang-xe")).size(), 1);
         QVERIFY(writes(QStringLiteral("DELETE"), QStringLiteral("/sc-an-trua")).isEmpty());
@@ -462,20 +472,25 @@ private Q_SLOTS:
         QFETCH(bool, closeTab);
         open();
         const QString path = hr(QStringLiteral("/salary-components/sc-bhxh"));
-        f->server.failNext(1, Reply::json(QJsonObject{}).withDelay(300), path);
+        f->server.failNext(1, Reply::json(QJsonObject{}), path);
+        // The write's answer is held back until the tab is closed (or kept).
         if (save) {
             edit("sc-bhxh");
+            f->server.holdAnswers(path);
             pressSave();
             QTRY_COMPARE(writes(QStringLiteral("PATCH"), QStringLiteral("/sc-bhxh")).size(), 1);
         } else {
+            f->server.holdAnswers(path);
             click(row(QStringLiteral("sc-bhxh"))->deleteButton());
             QTRY_COMPARE(writes(QStringLiteral("DELETE"), QStringLiteral("/sc-bhxh")).size(), 1);
         }
+        QTRY_COMPARE_WITH_TIMEOUT(f->server.answersHeld(), 1, settleTimeoutMs);
         const int reads = listReads();
         // A watcher of its own keeps the list loading once the tab is gone.
         const Subscription watching = f->container->listen(salaryComponentsProvider, [](const auto &) {});
         if (closeTab)
             tab.reset();
+        f->server.releaseHeldAnswers();
         QTRY_VERIFY(listReads() > reads);
         QVERIFY(settleRequests(*f));
         QCOMPARE(inOpenDialogs(QStringLiteral("resultDialog")) != nullptr, !closeTab);

@@ -688,11 +688,15 @@ private Q_SLOTS:
         open();
         choose(tabMonthPeriod(0));
         const QString generate = periodPath(tabMonthPeriod(0), "/generate");
-        f->server.on(QStringLiteral("POST"), generate, Reply::json(QJsonArray()).withDelay(250));
+        f->server.on(QStringLiteral("POST"), generate, Reply::json(QJsonArray()));
+        // The answer is held back until the page is gone.
+        f->server.holdAnswers(generate);
         click(inPanel("payPeriodCalculate"));
-        QVERIFY(QTest::qWaitFor([this, generate] { return sent(QStringLiteral("POST"), generate) == 1; }));
+        QTRY_COMPARE_WITH_TIMEOUT(f->server.answersHeld(), 1, settleTimeoutMs);
+        QCOMPARE(sent(QStringLiteral("POST"), generate), 1);
         delete tab.data();
         QVERIFY(!tab);
+        f->server.releaseHeldAnswers();
         QVERIFY(QTest::qWaitFor([] { return resultShown(true); }));
         QCOMPARE(routeHolding(QStringLiteral("resultDialog"))->parentWidget(), window.get());
         // Nothing watches the list any more: it is marked to load again on

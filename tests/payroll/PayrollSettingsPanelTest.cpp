@@ -292,19 +292,22 @@ private Q_SLOTS:
         QVERIFY(puts().isEmpty());
     }
 
-    // The work days typed before a slow load answers stay; the grace
+    // The work days typed before a late load answers stay; the grace
     // field, untouched, takes the loaded value.
     void aLateLoadKeepsWhatWasTyped()
     {
-        const QJsonObject slow{{QStringLiteral("standard_work_days"), 22}, {QStringLiteral("late_grace_minutes"), 5},
+        const QJsonObject late{{QStringLiteral("standard_work_days"), 22}, {QStringLiteral("late_grace_minutes"), 5},
                                {QStringLiteral("late_penalty_from"), QStringLiteral("2025-06-01")}};
-        f->server.enqueue(QStringLiteral("GET"), QStringLiteral("/stores/{id}/hr/payroll-settings"),
-                          {Reply::json(slow).withDelay(400)});
+        f->server.enqueue(QStringLiteral("GET"), QStringLiteral("/stores/{id}/hr/payroll-settings"), {Reply::json(late)});
+        // The load's answer is held back while the user types.
+        f->server.holdAnswers(path());
         open();
+        QTRY_COMPARE_WITH_TIMEOUT(f->server.answersHeld(), 1, settleTimeoutMs);
         QVERIFY(!panel->hasLoaded());
         QLineEdit *days = child<AppTextField>("payrollWorkDays")->lineEdit();
         days->selectAll();
         QTest::keyClicks(days, QStringLiteral("27"));
+        f->server.releaseHeldAnswers();
         waitLoaded();
         QCOMPARE(child<AppTextField>("payrollWorkDays")->text(), QStringLiteral("27"));
         QCOMPARE(child<AppTextField>("payrollGraceMinutes")->text(), QStringLiteral("5"));

@@ -149,6 +149,29 @@ private slots:
                  200);
     }
 
+    // A counted hold keeps back only that many answers: a later request on
+    // the same path is answered while the first still waits.
+    void aCountedHoldLetsLaterAnswersGo()
+    {
+        StandInServer server;
+        QVERIFY(server.listen());
+        server.on(QStringLiteral("GET"), QStringLiteral("/messages"), Reply::json(QJsonObject{{QStringLiteral("ok"), true}}));
+        server.holdAnswers(QStringLiteral("/messages"), 1);
+
+        QNetworkReply *held = m_network.get(QNetworkRequest(server.url(QStringLiteral("/messages?session=a"))));
+        QTRY_COMPARE_WITH_TIMEOUT(server.answersHeld(), 1, 20000);
+        const Answer later = get(server, QStringLiteral("/messages?session=b"));
+        QCOMPARE(later.status, 200);
+        QCOMPARE(server.answersHeld(), 1);
+        QVERIFY(!held->isFinished());
+
+        server.releaseHeldAnswers();
+        const Answer answer = awaitAnswer(held);
+        QCOMPARE(answer.status, 200);
+        QCOMPARE(answer.json(), (QJsonObject{{QStringLiteral("ok"), true}}));
+        QCOMPARE(server.answersHeld(), 0);
+    }
+
     void queuedRepliesThenRouteOrLastRepeats()
     {
         StandInServer server;

@@ -327,11 +327,17 @@ private Q_SLOTS:
         QVERIFY(image.save(file));
         f->platform->fileSelector->openAnswer = file;
         const QString uploaded = f->server.baseUrl() + QStringLiteral("/uploaded/logo-9.png");
-        f->server.failNext(1, Reply::json(QJsonObject{{QStringLiteral("image_url"), uploaded}}).withDelay(800),
-                           QStringLiteral("/stores/{s}/uploads/{k}"));
+        const QString uploads = QStringLiteral("/stores/{s}/uploads/{k}");
+        f->server.failNext(1, Reply::json(QJsonObject{{QStringLiteral("image_url"), uploaded}}), uploads);
+        // The upload's answer is held back across the language switch.
+        f->server.holdAnswers(uploads);
+        // A change of its own, so that only the running upload holds Save.
+        type("storeName", QStringLiteral("Khác"));
+        QVERIFY(saveEnabled());
         QPointer<StoreImageField> logo = named<StoreImageField>("storeLogo");
         click(logo->chooseButton());
-        QVERIFY(QTest::qWaitFor([&] { return screen()->isLogoUploading(); }));
+        QTRY_COMPARE_WITH_TIMEOUT(f->server.answersHeld(), 1, settleTimeoutMs);
+        QVERIFY(screen()->isLogoUploading());
 
         settle(setAppLocale(*f->container, AppLocale(u"en")));
         QCoreApplication::processEvents();
@@ -347,6 +353,7 @@ private Q_SLOTS:
         QCOMPARE(gateway->clientIdField()->text(), QStringLiteral("client-123"));
         QVERIFY(gateway->clientIdField()->isVisible());
 
+        f->server.releaseHeldAnswers();
         QVERIFY(QTest::qWaitFor([&] { return !screen()->isLogoUploading(); }, 10000));
         QCOMPARE(screen()->values().logoUrl, uploaded);
         QCOMPARE(logo->currentUrl(), uploaded);
@@ -562,12 +569,16 @@ private Q_SLOTS:
         open();
         type("storeName", QStringLiteral("Khác"));
         const QSize before = screen()->saveButton()->size();
-        f->server.failNext(1, Reply::json(QJsonObject{}).withDelay(300), settingsPath());
+        f->server.failNext(1, Reply::json(QJsonObject{}), settingsPath());
+        // The save's answer is held back while the button is measured.
+        f->server.holdAnswers(settingsPath());
         click(screen()->saveButton());
-        QVERIFY(QTest::qWaitFor([this] { return screen()->isSaving(); }));
+        QTRY_COMPARE_WITH_TIMEOUT(f->server.answersHeld(), 1, settleTimeoutMs);
+        QVERIFY(screen()->isSaving());
         QCoreApplication::processEvents();
         QCOMPARE(screen()->saveButton()->size(), before);
         QCOMPARE(screen()->saveButton()->sizeHint().width(), before.width());
+        f->server.releaseHeldAnswers();
         QVERIFY(QTest::qWaitFor([this] { return !screen()->isSaving(); }));
     }
 
@@ -575,12 +586,16 @@ private Q_SLOTS:
     {
         open();
         type("storeName", QStringLiteral("Khác"));
-        f->server.failNext(1, Reply::json(QJsonObject{}).withDelay(300), settingsPath());
+        f->server.failNext(1, Reply::json(QJsonObject{}), settingsPath());
+        // The save's answer is held back until the page is gone.
+        f->server.holdAnswers(settingsPath());
         click(screen()->saveButton());
-        QVERIFY(QTest::qWaitFor([this] { return screen()->isSaving(); }));
+        QTRY_COMPARE_WITH_TIMEOUT(f->server.answersHeld(), 1, settleTimeoutMs);
+        QVERIFY(screen()->isSaving());
         delete page;
         QVERIFY(QTest::qWaitFor([this] { return patches().size() == 1; }));
-        // The slow answer comes back to no page.
+        // The late answer comes back to no page.
+        f->server.releaseHeldAnswers();
         QVERIFY(settleRequests(*f));
         QVERIFY(openDialogCards().isEmpty());
     }
@@ -595,16 +610,19 @@ private Q_SLOTS:
         QVERIFY(!path.isEmpty());
         const QString uploads = QStringLiteral("/stores/%1/uploads/logo").arg(SampleStore::storeId());
         f->server.failNext(1,
-                           Reply::json(QJsonObject{{QStringLiteral("image_url"), QStringLiteral("https://cdn.example/l.png")}})
-                               .withDelay(300),
+                           Reply::json(QJsonObject{{QStringLiteral("image_url"), QStringLiteral("https://cdn.example/l.png")}}),
                            uploads);
+        // The upload's answer is held back until the page is gone.
+        f->server.holdAnswers(uploads);
         f->platform->fileSelector->openAnswer = path;
         auto *logo = named<StoreImageField>("storeLogo");
         click(logo->chooseButton());
-        QVERIFY(QTest::qWaitFor([logo] { return logo->isBusy(); }));
+        QTRY_COMPARE_WITH_TIMEOUT(f->server.answersHeld(), 1, settleTimeoutMs);
+        QVERIFY(logo->isBusy());
         delete page;
         QVERIFY(QTest::qWaitFor([&] { return f->server.requestsTo(QStringLiteral("POST"), uploads).size() == 1; }));
-        // The slow answer comes back to no page.
+        // The late answer comes back to no page.
+        f->server.releaseHeldAnswers();
         QVERIFY(settleRequests(*f));
         QCoreApplication::processEvents();
     }

@@ -529,19 +529,24 @@ private Q_SLOTS:
         const QString current = controller()->state().messages.first().sessionId;
         const QString path = base() + QStringLiteral("/messages");
         const qsizetype loads = gets(path).size();
-        constexpr int delayMs = 400;
-        f->server.failNext(1, Reply::json(QJsonArray{messageJson(QStringLiteral("late-1"), current)}).withDelay(delayMs),
-                           QStringLiteral("/stores/{s}/support/messages"));
+        const QString messages = QStringLiteral("/stores/{s}/support/messages");
+        f->server.failNext(1, Reply::json(QJsonArray{messageJson(QStringLiteral("late-1"), current)}), messages);
+        // Only this page's answer is held back: the past session's own load
+        // on the same path is answered first.
+        f->server.holdAnswers(messages, 1);
         if (older)
             click(screen->olderButton());
         else
             f->clock.advance(std::chrono::seconds(60));
         QVERIFY(QTest::qWaitFor([&] { return gets(path).size() == loads + 1; }));
+        QTRY_COMPARE_WITH_TIMEOUT(f->server.answersHeld(), 1, settleTimeoutMs);
         controller()->selectSession(QStringLiteral("ses-2"));
         QVERIFY(QTest::qWaitFor([this] { return !controller()->state().loading; }));
         QVERIFY(!controller()->state().messages.isEmpty());
         QCOMPARE(controller()->state().messages.first().sessionId, QStringLiteral("ses-2"));
-        // The slow answer arrives.
+        QCOMPARE(f->server.answersHeld(), 1);
+        // The late answer arrives.
+        f->server.releaseHeldAnswers();
         QVERIFY(settleRequests(*f));
         QVERIFY(!idsOf(controller()->state().messages).contains(QStringLiteral("late-1")));
         for (const SupportMessage &m : controller()->state().messages)
@@ -563,13 +568,15 @@ private Q_SLOTS:
         QFETCH(bool, attachMeanwhile);
         open();
         const QString current = controller()->state().messages.first().sessionId;
-        f->server.failNext(1,
-                           Reply::json(messageJson(QStringLiteral("m-sent"), current, QStringLiteral("Xin chào")), 201)
-                               .withDelay(2500),
-                           QStringLiteral("/stores/{s}/support/messages"));
+        const QString messages = QStringLiteral("/stores/{s}/support/messages");
+        f->server.failNext(1, Reply::json(messageJson(QStringLiteral("m-sent"), current, QStringLiteral("Xin chào")), 201),
+                           messages);
+        // The send's answer is held back while more is typed or attached.
+        f->server.holdAnswers(messages, 1);
         type(QStringLiteral("Xin chào"));
         pressSend();
         QVERIFY(QTest::qWaitFor([this] { return posts(base() + QStringLiteral("/messages")).size() == 1; }));
+        QTRY_COMPARE_WITH_TIMEOUT(f->server.answersHeld(), 1, settleTimeoutMs);
         QVERIFY(controller()->state().sending);
         QTemporaryDir dir;
         if (attachMeanwhile) {
@@ -580,6 +587,8 @@ private Q_SLOTS:
         } else {
             type(QStringLiteral("Xin chào, máy in lỗi"));
         }
+        QVERIFY(controller()->state().sending);
+        f->server.releaseHeldAnswers();
         QVERIFY(QTest::qWaitFor([this] { return !controller()->state().sending; }, 10000));
         QCOMPARE(controller()->state().messages.first().id, QStringLiteral("m-sent"));
         if (attachMeanwhile) {

@@ -199,14 +199,18 @@ private Q_SLOTS:
         const QString id = dialog->current().id;
         f->net->server.on(QStringLiteral("GET"), topUp,
                           Reply::json(QJsonObject{{QStringLiteral("id"), id}, {QStringLiteral("amount"), 50000},
-                                                  {QStringLiteral("status"), QStringLiteral("PENDING")}})
-                              .withDelay(3000));
+                                                  {QStringLiteral("status"), QStringLiteral("PENDING")}}));
+        // The first status answer is held back over the next ticks.
+        f->net->server.holdAnswers(topUp);
         tick(3s);
         QTRY_COMPARE(statusRequests(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(f->net->server.answersHeld(), 1, settleTimeoutMs);
         QVERIFY(dialog->isPolling());
         tick(3s);  // the answer is still on its way: this tick asks nothing
         tick(3s);
         QCOMPARE(statusRequests(), 1);
+        QVERIFY(dialog->isPolling());
+        f->net->server.releaseHeldAnswers();
         QTRY_VERIFY_WITH_TIMEOUT(!dialog->isPolling(), settleTimeoutMs);
         tick(3s);
         QTRY_COMPARE(statusRequests(), 2);

@@ -455,9 +455,11 @@ void StandInServer::dispatch(QTcpSocket *socket, const Reply &reply, const Recor
         return;
     const Answer answer{guard, reply, request.header("Connection").toLower() != "close",
                         request.method == QLatin1String("HEAD")};
-    for (const PathPattern &hold : std::as_const(m_holds)) {
-        if (hold.match(request.rawPath)) {
+    for (Hold &hold : m_holds) {
+        if (hold.remaining != 0 && hold.pattern.match(request.rawPath)) {
             qCDebug(lcStandIn, "[standin] %s %s held", qPrintable(request.method), qPrintable(request.path));
+            if (hold.remaining > 0)
+                --hold.remaining;
             m_held.append(answer);
             return;
         }
@@ -487,9 +489,9 @@ void StandInServer::schedule(const Answer &answer)
     });
 }
 
-void StandInServer::holdAnswers(const QString &pathPattern)
+void StandInServer::holdAnswers(const QString &pathPattern, int count)
 {
-    m_holds.append(PathPattern(pathPattern));
+    m_holds.append(Hold{PathPattern(pathPattern), count < 0 ? -1 : count});
 }
 
 int StandInServer::answersHeld() const

@@ -78,7 +78,10 @@ public:
     // sure, on a machine slow enough that a delayed answer would have landed
     // first. A held answer is not among answersPending (a settle meanwhile
     // does not wait for it); its connection is not idle.
-    void holdAnswers(const QString &pathPattern);
+    // With a `count`, only the next `count` answers on the path are held and
+    // the later ones go out as usual: a late answer held while another
+    // request on the same path (say with another query) gets its own.
+    void holdAnswers(const QString &pathPattern, int count = -1);
     // Requests taken whose answers are held now.
     int answersHeld() const;
     // Lets every held answer go, in the order taken (each after its own
@@ -174,7 +177,11 @@ private:
     QList<QPointer<QTcpSocket>> m_answering;
     // Of those, the ones whose answer will go out.
     QList<QPointer<QTcpSocket>> m_delayed;
-    QList<PathPattern> m_holds;
+    struct Hold {
+        PathPattern pattern;
+        int remaining = -1;  // answers it still holds; -1 for all
+    };
+    QList<Hold> m_holds;
     QList<Answer> m_held;
     int m_dropReused = 0;
     // Upgrade requests accepted but not yet turned into sessions, by the
