@@ -388,6 +388,8 @@ void EmployeePayTable::chooseEmployee(const QString &employeeId)
 {
     m_chosenId = employeeId;
     m_employeeSelect->setSelected(employeeId.isEmpty() ? QVariant() : QVariant(employeeId));
+    if (m_onChosen)
+        m_onChosen(employeeId);
     refresh();
     if (!employeeId.isEmpty())
         loadEmployeePay(employeeId);

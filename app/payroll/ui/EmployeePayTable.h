@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <QWidget>
+#include <functional>
 #include <optional>
 
 class QLabel;
@@ -64,6 +65,8 @@ public:
     void saveEmployeePay();
 
     QString chosenEmployeeId() const { return m_chosenId; }
+    // Told the id whenever an employee is chosen ("" for none).
+    void setOnChosen(std::function<void(const QString &)> onChosen) { m_onChosen = std::move(onChosen); }
     bool isLoading() const { return m_loading; }
     bool isSaving() const { return m_saving; }
     bool listsMissing() const { return m_listsMissing; }
@@ -92,6 +95,7 @@ private:
     QList<SalaryComponent> m_components;
 
     QString m_chosenId;
+    std::function<void(const QString &)> m_onChosen;
     bool m_loading = false;
     bool m_saving = false;
     bool m_listsMissing = false;

@@ -27,6 +27,7 @@
 #include "ui/StatusChip.h"
 #include "ui/theme/Palette.h"
 #include "ui/theme/TypeRamp.h"
+#include "ui/router/PageRetext.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -38,6 +39,11 @@
 namespace quoven {
 
 namespace {
+
+QString chosenPayEmployeeKey()
+{
+    return QStringLiteral("payroll.payEmployee");
+}
 
 // Set on the widget a write was started from while it runs: a second Add,
 // Edit or Delete pressed meanwhile does nothing, so one write runs at a time
@@ -143,6 +149,8 @@ PayConfigTab::PayConfigTab(ProviderContainer &container, QWidget *parent)
     , m_texts(appTextsOf(container))
 {
     setObjectName(QStringLiteral("payConfigTab"));
+    // Rebuilt by a language switch: the employee whose pay was open stays so.
+    m_payEmployee = keptOverRebuild(this, chosenPayEmployeeKey()).toString();
     const QPointer<PayConfigTab> self(this);
     ProviderContainer *c = &container;
     auto *column = new QVBoxLayout(this);
@@ -204,7 +212,19 @@ QWidget *PayConfigTab::buildList(const QList<SalaryComponent> &components)
     rows->addSpacing(12);
     rows->addWidget(sectionHeading(pickText(t, QStringLiteral("Lương từng nhân viên"), QStringLiteral("Pay per employee")),
                                    QStringLiteral("payPerEmployeeHeading"), content));
-    rows->addWidget(new EmployeePayTable(m_container, components, content));
+    auto *payTable = new EmployeePayTable(m_container, components, content);
+    // The table is built again whenever the items reload; the employee
+    // chosen in it stays chosen in the new one.
+    if (!m_payEmployee.isEmpty())
+        payTable->chooseEmployee(m_payEmployee);
+    const QPointer<PayConfigTab> self(this);
+    payTable->setOnChosen([self](const QString &employeeId) {
+        if (!self)
+            return;
+        self->m_payEmployee = employeeId;
+        keepOverRebuild(self, chosenPayEmployeeKey(), employeeId);
+    });
+    rows->addWidget(payTable);
     rows->addStretch(1);
     return plainVerticalScroll(content, QStringLiteral("payConfigScroll"));
 }

@@ -39,6 +39,8 @@ private:
 
     ProviderContainer &m_container;
     AppLocalizations m_texts;
+    // The employee chosen under "Lương từng nhân viên" ("" for none).
+    QString m_payEmployee;
     AsyncValueView<QList<SalaryComponent>> *m_view = nullptr;
 };
 

@@ -54,7 +54,7 @@ PayPeriodsTab::PayPeriodsTab(ProviderContainer &container, QWidget *parent)
 {
     setObjectName(QStringLiteral("payPeriodsTab"));
     // Rebuilt by a language switch: the period the owner chose stays chosen.
-    if (const QVariant kept = keptOverRebuild(chosenPeriodKey()); kept.isValid())
+    if (const QVariant kept = keptOverRebuild(this, chosenPeriodKey()); kept.isValid())
         m_chosen = kept.toString();
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

@@ -16,12 +16,22 @@
 #include "ui/HrPageTop.h"
 #include "ui/PageRefresh.h"
 #include "ui/ResponsiveGrid.h"
+#include "ui/router/PageRetext.h"
 
 #include <QHBoxLayout>
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
 namespace quoven {
+
+namespace {
+
+QString chosenTabKey()
+{
+    return QStringLiteral("payroll.tab");
+}
+
+}  // namespace
 
 QCoro::Task<> refreshPayrollScreen(ProviderContainer &container)
 {
@@ -116,6 +126,9 @@ PayrollScreen::PayrollScreen(ProviderContainer &container, Settings settings, QW
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(m_refresh);
     showTabAction();
+    // Rebuilt by a language switch: the tab the owner picked stays shown.
+    if (const QVariant kept = keptOverRebuild(this, chosenTabKey()); kept.isValid())
+        selectTab(kept.toInt());
 }
 
 QList<ChoicePill *> PayrollScreen::tabPills() const
@@ -133,6 +146,7 @@ void PayrollScreen::selectTab(int tab)
     if (tab == m_tab || tab < 0 || tab > 2)
         return;
     m_tab = tab;
+    keepOverRebuild(this, chosenTabKey(), tab);
     for (int i = 0; i < m_pills.size(); ++i) {
         if (m_pills.at(i))
             m_pills.at(i)->setSelected(i == tab);

@@ -20,7 +20,8 @@ class ProviderContainer;
 // The payroll page ("/hr/payroll"): the HR section bar with the shown tab's
 // add action, the "Kỳ lương" / "Cấu hình" / "Thưởng & Phạt" pills and the
 // three tab bodies, all built at once and kept while hidden, one shown.
-// Switching tabs leaves the location as it is.
+// Switching tabs leaves the location as it is. A language switch builds the
+// page again on the tab, the period and the employee the owner picked.
 class PayrollScreen final : public QWidget
 {
     Q_OBJECT

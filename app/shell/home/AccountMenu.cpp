@@ -17,7 +17,6 @@
 #include "core/session/ServiceProviders.h"
 #include "core/session/SessionHolder.h"
 #include "shell/home/ShellLog.h"
-#include "shell/home/ShellNotice.h"
 #include "shell/home/ShellPaths.h"
 #include "shell/home/ShellPopup.h"
 #include "shell/home/ShellSources.h"
@@ -335,15 +334,32 @@ void confirmSignOut(const ShellActionContext &context)
 {
     if (!context.from)
         return;
-    const AppLocalizations t = appTextsOf(*context.container);
     ProviderContainer *container = context.container;
     QPointer<QWidget> from = context.from;
-    afterOfflineOrdersQuestion(context, [t, container, from] { if (from) showShellConfirm(from, t, pickText(t, QStringLiteral("Đăng xuất"), QStringLiteral("Sign out")),
-                     pickText(t, QStringLiteral("Đăng xuất khỏi tài khoản?"), QStringLiteral("Sign out of your account?")),
-                     pickText(t, QStringLiteral("Đăng xuất"), QStringLiteral("Sign out")), false, [container] {
-                         const auto controller = container->read(authControllerProvider);
-                         runDetached([controller] { return controller->signOut(); }, QStringLiteral("[auth] đăng xuất"));
-                     }); });
+    const std::weak_ptr<bool> alive = container->aliveToken();
+    afterOfflineOrdersQuestion(context, [container, from, alive] {
+        runDetached(
+            [container, from, alive]() -> QCoro::Task<> {
+                if (!from)
+                    co_return;
+                const AppLocalizations t = appTextsOf(*container);
+                // The kit's question, like the one before signing out
+                // everywhere: it settles at the size of its text.
+                const bool confirmed = co_await showConfirmDialog(
+                    from, t, pickText(t, QStringLiteral("Đăng xuất"), QStringLiteral("Sign out")),
+                    pickText(t, QStringLiteral("Đăng xuất"), QStringLiteral("Sign out")),
+                    pickText(t, QStringLiteral("Đăng xuất khỏi tài khoản?"), QStringLiteral("Sign out of your account?")),
+                    false);
+                if (!confirmed || alive.expired())
+                    co_return;
+                // Signing out of this PC ends the session here even when the
+                // server refuses it, so the page being gone meanwhile does
+                // not matter.
+                const auto controller = container->read(authControllerProvider);
+                co_await controller->signOut();
+            },
+            QStringLiteral("[auth] đăng xuất"));
+    });
 }
 
 void handleAccountMenuAction(const ShellActionContext &context, const QString &key)

@@ -48,9 +48,12 @@ void keepOverRebuild(QWidget *widget, const QString &key, const QVariant &value)
     widget->setProperty(keptProperty, kept);
 }
 
-QVariant keptOverRebuild(const QString &key)
+QVariant keptOverRebuild(QWidget *keeper, const QString &key)
 {
-    return keptNow().value(key);
+    const QVariant kept = keptNow().value(key);
+    if (kept.isValid())
+        keepOverRebuild(keeper, key, kept);
+    return kept;
 }
 
 void beginRebuildKeeping(const QWidget *oldPage)

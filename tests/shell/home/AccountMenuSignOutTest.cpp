@@ -66,10 +66,8 @@ private slots:
         // A click lands only once the question's window is up.
         QVERIFY(QTest::qWaitForWindowExposed(inOpenDialogs(QStringLiteral("confirmAccept"))->window()));
         click(inOpenDialogs(QStringLiteral("confirmAccept")));
-        if (key == u"logout-all")
-            QTRY_COMPARE(dialogText("confirmTitle"), QStringLiteral("Đăng xuất khỏi mọi thiết bị?"));
-        else
-            QTRY_VERIFY(window.findChild<QWidget *>(QStringLiteral("shellConfirmOk")));
+        QTRY_COMPARE(dialogText("confirmTitle"),
+                     key == u"logout-all" ? QStringLiteral("Đăng xuất khỏi mọi thiết bị?") : QStringLiteral("Đăng xuất"));
         QCOMPARE(f.file->read().records.size(), 3);
     }
 
@@ -111,14 +109,38 @@ private slots:
         QVERIFY(f.net.container->read(signedInUserProvider).user);
     }
 
-    // The account menu's "Sign out of all devices" asks with the kit's
-    // confirm dialog: "Huỷ" sends nothing and leaves the person signed in;
-    // "Đăng xuất tất cả" signs out of every device.
-    void signOutEverywhereAsksWithTheConfirmDialog()
+    // Both ways out of the account menu ask with the kit's confirm dialog:
+    // "Huỷ" sends nothing and leaves the person signed in; the confirm
+    // button signs out (of this PC, or of every device).
+    void signOutAsksWithTheConfirmDialog_data()
     {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("confirmLabel");
+        QTest::newRow("sign out") << QStringLiteral("logout") << QStringLiteral("/auth/logout")
+                                  << QStringLiteral("Đăng xuất") << QStringLiteral("Đăng xuất khỏi tài khoản?")
+                                  << QStringLiteral("Đăng xuất");
+        QTest::newRow("sign out everywhere")
+            << QStringLiteral("logout-all") << QStringLiteral("/auth/logout-all")
+            << QStringLiteral("Đăng xuất khỏi mọi thiết bị?")
+            << QStringLiteral("Mọi máy đang đăng nhập tài khoản này — kể cả máy này — sẽ bị đăng xuất. Dùng khi bạn nghi "
+                              "có người khác đang dùng tài khoản.")
+            << QStringLiteral("Đăng xuất tất cả");
+    }
+    void signOutAsksWithTheConfirmDialog()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, path);
+        QFETCH(QString, title);
+        QFETCH(QString, message);
+        QFETCH(QString, confirmLabel);
         QueueFixture f;
         f.signInTo(QStringLiteral("s-1"));
-        f.net.server.on(QStringLiteral("POST"), QStringLiteral("/auth/logout-all"), standin::Reply::json(QJsonObject()));
+        // A session with its tokens: signing out of this PC tells the server too.
+        f.net.storeTokens(QStringLiteral("access-1"), QStringLiteral("refresh-1"));
+        f.net.server.on(QStringLiteral("POST"), path, standin::Reply::json(QJsonObject()));
         QWidget window;
         QVERIFY(showWindow(window, QSize(1600, 1000)));
         const ShellActionContext context{f.net.container.get(), nullptr, &window};
@@ -126,40 +148,37 @@ private slots:
             openAccountMenu(context, f.net.container->read(signedInUserProvider).user);
             QWidget *entry = nullptr;
             if (!QTest::qWaitFor([&] {
-                    entry = window.findChild<QWidget *>(QStringLiteral("accountMenu-logout-all"));
+                    entry = window.findChild<QWidget *>(QStringLiteral("accountMenu-") + key);
                     return entry && entry->isVisible();
                 }, 20000))
                 return false;
             click(entry);
             return true;
         };
-        const auto question = [] {
-            return dialogText("confirmTitle") == u"Đăng xuất khỏi mọi thiết bị?"
-                && inOpenDialogs(QStringLiteral("confirmAccept")) && inOpenDialogs(QStringLiteral("confirmCancel"));
+        const auto question = [&title] {
+            return dialogText("confirmTitle") == title && inOpenDialogs(QStringLiteral("confirmAccept"))
+                && inOpenDialogs(QStringLiteral("confirmCancel"));
         };
 
         QVERIFY(chooseFromMenu());
         QTRY_VERIFY_WITH_TIMEOUT(question(), 20000);
-        QCOMPARE(dialogText("confirmMessage"),
-                 QStringLiteral("Mọi máy đang đăng nhập tài khoản này — kể cả máy này — sẽ bị đăng xuất. Dùng khi bạn nghi có "
-                                "người khác đang dùng tài khoản."));
+        QCOMPARE(dialogText("confirmMessage"), message);
         auto *accept = inOpenDialogs<ContentButton>(QStringLiteral("confirmAccept"));
         QVERIFY(accept);
-        QCOMPARE(accept->text(), QStringLiteral("Đăng xuất tất cả"));
+        QCOMPARE(accept->text(), confirmLabel);
         QVERIFY(!window.findChild<QWidget *>(QStringLiteral("shellNotice")));
         QVERIFY(QTest::qWaitForWindowExposed(inOpenDialogs(QStringLiteral("confirmCancel"))->window()));
         click(inOpenDialogs(QStringLiteral("confirmCancel")));
         QTRY_COMPARE_WITH_TIMEOUT(openDialogCards().size(), 0, 20000);
         QVERIFY(settleRequests(f.net.server));
-        QCOMPARE(f.net.server.requestsTo(QStringLiteral("POST"), QStringLiteral("/auth/logout-all")).size(), 0);
+        QCOMPARE(f.net.server.requestsTo(QStringLiteral("POST"), path).size(), 0);
         QVERIFY(f.net.container->read(signedInUserProvider).user);
 
         QVERIFY(chooseFromMenu());
         QTRY_VERIFY_WITH_TIMEOUT(question(), 20000);
         QVERIFY(QTest::qWaitForWindowExposed(inOpenDialogs(QStringLiteral("confirmAccept"))->window()));
         click(inOpenDialogs(QStringLiteral("confirmAccept")));
-        QTRY_COMPARE_WITH_TIMEOUT(f.net.server.requestsTo(QStringLiteral("POST"), QStringLiteral("/auth/logout-all")).size(),
-                                  1, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(f.net.server.requestsTo(QStringLiteral("POST"), path).size(), 1, 20000);
         QTRY_VERIFY_WITH_TIMEOUT(!f.net.container->read(signedInUserProvider).user, 20000);
     }
 

@@ -566,38 +566,71 @@ private Q_SLOTS:
         }
     }
 
-    // The question before signing out everywhere (the kit's confirm dialog)
-    // settles showing its whole message above its buttons, without a scroll
-    // bar, in the longer English wording too.
-    void signOutEverywhereCardShowsItAll_data()
+    // The question before signing out (the kit's confirm dialog), of this PC
+    // or of every device, settles showing its whole message above its
+    // buttons, without a scroll bar, in the longer English wording too.
+    void signOutCardShowsItAll_data()
     {
+        QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("language");
         QTest::addColumn<QSize>("size");
-        for (const char *language : {"vi", "en"}) {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("confirmLabel");
+        struct Question
+        {
+            const char *key;
+            const char *language;
+            QString title;
+            QString message;
+            QString confirmLabel;
+        };
+        const QList<Question> questions{
+            {"logout", "vi", QStringLiteral("Đăng xuất"), QStringLiteral("Đăng xuất khỏi tài khoản?"),
+             QStringLiteral("Đăng xuất")},
+            {"logout", "en", QStringLiteral("Sign out"), QStringLiteral("Sign out of your account?"),
+             QStringLiteral("Sign out")},
+            {"logout-all", "vi", QStringLiteral("Đăng xuất khỏi mọi thiết bị?"),
+             QStringLiteral("Mọi máy đang đăng nhập tài khoản này — kể cả máy này — sẽ bị đăng xuất. Dùng khi bạn "
+                            "nghi có người khác đang dùng tài khoản."),
+             QStringLiteral("Đăng xuất tất cả")},
+            {"logout-all", "en", QStringLiteral("Sign out of all devices?"),
+             QStringLiteral("Every device signed in to this account — including this one — will be signed out. Use "
+                            "this if you think someone else is using your account."),
+             QStringLiteral("Sign out everywhere")},
+        };
+        for (const Question &q : questions) {
             for (const QSize size : {QSize(1600, 1000), QSize(900, 560)}) {
-                QTest::newRow(qPrintable(QStringLiteral("%1 %2x%3").arg(QLatin1String(language)).arg(size.width()).arg(size.height())))
-                    << QString::fromLatin1(language) << size;
+                QTest::newRow(qPrintable(QStringLiteral("%1 %2 %3x%4")
+                                             .arg(QLatin1String(q.key), QLatin1String(q.language))
+                                             .arg(size.width())
+                                             .arg(size.height())))
+                    << QString::fromLatin1(q.key) << QString::fromLatin1(q.language) << size << q.title << q.message
+                    << q.confirmLabel;
             }
         }
     }
-    void signOutEverywhereCardShowsItAll()
+    void signOutCardShowsItAll()
     {
+        QFETCH(QString, key);
         QFETCH(QString, language);
         QFETCH(QSize, size);
+        QFETCH(QString, title);
+        QFETCH(QString, message);
+        QFETCH(QString, confirmLabel);
         runTask(setAppLocale(*f->container, AppLocale(language)));
         window = std::make_unique<QWidget>();
         QVERIFY(showWindow(*window, size));
-        handleAccountMenuAction(ShellActionContext{f->container.get(), nullptr, window.get()}, QStringLiteral("logout-all"));
+        handleAccountMenuAction(ShellActionContext{f->container.get(), nullptr, window.get()}, key);
         DialogRoute *route = routeHolding(QStringLiteral("confirmMessage"));
         QVERIFY(route);
-        auto *message = route->findChild<QLabel *>(QStringLiteral("confirmMessage"));
-        QVERIFY(message);
-        QCOMPARE(message->text(),
-                 language == u"en"
-                     ? QStringLiteral("Every device signed in to this account — including this one — will be signed out. Use "
-                                      "this if you think someone else is using your account.")
-                     : QStringLiteral("Mọi máy đang đăng nhập tài khoản này — kể cả máy này — sẽ bị đăng xuất. Dùng khi bạn "
-                                      "nghi có người khác đang dùng tài khoản."));
+        auto *shownTitle = route->findChild<QLabel *>(QStringLiteral("confirmTitle"));
+        auto *shownMessage = route->findChild<QLabel *>(QStringLiteral("confirmMessage"));
+        auto *accept = route->findChild<ContentButton *>(QStringLiteral("confirmAccept"));
+        QVERIFY(shownTitle && shownMessage && accept);
+        QCOMPARE(shownTitle->text(), title);
+        QCOMPARE(shownMessage->text(), message);
+        QCOMPARE(accept->text(), confirmLabel);
         const auto problem = [route]() -> QString {
             const QList<const QWidget *> needed{route->findChild<QWidget *>(QStringLiteral("confirmTitle")),
                                                 route->findChild<QWidget *>(QStringLiteral("confirmMessage")),

@@ -1,7 +1,10 @@
 #include "RootTestKit.h"
 
 #include "core/texts/AppTexts.h"
+#include "payroll/ui/EmployeePayTable.h"
+#include "payroll/ui/PayConfigTab.h"
 #include "payroll/ui/PayPeriodsTab.h"
+#include "payroll/ui/PayrollScreen.h"
 #include "shell/home/HomeShell.h"
 #include "staff/ui/EmployeesScreen.h"
 #include "store/ui/StoreSetupWizard.h"
@@ -107,6 +110,67 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(onPage<PayPeriodsTab>(shell) && !onPage<PayPeriodsTab>(shell)->shownPeriodId().isEmpty(),
                                  20000);
         QCOMPARE(onPage<PayPeriodsTab>(shell)->shownPeriodId(), first);
+    }
+
+    // The owner picks the next period, opens "Cấu hình" by its pill and
+    // chooses an employee under "Lương từng nhân viên"; every switch in a row
+    // (vi→en→vi→en) builds the page again on the same tab, period and
+    // employee, though nothing is picked again in between.
+    void thePayrollPageKeepsItsChoicesOverEverySwitch()
+    {
+        HomeShell *shell = signInAndOpen(QStringLiteral("/hr/payroll"));
+        QVERIFY(shell);
+        QTRY_VERIFY_WITH_TIMEOUT(onPage<AppComboBox>(shell, QStringLiteral("payPeriodSelect")), 20000);
+        QComboBox *periods = onPage<AppComboBox>(shell, QStringLiteral("payPeriodSelect"))->comboBox();
+        const QString picked = periods->itemData(1).toString();
+        QVERIFY(!picked.isEmpty());
+        periods->setFocus();
+        QTest::keyClick(periods, Qt::Key_Down);
+        QTRY_COMPARE_WITH_TIMEOUT(onPage<PayPeriodsTab>(shell)->shownPeriodId(), picked, 20000);
+
+        const auto pill = [this, shell](const char *name) { return onPage<ChoicePill>(shell, QString::fromLatin1(name)); };
+        QTRY_VERIFY_WITH_TIMEOUT(pill("payrollPill-config") && pill("payrollPill-config")->isVisible(), 20000);
+        click(pill("payrollPill-config"));
+        QTRY_COMPARE_WITH_TIMEOUT(onPage<PayrollScreen>(shell)->selectedTab(), 1, 20000);
+        const auto payTable = [this, shell]() -> EmployeePayTable * {
+            auto *screen = onPage<PayrollScreen>(shell);
+            return screen ? screen->configTab()->payTable() : nullptr;
+        };
+        const auto employeeSelect = [&payTable]() -> QComboBox * {
+            EmployeePayTable *table = payTable();
+            auto *select = table ? table->findChild<AppComboBox *>(QStringLiteral("employeePaySelect")) : nullptr;
+            return select && select->isVisible() && select->comboBox()->findData(QStringLiteral("emp-003")) >= 0
+                ? select->comboBox()
+                : nullptr;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(employeeSelect(), 20000);
+        // Down the list with the keyboard until "emp-003" is the one chosen.
+        QComboBox *employees = employeeSelect();
+        employees->setFocus();
+        for (int i = 0; i < employees->count() && payTable()->chosenEmployeeId() != u"emp-003"; ++i)
+            QTest::keyClick(employees, Qt::Key_Down);
+        QCOMPARE(payTable()->chosenEmployeeId(), QStringLiteral("emp-003"));
+
+        for (const char *language : {"en", "vi", "en"}) {
+            const bool english = QLatin1String(language) == QLatin1String("en");
+            const QPointer<PayrollScreen> before(onPage<PayrollScreen>(shell));
+            runTask(setAppLocale(f->container(), AppLocale(QString::fromLatin1(language))));
+            // A new page, in the new language, on the same choices.
+            QTRY_VERIFY2_WITH_TIMEOUT(!before && onPage<PayrollScreen>(shell), language, 20000);
+            QTRY_COMPARE_WITH_TIMEOUT(pill("payrollPill-config")->label(),
+                                      english ? QStringLiteral("Config") : QStringLiteral("Cấu hình"), 20000);
+            auto *screen = onPage<PayrollScreen>(shell);
+            QCOMPARE(screen->selectedTab(), 1);
+            QVERIFY(pill("payrollPill-config")->isSelected());
+            QVERIFY(screen->configTab()->isVisible());
+            QVERIFY(!screen->periodsTab()->isVisible());
+            QTRY_COMPARE_WITH_TIMEOUT(screen->periodsTab()->shownPeriodId(), picked, 20000);
+            QCOMPARE(screen->periodsTab()->chosenPeriodId(), std::optional<QString>(picked));
+            QTRY_VERIFY2_WITH_TIMEOUT(employeeSelect(), language, 20000);
+            QCOMPARE(payTable()->chosenEmployeeId(), QStringLiteral("emp-003"));
+            QTRY_COMPARE_WITH_TIMEOUT(employeeSelect()->currentData().toString(), QStringLiteral("emp-003"), 20000);
+            QCOMPARE(f->location(), QStringLiteral("/hr/payroll"));
+        }
     }
 
     // The owner filters the list by a department, opens the organisation tab
