@@ -7,6 +7,7 @@
 #include "reports/ui/ShiftAnalysisCard.h"
 #include "reports/ui/WeekdayCard.h"
 #include "support/SampleOwner.h"
+#include "support/RoomCheck.h"
 #include "support/SettleKit.h"
 #include "support/TestRegistry.h"
 #include "support/WidgetTestKit.h"
@@ -607,6 +608,39 @@ private slots:
         for (QLabel *label : empty.findChildren<QLabel *>())
             emptyNoteShown = emptyNoteShown || label->text() == u"Chưa có đơn trong khoảng này.";
         QVERIFY(emptyNoteShown);
+    }
+
+    // The narrow list of weekdays: the day, the bar and the day's amount
+    // each keep their own room, also the widest amounts on the narrowest card.
+    void everyWeekdayEntryHasItsOwnRoom_data()
+    {
+        QTest::addColumn<bool>("vietnamese");
+        QTest::addColumn<int>("width");
+        QTest::newRow("vi 519") << true << 519;
+        QTest::newRow("vi 320") << true << 320;
+        QTest::newRow("en 519") << false << 519;
+        QTest::newRow("en 240") << false << 240;
+    }
+    void everyWeekdayEntryHasItsOwnRoom()
+    {
+        QFETCH(bool, vietnamese);
+        QFETCH(int, width);
+        WeekdayAnalysis analysis;
+        for (qint64 day = 1; day <= 7; ++day)
+            analysis.weekdays.append(WeekdayStats{day, 4, 19345678, 118.5, 240.5, 104.2});
+        const AppLocalizationsVi vi;
+        const AppLocalizationsEn en;
+        WeekdayHeatmapPanel panel(analysis, false, vietnamese ? static_cast<const AppLocalizations &>(vi) : en);
+        panel.resize(width, 900);
+        panel.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        for (int day = 1; day <= 7; ++day) {
+            QWidget *entry = shownChild<QWidget>(&panel, QStringLiteral("thu-") + QString::number(day));
+            QVERIFY(entry);
+            const QString fault = roomFaultIn(entry);
+            QVERIFY2(fault.isEmpty(), qPrintable(fault));
+        }
     }
 };
 

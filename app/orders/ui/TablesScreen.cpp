@@ -29,6 +29,7 @@
 #include "ui/MotionScopes.h"
 #include "ui/PageInsets.h"
 #include "ui/PageRefresh.h"
+#include "ui/PlainScroll.h"
 #include "ui/Skeletons.h"
 #include "ui/StatusChip.h"
 #include "ui/theme/Palette.h"
@@ -208,9 +209,6 @@ TablesScreen::TablesScreen(ProviderContainer &container, Settings settings, QWid
     const AppLocalizations texts = appTextsOf(container);
     m_scroll = new QScrollArea;
     m_scroll->setObjectName(QStringLiteral("tables-scroll"));
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // The whole page scrolls as one list, on under a floating header.
     followPageTopInset(m_scroll);
 
@@ -248,7 +246,11 @@ TablesScreen::TablesScreen(ProviderContainer &container, Settings settings, QWid
               if (self)
                   self->scheduleHeaderSummary();
           });
-    m_scroll->setWidget(view);
+    // The page shows through the scroll area: an opaque content (what
+    // setWidget makes it) is left out of what the shell paints behind it,
+    // so while the page fades in from nothing the window kept the last
+    // page's picture there, with the entering tiles drawn over it.
+    setUpPlainVerticalScroll(m_scroll, view, QStringLiteral("tables-scroll"));
 
     auto *refresh = new PageRefresh(container, [c]() { return tablesScreenRefresh(c); }, m_scroll);
     auto *layout = new QVBoxLayout(this);

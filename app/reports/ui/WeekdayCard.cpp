@@ -275,8 +275,7 @@ WeekdayHeatmapPanel::WeekdayHeatmapPanel(const WeekdayAnalysis &analysis, bool h
                 lines->setSpacing(4);
                 auto *first = new QHBoxLayout;
                 auto *label = new StyledLabel(weekdayShortLabel(t, int(day.weekday)), true, palette::ink, false, 13, entry);
-                label->setFixedWidth(36);
-                first->addWidget(label);
+                first->addWidget(holdColumnWidth(label, 36));
                 first->addWidget(new WeekdayIndexRow(fractionOf(day), formatMoney(day.avgRevenue), entry), 1);
                 lines->addLayout(first);
                 auto *second = new QHBoxLayout;
@@ -317,8 +316,9 @@ WeekdayIndexRow::WeekdayIndexRow(double fraction, const QString &money, QWidget 
     row->setSpacing(8);
     row->addWidget(new WeekdayTrack(m_fraction, this), 1, Qt::AlignVCenter);
     auto *amount = new StyledLabel(money, false, palette::ink, true, 12, this);
-    amount->setMinimumWidth(84);
-    row->addWidget(amount);
+    // Held at its width: a plain minimum on a label that ignores its size
+    // is not counted, and the amount was placed past the row's end.
+    row->addWidget(holdColumnWidth(amount, 84));
 }
 
 ChipTone weekdayIndexTone(double index)

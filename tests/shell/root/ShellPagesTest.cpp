@@ -6,6 +6,7 @@
 #include "shell/home/CompactNavBar.h"
 #include "shell/home/CompactShellHeader.h"
 #include "shell/home/HomeShell.h"
+#include "shell/home/WelcomeTour.h"
 #include "shell/home/ShellAttentionArea.h"
 #include "shell/home/ShellHeaderBar.h"
 #include "shell/home/ShellSideRail.h"
@@ -27,6 +28,7 @@
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QScreen>
 #include <QTest>
 
 using namespace quoven;
@@ -551,6 +553,44 @@ private Q_SLOTS:
         QVERIFY(!watch.seenWithTiles);
         QVERIFY(!watch.placeholderSeen);
         QVERIFY(tileShown());
+    }
+
+    // A return to the tables fades the page in from nothing over the shell's
+    // own background: what the window shows of the page's place at that
+    // first frame is what a fresh render of it shows, not the page left
+    // behind with the entering tiles over it.
+    void aReturnToTheTablesFadesInOverTheShellNotOverTheLastPage_data()
+    {
+        QTest::addColumn<QString>("away");
+        QTest::newRow("menu") << QStringLiteral("/menu");
+        QTest::newRow("orders") << QStringLiteral("/orders");
+    }
+    void aReturnToTheTablesFadesInOverTheShellNotOverTheLastPage()
+    {
+        QFETCH(QString, away);
+        overrideAnimationsDisabled(false);
+        // The welcome tour would cover the page.
+        f->net->platform->preferences->values.insert(welcomeTourSeenKey(QStringLiteral("acc-owner-1")), true);
+        HomeShell *shell = signInAndOpen(QStringLiteral("/tables"), QSize(1600, 950));
+        QVERIFY(shell);
+        QTRY_VERIFY_WITH_TIMEOUT(shell->page()->findChild<TableTile *>() != nullptr, 20000);
+        QVERIFY(settleLoads(*f->net));
+        f->root->router().go(away);
+        QTRY_VERIFY(shell->location() == away && shell->page());
+        QVERIFY(settleLoads(*f->net));
+        QTRY_VERIFY_WITH_TIMEOUT(shell->page() && !shell->page()->graphicsEffect(), 20000);
+
+        f->root->router().go(QStringLiteral("/tables"));
+        QWidget *page = shell->page();
+        QVERIFY(page && page->findChild<TableTile *>());
+        QVERIFY(page->graphicsEffect());  // the fade has begun, from nothing
+        f->root->repaint();
+        const QRect place(page->mapTo(f->root.data(), QPoint(0, 0)), page->size());
+        const QImage painted = f->root->screen()->grabWindow(f->root->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage fresh = f->root->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const qreal ratio = painted.devicePixelRatio();
+        const QRect pixels(place.topLeft() * ratio, place.size() * ratio);
+        QCOMPARE(painted.copy(pixels), fresh.copy(pixels));
     }
 
     void languageSwitchSaysTheTablesSubtitleAgain()
