@@ -9,6 +9,7 @@
 #include "ui/HrPageTop.h"
 #include "ui/PageRefresh.h"
 #include "ui/ResponsiveGrid.h"
+#include "ui/router/PageRetext.h"
 
 #include <QApplication>
 #include <QLoggingCategory>
@@ -18,6 +19,15 @@
 namespace quoven {
 
 Q_LOGGING_CATEGORY(lcAttendanceHub, "attendance.hub")
+
+namespace {
+
+QString chosenTabKey()
+{
+    return QStringLiteral("attendance.tab");
+}
+
+}  // namespace
 
 AttendanceHubScreen::AttendanceHubScreen(ProviderContainer &container, Settings settings, QWidget *parent)
     : QWidget(parent)
@@ -68,7 +78,11 @@ AttendanceHubScreen::AttendanceHubScreen(ProviderContainer &container, Settings 
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(refresh);
-    // Each visit starts on the timesheet, whose grid does not search.
+    // Rebuilt by a language switch: the tab the owner picked stays shown.
+    if (const QVariant kept = keptOverRebuild(this, chosenTabKey()); kept.isValid())
+        selectTab(kept.toInt());
+    // Each visit starts on the timesheet (whose grid does not search), or on
+    // the tab kept over a language switch.
     QTimer::singleShot(0, this, [self] {
         if (self)
             self->syncShellSearch();
@@ -99,6 +113,7 @@ void AttendanceHubScreen::selectTab(int tab)
     if (tab == m_tab || tab < 0 || tab > 1)
         return;
     m_tab = tab;
+    keepOverRebuild(this, chosenTabKey(), tab);
     m_timesheetPill->setSelected(tab == 0);
     m_historyPill->setSelected(tab == 1);
     m_grid->setVisible(tab == 0);

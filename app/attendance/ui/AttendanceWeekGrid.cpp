@@ -25,6 +25,7 @@
 #include "ui/PlainScroll.h"
 #include "ui/TextLinkButton.h"
 #include "ui/dates/StoreTime.h"
+#include "ui/router/PageRetext.h"
 #include "ui/theme/Palette.h"
 #include "ui/theme/TypeRamp.h"
 
@@ -400,7 +401,11 @@ AttendanceWeekGrid::AttendanceWeekGrid(ProviderContainer &container, QWidget *pa
     m_body = new QVBoxLayout;
     m_body->setContentsMargins(0, 0, 0, 0);
     column->addLayout(m_body, 1);
-    rebuildBody();
+    // Rebuilt by a language switch: the week the owner moved to stays shown.
+    if (const QVariant kept = keptOverRebuild(this, QStringLiteral("attendance.week")); kept.isValid())
+        showWeek(kept.toDate());
+    else
+        rebuildBody();
 }
 
 void AttendanceWeekGrid::previousWeek()
@@ -421,6 +426,7 @@ void AttendanceWeekGrid::thisWeek()
 void AttendanceWeekGrid::showWeek(const QDate &week)
 {
     m_week = week;
+    keepOverRebuild(this, QStringLiteral("attendance.week"), week);
     m_container.notifier(attendanceWeekProvider).set(std::optional<QDate>(week));
     rebuildBody();
 }

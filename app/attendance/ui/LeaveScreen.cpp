@@ -15,11 +15,21 @@
 #include "ui/HrPageTop.h"
 #include "ui/PageRefresh.h"
 #include "ui/ResponsiveGrid.h"
+#include "ui/router/PageRetext.h"
 
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
 namespace quoven {
+
+namespace {
+
+QString chosenTabKey()
+{
+    return QStringLiteral("leave.tab");
+}
+
+}  // namespace
 
 LeaveScreen::LeaveScreen(ProviderContainer &container, Settings settings, QWidget *parent)
     : QWidget(parent)
@@ -88,6 +98,9 @@ LeaveScreen::LeaveScreen(ProviderContainer &container, Settings settings, QWidge
             self->updateAddAction();
     });
     updateAddAction();
+    // Rebuilt by a language switch: the tab the owner picked stays shown.
+    if (const QVariant kept = keptOverRebuild(this, chosenTabKey()); kept.isValid())
+        selectTab(kept.toInt());
 }
 
 void LeaveScreen::selectTab(int tab)
@@ -95,6 +108,7 @@ void LeaveScreen::selectTab(int tab)
     if (tab == m_tab || tab < 0 || tab > 1)
         return;
     m_tab = tab;
+    keepOverRebuild(this, chosenTabKey(), tab);
     for (int i = 0; i < m_pills.size(); ++i)
         if (m_pills.at(i))
             m_pills.at(i)->setSelected(i == tab);

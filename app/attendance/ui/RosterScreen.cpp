@@ -12,6 +12,7 @@
 #include "ui/Buttons.h"
 #include "ui/HrSectionScaffold.h"
 #include "ui/PageRefresh.h"
+#include "ui/router/PageRetext.h"
 
 #include <QVBoxLayout>
 
@@ -28,6 +29,9 @@ RosterScreen::RosterScreen(ProviderContainer &container, std::function<void(cons
     setObjectName(QStringLiteral("hr-schedule-page"));
     m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(12);
+    // Rebuilt by a language switch: the week the owner moved to stays shown.
+    if (const QVariant kept = keptOverRebuild(this, QStringLiteral("roster.week")); kept.isValid())
+        m_week = kept.toDate();
     rebuild();
     listenWhileAlive(this, container, permissionSetProvider, [this](const auto &) { rebuild(); });
     listenWhileAlive(this, container, signedInUserProvider, [this](const auto &) { rebuild(); });
@@ -46,6 +50,7 @@ bool RosterScreen::mayOperate() const
 void RosterScreen::showWeek(const QDate &weekStart)
 {
     m_week = rosterWeekStart(weekStart);
+    keepOverRebuild(this, QStringLiteral("roster.week"), m_week);
     rebuild();
 }
 

@@ -15,6 +15,7 @@
 #include "ui/WrapLayout.h"
 #include "ui/dates/DateRangeBar.h"
 #include "ui/dates/StoreTime.h"
+#include "ui/router/PageRetext.h"
 
 #include <QResizeEvent>
 #include <QVBoxLayout>
@@ -57,9 +58,12 @@ ShiftHistoryView::ShiftHistoryView(ProviderContainer &container, const StateProv
     column->addWidget(top);
     SearchField::Settings field;
     field.placeholder = pickText(texts, QStringLiteral("Tìm theo tên nhân viên"), QStringLiteral("Search by employee name"));
+    field.text = keptOverRebuild(this, QStringLiteral("attendance.historySearch")).toString();
+    m_localSearch = foldVietnamese(field.text.trimmed());
     field.onChanged = [self](const QString &text) {
         if (!self)
             return;
+        keepOverRebuild(self, QStringLiteral("attendance.historySearch"), text);
         self->m_localSearch = foldVietnamese(text.trimmed());
         self->filterChanged();
     };
@@ -79,6 +83,10 @@ ShiftHistoryView::ShiftHistoryView(ProviderContainer &container, const StateProv
     }
     m_wide = screenWidthOf(this) >= kHistoryTableFrom;
     m_field->setVisible(!m_wide);
+    // Rebuilt by a language switch: the auto-closed pill stays as the owner
+    // left it (the range bar and the typed search take theirs above).
+    if (keptOverRebuild(this, QStringLiteral("attendance.historyAutoClosed")).toBool())
+        setAutoClosedOnly(true);
     rebuildList();
 }
 
@@ -107,6 +115,7 @@ void ShiftHistoryView::setAutoClosedOnly(bool on)
     if (on == m_autoClosedOnly)
         return;
     m_autoClosedOnly = on;
+    keepOverRebuild(this, QStringLiteral("attendance.historyAutoClosed"), on);
     m_autoPill->setSelected(on);
     filterChanged();
 }

@@ -17,6 +17,7 @@
 #include "ui/ComingSoonPage.h"
 #include "ui/IndexedSlideSwitcher.h"
 #include "ui/KitGlyphs.h"
+#include "ui/router/PageRetext.h"
 #include "ui/theme/Palette.h"
 
 #include <QApplication>
@@ -75,6 +76,11 @@ int indexOfTab(MenuTab tab)
     return 1;
 }
 
+QString chosenTabKey()
+{
+    return QStringLiteral("menu.tab");
+}
+
 }  // namespace
 
 MenuScreen::MenuScreen(ProviderContainer &container, Settings settings, QWidget *parent)
@@ -112,6 +118,12 @@ MenuScreen::MenuScreen(ProviderContainer &container, Settings settings, QWidget 
                            slotBody(m_settings.signature, MenuTab::signature, "star")};
     m_stack = new IndexedSlideSwitcher(pages);
     m_stack->setObjectName(QStringLiteral("menu-tab-stack"));
+    // Rebuilt by a language switch: the tab the owner picked stays shown.
+    if (const QVariant kept = keptOverRebuild(this, chosenTabKey()); kept.isValid()) {
+        const int index = kept.toInt();
+        if (index >= 0 && index < menuTabCount)
+            m_tab = menuTabs[index];
+    }
     m_stack->setIndex(indexOfTab(m_tab));
     column->addWidget(m_stack, 1);
     Q_UNUSED(t);
@@ -244,6 +256,7 @@ void MenuScreen::setCurrentTab(MenuTab tab)
     if (tab == m_tab)
         return;
     m_tab = tab;
+    keepOverRebuild(this, chosenTabKey(), indexOfTab(tab));
     m_stack->setIndex(indexOfTab(tab));
     buildTopRow();
     scheduleShellUpdate();

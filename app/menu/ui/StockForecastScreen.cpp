@@ -14,6 +14,7 @@
 #include "ui/ReportsSectionBar.h"
 #include "ui/ResponsiveGrid.h"
 #include "ui/WrapLayout.h"
+#include "ui/router/PageRetext.h"
 #include "ui/theme/Palette.h"
 
 #include <QScrollArea>
@@ -27,6 +28,11 @@ StockForecastScreen::StockForecastScreen(ProviderContainer &container, Settings 
     , m_settings(std::move(settings))
 {
     setObjectName(QStringLiteral("stockForecastScreen"));
+    // Rebuilt by a language switch: the lead time and the status filter the
+    // owner set stay.
+    if (const QVariant kept = keptOverRebuild(this, QStringLiteral("runway.leadDays")); kept.isValid())
+        m_leadDays = kept.toInt();
+    m_status = keptOverRebuild(this, QStringLiteral("runway.status")).toString();
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(6);
@@ -73,6 +79,8 @@ void StockForecastScreen::setState(int leadDays, QString status)
         return;
     m_leadDays = leadDays;
     m_status = std::move(status);
+    keepOverRebuild(this, QStringLiteral("runway.leadDays"), m_leadDays);
+    keepOverRebuild(this, QStringLiteral("runway.status"), m_status);
     watchMember();
 }
 

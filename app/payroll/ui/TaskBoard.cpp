@@ -16,6 +16,7 @@
 #include "ui/FriendlyAsyncSettings.h"
 #include "ui/OutcomeHost.h"
 #include "ui/PageRefresh.h"
+#include "ui/router/PageRetext.h"
 #include "ui/WrapLayout.h"
 
 #include <QHBoxLayout>
@@ -181,7 +182,8 @@ TaskBoard::TaskBoard(ProviderContainer &container, QWidget *parent)
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(m_refresh);
-    setFilter(QString());
+    // Rebuilt by a language switch: the status the owner filtered by stays.
+    setFilter(keptOverRebuild(this, QStringLiteral("tasks.filter")).toString());
     subscribe();
 }
 
@@ -189,6 +191,7 @@ void TaskBoard::setFilter(const QString &status)
 {
     const bool changed = status != m_filter;
     m_filter = status;
+    keepOverRebuild(this, QStringLiteral("tasks.filter"), status);
     const QPointer<TaskBoard> self(this);
     for (ChoicePill *pill : m_pills) {
         const QString key = pill->property("filter").toString();

@@ -99,6 +99,9 @@ CustomerRatingsPage::CustomerRatingsPage(ProviderContainer &container, Settings 
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(m_refresh);
+    // Rebuilt by a language switch: the tab the owner picked stays shown.
+    if (const QVariant kept = keptOverRebuild(this, QStringLiteral("ratings.tab")); kept.isValid())
+        selectTab(kept.toInt());
 }
 
 QList<ChoicePill *> CustomerRatingsPage::tabPills() const
@@ -139,6 +142,7 @@ void CustomerRatingsPage::selectTab(int index)
     if (index < 0 || index > 1 || index == m_tab)
         return;
     m_tab = index;
+    keepOverRebuild(this, QStringLiteral("ratings.tab"), index);
     m_bodies->setCurrentIndex(index);
     m_rangeBar->setVisible(index == 1);
     rebuildPills();

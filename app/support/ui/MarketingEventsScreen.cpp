@@ -2,6 +2,7 @@
 
 #include "ui/FriendlyAsyncSettings.h"
 #include "ui/PageSearchFlag.h"
+#include "ui/router/PageRetext.h"
 #include "ui/Layout.h"
 #include "support/MarketingEventTexts.h"
 #include "support/MarketingLog.h"
@@ -110,6 +111,12 @@ MarketingEventsScreen::MarketingEventsScreen(ProviderContainer &container, Setti
     , m_focusedMonth(eventsLocalToday())
 {
     setObjectName(QStringLiteral("marketing-events-screen"));
+    // Rebuilt by a language switch: the status filter and the calendar's
+    // month the owner chose stay.
+    if (const QVariant kept = keptOverRebuild(this, QStringLiteral("marketing.filter")); kept.isValid())
+        m_filter = kept.toString();
+    if (const QVariant kept = keptOverRebuild(this, QStringLiteral("marketing.month")); kept.isValid())
+        m_focusedMonth = kept.toDate();
     const AppLocalizations texts = appTextsOf(container);
     m_scroll = new QScrollArea;
     m_scroll->setObjectName(QStringLiteral("marketing-events-scroll"));
@@ -191,6 +198,7 @@ QList<MarketingEvent> MarketingEventsScreen::shownEvents() const
 void MarketingEventsScreen::setFilter(const QString &filter)
 {
     m_filter = filter;
+    keepOverRebuild(this, QStringLiteral("marketing.filter"), filter);
     static const QStringList keys{QStringLiteral("ALL"), QStringLiteral("ONGOING"), QStringLiteral("UPCOMING"),
                                   QStringLiteral("ENDED")};
     for (qsizetype i = 0; i < m_pills.size() && i < keys.size(); ++i)
@@ -386,6 +394,7 @@ QWidget *MarketingEventsScreen::makeContent()
         if (!self)
             return;
         self->m_focusedMonth = month;
+        keepOverRebuild(self, QStringLiteral("marketing.month"), month);
         self->rebuildLegend();
     };
     calendarColumn->addWidget(new MarketingCalendarView(calendar));

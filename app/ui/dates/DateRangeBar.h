@@ -3,8 +3,10 @@
 #include "core/texts/AppTexts.h"
 #include "ui/PressScaleButton.h"
 #include "ui/dates/DateRange.h"
+#include "ui/router/PageRetext.h"
 
 #include <QPointer>
+#include <QStringList>
 #include <functional>
 #include <optional>
 
@@ -69,19 +71,28 @@ private:
 
 // The range bar of a page that shows one range: it starts at `from`–`to`,
 // is named `name`, and hands a picked range to `page->setRange(from, to)`
-// while the page lives.
+// while the page lives. A page built again by a language switch starts on
+// the range picked on the one it replaces: `from` and `to` (the page's own,
+// read after this call) take it.
 template<class Page>
-DateRangeBar *pageRangeBar(ProviderContainer &container, Page *page, const QString &from, const QString &to,
-                           const QString &name, std::optional<int> maxSpanDays = std::nullopt)
+DateRangeBar *pageRangeBar(ProviderContainer &container, Page *page, QString &from, QString &to, const QString &name,
+                           std::optional<int> maxSpanDays = std::nullopt)
 {
+    const QString keptKey = QStringLiteral("range.") + name;
+    if (const QStringList kept = keptOverRebuild(page, keptKey).toStringList(); kept.size() == 2) {
+        from = kept.at(0);
+        to = kept.at(1);
+    }
     DateRangeBar::Settings settings;
     settings.from = from;
     settings.to = to;
     settings.maxSpanDays = maxSpanDays;
     const QPointer<Page> self(page);
-    settings.onChanged = [self](const DateRange &range) {
-        if (self)
-            self->setRange(range.from(), range.to());
+    settings.onChanged = [self, keptKey](const DateRange &range) {
+        if (!self)
+            return;
+        keepOverRebuild(self, keptKey, QStringList{range.from(), range.to()});
+        self->setRange(range.from(), range.to());
     };
     auto *bar = new DateRangeBar(container, std::move(settings));
     bar->setObjectName(name);

@@ -1,6 +1,14 @@
 #include "RootTestKit.h"
 
+#include "attendance/ui/AttendanceHubScreen.h"
+#include "attendance/ui/LeaveScreen.h"
 #include "core/texts/AppTexts.h"
+#include "menu/ui/MenuScreen.h"
+#include "payroll/ui/TaskBoard.h"
+#include "reports/ui/CustomerRatingsPage.h"
+#include "staff/requests/ui/DeletionRequestsPage.h"
+#include "staff/requests/ui/StaffTicketsPage.h"
+#include "support/ui/MarketingEventsScreen.h"
 #include "payroll/ui/EmployeePayTable.h"
 #include "payroll/ui/PayConfigTab.h"
 #include "payroll/ui/PayPeriodsTab.h"
@@ -66,6 +74,36 @@ class LanguageSwitchKeepsTest : public QObject
         if (auto *itself = qobject_cast<T *>(page); itself && (name.isEmpty() || page->objectName() == name))
             return itself;
         return page->findChild<T *>(name);
+    }
+
+    // The choice a page on `route` shows: its tab's index or its filter's key.
+    QString chosenOn(HomeShell *shell, const QString &route) const
+    {
+        if (route == u"/hr/attendance")
+            if (auto *page = onPage<AttendanceHubScreen>(shell))
+                return QString::number(page->tab());
+        if (route == u"/hr/leave")
+            if (auto *page = onPage<LeaveScreen>(shell))
+                return QString::number(page->selectedTab());
+        if (route == u"/menu")
+            if (auto *page = onPage<MenuScreen>(shell))
+                return QString::number(static_cast<int>(page->currentTab()));
+        if (route == u"/hr/reviews")
+            if (auto *page = onPage<CustomerRatingsPage>(shell))
+                return QString::number(page->tab());
+        if (route == u"/tasks")
+            if (auto *page = onPage<TaskBoard>(shell))
+                return QStringLiteral("filter:") + page->filter();
+        if (route == u"/tickets")
+            if (auto *page = onPage<StaffTicketsPage>(shell))
+                return QStringLiteral("filter:") + page->filter();
+        if (route == u"/hr/account-deletion")
+            if (auto *page = onPage<DeletionRequestsPage>(shell))
+                return QStringLiteral("filter:") + page->filter();
+        if (route == u"/marketing/events")
+            if (auto *page = onPage<MarketingEventsScreen>(shell))
+                return QStringLiteral("filter:") + page->filter();
+        return QStringLiteral("no page");
     }
 
 private Q_SLOTS:
@@ -170,6 +208,66 @@ private Q_SLOTS:
             QCOMPARE(payTable()->chosenEmployeeId(), QStringLiteral("emp-003"));
             QTRY_COMPARE_WITH_TIMEOUT(employeeSelect()->currentData().toString(), QStringLiteral("emp-003"), 20000);
             QCOMPARE(f->location(), QStringLiteral("/hr/payroll"));
+        }
+    }
+
+    // A tab or a filter picked by its pill on each page: every switch in a
+    // row (vi→en→vi→en) builds the page again with the same pill chosen.
+    void aPickedTabOrFilterStaysOverEverySwitch_data()
+    {
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<QString>("pill");
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("picked");
+        QTest::newRow("attendance history") << QStringLiteral("/hr/attendance") << QStringLiteral("attendanceTabHistory")
+                                            << QStringLiteral("0") << QStringLiteral("1");
+        QTest::newRow("leave types") << QStringLiteral("/hr/leave") << QStringLiteral("leavePill-types")
+                                     << QStringLiteral("0") << QStringLiteral("1");
+        QTest::newRow("menu categories") << QStringLiteral("/menu") << QStringLiteral("menu-tab-0") << QStringLiteral("1")
+                                         << QStringLiteral("0");
+        QTest::newRow("reviews performance") << QStringLiteral("/hr/reviews") << QStringLiteral("ratings-tab-performance")
+                                             << QStringLiteral("0") << QStringLiteral("1");
+        QTest::newRow("tasks done") << QStringLiteral("/tasks") << QStringLiteral("task-filter-XONG")
+                                    << QStringLiteral("filter:") << QStringLiteral("filter:XONG");
+        QTest::newRow("tickets all") << QStringLiteral("/tickets") << QStringLiteral("ticketsFilter-ALL")
+                                     << QStringLiteral("filter:PENDING") << QStringLiteral("filter:");
+        QTest::newRow("deletion requests all") << QStringLiteral("/hr/account-deletion") << QStringLiteral("deletionFilter-ALL")
+                                               << QStringLiteral("filter:PENDING") << QStringLiteral("filter:");
+        QTest::newRow("marketing ended") << QStringLiteral("/marketing/events") << QStringLiteral("marketing-filter-ENDED")
+                                         << QStringLiteral("filter:ALL") << QStringLiteral("filter:ENDED");
+    }
+    void aPickedTabOrFilterStaysOverEverySwitch()
+    {
+        QFETCH(QString, route);
+        QFETCH(QString, pill);
+        QFETCH(QString, before);
+        QFETCH(QString, picked);
+        HomeShell *shell = signInAndOpen(route);
+        QVERIFY(shell);
+        const auto pillOnPage = [this, shell, &pill]() -> ChoicePill * {
+            auto *found = onPage<ChoicePill>(shell, pill);
+            return found && found->isVisible() ? found : nullptr;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(pillOnPage(), 20000);
+        QCOMPARE(chosenOn(shell, route), before);
+        QVERIFY(!pillOnPage()->isSelected());
+        click(pillOnPage());
+        QTRY_COMPARE_WITH_TIMEOUT(chosenOn(shell, route), picked, 20000);
+        // A page may build its pills again on a pick: the chosen one's.
+        QTRY_VERIFY_WITH_TIMEOUT(pillOnPage() && pillOnPage()->isSelected(), 20000);
+        const QString vietnamese = pillOnPage()->label();
+
+        for (const char *language : {"en", "vi", "en"}) {
+            const bool english = QLatin1String(language) == QLatin1String("en");
+            const QPointer<QWidget> old(shell->page());
+            runTask(setAppLocale(f->container(), AppLocale(QString::fromLatin1(language))));
+            // A new page, in the new language, on the same choice.
+            QTRY_VERIFY2_WITH_TIMEOUT(!old && shell->page() && pillOnPage(), language, 20000);
+            QCOMPARE(appTextsOf(f->container()).localeName(), QString::fromLatin1(language));
+            QCOMPARE(chosenOn(shell, route), picked);
+            QTRY_VERIFY2_WITH_TIMEOUT(pillOnPage() && pillOnPage()->isSelected(), language, 20000);
+            QCOMPARE(pillOnPage()->label() == vietnamese, !english);
+            QCOMPARE(f->location(), route);
         }
     }
 

@@ -23,6 +23,7 @@
 #include "ui/PageRefresh.h"
 #include "ui/ProgressRing.h"
 #include "ui/StatusChip.h"
+#include "ui/router/PageRetext.h"
 #include "ui/theme/Palette.h"
 #include "ui/theme/TypeRamp.h"
 
@@ -224,6 +225,9 @@ DeletionRequestsPage::DeletionRequestsPage(ProviderContainer &container, QWidget
     , m_texts(appTextsOf(container))
 {
     setObjectName(QStringLiteral("account-deletion-requests"));
+    // Rebuilt by a language switch: the filter the manager chose stays.
+    if (const QVariant kept = keptOverRebuild(this, QStringLiteral("deletionRequests.filter")); kept.isValid())
+        m_filter = kept.toString();
     const QPointer<DeletionRequestsPage> self(this);
     ProviderContainer *c = &container;
     const AppLocalizations &t = m_texts;
@@ -308,6 +312,7 @@ void DeletionRequestsPage::setFilter(const QString &status)
     if (status == m_filter)
         return;
     m_filter = status;
+    keepOverRebuild(this, QStringLiteral("deletionRequests.filter"), status);
     m_pills.at(0)->setSelected(status == u"PENDING");
     m_pills.at(1)->setSelected(status.isEmpty());
     subscribe();
