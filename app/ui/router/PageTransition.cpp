@@ -1,5 +1,6 @@
 #include "ui/router/PageTransition.h"
 
+#include "ui/router/PageFadeEffect.h"
 #include "ui/theme/Curves.h"
 #include "ui/theme/Motion.h"
 
@@ -92,7 +93,7 @@ void playPageTransition(QWidget *page, const PageTransitionSpec &spec)
     // A page just put in its holder may not be laid out yet.
     if (QWidget *holder = page->parentWidget(); holder && holder->layout())
         holder->layout()->activate();
-    auto *effect = new QGraphicsOpacityEffect(page);
+    auto *effect = new PageFadeEffect(page);
     effect->setOpacity(0.0);
     page->setGraphicsEffect(effect);
     auto place = std::make_shared<TransitionPlace>();

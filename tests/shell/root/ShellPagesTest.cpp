@@ -1,5 +1,6 @@
 #include "RootTestKit.h"
 
+#include "core/router/NavCatalogue.h"
 #include "core/texts/AppTexts.h"
 #include "orders/TablesRepository.h"
 #include "orders/ui/TableTile.h"
@@ -22,6 +23,7 @@
 
 #include <QAbstractAnimation>
 #include <QAbstractButton>
+#include <QGraphicsOpacityEffect>
 #include <QJsonArray>
 #include <QLabel>
 #include <QLayout>
@@ -191,6 +193,7 @@ private Q_SLOTS:
     {
         f.reset();
         store.reset();
+        overrideAnimationsDisabled(std::nullopt);
     }
 
     // A page that does not scroll as a whole (the orders keep their filter
@@ -555,42 +558,74 @@ private Q_SLOTS:
         QVERIFY(tileShown());
     }
 
-    // A return to the tables fades the page in from nothing over the shell's
-    // own background: what the window shows of the page's place at that
-    // first frame is what a fresh render of it shows, not the page left
-    // behind with the entering tiles over it.
-    void aReturnToTheTablesFadesInOverTheShellNotOverTheLastPage_data()
+    // A page the owner opens fades in from nothing over the shell: at the
+    // entrance's first frame the window shows what it shows without the
+    // page, nothing of the page left behind (a scroll content that fills its
+    // own background once kept the shell from painting behind it). Each
+    // page is opened once before, so its lists are at hand on the return,
+    // then another page, then the page again. Without motion there is no
+    // fade and the first frame is the page painted whole.
+    void aPageFadesInOverTheShellNotOverTheLastPage_data()
     {
+        QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("away");
-        QTest::newRow("menu") << QStringLiteral("/menu");
-        QTest::newRow("orders") << QStringLiteral("/orders");
+        QTest::addColumn<bool>("motion");
+        const auto row = [](const QString &path, const QString &away, bool motion) {
+            const QString name = path + QStringLiteral(" after ") + away + (motion ? QString() : QStringLiteral(" still"));
+            QTest::newRow(qPrintable(name)) << path << away << motion;
+        };
+        const QStringList opened{
+            QStringLiteral("/store-settings/delete"), QStringLiteral("/account/delete"), QStringLiteral("/orders/new"),
+            QStringLiteral("/reports/analytics"), QStringLiteral("/reports/inventory-runway"),
+        };
+        QStringList paths = opened;
+        for (const NavEntry &entry : navEntries()) {
+            if (!paths.contains(entry.path))
+                paths << entry.path;
+        }
+        for (const QString &path : paths)
+            row(path, path == u"/menu" ? QStringLiteral("/orders") : QStringLiteral("/menu"), true);
+        row(QStringLiteral("/tables"), QStringLiteral("/orders"), true);
+        row(QStringLiteral("/tables"), QStringLiteral("/menu"), false);
+        row(QStringLiteral("/menu"), QStringLiteral("/tables"), false);
     }
-    void aReturnToTheTablesFadesInOverTheShellNotOverTheLastPage()
+    void aPageFadesInOverTheShellNotOverTheLastPage()
     {
+        QFETCH(QString, path);
         QFETCH(QString, away);
-        overrideAnimationsDisabled(false);
+        QFETCH(bool, motion);
+        overrideAnimationsDisabled(!motion);
         // The welcome tour would cover the page.
         f->net->platform->preferences->values.insert(welcomeTourSeenKey(QStringLiteral("acc-owner-1")), true);
-        HomeShell *shell = signInAndOpen(QStringLiteral("/tables"), QSize(1600, 950));
+        HomeShell *shell = signInAndOpen(path, QSize(1600, 950));
         QVERIFY(shell);
-        QTRY_VERIFY_WITH_TIMEOUT(shell->page()->findChild<TableTile *>() != nullptr, 20000);
         QVERIFY(settleLoads(*f->net));
+        QTRY_VERIFY_WITH_TIMEOUT(transitionOver(shell->page()), 20000);
         f->root->router().go(away);
         QTRY_VERIFY(shell->location() == away && shell->page());
         QVERIFY(settleLoads(*f->net));
-        QTRY_VERIFY_WITH_TIMEOUT(shell->page() && !shell->page()->graphicsEffect(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(transitionOver(shell->page()), 20000);
 
-        f->root->router().go(QStringLiteral("/tables"));
+        f->root->router().go(path);
+        QCOMPARE(shell->location(), path);
         QWidget *page = shell->page();
-        QVERIFY(page && page->findChild<TableTile *>());
-        QVERIFY(page->graphicsEffect());  // the fade has begun, from nothing
+        QVERIFY(page);
         f->root->repaint();
-        const QRect place(page->mapTo(f->root.data(), QPoint(0, 0)), page->size());
         const QImage painted = f->root->screen()->grabWindow(f->root->winId()).toImage().convertToFormat(QImage::Format_RGB32);
-        const QImage fresh = f->root->grab().toImage().convertToFormat(QImage::Format_RGB32);
-        const qreal ratio = painted.devicePixelRatio();
-        const QRect pixels(place.topLeft() * ratio, place.size() * ratio);
-        QCOMPARE(painted.copy(pixels), fresh.copy(pixels));
+        if (motion) {
+            // The fade has begun, from nothing: the window shows what it
+            // shows without the page.
+            auto *fade = qobject_cast<QGraphicsOpacityEffect *>(page->graphicsEffect());
+            QVERIFY(fade);
+            QCOMPARE(fade->opacity(), 0.0);
+            page->hide();
+            const QImage without = f->root->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            page->show();
+            QCOMPARE(painted, without);
+        } else {
+            QVERIFY(!page->graphicsEffect());
+            QCOMPARE(painted, f->root->grab().toImage().convertToFormat(QImage::Format_RGB32));
+        }
     }
 
     void languageSwitchSaysTheTablesSubtitleAgain()
