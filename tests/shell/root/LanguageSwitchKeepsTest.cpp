@@ -204,8 +204,10 @@ class LanguageSwitchKeepsTest : public QObject
         if (route == u"/reports/inventory-runway") {
             auto *page = onPage<StockForecastScreen>(shell);
             auto *pill = shownOnPage<ChoicePill>(shell, QStringLiteral("loc-muc-") + (page ? page->statusFilter() : QString()));
-            if (page && pill && pill->isSelected())
-                return QString::number(page->leadDays()) + u'|' + page->statusFilter() + u'|' + textOf(QStringLiteral("lead-nhan"));
+            if (page)
+                return QString::number(page->leadDays()) + u'|' + page->statusFilter() + u'|'
+                    + textOf(QStringLiteral("lead-nhan")) + u'|'
+                    + QString::fromLatin1(pill && pill->isSelected() ? "selected" : "-");
         }
         if (route == u"/marketing/events")
             if (auto *page = onPage<MarketingEventsScreen>(shell))
@@ -519,7 +521,7 @@ private Q_SLOTS:
         QTest::newRow("stock forecast lead days and status")
             << QStringLiteral("/reports/inventory-runway") << 1280
             << QStringList{QStringLiteral("lead-them"), QStringLiteral("loc-muc-LOW")} << QString() << QString()
-            << QStringLiteral("3|LOW|Hàng về sau 3 ngày") << QStringLiteral("3|LOW|Delivery takes 3 days");
+            << QStringLiteral("3|LOW|Hàng về sau 3 ngày|selected") << QStringLiteral("3|LOW|Delivery takes 3 days|selected");
         QTest::newRow("marketing calendar month")
             << QStringLiteral("/marketing/events") << 1280 << QStringList{QStringLiteral("marketing-calendar-next")}
             << QString() << QString() << QStringLiteral("2027-01-01|Tháng 1/2027") << QStringLiteral("2027-01-01|1/2027");
