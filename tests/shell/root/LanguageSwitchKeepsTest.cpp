@@ -1,11 +1,18 @@
 #include "RootTestKit.h"
 
 #include "attendance/ui/AttendanceHubScreen.h"
+#include "attendance/ui/AttendanceWeekGrid.h"
 #include "attendance/ui/LeaveScreen.h"
+#include "attendance/ui/RosterScreen.h"
+#include "attendance/ui/ShiftHistoryView.h"
 #include "core/texts/AppTexts.h"
 #include "menu/ui/MenuScreen.h"
+#include "menu/ui/StockForecastScreen.h"
 #include "payroll/ui/TaskBoard.h"
+#include "reports/ui/AnalyticsReportScreen.h"
 #include "reports/ui/CustomerRatingsPage.h"
+#include "reports/ui/SalesReportScreen.h"
+#include "reports/ui/StaffActivityPage.h"
 #include "staff/requests/ui/DeletionRequestsPage.h"
 #include "staff/requests/ui/StaffTicketsPage.h"
 #include "support/ui/MarketingEventsScreen.h"
@@ -25,6 +32,9 @@
 #include "ui/AppTextField.h"
 #include "ui/ChoicePill.h"
 #include "ui/HrSectionScaffold.h"
+#include "ui/SearchField.h"
+#include "ui/dates/DateRangeBar.h"
+#include "ui/dates/DateRangePresetMenu.h"
 #include "ui/select/FilterSelect.h"
 
 #include <QComboBox>
@@ -103,6 +113,105 @@ class LanguageSwitchKeepsTest : public QObject
         if (route == u"/marketing/events")
             if (auto *page = onPage<MarketingEventsScreen>(shell))
                 return QStringLiteral("filter:") + page->filter();
+        return QStringLiteral("no page");
+    }
+
+    // The shown widget on the page named `name`, or the ticket item whose
+    // id it is (the tickets' items all share one name).
+    template<class T = QWidget>
+    T *shownOnPage(HomeShell *shell, const QString &name) const
+    {
+        QWidget *page = shell->page();
+        if (!page)
+            return nullptr;
+        for (T *found : page->findChildren<T *>())
+            if (found->isVisible() && (found->objectName() == name || found->property("ticketId").toString() == name))
+                return found;
+        return nullptr;
+    }
+
+    // Builds the page again in `language` and waits for the new one.
+    bool switchTo(HomeShell *shell, const char *language)
+    {
+        const QPointer<QWidget> old(shell->page());
+        runTask(setAppLocale(f->container(), AppLocale(QString::fromLatin1(language))));
+        return QTest::qWaitFor([shell, &old] { return !old && shell->page(); }, 20000)
+            && appTextsOf(f->container()).localeName() == QString::fromLatin1(language);
+    }
+
+    // The week a page shows: its label, the week's first day, and the
+    // tooltip of the week bar's `button`.
+    QString weekOn(HomeShell *shell, const QString &route, const QString &label, const QString &button) const
+    {
+        const QLabel *text = shownOnPage<QLabel>(shell, label);
+        const QWidget *move = shownOnPage(shell, button);
+        QDate start;
+        if (route == u"/hr/attendance")
+            if (auto *hub = onPage<AttendanceHubScreen>(shell))
+                start = hub->weekGrid()->week();
+        if (route == u"/hr/schedule")
+            if (auto *page = onPage<RosterScreen>(shell))
+                start = page->weekStart();
+        return (text ? text->text() : QStringLiteral("no label")) + u'|' + start.toString(Qt::ISODate) + u'|'
+            + (move ? move->toolTip() : QStringLiteral("no button"));
+    }
+
+    // The range a page loads, "from|to".
+    QString rangeOn(HomeShell *shell, const QString &route) const
+    {
+        const auto of = [](const auto *page) { return page->from() + u'|' + page->to(); };
+        if (route == u"/reports")
+            if (auto *page = onPage<SalesReportScreen>(shell))
+                return of(page);
+        if (route == u"/staff-activity")
+            if (auto *page = onPage<StaffActivityPage>(shell))
+                return of(page);
+        if (route == u"/reports/analytics")
+            if (auto *page = onPage<AnalyticsReportScreen>(shell))
+                return of(page);
+        if (route == u"/hr/attendance")
+            if (auto *page = onPage<ShiftHistoryView>(shell))
+                return of(page);
+        if (route == u"/hr/reviews")
+            if (auto *page = onPage<CustomerRatingsPage>(shell))
+                return of(page);
+        return QStringLiteral("no page");
+    }
+
+    // What the user picked on a page, with a text that shows the language.
+    QString pickedOn(HomeShell *shell, const QString &route) const
+    {
+        const auto textOf = [this, shell](const QString &name) {
+            const QLabel *label = shownOnPage<QLabel>(shell, name);
+            return label ? label->text() : QStringLiteral("-");
+        };
+        if (route == u"/tickets") {
+            auto *page = onPage<StaffTicketsPage>(shell);
+            auto *panel = shownOnPage(shell, QStringLiteral("ticketDetail"));
+            const QLabel *title = panel ? panel->findChild<QLabel *>(QStringLiteral("ticketTitle")) : nullptr;
+            if (page && panel && title)
+                return page->selectedId() + u'|' + panel->property("ticketId").toString() + u'|' + title->text();
+        }
+        if (route == u"/hr/attendance") {
+            auto *view = onPage<ShiftHistoryView>(shell);
+            auto *pill = shownOnPage<ChoicePill>(shell, QStringLiteral("history-auto-closed-pending"));
+            auto *search = shownOnPage<SearchField>(shell, QStringLiteral("historySearch"));
+            if (view && pill && search)
+                return QString::fromLatin1(view->autoClosedOnly() ? "auto" : "all") + u'|' + pill->label() + u'|'
+                    + QString::fromLatin1(pill->isSelected() ? "selected" : "-") + u'|' + search->text() + u'|'
+                    + view->searchText();
+        }
+        if (route == u"/reports/inventory-runway") {
+            auto *page = onPage<StockForecastScreen>(shell);
+            auto *pill = shownOnPage<ChoicePill>(shell, QStringLiteral("loc-muc-") + (page ? page->statusFilter() : QString()));
+            if (page)
+                return QString::number(page->leadDays()) + u'|' + page->statusFilter() + u'|'
+                    + textOf(QStringLiteral("lead-nhan")) + u'|'
+                    + QString::fromLatin1(pill && pill->isSelected() ? "selected" : "-");
+        }
+        if (route == u"/marketing/events")
+            if (auto *page = onPage<MarketingEventsScreen>(shell))
+                return page->focusedMonth().toString(Qt::ISODate) + u'|' + textOf(QStringLiteral("marketing-calendar-title"));
         return QStringLiteral("no page");
     }
 
@@ -267,6 +376,184 @@ private Q_SLOTS:
             QCOMPARE(chosenOn(shell, route), picked);
             QTRY_VERIFY2_WITH_TIMEOUT(pillOnPage() && pillOnPage()->isSelected(), language, 20000);
             QCOMPARE(pillOnPage()->label() == vietnamese, !english);
+            QCOMPARE(f->location(), route);
+        }
+    }
+
+    // A week moved to by the week bar's own button: every switch in a row
+    // (vi→en→vi→en) builds the page again on that week.
+    void aMovedWeekStaysOverEverySwitch_data()
+    {
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("vietnamese");
+        QTest::addColumn<QString>("english");
+        // The fixture's today is Tuesday 15/12/2026: its week runs 14–20/12.
+        QTest::newRow("timesheet next") << QStringLiteral("/hr/attendance") << QStringLiteral("weekNext")
+                                        << QStringLiteral("weekLabel") << QStringLiteral("Tuần 21–27/12|2026-12-21|Tuần sau")
+                                        << QStringLiteral("Week 21–27/12|2026-12-21|Next week");
+        QTest::newRow("timesheet previous") << QStringLiteral("/hr/attendance") << QStringLiteral("weekPrevious")
+                                            << QStringLiteral("weekLabel") << QStringLiteral("Tuần 07–13/12|2026-12-07|Tuần trước")
+                                            << QStringLiteral("Week 07–13/12|2026-12-07|Previous week");
+        QTest::newRow("roster next") << QStringLiteral("/hr/schedule") << QStringLiteral("roster-next")
+                                     << QStringLiteral("roster-range") << QStringLiteral("21/12 – 27/12/2026|2026-12-21|Tuần sau")
+                                     << QStringLiteral("21/12 – 27/12/2026|2026-12-21|Next week");
+        QTest::newRow("roster previous") << QStringLiteral("/hr/schedule") << QStringLiteral("roster-previous")
+                                         << QStringLiteral("roster-range") << QStringLiteral("07/12 – 13/12/2026|2026-12-07|Tuần trước")
+                                         << QStringLiteral("07/12 – 13/12/2026|2026-12-07|Previous week");
+    }
+    void aMovedWeekStaysOverEverySwitch()
+    {
+        QFETCH(QString, route);
+        QFETCH(QString, button);
+        QFETCH(QString, label);
+        QFETCH(QString, vietnamese);
+        QFETCH(QString, english);
+        HomeShell *shell = signInAndOpen(route);
+        QVERIFY(shell);
+        QTRY_VERIFY_WITH_TIMEOUT(shownOnPage(shell, button), 20000);
+        QVERIFY(weekOn(shell, route, label, button).contains(QStringLiteral("|2026-12-14|")));
+        click(shownOnPage(shell, button));
+        QTRY_COMPARE_WITH_TIMEOUT(weekOn(shell, route, label, button), vietnamese, 20000);
+
+        for (const char *language : {"en", "vi", "en"}) {
+            const bool inEnglish = QLatin1String(language) == QLatin1String("en");
+            QVERIFY2(switchTo(shell, language), language);
+            // A new page, in the new language, on the same week.
+            QTRY_COMPARE_WITH_TIMEOUT(weekOn(shell, route, label, button), inEnglish ? english : vietnamese, 20000);
+            QCOMPARE(f->location(), route);
+        }
+    }
+
+    // A range picked by a preset chip in the range bar's own flyout: every
+    // switch in a row (vi→en→vi→en) builds the page again on that range, the
+    // bar showing it and the page loading it.
+    void aPickedRangeStaysOverEverySwitch_data()
+    {
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<QString>("tab");
+        QTest::addColumn<QString>("bar");
+        QTest::addColumn<QString>("preset");
+        QTest::addColumn<QString>("range");
+        QTest::addColumn<QString>("label");
+        // The fixture's today is 15/12/2026.
+        QTest::newRow("sales month") << QStringLiteral("/reports") << QString() << QStringLiteral("sales-range")
+                                     << QStringLiteral("1 tháng") << QStringLiteral("2026-11-16|2026-12-15")
+                                     << QStringLiteral("16/11 – 15/12");
+        QTest::newRow("staff activity week") << QStringLiteral("/staff-activity") << QString()
+                                             << QStringLiteral("activity-range") << QStringLiteral("7 ngày")
+                                             << QStringLiteral("2026-12-09|2026-12-15") << QStringLiteral("09/12 – 15/12");
+        QTest::newRow("analytics week") << QStringLiteral("/reports/analytics") << QString()
+                                        << QStringLiteral("analyticsRange") << QStringLiteral("7 ngày")
+                                        << QStringLiteral("2026-12-09|2026-12-15") << QStringLiteral("09/12 – 15/12");
+        QTest::newRow("attendance history week")
+            << QStringLiteral("/hr/attendance") << QStringLiteral("attendanceTabHistory") << QStringLiteral("historyRange")
+            << QStringLiteral("7 ngày") << QStringLiteral("2026-12-09|2026-12-15") << QStringLiteral("09/12 – 15/12");
+        QTest::newRow("reviews performance week")
+            << QStringLiteral("/hr/reviews") << QStringLiteral("ratings-tab-performance") << QStringLiteral("ratings-range")
+            << QStringLiteral("7 ngày") << QStringLiteral("2026-12-09|2026-12-15") << QStringLiteral("09/12 – 15/12");
+    }
+    void aPickedRangeStaysOverEverySwitch()
+    {
+        QFETCH(QString, route);
+        QFETCH(QString, tab);
+        QFETCH(QString, bar);
+        QFETCH(QString, preset);
+        QFETCH(QString, range);
+        QFETCH(QString, label);
+        HomeShell *shell = signInAndOpen(route);
+        QVERIFY(shell);
+        if (!tab.isEmpty()) {
+            QTRY_VERIFY_WITH_TIMEOUT(shownOnPage<ChoicePill>(shell, tab), 20000);
+            click(shownOnPage<ChoicePill>(shell, tab));
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(shownOnPage<DateRangeBar>(shell, bar), 20000);
+        DateRangeBar *rangeBar = shownOnPage<DateRangeBar>(shell, bar);
+        QVERIFY(rangeOn(shell, route) != range);
+        click(rangeBar);
+        QTRY_VERIFY_WITH_TIMEOUT(rangeBar->flyoutMenu(), 20000);
+        QPointer<ChoicePill> chip;
+        for (ChoicePill *each : rangeBar->flyoutMenu()->presetChips())
+            if (each->label() == preset)
+                chip = each;
+        QVERIFY(chip);
+        click(chip);
+        QTRY_VERIFY_WITH_TIMEOUT(!rangeBar->isOpen(), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(rangeOn(shell, route), range, 20000);
+        QCOMPARE(rangeBar->rangeLabel(), label);
+
+        for (const char *language : {"en", "vi", "en"}) {
+            QVERIFY2(switchTo(shell, language), language);
+            // A new page on the same range, its bar showing it.
+            QTRY_VERIFY2_WITH_TIMEOUT(shownOnPage<DateRangeBar>(shell, bar), language, 20000);
+            QCOMPARE(rangeOn(shell, route), range);
+            QCOMPARE(shownOnPage<DateRangeBar>(shell, bar)->rangeLabel(), label);
+            if (!tab.isEmpty())
+                QVERIFY(shownOnPage<ChoicePill>(shell, tab)->isSelected());
+            QCOMPARE(f->location(), route);
+        }
+    }
+
+    // A pick made with the page's own controls (a ticket clicked in the list,
+    // the history's pill and typed name, the forecast's lead time and status,
+    // the calendar's month): every switch in a row (vi→en→vi→en) builds the
+    // page again showing the same pick.
+    void aPickStaysOverEverySwitch_data()
+    {
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QStringList>("clicks");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("vietnamese");
+        QTest::addColumn<QString>("english");
+        QTest::newRow("ticket beside the list")
+            << QStringLiteral("/tickets") << 1280 << QStringList{QStringLiteral("tk-03")} << QString() << QString()
+            << QStringLiteral("tk-03|tk-03|Sắp hết ly nhựa size L") << QStringLiteral("tk-03|tk-03|Sắp hết ly nhựa size L");
+        // Narrower than 600 the history has a search field of its own.
+        QTest::newRow("attendance history pill and search")
+            << QStringLiteral("/hr/attendance") << 560
+            << QStringList{QStringLiteral("attendanceTabHistory"), QStringLiteral("history-auto-closed-pending")}
+            << QStringLiteral("historySearch") << QStringLiteral("Binh")
+            << QStringLiteral("auto|Tự đóng, chờ khai|selected|Binh|binh")
+            << QStringLiteral("auto|Auto-closed, awaiting claim|selected|Binh|binh");
+        QTest::newRow("stock forecast lead days and status")
+            << QStringLiteral("/reports/inventory-runway") << 1280
+            << QStringList{QStringLiteral("lead-them"), QStringLiteral("loc-muc-LOW")} << QString() << QString()
+            << QStringLiteral("3|LOW|Hàng về sau 3 ngày|selected") << QStringLiteral("3|LOW|Delivery takes 3 days|selected");
+        QTest::newRow("marketing calendar month")
+            << QStringLiteral("/marketing/events") << 1280 << QStringList{QStringLiteral("marketing-calendar-next")}
+            << QString() << QString() << QStringLiteral("2027-01-01|Tháng 1/2027") << QStringLiteral("2027-01-01|1/2027");
+    }
+    void aPickStaysOverEverySwitch()
+    {
+        QFETCH(QString, route);
+        QFETCH(int, width);
+        QFETCH(QStringList, clicks);
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(QString, vietnamese);
+        QFETCH(QString, english);
+        HomeShell *shell = signInAndOpen(route);
+        QVERIFY(shell);
+        f->root->resize(width, 900);
+        for (const QString &name : clicks) {
+            QTRY_VERIFY2_WITH_TIMEOUT(shownOnPage(shell, name), qPrintable(name), 20000);
+            QVERIFY(pickedOn(shell, route) != vietnamese);
+            click(shownOnPage(shell, name));
+        }
+        if (!field.isEmpty()) {
+            QTRY_VERIFY_WITH_TIMEOUT(shownOnPage<SearchField>(shell, field), 20000);
+            QTest::keyClicks(shownOnPage<SearchField>(shell, field)->field()->lineEdit(), typed);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(pickedOn(shell, route), vietnamese, 20000);
+
+        for (const char *language : {"en", "vi", "en"}) {
+            const bool inEnglish = QLatin1String(language) == QLatin1String("en");
+            QVERIFY2(switchTo(shell, language), language);
+            // A new page, in the new language, showing the same pick.
+            QTRY_COMPARE_WITH_TIMEOUT(pickedOn(shell, route), inEnglish ? english : vietnamese, 20000);
             QCOMPARE(f->location(), route);
         }
     }
