@@ -111,6 +111,10 @@ private Q_SLOTS:
     }
     void cleanup()
     {
+        // The form's lists (positions and their permission sets) may still be
+        // loading when a case ends: let them arrive before the stand-in goes,
+        // or their requests would end in failures left waiting on the clock.
+        QVERIFY(settleRequests(*f));
         deleteDialogRoutes();
         window.reset();
         store.reset();

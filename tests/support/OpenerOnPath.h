@@ -42,6 +42,17 @@ public:
                 ::kill(static_cast<pid_t>(pid), SIGKILL);
         }
     }
+    // Whether the opener left running has been ended and reaped by the
+    // launcher's process watcher (its id no longer names a process, not
+    // even one whose end is still to be collected).
+    bool runningOpenerReaped() const
+    {
+        QFile pidFile(m_dir.filePath(QStringLiteral("pid")));
+        if (!pidFile.open(QIODevice::ReadOnly))
+            return true;
+        const qint64 pid = pidFile.readAll().trimmed().toLongLong();
+        return pid <= 1 || ::kill(static_cast<pid_t>(pid), 0) != 0;
+    }
     // The address the opener was started with ("" until it ran).
     QString asked() const
     {

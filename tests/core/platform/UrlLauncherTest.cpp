@@ -113,8 +113,13 @@ private slots:
         QVERIFY(!answer.has_value());
         clock.advance(100ms);
         QTRY_VERIFY_WITH_TIMEOUT(answer.has_value(), 20000);
-        opener.stopRunningOpener();
         QCOMPARE(*answer, true);
+        // The launcher lets go of its process once the opener ends: end it
+        // and let the process object's deferred deletion run, so nothing of
+        // the case outlives it.
+        opener.stopRunningOpener();
+        QTRY_VERIFY_WITH_TIMEOUT(opener.runningOpenerReaped(), 20000);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 };
 
