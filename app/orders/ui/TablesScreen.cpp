@@ -246,10 +246,8 @@ TablesScreen::TablesScreen(ProviderContainer &container, Settings settings, QWid
               if (self)
                   self->scheduleHeaderSummary();
           });
-    // The page shows through the scroll area: an opaque content (what
-    // setWidget makes it) is left out of what the shell paints behind it,
-    // so while the page fades in from nothing the window kept the last
-    // page's picture there, with the entering tiles drawn over it.
+    // The page shows through the scroll area onto the shell's background,
+    // as the menu's lists do.
     setUpPlainVerticalScroll(m_scroll, view, QStringLiteral("tables-scroll"));
 
     auto *refresh = new PageRefresh(container, [c]() { return tablesScreenRefresh(c); }, m_scroll);
