@@ -18,10 +18,9 @@ Wording failNextWording(int status)
     case 400:
         return {QStringLiteral("Yêu cầu không hợp lệ."), QStringLiteral("The request is not valid.")};
     case 403:
-        return {QStringLiteral("Bạn không có quyền thực hiện thao tác này."),
-                QStringLiteral("You don't have permission to do this.")};
+        return notAllowedWording();
     case 404:
-        return {QStringLiteral("Không tìm thấy dữ liệu này."), QStringLiteral("This item was not found.")};
+        return notFoundWording();
     case 409:
         return {QStringLiteral("Dữ liệu vừa thay đổi nên chưa lưu được. Hãy tải lại rồi thử lại."),
                 QStringLiteral("The data changed meanwhile, so this was not saved. Reload and try again.")};

@@ -51,6 +51,17 @@ std::pair<QString, double> languageEntry(const QByteArray &entry)
 
 }  // namespace
 
+Wording notAllowedWording()
+{
+    return {QStringLiteral("Bạn không có quyền thực hiện thao tác này."),
+            QStringLiteral("You don't have permission to do this.")};
+}
+
+Wording notFoundWording()
+{
+    return {QStringLiteral("Không tìm thấy dữ liệu này."), QStringLiteral("This item was not found.")};
+}
+
 QString answerLanguageOf(const RecordedRequest &request)
 {
     QString best;

@@ -34,6 +34,10 @@ struct Wording {
     QString en;
 };
 
+// The texts of refusals that give no reason of their own.
+Wording notAllowedWording();  // a 403
+Wording notFoundWording();    // a 404
+
 // The language a request wants its answers in, from its Accept-Language:
 // "en" when English comes before Vietnamese there, else "vi" (the service
 // answers in Vietnamese when the header is missing or names neither).
