@@ -123,12 +123,14 @@ private Q_SLOTS:
         QTest::newRow("vi 404") << "vi" << 404 << QStringLiteral("Không tìm thấy dữ liệu này.");
         QTest::newRow("vi 409") << "vi" << 409
                                 << QStringLiteral("Dữ liệu vừa thay đổi nên chưa lưu được. Hãy tải lại rồi thử lại.");
+        QTest::newRow("vi 422") << "vi" << 422 << QStringLiteral("Máy chủ từ chối yêu cầu (mã 422).");
         QTest::newRow("vi 500") << "vi" << 500 << QStringLiteral("Đã có lỗi xảy ra");
         QTest::newRow("en 400") << "en" << 400 << QStringLiteral("The request is not valid.");
         QTest::newRow("en 403") << "en" << 403 << QStringLiteral("You don't have permission to do this.");
         QTest::newRow("en 404") << "en" << 404 << QStringLiteral("This item was not found.");
         QTest::newRow("en 409") << "en" << 409
                                 << QStringLiteral("The data changed meanwhile, so this was not saved. Reload and try again.");
+        QTest::newRow("en 422") << "en" << 422 << QStringLiteral("The server refused the request (status 422).");
         QTest::newRow("en 500") << "en" << 500 << QStringLiteral("Something went wrong");
     }
     void anAnsweredBulkRefusalReadsAsTheServersAnswer()

@@ -27,6 +27,9 @@ Wording failNextWording(int status)
     default:
         break;
     }
+    if (status >= 500)
+        return {QStringLiteral("Máy chủ gặp lỗi (mã %1).").arg(status),
+                QStringLiteral("The server ran into an error (status %1).").arg(status)};
     return {QStringLiteral("Máy chủ từ chối yêu cầu (mã %1).").arg(status),
             QStringLiteral("The server refused the request (status %1).").arg(status)};
 }
