@@ -1,17 +1,21 @@
 #include "attendance/ShiftWrites.h"
+#include "core/errors/FriendlyError.h"
 #include "core/net/ApiClientProvider.h"
 #include "core/net/HttpFailure.h"
 #include "core/net/ApiPath.h"
 #include "core/net/NetTestKit.h"
 #include "core/session/SessionHolder.h"
+#include "core/texts/AppTexts.h"
 #include "staff/HrRepository.h"
 #include "support/RunTask.h"
 #include "support/SampleOwner.h"
 #include "support/TestRegistry.h"
+#include "support/standin/FailNextSwitch.h"
 #include "support/standin/SampleStore.h"
 #include "support/standin/SampleTimePay.h"
 #include "ui/dates/StoreTime.h"
 
+#include <QJsonObject>
 #include <QTest>
 
 using namespace quoven;
@@ -20,7 +24,8 @@ using standin::SampleStore;
 
 // The roster's writes against the stand-in: the statuses the server answers
 // reach the caller as failures, a second bulk run makes nothing new, and an
-// empty id is refused before anything is sent.
+// empty id is refused before anything is sent; a refusal reads as what the
+// server said, never as a network failure.
 class RosterWritesTest : public QObject
 {
     Q_OBJECT
@@ -104,6 +109,57 @@ private Q_SLOTS:
         QVERIFY(manager);
         manager->permissions.removeAll(QStringLiteral("hr.operate"));
         QCOMPARE(statusOf([&] { runTask(bulkAssignShifts(client(), SampleStore::storeId(), request)); }), 403);
+    }
+
+    // The demo's failing-route switch refuses the roster's bulk request; the
+    // sentence is the one the roster's result dialog shows for it.
+    void anAnsweredBulkRefusalReadsAsTheServersAnswer_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("sentence");
+        QTest::newRow("vi 400") << "vi" << 400 << QStringLiteral("Yêu cầu không hợp lệ.");
+        QTest::newRow("vi 403") << "vi" << 403 << QStringLiteral("Bạn không có quyền thực hiện thao tác này.");
+        QTest::newRow("vi 404") << "vi" << 404 << QStringLiteral("Không tìm thấy dữ liệu này.");
+        QTest::newRow("vi 409") << "vi" << 409
+                                << QStringLiteral("Dữ liệu vừa thay đổi nên chưa lưu được. Hãy tải lại rồi thử lại.");
+        QTest::newRow("vi 422") << "vi" << 422 << QStringLiteral("Máy chủ từ chối yêu cầu (mã 422).");
+        QTest::newRow("vi 500") << "vi" << 500 << QStringLiteral("Đã có lỗi xảy ra");
+        QTest::newRow("en 400") << "en" << 400 << QStringLiteral("The request is not valid.");
+        QTest::newRow("en 403") << "en" << 403 << QStringLiteral("You don't have permission to do this.");
+        QTest::newRow("en 404") << "en" << 404 << QStringLiteral("This item was not found.");
+        QTest::newRow("en 409") << "en" << 409
+                                << QStringLiteral("The data changed meanwhile, so this was not saved. Reload and try again.");
+        QTest::newRow("en 422") << "en" << 422 << QStringLiteral("The server refused the request (status 422).");
+        QTest::newRow("en 500") << "en" << 500 << QStringLiteral("Something went wrong");
+    }
+    void anAnsweredBulkRefusalReadsAsTheServersAnswer()
+    {
+        QFETCH(QString, language);
+        QFETCH(int, status);
+        QFETCH(QString, sentence);
+        runTask(setAppLocale(*f->container, AppLocale(language)));
+        standin::StandInServer control;
+        QVERIFY(control.listen());
+        standin::installFailNextSwitch(control, f->server);
+        const QString storeId = SampleStore::storeId();
+        const QJsonObject fault{{QStringLiteral("path"), QStringLiteral("/stores/%1/hr/assignments/bulk").arg(storeId)},
+                                {QStringLiteral("status"), status},
+                                {QStringLiteral("count"), 1}};
+        runTask(ApiClient::createBare(control.baseUrl())->post(QStringLiteral("/control/fail-next"), fault));
+
+        const QDate monday = storeToday().addDays(1 - storeToday().dayOfWeek()).addDays(28);
+        const BulkAssignRequest request{{QStringLiteral("emp-003")}, QStringLiteral("sh-gay"), monday, monday, {}};
+        QString shown;
+        int answered = 0;
+        try {
+            runTask(bulkAssignShifts(client(), storeId, request));
+        } catch (const HttpFailure &failure) {
+            answered = failure.status;
+            shown = friendlyError(std::current_exception(), appTextsOf(*f->container));
+        }
+        QCOMPARE(answered, status);
+        QCOMPARE(shown, sentence);
     }
 };
 

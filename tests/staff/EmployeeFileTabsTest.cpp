@@ -188,6 +188,32 @@ private Q_SLOTS:
         QCOMPARE(f->server.requestsTo(QStringLiteral("POST"), hr(QStringLiteral("/employees/emp-011/contracts"))).size(), 1);
     }
 
+    // The sample manager holds "hr.read" but not "hr.write": the server
+    // refuses a new contract, and the result says so in the app's language.
+    void aManagersRefusedContractReadsInTheAppsLanguage_data()
+    {
+        QTest::addColumn<bool>("en");
+        QTest::addColumn<QString>("sentence");
+        QTest::newRow("vi") << false << "Bạn không có quyền thực hiện thao tác này.";
+        QTest::newRow("en") << true << "You don't have permission to do this.";
+    }
+    void aManagersRefusedContractReadsInTheAppsLanguage()
+    {
+        QFETCH(bool, en);
+        QFETCH(QString, sentence);
+        signInSampleAccount(*f, *store, SampleStore::managerEmail());
+        if (en)
+            english();
+        QVERIFY(openProfile(QStringLiteral("emp-003"), 2));
+        QTRY_COMPARE(cards("contract-card").size(), 1);
+        click(view->findChild<IconLabelAction *>(QStringLiteral("contract-add")));
+        QTRY_VERIFY(inOpenDialogs(QStringLiteral("addContractDialog")));
+        click(inOpenDialogs<AccentButton>(QStringLiteral("contract-save")));
+        QTRY_VERIFY(inOpenDialogs(QStringLiteral("resultDialog")));
+        QCOMPARE(f->server.requestsTo(QStringLiteral("POST"), hr(QStringLiteral("/employees/emp-003/contracts"))).size(), 1);
+        QVERIFY2(openDialogShows(sentence), qPrintable(sentence));
+    }
+
     void deleteAsksFirst_data()
     {
         QTest::addColumn<bool>("confirm");

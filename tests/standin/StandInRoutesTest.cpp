@@ -5,6 +5,7 @@
 
 #include <QElapsedTimer>
 #include <QNetworkAccessManager>
+#include <QTcpSocket>
 #include <QTest>
 
 using namespace quoven::standin;
@@ -66,11 +67,79 @@ private slots:
             QNetworkRequest(server.url(path)), method.toLatin1(), method == QLatin1String("POST") ? "{}" : ""));
         QCOMPARE(answer.status, status);
         if (route.isEmpty()) {
-            QCOMPARE(answer.json(), QJsonObject({{QStringLiteral("error"), QStringLiteral("NOT_FOUND")}}));
+            QCOMPARE(answer.errorCode(), QStringLiteral("NOT_FOUND"));
         } else {
             QCOMPARE(answer.json().value(QStringLiteral("route")).toString(), route);
             QCOMPARE(answer.json().value(QStringLiteral("id")).toString(), storeId);
         }
+    }
+
+    // A refusal of the stand-in's own speaks the request's language; a test's
+    // one-language canned answer stays as it is.
+    void refusalsSpeakTheRequestsLanguage_data()
+    {
+        QTest::addColumn<QByteArray>("acceptLanguage");  // empty: no header at all
+        QTest::addColumn<QString>("refused");
+        QTest::addColumn<QString>("unknownPath");
+
+        const QString vi = QStringLiteral("Không được phép");
+        const QString en = QStringLiteral("Not allowed");
+        const QString viPath = QStringLiteral("Máy chủ không có đường dẫn này.");
+        const QString enPath = QStringLiteral("The server has no such path.");
+        QTest::newRow("no header") << QByteArray() << vi << viPath;
+        QTest::newRow("vi") << QByteArray("vi") << vi << viPath;
+        QTest::newRow("en") << QByteArray("en") << en << enPath;
+        QTest::newRow("region tags") << QByteArray("en-US,en;q=0.9") << en << enPath;
+        QTest::newRow("vi first") << QByteArray("vi-VN, en;q=0.8") << vi << viPath;
+        QTest::newRow("weighted English first") << QByteArray("vi;q=0.3, en;q=0.8") << en << enPath;
+        QTest::newRow("unknown language") << QByteArray("fr-FR") << vi << viPath;
+        QTest::newRow("unknown, then English") << QByteArray("fr, en;q=0.5") << en << enPath;
+        QTest::newRow("English refused") << QByteArray("en;q=0") << vi << viPath;
+        QTest::newRow("any") << QByteArray("*") << vi << viPath;
+    }
+
+    void refusalsSpeakTheRequestsLanguage()
+    {
+        QFETCH(QByteArray, acceptLanguage);
+        QFETCH(QString, refused);
+        QFETCH(QString, unknownPath);
+
+        StandInServer server;
+        QVERIFY(server.listen());
+        server.on(QStringLiteral("POST"), QStringLiteral("/refused"),
+                  Reply::refusal(403, QStringLiteral("FORBIDDEN"),
+                                 {QStringLiteral("Không được phép"), QStringLiteral("Not allowed")},
+                                 QJsonObject{{QStringLiteral("retry_after"), 3}}));
+        server.on(QStringLiteral("POST"), QStringLiteral("/canned"),
+                  Reply::error(409, QStringLiteral("CONFLICT"), QStringLiteral("Kỳ lương đã chốt")));
+        // On a bare socket: Qt's own client adds the PC's language to a
+        // request that has none.
+        const auto post = [&](const QString &path) {
+            QTcpSocket socket;
+            socket.connectToHost(QHostAddress::LocalHost, server.port());
+            QByteArray request = "POST " + path.toLatin1() + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n"
+                                 "Content-Type: application/json\r\nContent-Length: 2\r\n";
+            if (!acceptLanguage.isEmpty())
+                request += "Accept-Language: " + acceptLanguage + "\r\n";
+            socket.write(request + "\r\n{}");
+            QTest::qWaitFor([&socket] { return socket.state() == QAbstractSocket::UnconnectedState; }, 20000);
+            const QByteArray bytes = socket.readAll();
+            Answer answer;
+            answer.status = bytes.mid(9, 3).toInt();
+            answer.body = bytes.mid(bytes.indexOf("\r\n\r\n") + 4);
+            return answer;
+        };
+
+        const Answer answer = post(QStringLiteral("/refused"));
+        QCOMPARE(answer.status, 403);
+        QCOMPARE(answer.json(),
+                 QJsonObject({{QStringLiteral("error"), QJsonObject{{QStringLiteral("code"), QStringLiteral("FORBIDDEN")},
+                                                                    {QStringLiteral("message"), refused},
+                                                                    {QStringLiteral("retry_after"), 3}}}}));
+        const QJsonObject unknown = post(QStringLiteral("/nowhere")).json().value(QStringLiteral("error")).toObject();
+        QCOMPARE(unknown.value(QStringLiteral("message")).toString(), unknownPath);
+        const QJsonObject canned = post(QStringLiteral("/canned")).json().value(QStringLiteral("error")).toObject();
+        QCOMPARE(canned.value(QStringLiteral("message")).toString(), QStringLiteral("Kỳ lương đã chốt"));
     }
 
     void laterRegistrationReplacesEarlier()

@@ -205,27 +205,42 @@ int main(int argc, char **argv)
     };
     control.on(QStringLiteral("POST"), QStringLiteral("/control/new-order"), [&store](const RecordedRequest &) {
         const QJsonObject order = quoven::standin::addSampleLiveOrder(store);
-        return order.isEmpty() ? Reply::error(409, QStringLiteral("NO_SAMPLE_ORDERS")) : Reply::json(order);
+        if (order.isEmpty())
+            return Reply::refusal(409, QStringLiteral("NO_SAMPLE_ORDERS"),
+                                  {QStringLiteral("Quán mẫu chưa có đơn nào."), QStringLiteral("The sample store has no orders.")});
+        return Reply::json(order);
     });
     control.on(QStringLiteral("POST"), QStringLiteral("/control/order-status"), [&store](const RecordedRequest &) {
         return quoven::standin::advanceSampleOrder(store) ? Reply::json(QJsonObject{{QStringLiteral("ok"), true}})
-                                                          : Reply::error(409, QStringLiteral("NO_OPEN_ORDER"));
+                                                          : Reply::refusal(409, QStringLiteral("NO_OPEN_ORDER"),
+                                                                           {QStringLiteral("Không có đơn nào đang mở."),
+                                                                            QStringLiteral("There is no open order.")});
     });
     control.on(QStringLiteral("POST"), QStringLiteral("/control/staff-call"), [&store](const RecordedRequest &request) {
         const QJsonObject call = quoven::standin::addSampleStaffCall(store, request.queryValue(QStringLiteral("table")));
-        return call.isEmpty() ? Reply::error(404, QStringLiteral("TABLE_NOT_FOUND")) : Reply::json(call);
+        if (call.isEmpty())
+            return Reply::refusal(404, QStringLiteral("TABLE_NOT_FOUND"),
+                                  {QStringLiteral("Không có bàn này."), QStringLiteral("No such table")});
+        return Reply::json(call);
     });
     control.on(QStringLiteral("POST"), QStringLiteral("/control/support-reply"), [&store](const RecordedRequest &request) {
         const QJsonObject reply = quoven::standin::addSampleSupportReply(store, request.queryValue(QStringLiteral("text")));
-        return reply.isEmpty() ? Reply::error(409, QStringLiteral("NO_OPEN_SESSION")) : Reply::json(reply);
+        if (reply.isEmpty())
+            return Reply::refusal(409, QStringLiteral("NO_OPEN_SESSION"),
+                                  {QStringLiteral("Không có phiên nào đang mở."), QStringLiteral("There is no open session.")});
+        return Reply::json(reply);
     });
     control.on(QStringLiteral("POST"), QStringLiteral("/control/support-resolve"), [&store](const RecordedRequest &) {
         return quoven::standin::resolveSampleSupportSession(store) ? Reply::json(QJsonObject{{QStringLiteral("ok"), true}})
-                                                                   : Reply::error(409, QStringLiteral("NO_OPEN_SESSION"));
+                                                                   : Reply::refusal(409, QStringLiteral("NO_OPEN_SESSION"),
+                                                                                    {QStringLiteral("Không có phiên nào đang mở."),
+                                                                                     QStringLiteral("There is no open session.")});
     });
     control.on(QStringLiteral("POST"), QStringLiteral("/control/support-reopen"), [&store](const RecordedRequest &) {
         return quoven::standin::reopenSampleSupportSession(store) ? Reply::json(QJsonObject{{QStringLiteral("ok"), true}})
-                                                                  : Reply::error(409, QStringLiteral("SESSION_OPEN"));
+                                                                  : Reply::refusal(409, QStringLiteral("SESSION_OPEN"),
+                                                                                   {QStringLiteral("Đã có một phiên đang mở."),
+                                                                                    QStringLiteral("A session is already open.")});
     });
     control.on(QStringLiteral("POST"), QStringLiteral("/control/store-event/{type}"), [&store](const RecordedRequest &request) {
         const QJsonObject event{{QStringLiteral("type"), request.param(QStringLiteral("type"))}};
@@ -236,7 +251,8 @@ int main(int argc, char **argv)
                [&store, controlState](const RecordedRequest &request) {
                    const QString mode = request.param(QStringLiteral("mode"));
                    if (mode != u"on" && mode != u"off")
-                       return Reply::error(400, QStringLiteral("UNKNOWN_MODE"));
+                       return Reply::refusal(400, QStringLiteral("UNKNOWN_MODE"),
+                                             {QStringLiteral("Chế độ không hợp lệ."), QStringLiteral("Unknown mode")});
                    quoven::standin::setSampleStoreBusy(store, mode == u"on");
                    return Reply::json(controlState());
                });
@@ -256,7 +272,9 @@ int main(int argc, char **argv)
     });
     control.on(QStringLiteral("POST"), QStringLiteral("/control/reachable"), [&server, controlState](const RecordedRequest &) {
         if (!server.isListening() && !server.resumeListening())
-            return Reply::error(500, QStringLiteral("LISTEN_FAILED"));
+            return Reply::refusal(500, QStringLiteral("LISTEN_FAILED"),
+                                  {QStringLiteral("Máy chủ không mở được cổng."),
+                                   QStringLiteral("The server could not listen.")});
         std::printf("standin: store reachable\n");
         std::fflush(stdout);
         return Reply::json(controlState());
@@ -264,7 +282,8 @@ int main(int argc, char **argv)
     control.on(QStringLiteral("POST"), QStringLiteral("/control/offline-orders/{mode}"),
                [&store, controlState](const RecordedRequest &request) {
                    if (!quoven::standin::setOfflineOrdersAnswer(store, request.param(QStringLiteral("mode"))))
-                       return Reply::error(400, QStringLiteral("UNKNOWN_MODE"));
+                       return Reply::refusal(400, QStringLiteral("UNKNOWN_MODE"),
+                                             {QStringLiteral("Chế độ không hợp lệ."), QStringLiteral("Unknown mode")});
                    return Reply::json(controlState());
                });
     // The next counter order is made but its answer is lost: the app times

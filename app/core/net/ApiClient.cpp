@@ -1,5 +1,6 @@
 #include "core/net/ApiClient.h"
 
+#include "core/net/LanguageInterceptor.h"
 #include "core/net/LogInterceptor.h"
 #include "core/net/MutationRefreshInterceptor.h"
 #include "core/net/RetryInterceptor.h"
@@ -36,6 +37,9 @@ ApiClient::~ApiClient() = default;
 std::shared_ptr<ApiClient> ApiClient::createAppClient(ProviderContainer &container, const QString &baseUrl)
 {
     auto client = std::make_shared<ApiClient>(defaultHttpClientSettings(baseUrl));
+    // First, so that a replay or a retry, which passes the chain again,
+    // goes in the language in force by then.
+    client->addInterceptor(std::make_unique<LanguageInterceptor>(container));
     client->addInterceptor(std::make_unique<SessionInterceptor>(container, client.get()));
     // Before the retries: the first unanswered attempt already tells.
     client->addInterceptor(std::make_unique<ReachabilityInterceptor>(container));

@@ -23,8 +23,8 @@ public:
     ~ApiClient();
 
     // The client of the app: the base URL, the app's default headers and the
-    // four interceptors in their fixed order (session, retry, log,
-    // refresh-after-write), working on `container`.
+    // interceptors in their fixed order (the user's language, session,
+    // reachability, retry, log, refresh-after-write), working on `container`.
     static std::shared_ptr<ApiClient> createAppClient(ProviderContainer &container, const QString &baseUrl);
     // A client without interceptors: no token, no stamp, no retry, no log,
     // no reload (the token refresh uses one).

@@ -17,7 +17,65 @@ QByteArray encodeJson(const QJsonValue &value)
     const QByteArray wrapped = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
     return wrapped.mid(1, wrapped.size() - 2);
 }
+QJsonObject errorBody(const QString &code, const QString &message, const QJsonObject &more = {})
+{
+    QJsonObject inner{{QStringLiteral("code"), code}};
+    if (!message.isEmpty())
+        inner.insert(QStringLiteral("message"), message);
+    for (auto it = more.begin(); it != more.end(); ++it)
+        inner.insert(it.key(), it.value());
+    return QJsonObject{{QStringLiteral("error"), inner}};
+}
+
+// "vi", "en" or nothing for one entry of Accept-Language ("en-US;q=0.8"),
+// with its weight.
+std::pair<QString, double> languageEntry(const QByteArray &entry)
+{
+    const QList<QByteArray> parts = entry.split(';');
+    const QString tag = QString::fromLatin1(parts.first().trimmed()).toLower();
+    double weight = 1.0;
+    for (qsizetype i = 1; i < parts.size(); ++i) {
+        const QByteArray param = parts.at(i).trimmed();
+        if (param.startsWith("q=")) {
+            bool ok = false;
+            weight = param.mid(2).toDouble(&ok);
+            if (!ok)
+                weight = 0.0;
+        }
+    }
+    const QString primary = tag.section(u'-', 0, 0).section(u'_', 0, 0);
+    if (primary == u"vi" || primary == u"en")
+        return {primary, weight};
+    return {QString(), weight};
+}
+
 }  // namespace
+
+Wording notAllowedWording()
+{
+    return {QStringLiteral("Bạn không có quyền thực hiện thao tác này."),
+            QStringLiteral("You don't have permission to do this.")};
+}
+
+Wording notFoundWording()
+{
+    return {QStringLiteral("Không tìm thấy dữ liệu này."), QStringLiteral("This item was not found.")};
+}
+
+QString answerLanguageOf(const RecordedRequest &request)
+{
+    QString best;
+    double bestWeight = 0.0;
+    // The first of the highest weight wins, as the header lists them.
+    for (const QByteArray &entry : request.header("Accept-Language").split(',')) {
+        const auto [language, weight] = languageEntry(entry);
+        if (!language.isEmpty() && weight > bestWeight) {
+            best = language;
+            bestWeight = weight;
+        }
+    }
+    return best.isEmpty() ? QStringLiteral("vi") : best;
+}
 
 Reply Reply::json(const QJsonValue &body, int status)
 {
@@ -47,10 +105,24 @@ Reply Reply::empty(int status)
 
 Reply Reply::error(int status, const QString &code, const QString &message)
 {
-    QJsonObject inner{{QStringLiteral("code"), code}};
-    if (!message.isEmpty())
-        inner.insert(QStringLiteral("message"), message);
-    return json(QJsonObject{{QStringLiteral("error"), inner}}, status);
+    return json(errorBody(code, message), status);
+}
+
+Reply Reply::refusal(int status, const QString &code, const Wording &message)
+{
+    return refusal(status, code, message, {});
+}
+
+Reply Reply::refusal(int status, const QString &code, const Wording &message, const QJsonObject &more)
+{
+    return worded(message, [&code, &more](const QString &text) { return errorBody(code, text, more); }, status);
+}
+
+Reply Reply::worded(const Wording &text, const std::function<QJsonValue(const QString &text)> &body, int status)
+{
+    Reply reply = json(body(text.vi), status);
+    reply.englishBody = encodeJson(body(text.en));
+    return reply;
 }
 
 Reply Reply::failure(Fault fault)
@@ -85,6 +157,15 @@ Reply Reply::withFault(Fault fault) const
     Reply copy = *this;
     copy.fault = fault;
     return copy;
+}
+
+Reply Reply::inLanguageOf(const RecordedRequest &request) const
+{
+    Reply spoken = *this;
+    if (!englishBody.isEmpty() && answerLanguageOf(request) == u"en")
+        spoken.body = englishBody;
+    spoken.englishBody.clear();
+    return spoken;
 }
 
 QByteArray Reply::header(const QByteArray &name) const

@@ -40,7 +40,9 @@ void installAccountArea(SampleStore &store)
             return SampleStore::unauthorized();
         const QJsonObject body = request.jsonObject();
         if (!body.value(QStringLiteral("accepted_terms")).toBool() || !body.value(QStringLiteral("accepted_privacy")).toBool())
-            return Reply::error(400, QStringLiteral("VALIDATION_ERROR"), QStringLiteral("Both agreements are required"));
+            return Reply::refusal(400, QStringLiteral("VALIDATION_ERROR"),
+                                  {QStringLiteral("Cần đồng ý cả hai điều khoản."),
+                                   QStringLiteral("Both agreements are required")});
         owner->account(account->email)->termsRequired = false;
         return accountAreaSignInReply(*owner, account->email);
     });
@@ -62,17 +64,21 @@ void installAccountArea(SampleStore &store)
         const QJsonObject body = request.jsonObject();
         const QString method = body.value(QStringLiteral("reauth_method")).toString();
         if (method == u"google")
-            return Reply::error(503, QStringLiteral("REAUTH_PROVIDER_DISABLED"),
-                                QStringLiteral("This verification method is not enabled"));
+            return Reply::refusal(503, QStringLiteral("REAUTH_PROVIDER_DISABLED"),
+                                  {QStringLiteral("Cách xác minh này chưa được bật."),
+                                   QStringLiteral("This verification method is not enabled")});
         if (method != u"password")
-            return Reply::error(403, QStringLiteral("REAUTH_METHOD_NOT_ALLOWED"),
-                                QStringLiteral("This verification method is not allowed"));
+            return Reply::refusal(403, QStringLiteral("REAUTH_METHOD_NOT_ALLOWED"),
+                                  {QStringLiteral("Cách xác minh này không được phép."),
+                                   QStringLiteral("This verification method is not allowed")});
         if (!owner->passwordMatches(account->email, body.value(QStringLiteral("reauth_secret")).toString()))
-            return Reply::error(401, QStringLiteral("REAUTH_WRONG_PASSWORD"), QStringLiteral("Wrong password"));
+            return Reply::refusal(401, QStringLiteral("REAUTH_WRONG_PASSWORD"),
+                                  {QStringLiteral("Mật khẩu không đúng."), QStringLiteral("Wrong password")});
         // The sample store is active and has no other owner.
         if (account->role == u"OWNER")
-            return Reply::error(409, QStringLiteral("OWNER_MUST_HANDLE_STORE"),
-                                QStringLiteral("Delete the store you solely own first"));
+            return Reply::refusal(409, QStringLiteral("OWNER_MUST_HANDLE_STORE"),
+                                  {QStringLiteral("Hãy xoá quán mà bạn là chủ duy nhất trước."),
+                                   QStringLiteral("Delete the store you solely own first")});
         owner->removeAccount(account->email);
         return Reply::json(QJsonObject{{QStringLiteral("ok"), true}});
     });

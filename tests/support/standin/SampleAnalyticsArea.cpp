@@ -140,7 +140,9 @@ Reply analyticsDayparts_(const AnalyticsOrders &data, const AnalyticsRange &rang
         bool ok = false;
         const int day = piece.toInt(&ok);
         if (!ok || day < 1 || day > 7)
-            return Reply::error(400, QStringLiteral("INVALID_WEEKDAYS"), QStringLiteral("weekdays are 1 to 7"));
+            return Reply::refusal(400, QStringLiteral("INVALID_WEEKDAYS"),
+                                  {QStringLiteral("Các thứ trong tuần phải từ 1 đến 7."),
+                                   QStringLiteral("weekdays are 1 to 7")});
         weekdays.insert(day);
     }
     const qint64 days = analyticsDaysOn(range, weekdays);
@@ -470,11 +472,12 @@ void installAnalyticsArea(SampleStore &store)
                          return SampleStore::unauthorized();
                      if (request.param(QStringLiteral("storeId")) != account->storeId
                          || (account->role != u"OWNER" && !account->permissions.contains(QStringLiteral("reports"))))
-                         return Reply::error(403, QStringLiteral("FORBIDDEN"), QStringLiteral("Not allowed"));
+                         return Reply::refusal(403, QStringLiteral("FORBIDDEN"), notAllowedWording());
                      const std::optional<AnalyticsRange> range = analyticsRangeOf(request);
                      if (!range)
-                         return Reply::error(400, QStringLiteral("INVALID_RANGE"),
-                                             QStringLiteral("from and to must be dates, from before to, at most 365 days"));
+                         return Reply::refusal(400, QStringLiteral("INVALID_RANGE"),
+                                               {QStringLiteral("Ngày bắt đầu và ngày kết thúc phải là ngày, bắt đầu trước kết thúc, cách nhau tối đa 365 ngày."),
+                                                QStringLiteral("from and to must be dates, from before to, at most 365 days")});
                      const SampleOrdersData *data = sampleOrdersOf(*owner);
                      return answer(data ? analyticsOrdersOf(*data) : AnalyticsOrders{}, *range, request);
                  });

@@ -94,7 +94,7 @@ std::optional<Reply> refuseNetworksAccess(const SampleStore &store, const Record
         return SampleStore::unauthorized();
     if (request.param(QStringLiteral("id")) != account->storeId
         || (account->role != u"OWNER" && !account->permissions.contains(QStringLiteral("hr.write"))))
-        return Reply::error(403, QStringLiteral("FORBIDDEN"), QStringLiteral("Not allowed"));
+        return Reply::refusal(403, QStringLiteral("FORBIDDEN"), notAllowedWording());
     return std::nullopt;
 }
 
@@ -118,7 +118,9 @@ void installAttendanceArea(SampleStore &store)
         const QJsonValue ipValue = body.value(QStringLiteral("ip"));
         const QJsonValue labelValue = body.value(QStringLiteral("label"));
         if ((!ipValue.isUndefined() && !ipValue.isString()) || (!labelValue.isUndefined() && !labelValue.isString()))
-            return Reply::error(400, QStringLiteral("VALIDATION_ERROR"), QStringLiteral("ip and label must be text"));
+            return Reply::refusal(400, QStringLiteral("VALIDATION_ERROR"),
+                                  {QStringLiteral("ip và label phải là chữ."),
+                                   QStringLiteral("ip and label must be text")});
         const QString ip = ipValue.isString() ? ipValue.toString() : kSampleClientIp;
         SampleNetworksHolder &holder = sampleNetworksOf(*self);
         QJsonArray &networks = holder.networks[request.param(QStringLiteral("id"))];
@@ -155,7 +157,8 @@ void installAttendanceArea(SampleStore &store)
                          return Reply::empty(204);
                      }
                  }
-                 return Reply::error(404, QStringLiteral("NOT_FOUND"), QStringLiteral("No such network"));
+                 return Reply::refusal(404, QStringLiteral("NOT_FOUND"),
+                                       {QStringLiteral("Không có mạng này."), QStringLiteral("No such network")});
              });
 }
 

@@ -117,6 +117,13 @@ Reply accountPage(const QString &visitId, const QString &email, const QString &n
     return Reply::raw(html.toUtf8(), QByteArrayLiteral("text/html; charset=utf-8"));
 }
 
+// A refusal the browser shows: in both languages at once, as the account
+// page is, since the browser's language need not be the app's.
+Reply browserRefusal(const QString &text)
+{
+    return Reply::raw(text.toUtf8(), QByteArrayLiteral("text/plain; charset=utf-8"), 400);
+}
+
 Reply redirectTo(const QString &redirectUri, const QList<std::pair<QString, QString>> &items)
 {
     QStringList parts;
@@ -147,9 +154,11 @@ bool codeStillGood(const QHash<QString, MailedCode> &codes, const QString &email
 std::optional<Reply> newPasswordRefusal(const QString &password)
 {
     if (password.toUcs4().size() < 8)
-        return Reply::error(400, QStringLiteral("PASSWORD_TOO_SHORT"), QStringLiteral("Password is too short"));
+        return Reply::refusal(400, QStringLiteral("PASSWORD_TOO_SHORT"),
+                              {QStringLiteral("Mật khẩu quá ngắn."), QStringLiteral("Password is too short")});
     if (password.toUtf8().size() > 72)
-        return Reply::error(400, QStringLiteral("PASSWORD_TOO_LONG"), QStringLiteral("Password is too long"));
+        return Reply::refusal(400, QStringLiteral("PASSWORD_TOO_LONG"),
+                              {QStringLiteral("Mật khẩu quá dài."), QStringLiteral("Password is too long")});
     return std::nullopt;
 }
 
@@ -219,7 +228,7 @@ void installAuthArea(SampleStore &store)
             || request.queryValue(QStringLiteral("code_challenge_method")) != u"S256"
             || request.queryValue(QStringLiteral("code_challenge")).isEmpty()
             || request.queryValue(QStringLiteral("state")).isEmpty() || !isLoopbackRedirect(redirectUri)) {
-            return Reply::raw(QByteArrayLiteral("invalid_request"), QByteArrayLiteral("text/plain"), 400);
+            return browserRefusal(QStringLiteral("Yêu cầu đăng nhập không hợp lệ / invalid_request"));
         }
         const QString visitId = sampleOpaque();
         state->pending.insert(visitId, PendingAuthorization{redirectUri, request.queryValue(QStringLiteral("state")),
@@ -230,7 +239,7 @@ void installAuthArea(SampleStore &store)
     store.on(QStringLiteral("GET"), QStringLiteral("/o/oauth2/v2/approve"), [state](const RecordedRequest &request) {
         const auto visit = state->pending.constFind(request.queryValue(QStringLiteral("visit")));
         if (visit == state->pending.constEnd())
-            return Reply::raw(QByteArrayLiteral("unknown visit"), QByteArrayLiteral("text/plain"), 400);
+            return browserRefusal(QStringLiteral("Lượt đăng nhập này không còn / unknown visit"));
         const PendingAuthorization chosen = *visit;
         state->pending.erase(visit);
         if (request.hasQueryItem(QStringLiteral("deny"))) {
@@ -251,12 +260,16 @@ void installAuthArea(SampleStore &store)
         const QString code = body.value(QStringLiteral("code")).toString();
         const auto issued = state->codes.constFind(code);
         if (issued == state->codes.constEnd())
-            return Reply::error(400, QStringLiteral("GOOGLE_CODE_INVALID"), QStringLiteral("Unknown or used code"));
+            return Reply::refusal(400, QStringLiteral("GOOGLE_CODE_INVALID"),
+                                  {QStringLiteral("Mã không đúng hoặc đã được dùng."),
+                                   QStringLiteral("Unknown or used code")});
         const IssuedCode used = *issued;
         state->codes.erase(issued);  // a code is redeemed once, right or wrong
         if (body.value(QStringLiteral("redirect_uri")).toString() != used.redirectUri
             || challengeOf(body.value(QStringLiteral("code_verifier")).toString()) != used.codeChallenge) {
-            return Reply::error(400, QStringLiteral("GOOGLE_CODE_INVALID"), QStringLiteral("Verifier or redirect differs"));
+            return Reply::refusal(400, QStringLiteral("GOOGLE_CODE_INVALID"),
+                                  {QStringLiteral("Mã kiểm tra hoặc địa chỉ chuyển hướng không khớp."),
+                                   QStringLiteral("Verifier or redirect differs")});
         }
         const QString idToken = sampleOpaque();
         state->idTokens.insert(idToken, used.email);
@@ -266,8 +279,9 @@ void installAuthArea(SampleStore &store)
     store.on(QStringLiteral("POST"), QStringLiteral("/auth/google"), [owner, state](const RecordedRequest &request) {
         const QString email = state->idTokens.take(request.jsonObject().value(QStringLiteral("id_token")).toString());
         if (email.isEmpty() || !owner->account(email)) {
-            return Reply::error(401, QStringLiteral("GOOGLE_TOKEN_INVALID"),
-                                QStringLiteral("Google sign-in is invalid or has expired"));
+            return Reply::refusal(401, QStringLiteral("GOOGLE_TOKEN_INVALID"),
+                                  {QStringLiteral("Đăng nhập Google không hợp lệ hoặc đã hết hạn."),
+                                   QStringLiteral("Google sign-in is invalid or has expired")});
         }
         return Reply::json(signInReplyFor(*owner, email));
     });
@@ -279,21 +293,25 @@ void installAuthArea(SampleStore &store)
         const QJsonObject body = request.jsonObject();
         const QString next = body.value(QStringLiteral("new_password")).toString();
         if (body.contains(QStringLiteral("reauth_method"))) {
-            return Reply::error(400, QStringLiteral("REAUTH_PROVIDER_DISABLED"),
-                                QStringLiteral("This verification method is not enabled"));
+            return Reply::refusal(400, QStringLiteral("REAUTH_PROVIDER_DISABLED"),
+                                  {QStringLiteral("Cách xác minh này chưa được bật."),
+                                   QStringLiteral("This verification method is not enabled")});
         }
         const QString old = body.value(QStringLiteral("old_password")).toString();
         if (old.isEmpty()) {
-            return Reply::error(400, QStringLiteral("CURRENT_PASSWORD_REQUIRED"),
-                                QStringLiteral("The current password is required"));
+            return Reply::refusal(400, QStringLiteral("CURRENT_PASSWORD_REQUIRED"),
+                                  {QStringLiteral("Cần nhập mật khẩu hiện tại."),
+                                   QStringLiteral("The current password is required")});
         }
         if (!owner->passwordMatches(account->email, old))
-            return Reply::error(400, QStringLiteral("WRONG_PASSWORD"), QStringLiteral("Wrong password"));
+            return Reply::refusal(400, QStringLiteral("WRONG_PASSWORD"),
+                                  {QStringLiteral("Mật khẩu không đúng."), QStringLiteral("Wrong password")});
         if (const std::optional<Reply> refusal = newPasswordRefusal(next))
             return *refusal;
         if (next == old) {
-            return Reply::error(400, QStringLiteral("PASSWORD_UNCHANGED"),
-                                QStringLiteral("The new password must differ from the current one"));
+            return Reply::refusal(400, QStringLiteral("PASSWORD_UNCHANGED"),
+                                  {QStringLiteral("Mật khẩu mới phải khác mật khẩu hiện tại."),
+                                   QStringLiteral("The new password must differ from the current one")});
         }
         owner->setPassword(account->email, next);
         owner->account(account->email)->mustChangePassword = false;
@@ -305,7 +323,8 @@ void installAuthArea(SampleStore &store)
     store.on(QStringLiteral("POST"), QStringLiteral("/auth/forgot-password"), [owner, state](const RecordedRequest &request) {
         const QString email = request.jsonObject().value(QStringLiteral("email")).toString().trimmed();
         if (email.isEmpty())
-            return Reply::error(400, QStringLiteral("VALIDATION_ERROR"), QStringLiteral("email is required"));
+            return Reply::refusal(400, QStringLiteral("VALIDATION_ERROR"),
+                                  {QStringLiteral("Cần nhập email."), QStringLiteral("email is required")});
         // The same answer whether the address exists or not.
         if (owner->account(email)) {
             const MailedCode mailed{sixDigits(), QDateTime::currentSecsSinceEpoch() + 15 * 60};
@@ -321,8 +340,9 @@ void installAuthArea(SampleStore &store)
         const QString email = body.value(QStringLiteral("email")).toString();
         const QString next = body.value(QStringLiteral("new_password")).toString();
         if (!codeStillGood(state->resetCodes, email, body.value(QStringLiteral("code")).toString())) {
-            return Reply::error(400, QStringLiteral("RESET_CODE_INVALID"),
-                                QStringLiteral("The reset code is wrong or has expired"));
+            return Reply::refusal(400, QStringLiteral("RESET_CODE_INVALID"),
+                                  {QStringLiteral("Mã đặt lại không đúng hoặc đã hết hạn."),
+                                   QStringLiteral("The reset code is wrong or has expired")});
         }
         if (const std::optional<Reply> refusal = newPasswordRefusal(next))
             return *refusal;
@@ -340,10 +360,9 @@ void installAuthArea(SampleStore &store)
         const MailedCode last = state->reauthCodes.value(account->email.toLower());
         if (last.sentAt > 0 && now - last.sentAt < reauthCodeWaitSeconds) {
             const qint64 wait = reauthCodeWaitSeconds - (now - last.sentAt);
-            const QJsonObject error{{QStringLiteral("code"), QStringLiteral("REAUTH_OTP_COOLDOWN")},
-                                    {QStringLiteral("message"), QStringLiteral("A code was just sent")},
-                                    {QStringLiteral("retry_after"), double(wait)}};
-            return Reply::json(QJsonObject{{QStringLiteral("error"), error}}, 429);
+            return Reply::refusal(429, QStringLiteral("REAUTH_OTP_COOLDOWN"),
+                                  {QStringLiteral("Mã vừa được gửi."), QStringLiteral("A code was just sent")},
+                                  QJsonObject{{QStringLiteral("retry_after"), double(wait)}});
         }
         const MailedCode mailed{sixDigits(), now + 10 * 60, now};
         state->reauthCodes.insert(account->email.toLower(), mailed);

@@ -27,11 +27,13 @@ Reply decideClaimRoute(SampleStore &store, const RecordedRequest &request, bool 
         return *refused;
     const QString reason = request.jsonObject().value(QStringLiteral("reason")).toString().trimmed();
     if (!approve && reason.isEmpty())
-        return Reply::error(400, QStringLiteral("VALIDATION_ERROR"), QStringLiteral("A reason is required"));
+        return Reply::refusal(400, QStringLiteral("VALIDATION_ERROR"),
+                              {QStringLiteral("Cần nhập lý do."), QStringLiteral("A reason is required")});
     const QString id = request.param(QStringLiteral("recordId"));
     const std::optional<SampleStore::Account> account = store.accountOf(request);
     if (isSampleShiftOf(store, id, account->id))
-        return Reply::error(403, QStringLiteral("ATTENDANCE_SELF_REVIEW"), QStringLiteral("Own shift"));
+        return Reply::refusal(403, QStringLiteral("ATTENDANCE_SELF_REVIEW"),
+                              {QStringLiteral("Không được tự duyệt ca của chính mình."), QStringLiteral("Own shift")});
     return decideSampleClaim(store, id, approve, account->fullName, reason);
 }
 
@@ -54,10 +56,12 @@ Reply decideSampleClaim(SampleStore &store, const QString &id, bool approve, con
     SampleTimePay &data = sampleTimePayOf(store);
     const qsizetype index = sampleShiftIndex(data, id);
     if (index < 0)
-        return Reply::error(404, QStringLiteral("NOT_FOUND"), QStringLiteral("No such shift"));
+        return Reply::refusal(404, QStringLiteral("NOT_FOUND"),
+                              {QStringLiteral("Không có ca này."), QStringLiteral("No such shift")});
     QJsonObject row = data.history.at(index).toObject();
     if (row.value(QStringLiteral("claim_state")).toString() != u"PENDING")
-        return Reply::error(409, QStringLiteral("ATTENDANCE_CLAIM_NOT_PENDING"), QStringLiteral("Already decided"));
+        return Reply::refusal(409, QStringLiteral("ATTENDANCE_CLAIM_NOT_PENDING"),
+                              {QStringLiteral("Yêu cầu này đã được xử lý."), QStringLiteral("Already decided")});
     if (approve) {
         // The claim is read before the state changes: it holds the claimed time.
         for (const QJsonValue &claim : data.clockOutClaims()) {

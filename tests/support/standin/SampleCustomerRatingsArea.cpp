@@ -154,7 +154,9 @@ void installCustomerRatingsArea(SampleStore &store)
         const QDate from = QDate::fromString(request.queryValue(QStringLiteral("from")), Qt::ISODate);
         const QDate to = QDate::fromString(request.queryValue(QStringLiteral("to")), Qt::ISODate);
         if (!from.isValid() || !to.isValid() || from > to)
-            return Reply::error(400, QStringLiteral("VALIDATION_ERROR"), QStringLiteral("from and to are required"));
+            return Reply::refusal(400, QStringLiteral("VALIDATION_ERROR"),
+                                  {QStringLiteral("Cần có ngày bắt đầu và ngày kết thúc."),
+                                   QStringLiteral("from and to are required")});
         // A range that ends before the store opened has nothing to score.
         if (to < QDate::currentDate().addDays(-365))
             return Reply::json(QJsonArray());

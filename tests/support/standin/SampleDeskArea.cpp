@@ -139,7 +139,9 @@ void installDeskArea(SampleStore &store)
             return SampleStore::unauthorized();
         const std::optional<QString> machineId = deskMachineOf(request, true);
         if (!machineId || !guard)
-            return Reply::error(400, QStringLiteral("INVALID_DEVICE"));
+            return Reply::refusal(400, QStringLiteral("INVALID_DEVICE"),
+                                  {QStringLiteral("Máy này không hợp lệ."),
+                                   QStringLiteral("This device is not valid.")});
         guard->machinesByAccount[account->id].insert(*machineId);
         if (guard->demoToast) {
             QTimer::singleShot(60 * 1000, owner, [owner] {
@@ -155,7 +157,9 @@ void installDeskArea(SampleStore &store)
             return SampleStore::unauthorized();
         const std::optional<QString> machineId = deskMachineOf(request, false);
         if (!machineId || !guard)
-            return Reply::error(400, QStringLiteral("INVALID_DEVICE"));
+            return Reply::refusal(400, QStringLiteral("INVALID_DEVICE"),
+                                  {QStringLiteral("Máy này không hợp lệ."),
+                                   QStringLiteral("This device is not valid.")});
         guard->machinesByAccount[account->id].remove(*machineId);
         closeDeskSocketsOf(guard, account->id, *machineId);
         return Reply::empty();

@@ -119,7 +119,7 @@ std::optional<Reply> refuseDishRatingsAccess(const SampleStore &store, const Rec
     const std::optional<SampleStore::Account> account = store.accountOf(request);
     if (!account)
         return SampleStore::unauthorized();
-    const Reply forbidden = Reply::error(403, QStringLiteral("FORBIDDEN"), QStringLiteral("Not allowed"));
+    const Reply forbidden = Reply::refusal(403, QStringLiteral("FORBIDDEN"), notAllowedWording());
     if (request.param(QStringLiteral("storeId")) != account->storeId)
         return forbidden;
     if (account->role != u"OWNER" && !account->permissions.contains(QStringLiteral("reports")))
@@ -156,9 +156,9 @@ bool dishRatingInRange(const SampleDishRating &rating, const DishRatingsRange &r
     return day >= range.from && day <= range.to;
 }
 
-Reply dishRatingsBadRequest(const QString &message)
+Reply dishRatingsBadRequest(const Wording &message)
 {
-    return Reply::error(400, QStringLiteral("INVALID_QUERY"), message);
+    return Reply::refusal(400, QStringLiteral("INVALID_QUERY"), message);
 }
 
 QJsonObject dishRatingJson(const SampleDishRating &rating)
@@ -179,12 +179,14 @@ Reply dishRatingsReport(const RecordedRequest &request)
 {
     const std::optional<DishRatingsRange> range = dishRatingsRangeOf(request);
     if (!range)
-        return dishRatingsBadRequest(QStringLiteral("from and to must be dates, from before to"));
+        return dishRatingsBadRequest({QStringLiteral("Ngày bắt đầu và ngày kết thúc phải là ngày, bắt đầu trước kết thúc."),
+                                      QStringLiteral("from and to must be dates, from before to")});
     QString sort = request.queryValue(QStringLiteral("sort"));
     if (sort.isEmpty())
         sort = QStringLiteral("worst");
     if (sort != u"worst" && sort != u"best" && sort != u"count")
-        return dishRatingsBadRequest(QStringLiteral("sort must be worst, best or count"));
+        return dishRatingsBadRequest({QStringLiteral("sort phải là worst, best hoặc count."),
+                                      QStringLiteral("sort must be worst, best or count")});
     struct Row
     {
         std::optional<QString> menuItemId;
@@ -263,18 +265,21 @@ Reply dishRatingsFeed(const RecordedRequest &request)
 {
     const std::optional<DishRatingsRange> range = dishRatingsRangeOf(request);
     if (!range)
-        return dishRatingsBadRequest(QStringLiteral("from and to must be dates, from before to"));
+        return dishRatingsBadRequest({QStringLiteral("Ngày bắt đầu và ngày kết thúc phải là ngày, bắt đầu trước kết thúc."),
+                                      QStringLiteral("from and to must be dates, from before to")});
     int limit = 50;
     if (request.hasQueryItem(QStringLiteral("limit"))) {
         bool ok = false;
         limit = request.queryValue(QStringLiteral("limit")).toInt(&ok);
         if (!ok || limit < 1 || limit > 50)
-            return dishRatingsBadRequest(QStringLiteral("limit must be 1 to 50"));
+            return dishRatingsBadRequest({QStringLiteral("limit phải từ 1 đến 50."),
+                                          QStringLiteral("limit must be 1 to 50")});
     }
     const QString menuItemId = request.queryValue(QStringLiteral("menu_item_id"));
     const QString itemName = request.queryValue(QStringLiteral("item_name"));
     if (menuItemId.isEmpty() && itemName.isEmpty())
-        return dishRatingsBadRequest(QStringLiteral("menu_item_id or item_name is required"));
+        return dishRatingsBadRequest({QStringLiteral("Cần có menu_item_id hoặc item_name."),
+                                      QStringLiteral("menu_item_id or item_name is required")});
     const QString before = request.queryValue(QStringLiteral("before"));
     bool past = before.isEmpty();
     QJsonArray ratings;

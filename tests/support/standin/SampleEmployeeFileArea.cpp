@@ -116,7 +116,8 @@ bool removeById(QJsonArray &rows, const QString &id, QString &employeeId, QStrin
 
 Reply fileNotFound()
 {
-    return Reply::error(404, QStringLiteral("NOT_FOUND"), QStringLiteral("Not found"));
+    return Reply::refusal(404, QStringLiteral("NOT_FOUND"),
+                          {QStringLiteral("Không tìm thấy."), QStringLiteral("Not found")});
 }
 
 // Nobody but the owner changes their own contracts.
@@ -162,10 +163,14 @@ void installFileWrites(SampleStore &store)
                  if (!isSampleEmployee(*self, employeeId))
                      return fileNotFound();
                  if (ownContractRefused(*self, request, employeeId))
-                     return Reply::error(403, QStringLiteral("FORBIDDEN"), QStringLiteral("Not on your own record"));
+                     return Reply::refusal(403, QStringLiteral("FORBIDDEN"),
+                                           {QStringLiteral("Không được làm trên hồ sơ của chính mình."),
+                                            QStringLiteral("Not on your own record")});
                  QJsonObject contract = request.jsonObject();
                  if (!QDate::fromString(contract.value(QStringLiteral("start_date")).toString(), Qt::ISODate).isValid())
-                     return Reply::error(400, QStringLiteral("VALIDATION_ERROR"), QStringLiteral("start_date is required"));
+                     return Reply::refusal(400, QStringLiteral("VALIDATION_ERROR"),
+                                           {QStringLiteral("Cần có ngày bắt đầu."),
+                                            QStringLiteral("start_date is required")});
                  SampleEmployeeFileHolder &file = fileOf(*self);
                  contract.insert(QStringLiteral("id"), QStringLiteral("ct-%1").arg(++file.lastId, 3, 10, QChar(u'0')));
                  contract.insert(QStringLiteral("employee_id"), employeeId);
@@ -185,7 +190,9 @@ void installFileWrites(SampleStore &store)
                      const QString owner = row.toObject().value(QStringLiteral("employee_id")).toString();
                      if (row.toObject().value(QStringLiteral("id")).toString() == id
                          && ownContractRefused(*self, request, owner))
-                         return Reply::error(403, QStringLiteral("FORBIDDEN"), QStringLiteral("Not on your own record"));
+                         return Reply::refusal(403, QStringLiteral("FORBIDDEN"),
+                                               {QStringLiteral("Không được làm trên hồ sơ của chính mình."),
+                                                QStringLiteral("Not on your own record")});
                  }
                  QString employeeId;
                  QString name;

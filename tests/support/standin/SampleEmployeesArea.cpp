@@ -202,17 +202,18 @@ QJsonObject salaryConfigJson(const HeldEmployee &e)
 
 Reply employeesForbidden()
 {
-    return Reply::error(403, QStringLiteral("FORBIDDEN"), QStringLiteral("Not allowed"));
+    return Reply::refusal(403, QStringLiteral("FORBIDDEN"), notAllowedWording());
 }
 
 Reply noSuchEmployee()
 {
-    return Reply::error(404, QStringLiteral("NOT_FOUND"), QStringLiteral("No such employee"));
+    return Reply::refusal(404, QStringLiteral("NOT_FOUND"),
+                          {QStringLiteral("Không có nhân viên này."), QStringLiteral("No such employee")});
 }
 
-Reply employeesInvalid(const char *message)
+Reply employeesInvalid(const Wording &message)
 {
-    return Reply::error(400, QStringLiteral("VALIDATION_ERROR"), QString::fromLatin1(message));
+    return Reply::refusal(400, QStringLiteral("VALIDATION_ERROR"), message);
 }
 
 // The owner may do everything; anyone else reads with "hr.read" and writes
@@ -305,13 +306,15 @@ void installPaySetUps(SampleStore &store)
         QStringList ids;
         for (const QJsonValue &id : body.value(QStringLiteral("component_ids")).toArray()) {
             if (!known.contains(id.toString()))
-                return employeesInvalid("Unknown salary component");
+                return employeesInvalid({QStringLiteral("Không có khoản lương này."),
+                                         QStringLiteral("Unknown salary component")});
             ids.append(id.toString());
         }
         const QString mode = body.value(QStringLiteral("salary_mode")).toString();
         const double rate = body.value(QStringLiteral("salary_rate")).toDouble();
         if (rate < 0 || rate > 100000000)
-            return employeesInvalid("The rate must be between 0 and 100.000.000");
+            return employeesInvalid({QStringLiteral("Mức phải từ 0 đến 100.000.000."),
+                                     QStringLiteral("The rate must be between 0 and 100.000.000")});
         const bool follows = rate < 1 || mode.isEmpty();
         employee->details.ownPayMode = follows ? QString() : mode;
         employee->details.ownPayRate = follows ? 0 : qint64(rate);
@@ -333,7 +336,8 @@ void installOwnEmployee(SampleStore &store)
             return SampleStore::unauthorized();
         const HeldEmployee *employee = employeesOf(*self).byAccount(account->id);
         if (!employee)
-            return Reply::error(404, QStringLiteral("NOT_FOUND"), QStringLiteral("No employee record"));
+            return Reply::refusal(404, QStringLiteral("NOT_FOUND"),
+                                  {QStringLiteral("Không có hồ sơ nhân viên."), QStringLiteral("No employee record")});
         return Reply::json(employeeJson(*self, *employee));
     });
     store.on(QStringLiteral("PATCH"), QStringLiteral("/me/employee"), [self](const RecordedRequest &request) {
@@ -342,15 +346,16 @@ void installOwnEmployee(SampleStore &store)
             return SampleStore::unauthorized();
         HeldEmployee *employee = employeesOf(*self).byAccount(account->id);
         if (!employee)
-            return Reply::error(404, QStringLiteral("NOT_FOUND"), QStringLiteral("No employee record"));
+            return Reply::refusal(404, QStringLiteral("NOT_FOUND"),
+                                  {QStringLiteral("Không có hồ sơ nhân viên."), QStringLiteral("No employee record")});
         const QJsonObject body = request.jsonObject();
         const QString phone = body.value(QStringLiteral("phone")).toString();
         const QString nationalId = body.value(QStringLiteral("national_id")).toString();
         const QString address = body.value(QStringLiteral("address")).toString();
         if (phone.trimmed().isEmpty())
-            return employeesInvalid("phone is required");
+            return employeesInvalid({QStringLiteral("Cần nhập số điện thoại."), QStringLiteral("phone is required")});
         if (phone.size() > 32 || nationalId.size() > 255 || address.size() > 255)
-            return employeesInvalid("a field is too long");
+            return employeesInvalid({QStringLiteral("Có một ô nhập quá dài."), QStringLiteral("a field is too long")});
         employee->details.phone = phone;
         employee->details.nationalId = nationalId;
         employee->details.address = address;
@@ -376,7 +381,9 @@ std::variant<HeldEmployee *, Reply> writableEmployee(SampleStore &store, const R
 
 Reply noLogin()
 {
-    return Reply::error(409, QStringLiteral("NO_ACCOUNT"), QStringLiteral("This employee has no login"));
+    return Reply::refusal(409, QStringLiteral("NO_ACCOUNT"),
+                          {QStringLiteral("Nhân viên này chưa có tài khoản đăng nhập."),
+                           QStringLiteral("This employee has no login")});
 }
 
 
@@ -414,21 +421,19 @@ Reply patchEmployee(SampleStore &store, const RecordedRequest &request)
                                                  {"emergency_phone", 32}, {"note", 2000}};
     for (const auto &limit : limits) {
         if (text(limit.first).size() > limit.second)
-            return employeesInvalid("a field is too long");
+            return employeesInvalid({QStringLiteral("Có một ô nhập quá dài."), QStringLiteral("a field is too long")});
     }
     if (text("full_name").isEmpty())
-        return employeesInvalid("full_name is required");
+        return employeesInvalid({QStringLiteral("Cần nhập họ tên."), QStringLiteral("full_name is required")});
     const QString nationalId = text("national_id");
     if (!nationalId.isEmpty()) {
         for (const HeldEmployee &other : employeesOf(store).employees) {
             if (&other == employee || other.member.status == u"TERMINATED" || other.details.nationalId != nationalId)
                 continue;
-            return Reply::json(QJsonObject{{QStringLiteral("error"),
-                                            QJsonObject{{QStringLiteral("code"), QStringLiteral("DUPLICATE_NATIONAL_ID")},
-                                                        {QStringLiteral("message"),
-                                                         QStringLiteral("This ID number belongs to another employee")},
-                                                        {QStringLiteral("employee_id"), other.member.employeeId}}}},
-                               409);
+            return Reply::refusal(409, QStringLiteral("DUPLICATE_NATIONAL_ID"),
+                                  {QStringLiteral("Số giấy tờ này thuộc về nhân viên khác."),
+                                   QStringLiteral("This ID number belongs to another employee")},
+                                  QJsonObject{{QStringLiteral("employee_id"), other.member.employeeId}});
         }
     }
     const qint64 grace = qint64(body.value(QStringLiteral("late_grace_minutes")).toDouble(-1));
@@ -513,8 +518,9 @@ void installEmployeeWrites(SampleStore &store)
                  if (employee->member.accountId.isEmpty())
                      return noLogin();
                  if (employee->details.loginState == u"ERASED")
-                     return Reply::error(409, QStringLiteral("ACCOUNT_ERASED"),
-                                         QStringLiteral("The person deleted their account"));
+                     return Reply::refusal(409, QStringLiteral("ACCOUNT_ERASED"),
+                                           {QStringLiteral("Người này đã xoá tài khoản."),
+                                            QStringLiteral("The person deleted their account")});
                  employee->details.loginActive = true;
                  employee->details.loginState.clear();
                  return Reply::json(QJsonObject{{QStringLiteral("ok"), true}});
@@ -615,7 +621,9 @@ void installEmployeeControlSwitches(StandInServer &control, SampleStore &store)
                [self](const RecordedRequest &request) {
                    HeldEmployee *employee = employeesOf(*self).find(request.param(QStringLiteral("employeeId")));
                    if (!employee || employee->member.accountId.isEmpty())
-                       return Reply::error(404, QStringLiteral("NOT_FOUND"), QStringLiteral("No such login"));
+                       return Reply::refusal(404, QStringLiteral("NOT_FOUND"),
+                                             {QStringLiteral("Không có tài khoản đăng nhập này."),
+                                              QStringLiteral("No such login")});
                    employee->details.loginState = QStringLiteral("ERASED");
                    employee->details.loginActive = false;
                    return Reply::json(QJsonObject{{QStringLiteral("account_state"), QStringLiteral("ERASED")}});

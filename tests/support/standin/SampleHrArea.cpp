@@ -20,11 +20,13 @@ Reply decideFlagged(SampleStore &store, const RecordedRequest &request, bool nee
         return *refused;
     const QString reason = request.jsonObject().value(QStringLiteral("reason")).toString().trimmed();
     if (needsReason && reason.isEmpty())
-        return Reply::error(400, QStringLiteral("VALIDATION_ERROR"), QStringLiteral("A reason is required"));
+        return Reply::refusal(400, QStringLiteral("VALIDATION_ERROR"),
+                              {QStringLiteral("Cần nhập lý do."), QStringLiteral("A reason is required")});
     SampleTimePay &data = sampleTimePayOf(store);
     const QString id = request.param(QStringLiteral("recordId"));
     if (isSampleShiftOf(store, id, store.accountOf(request)->id))
-        return Reply::error(403, QStringLiteral("ATTENDANCE_SELF_REVIEW"), QStringLiteral("Own shift"));
+        return Reply::refusal(403, QStringLiteral("ATTENDANCE_SELF_REVIEW"),
+                              {QStringLiteral("Không được tự duyệt ca của chính mình."), QStringLiteral("Own shift")});
     for (qsizetype i = 0; i < data.flagged.size(); ++i) {
         if (data.flagged.at(i).toObject().value(QStringLiteral("id")).toString() != id)
             continue;
@@ -49,7 +51,8 @@ Reply decideFlagged(SampleStore &store, const RecordedRequest &request, bool nee
         }
         return Reply::json(QJsonObject{{QStringLiteral("ok"), true}});
     }
-    return Reply::error(404, QStringLiteral("NOT_FOUND"), QStringLiteral("No such clock-in"));
+    return Reply::refusal(404, QStringLiteral("NOT_FOUND"),
+                          {QStringLiteral("Không có lượt chấm công này."), QStringLiteral("No such clock-in")});
 }
 
 }  // namespace

@@ -158,9 +158,9 @@ QJsonObject stockItemJson(const SampleStockItem &item)
     return json;
 }
 
-Reply validation(const QString &message)
+Reply validation(const Wording &message)
 {
-    return Reply::error(400, QStringLiteral("VALIDATION_ERROR"), message);
+    return Reply::refusal(400, QStringLiteral("VALIDATION_ERROR"), message);
 }
 
 // The account may read and move the stock: the owner, or a manager given
@@ -172,9 +172,9 @@ std::optional<Reply> refuseInventoryAccess(const SampleStore &store, const Recor
     if (!account)
         return SampleStore::unauthorized();
     if (storeId && *storeId != account->storeId)
-        return Reply::error(403, QStringLiteral("FORBIDDEN"));
+        return Reply::refusal(403, QStringLiteral("FORBIDDEN"), notAllowedWording());
     if (account->role != u"OWNER" && !account->permissions.contains(QStringLiteral("inventory")))
-        return Reply::error(403, QStringLiteral("FORBIDDEN"));
+        return Reply::refusal(403, QStringLiteral("FORBIDDEN"), notAllowedWording());
     return std::nullopt;
 }
 
@@ -267,15 +267,16 @@ void installInventoryArea(SampleStore &store)
                  const QJsonValue current = body.value(QStringLiteral("current_quantity"));
                  const QJsonValue minimum = body.value(QStringLiteral("min_quantity"));
                  if (!name.isString() || name.toString().trimmed().isEmpty())
-                     return validation(QStringLiteral("name is required"));
+                     return validation({QStringLiteral("Cần nhập tên."), QStringLiteral("name is required")});
                  if (!unit.isUndefined() && !unit.isNull() && !unit.isString())
-                     return validation(QStringLiteral("unit must be a text"));
+                     return validation({QStringLiteral("Đơn vị phải là chữ."), QStringLiteral("unit must be a text")});
                  for (const QJsonValue &q : {current, minimum}) {
                      if (!q.isUndefined() && !q.isNull() && (!q.isDouble() || q.toDouble() < 0))
-                         return validation(QStringLiteral("quantities must be numbers of 0 or more"));
+                         return validation({QStringLiteral("Số lượng phải là số từ 0 trở lên."),
+                                            QStringLiteral("quantities must be numbers of 0 or more")});
                  }
                  if (!held || !isSampleStoreOf(*owner, request))
-                     return Reply::error(404, QStringLiteral("NOT_FOUND"));
+                     return Reply::refusal(404, QStringLiteral("NOT_FOUND"), notFoundWording());
                  SampleStockItem item{QStringLiteral("inv-moi-%1").arg(held->nextItem++), name.toString().trimmed(),
                                       unit.toString().trimmed(), current.toDouble(), minimum.toDouble(), 0, false};
                  held->items.append(item);
@@ -290,17 +291,19 @@ void installInventoryArea(SampleStore &store)
                      ? held->item(request.param(QStringLiteral("itemId")))
                      : nullptr;
                  if (!item)
-                     return Reply::error(404, QStringLiteral("NOT_FOUND"));
+                     return Reply::refusal(404, QStringLiteral("NOT_FOUND"), notFoundWording());
                  const QJsonObject body = request.json.toObject();
                  const QString type = body.value(QStringLiteral("type")).toString();
                  const QJsonValue quantity = body.value(QStringLiteral("quantity"));
                  if (type != u"IMPORT" && type != u"EXPORT")
-                     return validation(QStringLiteral("type must be IMPORT or EXPORT"));
+                     return validation({QStringLiteral("type phải là IMPORT hoặc EXPORT."),
+                                        QStringLiteral("type must be IMPORT or EXPORT")});
                  if (!quantity.isDouble() || quantity.toDouble() <= 0)
-                     return validation(QStringLiteral("quantity must be above 0"));
+                     return validation({QStringLiteral("Số lượng phải lớn hơn 0."),
+                                        QStringLiteral("quantity must be above 0")});
                  const QJsonValue note = body.value(QStringLiteral("note"));
                  if (!note.isUndefined() && !note.isNull() && !note.isString())
-                     return validation(QStringLiteral("note must be a text"));
+                     return validation({QStringLiteral("Ghi chú phải là chữ."), QStringLiteral("note must be a text")});
                  const QString requestId = body.value(QStringLiteral("client_request_id")).toString();
                  QJsonObject withoutId = body;
                  withoutId.remove(QStringLiteral("client_request_id"));
@@ -310,15 +313,17 @@ void installInventoryArea(SampleStore &store)
                      const auto seen = held->answered.constFind(requestId);
                      if (seen != held->answered.constEnd()) {
                          if (seen->body != fingerprint)
-                             return Reply::error(409, QStringLiteral("IDEMPOTENCY_CONFLICT"),
-                                                 QStringLiteral("client_request_id was used for another adjustment"));
+                             return Reply::refusal(409, QStringLiteral("IDEMPOTENCY_CONFLICT"),
+                                                   {QStringLiteral("client_request_id đã được dùng cho một lần điều chỉnh khác."),
+                                                    QStringLiteral("client_request_id was used for another adjustment")});
                          return seen->reply;
                      }
                  }
                  const double amount = quantity.toDouble();
                  if (type == u"EXPORT" && amount > item->stock + 1e-9)
-                     return Reply::error(400, QStringLiteral("INSUFFICIENT_STOCK"),
-                                         QStringLiteral("not enough stock to take out"));
+                     return Reply::refusal(400, QStringLiteral("INSUFFICIENT_STOCK"),
+                                           {QStringLiteral("Không đủ hàng trong kho để xuất."),
+                                            QStringLiteral("not enough stock to take out")});
                  item->stock = type == u"IMPORT" ? item->stock + amount : item->stock - amount;
                  const Reply answer = Reply::json(stockItemJson(*item));
                  if (!requestId.isEmpty())

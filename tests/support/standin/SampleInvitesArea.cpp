@@ -241,21 +241,29 @@ Reply createSampleInvite(SampleStore &store, const RecordedRequest &request)
     const QJsonObject body = request.jsonObject();
     const QString role = body.value(QStringLiteral("role")).toString();
     if (role != u"STAFF" && role != u"MANAGER")
-        return Reply::error(400, QStringLiteral("INVITE_ROLE_INVALID"), QStringLiteral("role must be STAFF or MANAGER"));
+        return Reply::refusal(400, QStringLiteral("INVITE_ROLE_INVALID"),
+                              {QStringLiteral("Vai trò phải là STAFF hoặc MANAGER."),
+                               QStringLiteral("role must be STAFF or MANAGER")});
     if (role == u"MANAGER" && !owner)
-        return Reply::error(403, QStringLiteral("FORBIDDEN"), QStringLiteral("Only the owner invites managers"));
+        return Reply::refusal(403, QStringLiteral("FORBIDDEN"),
+                              {QStringLiteral("Chỉ chủ quán mới mời được quản lý."),
+                               QStringLiteral("Only the owner invites managers")});
     const int hours = body.value(QStringLiteral("expires_in_hours")).toInt();
     if (!QList<int>{1, 8, 24, 72, 168}.contains(hours))
-        return Reply::error(400, QStringLiteral("VALIDATION_ERROR"), QStringLiteral("expires_in_hours is not allowed"));
+        return Reply::refusal(400, QStringLiteral("VALIDATION_ERROR"),
+                              {QStringLiteral("Không được dùng expires_in_hours."),
+                               QStringLiteral("expires_in_hours is not allowed")});
     QStringList explicitKeys;
     const QJsonArray permissions = body.value(QStringLiteral("permissions")).toArray();
     for (const QJsonValue &entry : permissions) {
         const QString key = entry.toObject().value(QStringLiteral("permission")).toString();
         if (!samplePermissionKeys().contains(key) || (role == u"STAFF" && !staffCodeKeys().contains(key)))
-            return Reply::error(400, QStringLiteral("PERMISSION_UNKNOWN"), QStringLiteral("Unknown permission ") + key);
+            return Reply::refusal(400, QStringLiteral("PERMISSION_UNKNOWN"),
+                                  {QStringLiteral("Không có quyền ") + key, QStringLiteral("Unknown permission ") + key});
         if (entry.toObject().value(QStringLiteral("allowed")).toBool()) {
             if (!owner && !caller->permissions.contains(key))
-                return Reply::error(403, QStringLiteral("FORBIDDEN"), QStringLiteral("Cannot grant ") + key);
+                return Reply::refusal(403, QStringLiteral("FORBIDDEN"),
+                                      {QStringLiteral("Bạn không cấp được quyền ") + key, QStringLiteral("Cannot grant ") + key});
             explicitKeys.append(key);
         }
     }
@@ -264,18 +272,23 @@ Reply createSampleInvite(SampleStore &store, const RecordedRequest &request)
     const QString storeId = request.param(QStringLiteral("id"));
     const SamplePosition *position = positionId.isEmpty() ? nullptr : storePosition(store, storeId, positionId);
     if (!positionId.isEmpty() && !position)
-        return Reply::error(400, QStringLiteral("INVITE_POSITION_INVALID"), QStringLiteral("Unknown position"));
+        return Reply::refusal(400, QStringLiteral("INVITE_POSITION_INVALID"),
+                              {QStringLiteral("Không có vị trí này."), QStringLiteral("Unknown position")});
     if (!departmentId.isEmpty() && sampleDepartmentNameIn(store, storeId, departmentId).isEmpty())
-        return Reply::error(400, QStringLiteral("INVITE_POSITION_INVALID"), QStringLiteral("Unknown department"));
+        return Reply::refusal(400, QStringLiteral("INVITE_POSITION_INVALID"),
+                              {QStringLiteral("Không có bộ phận này."), QStringLiteral("Unknown department")});
     if (position && !departmentId.isEmpty() && !position->departmentId.isEmpty() && position->departmentId != departmentId)
-        return Reply::error(400, QStringLiteral("INVITE_POSITION_DEPARTMENT_MISMATCH"),
-                            QStringLiteral("Position is in another department"));
+        return Reply::refusal(400, QStringLiteral("INVITE_POSITION_DEPARTMENT_MISMATCH"),
+                              {QStringLiteral("Vị trí này thuộc bộ phận khác."),
+                               QStringLiteral("Position is in another department")});
     QStringList grants = permissions.isEmpty() ? roleDefaults(role) : explicitKeys;
     if (position) {
         if (!owner) {
             for (const QString &key : position->granted()) {
                 if (!caller->permissions.contains(key))
-                    return Reply::error(403, QStringLiteral("FORBIDDEN"), QStringLiteral("Position grants ") + key);
+                    return Reply::refusal(403, QStringLiteral("FORBIDDEN"),
+                                          {QStringLiteral("Vị trí này cấp quyền ") + key + QStringLiteral(" mà bạn không có"),
+                                           QStringLiteral("Position grants ") + key});
             }
         }
         for (const QString &key : position->granted()) {
@@ -331,7 +344,9 @@ void installInviteControlSwitches(StandInServer &control, SampleStore &store)
     SampleStore *self = &store;
     control.on(QStringLiteral("POST"), QStringLiteral("/control/scan-invite"), [self](const RecordedRequest &request) {
         if (!scanSampleInvite(*self, request.queryValue(QStringLiteral("id"))))
-            return Reply::error(404, QStringLiteral("NOT_FOUND"), QStringLiteral("No open invite code"));
+            return Reply::refusal(404, QStringLiteral("NOT_FOUND"),
+                                  {QStringLiteral("Không có mã mời nào đang mở."),
+                                   QStringLiteral("No open invite code")});
         return Reply::json(QJsonObject{{QStringLiteral("ok"), true}});
     });
 }
@@ -349,7 +364,8 @@ void installInvitesArea(SampleStore &store)
         if (!QStringList{QStringLiteral("all"), QStringLiteral("live"), QStringLiteral("used"), QStringLiteral("revoked"),
                          QStringLiteral("expired")}
                  .contains(status))
-            return Reply::error(400, QStringLiteral("INVITE_STATUS_INVALID"), QStringLiteral("Unknown status"));
+            return Reply::refusal(400, QStringLiteral("INVITE_STATUS_INVALID"),
+                                  {QStringLiteral("Trạng thái không hợp lệ."), QStringLiteral("Unknown status")});
         SampleInvitesHolder &holder = invitesOf(*self);
         settleExpired(holder);
         const QString storeId = request.param(QStringLiteral("id"));
@@ -370,7 +386,9 @@ void installInvitesArea(SampleStore &store)
             return refused;
         const QString role = request.queryValue(QStringLiteral("role"));
         if (role != u"STAFF" && role != u"MANAGER")
-            return Reply::error(400, QStringLiteral("INVITE_ROLE_INVALID"), QStringLiteral("role must be STAFF or MANAGER"));
+            return Reply::refusal(400, QStringLiteral("INVITE_ROLE_INVALID"),
+                                  {QStringLiteral("Vai trò phải là STAFF hoặc MANAGER."),
+                                   QStringLiteral("role must be STAFF or MANAGER")});
         return Reply::json(QJsonObject{{QStringLiteral("role"), role},
                                        {QStringLiteral("effective_permissions"), QJsonArray::fromStringList(roleDefaults(role))}});
     });
@@ -384,12 +402,15 @@ void installInvitesArea(SampleStore &store)
                  HeldInvite *invite =
                      holder.find(request.param(QStringLiteral("id")), request.param(QStringLiteral("inviteId")));
                  if (!invite)
-                     return Reply::error(404, QStringLiteral("INVITE_NOT_FOUND"), QStringLiteral("No such invite"));
+                     return Reply::refusal(404, QStringLiteral("INVITE_NOT_FOUND"),
+                                           {QStringLiteral("Không có lời mời này."), QStringLiteral("No such invite")});
                  const QString status = invite->json.value(QStringLiteral("status")).toString();
                  if (status == u"used")
-                     return Reply::error(409, QStringLiteral("INVITE_ALREADY_USED"), QStringLiteral("Already used"));
+                     return Reply::refusal(409, QStringLiteral("INVITE_ALREADY_USED"),
+                                           {QStringLiteral("Mã này đã được dùng."), QStringLiteral("Already used")});
                  if (status != u"live")
-                     return Reply::error(409, QStringLiteral("INVITE_NOT_LIVE"), QStringLiteral("Not open any more"));
+                     return Reply::refusal(409, QStringLiteral("INVITE_NOT_LIVE"),
+                                           {QStringLiteral("Không còn mở nữa."), QStringLiteral("Not open any more")});
                  invite->json.insert(QStringLiteral("status"), QStringLiteral("revoked"));
                  invite->json.insert(QStringLiteral("revoked_at"), QDateTime::currentDateTimeUtc().toString(Qt::ISODate));
                  return Reply::json(QJsonObject{{QStringLiteral("ok"), true}});
@@ -401,7 +422,9 @@ void installInvitesArea(SampleStore &store)
                  const QString accountId = request.param(QStringLiteral("accountId"));
                  const QString role = accountRole(accountId);
                  if (role.isEmpty())
-                     return Reply::error(404, QStringLiteral("NOT_FOUND"), QStringLiteral("No such account"));
+                     return Reply::refusal(404, QStringLiteral("NOT_FOUND"),
+                                           {QStringLiteral("Không có tài khoản này."),
+                                            QStringLiteral("No such account")});
                  return Reply::json(QJsonObject{{QStringLiteral("permissions"), permissionRows(*self, accountId, role)}});
              });
     store.on(QStringLiteral("PUT"), QStringLiteral("/stores/{id}/staff/{accountId}/permissions"),
@@ -411,26 +434,34 @@ void installInvitesArea(SampleStore &store)
                  const std::optional<SampleStore::Account> caller = self->accountOf(request);
                  const bool owner = caller->role == u"OWNER";
                  if (!owner && caller->role != u"MANAGER")
-                     return Reply::error(403, QStringLiteral("FORBIDDEN"), QStringLiteral("Not allowed"));
+                     return Reply::refusal(403, QStringLiteral("FORBIDDEN"), notAllowedWording());
                  const QString accountId = request.param(QStringLiteral("accountId"));
                  const QString role = accountRole(accountId);
                  if (role.isEmpty())
-                     return Reply::error(404, QStringLiteral("NOT_FOUND"), QStringLiteral("No such account"));
+                     return Reply::refusal(404, QStringLiteral("NOT_FOUND"),
+                                           {QStringLiteral("Không có tài khoản này."),
+                                            QStringLiteral("No such account")});
                  if (role == u"OWNER" || (!owner && role != u"STAFF"))
-                     return Reply::error(403, QStringLiteral("FORBIDDEN"), QStringLiteral("Not allowed"));
+                     return Reply::refusal(403, QStringLiteral("FORBIDDEN"), notAllowedWording());
                  const QJsonObject body = request.jsonObject();
                  const QString key = body.value(QStringLiteral("permission")).toString();
                  if (!samplePermissionKeys().contains(key))
-                     return Reply::error(400, QStringLiteral("PERMISSION_UNKNOWN"), QStringLiteral("Unknown permission"));
+                     return Reply::refusal(400, QStringLiteral("PERMISSION_UNKNOWN"),
+                                           {QStringLiteral("Không có quyền này."),
+                                            QStringLiteral("Unknown permission")});
                  if (!owner && !caller->permissions.contains(key))
-                     return Reply::error(403, QStringLiteral("FORBIDDEN"), QStringLiteral("Cannot grant ") + key);
+                     return Reply::refusal(403, QStringLiteral("FORBIDDEN"),
+                                           {QStringLiteral("Bạn không cấp được quyền ") + key,
+                                            QStringLiteral("Cannot grant ") + key});
                  QHash<QString, bool> &manual = invitesOf(*self).manual[accountId];
                  if (body.value(QStringLiteral("reset")).toBool())
                      manual.remove(key);
                  else if (body.value(QStringLiteral("allowed")).isBool())
                      manual.insert(key, body.value(QStringLiteral("allowed")).toBool());
                  else
-                     return Reply::error(400, QStringLiteral("VALIDATION_ERROR"), QStringLiteral("allowed or reset"));
+                     return Reply::refusal(400, QStringLiteral("VALIDATION_ERROR"),
+                                           {QStringLiteral("Cần có allowed hoặc reset."),
+                                            QStringLiteral("allowed or reset")});
                  settleSampleAccountPermission(*self, accountId, key);
                  return Reply::json(QJsonObject{{QStringLiteral("ok"), true}});
              });

@@ -28,14 +28,18 @@ Reply decideLeave(SampleStore &store, const RecordedRequest &request, bool appro
         return *refused;
     const QString note = request.jsonObject().value(QStringLiteral("note")).toString().trimmed();
     if (!approve && note.isEmpty())
-        return Reply::error(400, QStringLiteral("VALIDATION_ERROR"), QStringLiteral("A note is required"));
+        return Reply::refusal(400, QStringLiteral("VALIDATION_ERROR"),
+                              {QStringLiteral("Cần nhập ghi chú."), QStringLiteral("A note is required")});
     QJsonArray &rows = sampleTimePayOf(store).leaveRequests;
     const qsizetype at = sampleRowIndex(rows, request.param(QStringLiteral("requestId")));
     if (at < 0)
-        return Reply::error(404, QStringLiteral("NOT_FOUND"), QStringLiteral("No such leave request"));
+        return Reply::refusal(404, QStringLiteral("NOT_FOUND"),
+                              {QStringLiteral("Không có đơn nghỉ phép này."), QStringLiteral("No such leave request")});
     QJsonObject row = rows.at(at).toObject();
     if (row.value(QStringLiteral("status")).toString() != u"PENDING")
-        return Reply::error(409, QStringLiteral("ALREADY_DECIDED"), QStringLiteral("The request was already decided"));
+        return Reply::refusal(409, QStringLiteral("ALREADY_DECIDED"),
+                              {QStringLiteral("Yêu cầu này đã được xử lý."),
+                               QStringLiteral("The request was already decided")});
     const std::optional<SampleStore::Account> account = store.accountOf(request);
     row.insert(QStringLiteral("status"), approve ? QStringLiteral("APPROVED") : QStringLiteral("REJECTED"));
     row.insert(QStringLiteral("approver_name"), account ? account->fullName : QString());
@@ -119,7 +123,8 @@ void installLeaveArea(SampleStore &store)
                  const QJsonObject body = request.jsonObject();
                  const std::optional<QString> name = leaveTypeName(body);
                  if (!name)
-                     return Reply::error(400, QStringLiteral("VALIDATION_ERROR"), QStringLiteral("A name is required"));
+                     return Reply::refusal(400, QStringLiteral("VALIDATION_ERROR"),
+                                           {QStringLiteral("Cần nhập tên."), QStringLiteral("A name is required")});
                  const QJsonObject row = leaveTypeRow(
                      QStringLiteral("lt-new-%1").arg((*nextId)++), *name, body.value(QStringLiteral("is_paid")).toBool(true),
                      body.value(QStringLiteral("annual_quota_days")).toDouble(),
@@ -135,10 +140,13 @@ void installLeaveArea(SampleStore &store)
                  QJsonArray &types = sampleTimePayOf(*self).leaveTypes;
                  const qsizetype at = sampleRowIndex(types, request.param(QStringLiteral("typeId")));
                  if (at < 0)
-                     return Reply::error(404, QStringLiteral("NOT_FOUND"), QStringLiteral("No such leave type"));
+                     return Reply::refusal(404, QStringLiteral("NOT_FOUND"),
+                                           {QStringLiteral("Không có loại nghỉ phép này."),
+                                            QStringLiteral("No such leave type")});
                  const QJsonObject body = request.jsonObject();
                  if (body.contains(QStringLiteral("name")) && !leaveTypeName(body))
-                     return Reply::error(400, QStringLiteral("VALIDATION_ERROR"), QStringLiteral("A name is required"));
+                     return Reply::refusal(400, QStringLiteral("VALIDATION_ERROR"),
+                                           {QStringLiteral("Cần nhập tên."), QStringLiteral("A name is required")});
                  QJsonObject row = types.at(at).toObject();
                  for (auto it = body.constBegin(); it != body.constEnd(); ++it)
                      if (it.key() != u"id")
@@ -154,10 +162,14 @@ void installLeaveArea(SampleStore &store)
                  const QString id = request.param(QStringLiteral("typeId"));
                  const qsizetype at = sampleRowIndex(data.leaveTypes, id);
                  if (at < 0)
-                     return Reply::error(404, QStringLiteral("NOT_FOUND"), QStringLiteral("No such leave type"));
+                     return Reply::refusal(404, QStringLiteral("NOT_FOUND"),
+                                           {QStringLiteral("Không có loại nghỉ phép này."),
+                                            QStringLiteral("No such leave type")});
                  for (const QJsonValue &leave : data.leaveRequests)
                      if (leave.toObject().value(QStringLiteral("type_id")).toString() == id)
-                         return Reply::error(409, QStringLiteral("IN_USE"), QStringLiteral("Leave requests use this type"));
+                         return Reply::refusal(409, QStringLiteral("IN_USE"),
+                                               {QStringLiteral("Có đơn nghỉ phép đang dùng loại này."),
+                                                QStringLiteral("Leave requests use this type")});
                  data.leaveTypes.removeAt(at);
                  return Reply::empty(204);
              });

@@ -53,10 +53,10 @@ std::optional<Reply> refuseLiveAccess(const SampleStore &store, const RecordedRe
     if (!account)
         return SampleStore::unauthorized();
     if (storeId != account->storeId)
-        return Reply::error(403, QStringLiteral("FORBIDDEN"));
+        return Reply::refusal(403, QStringLiteral("FORBIDDEN"), notAllowedWording());
     if (account->role != u"OWNER" && !account->permissions.contains(QStringLiteral("tables"))
         && !account->permissions.contains(QStringLiteral("orders")))
-        return Reply::error(403, QStringLiteral("FORBIDDEN"));
+        return Reply::refusal(403, QStringLiteral("FORBIDDEN"), notAllowedWording());
     return std::nullopt;
 }
 
@@ -249,7 +249,7 @@ void installLiveArea(SampleStore &store)
             if (!account)
                 return SampleStore::unauthorized();
             if (upgrade.path != QStringLiteral("/ws/") + account->storeId)
-                return Reply::error(403, QStringLiteral("FORBIDDEN"));
+                return Reply::refusal(403, QStringLiteral("FORBIDDEN"), notAllowedWording());
             return std::nullopt;
         });
     }
@@ -275,7 +275,9 @@ void installLiveArea(SampleStore &store)
                          tableId = call.value(QStringLiteral("table_id")).toString();
                  }
                  if (tableId.isEmpty())
-                     return Reply::error(404, QStringLiteral("STAFF_CALL_NOT_FOUND"));
+                     return Reply::refusal(404, QStringLiteral("STAFF_CALL_NOT_FOUND"),
+                                           {QStringLiteral("Không có lượt gọi nhân viên này."),
+                                            QStringLiteral("No such staff call")});
                  // Serving a table answers all of its calls.
                  held->calls.removeIf([&tableId](const QJsonObject &call) {
                      return call.value(QStringLiteral("table_id")).toString() == tableId;

@@ -102,7 +102,7 @@ QByteArray sampleBannerPng(int index)
 
 Reply marketingForbidden()
 {
-    return Reply::error(403, QStringLiteral("FORBIDDEN"), QStringLiteral("Not allowed"));
+    return Reply::refusal(403, QStringLiteral("FORBIDDEN"), notAllowedWording());
 }
 
 // Owners, and managers who hold "marketing", of their own store.
@@ -123,14 +123,18 @@ std::optional<Reply> refuseMarketingAccess(const SampleStore &store, const Recor
 std::optional<Reply> refuseMarketingBody(const QJsonObject &body)
 {
     if (body.value(QStringLiteral("name")).toString().trimmed().isEmpty())
-        return Reply::error(400, QStringLiteral("VALIDATION_ERROR"), QStringLiteral("name is required"));
+        return Reply::refusal(400, QStringLiteral("VALIDATION_ERROR"),
+                              {QStringLiteral("Cần nhập tên."), QStringLiteral("name is required")});
     const QString start = body.value(QStringLiteral("start_date")).toString();
     const QString end = body.value(QStringLiteral("end_date")).toString();
     if (!start.isEmpty() && !end.isEmpty() && end < start)
-        return Reply::error(400, QStringLiteral("VALIDATION_ERROR"), QStringLiteral("end_date is before start_date"));
+        return Reply::refusal(400, QStringLiteral("VALIDATION_ERROR"),
+                              {QStringLiteral("Ngày kết thúc trước ngày bắt đầu."),
+                               QStringLiteral("end_date is before start_date")});
     const QString status = body.value(QStringLiteral("status")).toString(QStringLiteral("DRAFT"));
     if (status != u"DRAFT" && status != u"ACTIVE" && status != u"DISABLED")
-        return Reply::error(400, QStringLiteral("VALIDATION_ERROR"), QStringLiteral("unknown status"));
+        return Reply::refusal(400, QStringLiteral("VALIDATION_ERROR"),
+                              {QStringLiteral("Trạng thái không hợp lệ."), QStringLiteral("unknown status")});
     return std::nullopt;
 }
 
@@ -252,7 +256,9 @@ void installMarketingArea(SampleStore &store)
     holder->data = makeSampleMarketingEvents(QDateTime::currentDateTimeUtc().toTimeZone(QTimeZone(7 * 3600)).date());
     const QPointer<SampleStore> owner(&store);
     const QPointer<SampleMarketingHolder> held(holder);
-    auto notFound = [] { return Reply::error(404, QStringLiteral("NOT_FOUND"), QStringLiteral("No such event")); };
+    auto notFound = [] { return Reply::refusal(404, QStringLiteral("NOT_FOUND"),
+                                               {QStringLiteral("Không có sự kiện này."),
+                                                QStringLiteral("No such event")}); };
 
     store.on(QStringLiteral("GET"), QStringLiteral("/stores/{storeId}/events"), [owner, held](const RecordedRequest &request) {
         if (auto refused = refuseMarketingAccess(*owner, request))
@@ -276,8 +282,9 @@ void installMarketingArea(SampleStore &store)
         if (!requestId.isEmpty() && data.byRequestId.contains(key)) {
             const SampleMarketingData::KeyedCreate &first = data.byRequestId.value(key);
             if (first.body != body)
-                return Reply::error(409, QStringLiteral("IDEMPOTENCY_CONFLICT"),
-                                    QStringLiteral("client_request_id already used for another event"));
+                return Reply::refusal(409, QStringLiteral("IDEMPOTENCY_CONFLICT"),
+                                      {QStringLiteral("client_request_id đã được dùng cho một sự kiện khác."),
+                                       QStringLiteral("client_request_id already used for another event")});
             if (const QJsonObject *event = sampleEventById(data, first.eventId))
                 return Reply::json(QJsonObject{{QStringLiteral("event"), withBannerHost(*event, sampleMarketingHost(request))}}, 200);
         }
@@ -341,7 +348,9 @@ void installMarketingArea(SampleStore &store)
                      return notFound();
                  const QString status = request.jsonObject().value(QStringLiteral("status")).toString();
                  if (status != u"ACTIVE" && status != u"DISABLED")
-                     return Reply::error(400, QStringLiteral("VALIDATION_ERROR"), QStringLiteral("unknown status"));
+                     return Reply::refusal(400, QStringLiteral("VALIDATION_ERROR"),
+                                           {QStringLiteral("Trạng thái không hợp lệ."),
+                                            QStringLiteral("unknown status")});
                  event->insert(QStringLiteral("status"), status);
                  return Reply::json(QJsonObject{{QStringLiteral("event"), *event}});
              });

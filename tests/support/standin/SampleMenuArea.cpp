@@ -452,9 +452,9 @@ void installMenuArea(SampleStore &store)
             if (!account)
                 return SampleStore::unauthorized();
             if (refused(*account))
-                return Reply::error(403, QStringLiteral("FORBIDDEN"));
+                return Reply::refusal(403, QStringLiteral("FORBIDDEN"), notAllowedWording());
             if (account->storeId != request.param(QStringLiteral("storeId")))
-                return Reply::error(403, QStringLiteral("FORBIDDEN"));
+                return Reply::refusal(403, QStringLiteral("FORBIDDEN"), notAllowedWording());
             return answer(request);
         };
     };
@@ -465,13 +465,13 @@ void installMenuArea(SampleStore &store)
             if (!account)
                 return SampleStore::unauthorized();
             if (refused(*account))
-                return Reply::error(403, QStringLiteral("FORBIDDEN"));
+                return Reply::refusal(403, QStringLiteral("FORBIDDEN"), notAllowedWording());
             if (account->storeId != SampleStore::storeId())
-                return Reply::error(404, QStringLiteral("NOT_FOUND"));
+                return Reply::refusal(404, QStringLiteral("NOT_FOUND"), notFoundWording());
             return answer(request);
         };
     };
-    auto notFound = [] { return Reply::error(404, QStringLiteral("NOT_FOUND")); };
+    auto notFound = [] { return Reply::refusal(404, QStringLiteral("NOT_FOUND"), notFoundWording()); };
 
     store.on(QStringLiteral("GET"), QStringLiteral("/stores/{storeId}/menu/categories"),
              forStore([menu](const RecordedRequest &) {
@@ -551,15 +551,15 @@ void installMenuArea(SampleStore &store)
              }));
 
     // Category writes.
-    auto validation = [](const QString &message) {
-        return Reply::error(400, QStringLiteral("VALIDATION_ERROR"), message);
+    auto validation = [](const Wording &message) {
+        return Reply::refusal(400, QStringLiteral("VALIDATION_ERROR"), message);
     };
     store.on(QStringLiteral("POST"), QStringLiteral("/stores/{storeId}/menu/categories"),
              forStore([menu, validation](const RecordedRequest &request) {
                  const QJsonObject body = request.jsonObject();
                  const QString name = body.value(QStringLiteral("name")).toString().trimmed();
                  if (name.isEmpty())
-                     return validation(QStringLiteral("name is required"));
+                     return validation({QStringLiteral("Cần nhập tên."), QStringLiteral("name is required")});
                  MenuSampleCategory category;
                  category.id = QStringLiteral("cat-moi-%1").arg(menu->nextCategory++);
                  category.name = name;
@@ -577,7 +577,7 @@ void installMenuArea(SampleStore &store)
                  const QJsonObject body = request.jsonObject();
                  const QString name = body.value(QStringLiteral("name")).toString().trimmed();
                  if (name.isEmpty())
-                     return validation(QStringLiteral("name is required"));
+                     return validation({QStringLiteral("Cần nhập tên."), QStringLiteral("name is required")});
                  category->name = name;
                  category->sortOrder = body.value(QStringLiteral("sort_order")).toInt(category->sortOrder);
                  const MenuSampleCategory changed = *category;
@@ -592,7 +592,8 @@ void installMenuArea(SampleStore &store)
                      return notFound();
                  const QString status = request.jsonObject().value(QStringLiteral("status")).toString();
                  if (status != QLatin1String("ACTIVE") && status != QLatin1String("INACTIVE"))
-                     return validation(QStringLiteral("status must be ACTIVE or INACTIVE"));
+                     return validation({QStringLiteral("status phải là ACTIVE hoặc INACTIVE."),
+                                        QStringLiteral("status must be ACTIVE or INACTIVE")});
                  category->status = status;
                  return Reply::json(menuAreaSampleCategoryJson(*category));
              }));
@@ -611,7 +612,8 @@ void installMenuArea(SampleStore &store)
                  sortedOrder.sort();
                  sortedKnown.sort();
                  if (!ids.isArray() || sortedOrder != sortedKnown)
-                     return validation(QStringLiteral("category_ids must list every category once"));
+                     return validation({QStringLiteral("category_ids phải có mỗi danh mục đúng một lần."),
+                                        QStringLiteral("category_ids must list every category once")});
                  QList<MenuSampleCategory> reordered;
                  for (int i = 0; i < order.size(); ++i) {
                      MenuSampleCategory category = *menu->category(order.at(i));
@@ -624,16 +626,17 @@ void installMenuArea(SampleStore &store)
 
     // Dish writes.
     // The fields a create or update may carry, checked as the server does.
-    auto dishProblem = [menu](const QJsonObject &body, bool creating) -> std::optional<QString> {
+    auto dishProblem = [menu](const QJsonObject &body, bool creating) -> std::optional<Wording> {
         if (body.value(QStringLiteral("name")).toString().trimmed().isEmpty())
-            return QStringLiteral("name is required");
+            return Wording{QStringLiteral("Cần nhập tên."), QStringLiteral("name is required")};
         const QJsonValue price = body.value(QStringLiteral("price"));
         if (!price.isDouble() || price.toDouble() < 0 || price.toDouble() > 1'000'000'000.0
             || price.toDouble() != std::floor(price.toDouble()))
-            return QStringLiteral("price must be a whole number from 0 to 1000000000");
+            return Wording{QStringLiteral("Giá phải là số nguyên từ 0 đến 1000000000."),
+                           QStringLiteral("price must be a whole number from 0 to 1000000000")};
         const QString categoryId = body.value(QStringLiteral("category_id")).toString();
         if ((creating || !categoryId.isEmpty()) && !menu->category(categoryId))
-            return QStringLiteral("unknown category");
+            return Wording{QStringLiteral("Không có danh mục này."), QStringLiteral("unknown category")};
         return std::nullopt;
     };
     auto applyDish = [](MenuSampleDish &dish, const QJsonObject &body) {
@@ -677,7 +680,8 @@ void installMenuArea(SampleStore &store)
                      return notFound();
                  const QString status = request.jsonObject().value(QStringLiteral("status")).toString();
                  if (status != QLatin1String("ACTIVE") && status != QLatin1String("INACTIVE"))
-                     return validation(QStringLiteral("status must be ACTIVE or INACTIVE"));
+                     return validation({QStringLiteral("status phải là ACTIVE hoặc INACTIVE."),
+                                        QStringLiteral("status must be ACTIVE or INACTIVE")});
                  dish->status = status;
                  return Reply::json(QJsonObject{{QStringLiteral("id"), dish->id}, {QStringLiteral("status"), status}});
              }));
@@ -726,7 +730,8 @@ void installMenuArea(SampleStore &store)
                  for (const MenuSampleGroup &g : menu->groups)
                      have.append(g.id);
                  if (!sameIds(ids, have))
-                     return validation(QStringLiteral("group_ids must hold every group once"));
+                     return validation({QStringLiteral("group_ids phải có mỗi nhóm đúng một lần."),
+                                        QStringLiteral("group_ids must hold every group once")});
                  QList<MenuSampleGroup> ordered;
                  for (const QString &id : ids)
                      ordered.append(*menu->group(id));
@@ -739,9 +744,10 @@ void installMenuArea(SampleStore &store)
                  const QString name = body.value(QStringLiteral("name")).toString().trimmed();
                  const auto [min, max] = readRule(body);
                  if (name.isEmpty())
-                     return validation(QStringLiteral("name is required"));
+                     return validation({QStringLiteral("Cần nhập tên."), QStringLiteral("name is required")});
                  if (min > max)
-                     return validation(QStringLiteral("min_select cannot exceed max_select"));
+                     return validation({QStringLiteral("min_select không được lớn hơn max_select."),
+                                        QStringLiteral("min_select cannot exceed max_select")});
                  MenuSampleGroup group;
                  group.id = QStringLiteral("og-moi-%1").arg(menu->nextOptionWrite++);
                  group.name = name;
@@ -759,7 +765,7 @@ void installMenuArea(SampleStore &store)
                  const QJsonObject body = request.jsonObject();
                  const QString name = body.value(QStringLiteral("name")).toString().trimmed();
                  if (name.isEmpty())
-                     return validation(QStringLiteral("name is required"));
+                     return validation({QStringLiteral("Cần nhập tên."), QStringLiteral("name is required")});
                  const auto [min, max] = readRule(body);
                  group->name = name;
                  group->required = body.value(QStringLiteral("required")).toBool();
@@ -774,7 +780,8 @@ void installMenuArea(SampleStore &store)
                      return notFound();
                  const QString status = request.jsonObject().value(QStringLiteral("status")).toString();
                  if (status != QLatin1String("ACTIVE") && status != QLatin1String("INACTIVE"))
-                     return validation(QStringLiteral("status must be ACTIVE or INACTIVE"));
+                     return validation({QStringLiteral("status phải là ACTIVE hoặc INACTIVE."),
+                                        QStringLiteral("status must be ACTIVE or INACTIVE")});
                  group->status = status;
                  return Reply::json(menuAreaSampleGroupJson(*group));
              }));
@@ -796,7 +803,7 @@ void installMenuArea(SampleStore &store)
                  const QJsonObject body = request.jsonObject();
                  const QString name = body.value(QStringLiteral("name")).toString().trimmed();
                  if (name.isEmpty())
-                     return validation(QStringLiteral("name is required"));
+                     return validation({QStringLiteral("Cần nhập tên."), QStringLiteral("name is required")});
                  MenuSampleOption option;
                  option.id = QStringLiteral("opt-moi-%1").arg(menu->nextOptionWrite++);
                  option.name = name;
@@ -814,7 +821,8 @@ void installMenuArea(SampleStore &store)
                  for (const MenuSampleOption &o : group->options)
                      have.append(o.id);
                  if (!sameIds(ids, have))
-                     return validation(QStringLiteral("option_ids must hold every option once"));
+                     return validation({QStringLiteral("option_ids phải có mỗi lựa chọn đúng một lần."),
+                                        QStringLiteral("option_ids must hold every option once")});
                  QList<MenuSampleOption> ordered;
                  for (const QString &id : ids)
                      for (const MenuSampleOption &o : group->options)
@@ -831,7 +839,7 @@ void installMenuArea(SampleStore &store)
                  const QJsonObject body = request.jsonObject();
                  const QString name = body.value(QStringLiteral("name")).toString().trimmed();
                  if (name.isEmpty())
-                     return validation(QStringLiteral("name is required"));
+                     return validation({QStringLiteral("Cần nhập tên."), QStringLiteral("name is required")});
                  option->name = name;
                  option->priceDelta = body.value(QStringLiteral("price_delta")).toDouble();
                  return Reply::json(QJsonObject{{QStringLiteral("id"), option->id}});
@@ -855,9 +863,11 @@ void installMenuArea(SampleStore &store)
                  const QString mode = body.value(QStringLiteral("consume_mode")).toString(QStringLiteral("ABSOLUTE"));
                  const QString ingredient = body.value(QStringLiteral("inventory_item_id")).toString();
                  if (!(quantity > 0))
-                     return validation(QStringLiteral("quantity_required must be above 0"));
+                     return validation({QStringLiteral("quantity_required phải lớn hơn 0."),
+                                        QStringLiteral("quantity_required must be above 0")});
                  if (mode != QLatin1String("PERCENT") && !menu->ingredient(ingredient))
-                     return validation(QStringLiteral("inventory_item_id is not a known item"));
+                     return validation({QStringLiteral("inventory_item_id không phải mặt hàng trong kho."),
+                                        QStringLiteral("inventory_item_id is not a known item")});
                  MenuSampleConsumptionLine line{QStringLiteral("cl-moi-%1").arg(menu->nextOptionWrite++),
                                                 mode == QLatin1String("PERCENT") ? QString() : ingredient, quantity, mode};
                  option->consumption.append(line);
@@ -883,9 +893,11 @@ void installMenuArea(SampleStore &store)
                  const double quantity = body.value(QStringLiteral("quantity_required")).toDouble();
                  const QString ingredient = body.value(QStringLiteral("inventory_item_id")).toString();
                  if (!(quantity > 0))
-                     return validation(QStringLiteral("quantity_required must be above 0"));
+                     return validation({QStringLiteral("quantity_required phải lớn hơn 0."),
+                                        QStringLiteral("quantity_required must be above 0")});
                  if (!menu->ingredient(ingredient))
-                     return validation(QStringLiteral("inventory_item_id is not a known item"));
+                     return validation({QStringLiteral("inventory_item_id không phải mặt hàng trong kho."),
+                                        QStringLiteral("inventory_item_id is not a known item")});
                  MenuSampleRecipeLine line{QStringLiteral("rl-moi-%1").arg(menu->nextOptionWrite++), ingredient, quantity};
                  dish->recipe.append(line);
                  return Reply::json(QJsonObject{{QStringLiteral("id"), line.id}}, 201);
@@ -895,11 +907,11 @@ void installMenuArea(SampleStore &store)
     store.on(QStringLiteral("GET"), QStringLiteral("/sample-images/menu/{file}"), [menu](const RecordedRequest &request) {
         QString file = request.param(QStringLiteral("file"));
         if (!file.endsWith(QLatin1String(".svg")))
-            return Reply::error(404, QStringLiteral("NOT_FOUND"));
+            return Reply::refusal(404, QStringLiteral("NOT_FOUND"), notFoundWording());
         file.chop(4);
         const MenuSampleDish *dish = menu->dish(file);
         if (!dish)
-            return Reply::error(404, QStringLiteral("NOT_FOUND"));
+            return Reply::refusal(404, QStringLiteral("NOT_FOUND"), notFoundWording());
         return Reply::raw(sampleMenuPicture(*dish), "image/svg+xml");
     });
 }

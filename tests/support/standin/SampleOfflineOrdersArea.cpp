@@ -43,15 +43,22 @@ OfflineOrdersDesk *offlineOrdersDeskOf(SampleStore &store)
     return store.findChild<OfflineOrdersDesk *>(QStringLiteral("sample-offline-orders"), Qt::FindDirectChildrenOnly);
 }
 
-Reply offlineOrdersInvalid(const QString &message)
+Reply offlineOrdersInvalid(const Wording &message)
 {
     // A 422 without a code: the client shows it as "HTTP_422".
-    return Reply::json(QJsonObject{{QStringLiteral("error"), message}}, 422);
+    return Reply::worded(message, [](const QString &text) { return QJsonObject{{QStringLiteral("error"), text}}; }, 422);
 }
 
-Reply offlineOrdersRefused(const QString &code, const QString &message)
+// The service itself down: its bare "error" text.
+Reply offlineOrdersDown()
 {
-    return Reply::error(422, code, message);
+    return Reply::worded({QStringLiteral("Dịch vụ tạm thời không dùng được."), QStringLiteral("service unavailable")},
+                         [](const QString &text) { return QJsonObject{{QStringLiteral("error"), text}}; }, 503);
+}
+
+Reply offlineOrdersRefused(const QString &code, const Wording &message)
+{
+    return Reply::refusal(422, code, message);
 }
 
 bool offlineWholeNumber(const QJsonValue &v)
@@ -66,20 +73,25 @@ Reply takeOfflineOrder(SampleStore &store, OfflineOrdersDesk &desk, const Record
         return SampleStore::unauthorized();
     const QString storeId = request.param(QStringLiteral("store"));
     if (account->storeId != storeId)
-        return Reply::error(403, QStringLiteral("FORBIDDEN"), QStringLiteral("not your store"));
+        return Reply::refusal(403, QStringLiteral("FORBIDDEN"),
+                              {QStringLiteral("Không phải quán của bạn."), QStringLiteral("not your store")});
     if (desk.mode == u"busy")
-        return Reply::error(503, QStringLiteral("BUSY"), QStringLiteral("store is busy, try later"));
+        return Reply::refusal(503, QStringLiteral("BUSY"),
+                              {QStringLiteral("Quán đang bận, hãy thử lại sau."),
+                               QStringLiteral("store is busy, try later")});
     if (desk.mode == u"down")
-        return Reply::json(QJsonObject{{QStringLiteral("error"), QStringLiteral("service unavailable")}}, 503);
+        return offlineOrdersDown();
 
     if (!request.json.isObject())
-        return offlineOrdersInvalid(QStringLiteral("body must be a JSON object"));
+        return offlineOrdersInvalid({QStringLiteral("Nội dung gửi lên phải là một đối tượng JSON."),
+                                     QStringLiteral("body must be a JSON object")});
     const QJsonObject body = request.jsonObject();
     const QString key = body.value(QStringLiteral("client_order_id")).toString();
     const QJsonValue itemsValue = body.value(QStringLiteral("items"));
     if (key.isEmpty() || !itemsValue.isArray() || itemsValue.toArray().isEmpty()
         || !offlineWholeNumber(body.value(QStringLiteral("total_amount"))))
-        return offlineOrdersInvalid(QStringLiteral("client_order_id, items and total_amount are required"));
+        return offlineOrdersInvalid({QStringLiteral("Cần có client_order_id, items và total_amount."),
+                                     QStringLiteral("client_order_id, items and total_amount are required")});
 
     // Everything but the key decides whether a resend is the same order.
     QJsonObject content = body;
@@ -88,8 +100,9 @@ Reply takeOfflineOrder(SampleStore &store, OfflineOrdersDesk &desk, const Record
     const QString heldKey = storeId + QLatin1Char('|') + key;
     if (const auto found = desk.held.constFind(heldKey); found != desk.held.constEnd()) {
         if (found->content != contentText)
-            return Reply::error(409, QStringLiteral("ORDER_KEY_CONFLICT"),
-                                QStringLiteral("client_order_id already used by another order"));
+            return Reply::refusal(409, QStringLiteral("ORDER_KEY_CONFLICT"),
+                                  {QStringLiteral("client_order_id đã được dùng cho một đơn khác."),
+                                   QStringLiteral("client_order_id already used by another order")});
         return Reply::json(QJsonObject{{QStringLiteral("order_number"), found->orderNumber},
                                        {QStringLiteral("replayed"), true},
                                        {QStringLiteral("price_mismatch"), false},
@@ -113,12 +126,18 @@ Reply takeOfflineOrder(SampleStore &store, OfflineOrdersDesk &desk, const Record
 
     const QDateTime soldAt = QDateTime::fromString(body.value(QStringLiteral("sold_at")).toString(), Qt::ISODateWithMs);
     if (!soldAt.isValid())
-        return offlineOrdersRefused(QStringLiteral("OFFLINE_SOLD_AT_INVALID"), QStringLiteral("sold_at is not a time"));
+        return offlineOrdersRefused(QStringLiteral("OFFLINE_SOLD_AT_INVALID"),
+                                    {QStringLiteral("sold_at không phải là một thời điểm."),
+                                     QStringLiteral("sold_at is not a time")});
     const QDateTime now = QDateTime::currentDateTimeUtc();
     if (soldAt > now.addSecs(5 * 60))
-        return offlineOrdersRefused(QStringLiteral("OFFLINE_SOLD_AT_FUTURE"), QStringLiteral("sold_at is in the future"));
+        return offlineOrdersRefused(QStringLiteral("OFFLINE_SOLD_AT_FUTURE"),
+                                    {QStringLiteral("sold_at nằm trong tương lai."),
+                                     QStringLiteral("sold_at is in the future")});
     if (soldAt < now.addSecs(-72 * 3600))
-        return offlineOrdersRefused(QStringLiteral("OFFLINE_SOLD_AT_TOO_OLD"), QStringLiteral("sold_at is older than 72 hours"));
+        return offlineOrdersRefused(QStringLiteral("OFFLINE_SOLD_AT_TOO_OLD"),
+                                    {QStringLiteral("sold_at đã quá 72 giờ."),
+                                     QStringLiteral("sold_at is older than 72 hours")});
 
     QHash<QString, qint64> menuPrices;
     for (const QJsonValue &item : SampleStore::fixture(QStringLiteral("menu")).toObject().value(QStringLiteral("items")).toArray())
@@ -133,10 +152,12 @@ Reply takeOfflineOrder(SampleStore &store, OfflineOrdersDesk &desk, const Record
         const QString itemId = item.value(QStringLiteral("menu_item_id")).toString();
         if (!offlineWholeNumber(item.value(QStringLiteral("quantity"))) || item.value(QStringLiteral("quantity")).toDouble() < 1
             || !offlineWholeNumber(item.value(QStringLiteral("unit_price"))))
-            return offlineOrdersInvalid(QStringLiteral("every item needs a quantity and a unit_price"));
+            return offlineOrdersInvalid({QStringLiteral("Mỗi món cần có số lượng và đơn giá."),
+                                         QStringLiteral("every item needs a quantity and a unit_price")});
         if (!menuPrices.contains(itemId))
             return offlineOrdersRefused(QStringLiteral("OFFLINE_ITEM_NOT_IN_STORE"),
-                                        QStringLiteral("item %1 is not on this store's menu").arg(itemId));
+                                        {QStringLiteral("Món %1 không có trong thực đơn của quán.").arg(itemId),
+                                         QStringLiteral("item %1 is not on this store's menu").arg(itemId)});
         qint64 unit = qint64(item.value(QStringLiteral("unit_price")).toDouble());
         priceMismatch = priceMismatch || unit != menuPrices.value(itemId);
         for (const QJsonValue &option : item.value(QStringLiteral("options")).toArray())
@@ -145,7 +166,8 @@ Reply takeOfflineOrder(SampleStore &store, OfflineOrdersDesk &desk, const Record
     }
     if (total != qint64(body.value(QStringLiteral("total_amount")).toDouble()))
         return offlineOrdersRefused(QStringLiteral("OFFLINE_TOTAL_MISMATCH"),
-                                    QStringLiteral("total_amount does not match the items"));
+                                    {QStringLiteral("total_amount không khớp với các món."),
+                                     QStringLiteral("total_amount does not match the items")});
 
     int number = desk.nextNumber++;
     if (orders) {

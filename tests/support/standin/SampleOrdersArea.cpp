@@ -294,7 +294,7 @@ public:
 
 Reply sampleForbidden()
 {
-    return Reply::error(403, QStringLiteral("FORBIDDEN"), QStringLiteral("Not allowed"));
+    return Reply::refusal(403, QStringLiteral("FORBIDDEN"), notAllowedWording());
 }
 
 // The account may work with this store's orders: its own store, and the
@@ -340,15 +340,17 @@ Reply takeCounterOrder(SampleOrdersData &data, const RecordedRequest &request, c
     const QJsonObject body = request.jsonObject();
     const QJsonValue itemsValue = body.value(QStringLiteral("items"));
     if (!request.json.isObject() || !itemsValue.isArray() || itemsValue.toArray().isEmpty())
-        return Reply::error(400, QStringLiteral("VALIDATION_ERROR"), QStringLiteral("items are required"));
+        return Reply::refusal(400, QStringLiteral("VALIDATION_ERROR"),
+                              {QStringLiteral("Cần có món."), QStringLiteral("items are required")});
     const QString key = body.value(QStringLiteral("client_order_id")).toString();
     const QByteArray itemsText = QJsonDocument(itemsValue.toArray()).toJson(QJsonDocument::Compact);
     if (!key.isEmpty()) {
         const auto held = data.byClientKey.constFind(storeId + QLatin1Char('|') + key);
         if (held != data.byClientKey.constEnd()) {
             if (!held->items.isEmpty() && held->items != itemsText)
-                return Reply::error(409, QStringLiteral("ORDER_KEY_CONFLICT"),
-                                    QStringLiteral("client_order_id already used by another order"));
+                return Reply::refusal(409, QStringLiteral("ORDER_KEY_CONFLICT"),
+                                      {QStringLiteral("client_order_id đã được dùng cho một đơn khác."),
+                                       QStringLiteral("client_order_id already used by another order")});
             const QJsonObject *order = sampleOrderForKey(data, storeId, key);
             return Reply::json(QJsonObject{
                 {QStringLiteral("order_id"), held->orderId},
@@ -363,11 +365,14 @@ Reply takeCounterOrder(SampleOrdersData &data, const RecordedRequest &request, c
         const QJsonObject item = value.toObject();
         const SampleMenuDishEntry *dish = sampleMenuDish(item.value(QStringLiteral("menu_item_id")).toString());
         if (!dish || !dish->active)
-            return Reply::error(422, QStringLiteral("ITEM_NOT_AVAILABLE"), QStringLiteral("item is not on sale"));
+            return Reply::refusal(422, QStringLiteral("ITEM_NOT_AVAILABLE"),
+                                  {QStringLiteral("Món này đang ngừng bán."), QStringLiteral("item is not on sale")});
         const QJsonValue quantityValue = item.value(QStringLiteral("quantity"));
         const double quantity = quantityValue.toDouble();
         if (!quantityValue.isDouble() || quantity < 1 || quantity != std::floor(quantity))
-            return Reply::error(400, QStringLiteral("VALIDATION_ERROR"), QStringLiteral("quantity must be 1 or more"));
+            return Reply::refusal(400, QStringLiteral("VALIDATION_ERROR"),
+                                  {QStringLiteral("Số lượng phải từ 1 trở lên."),
+                                   QStringLiteral("quantity must be 1 or more")});
         QSet<QString> chosen;
         for (const QJsonValue &option : item.value(QStringLiteral("options")).toArray())
             chosen.insert(option.toObject().value(QStringLiteral("option_id")).toString());
@@ -387,11 +392,13 @@ Reply takeCounterOrder(SampleOrdersData &data, const RecordedRequest &request, c
             matched += inGroup;
             if ((group.required && inGroup < std::max(group.minSelect, 1))
                 || (group.maxSelect > 0 && inGroup > group.maxSelect))
-                return Reply::error(422, QStringLiteral("OPTION_SELECTION_INVALID"),
-                                    QStringLiteral("options do not meet the group's rules"));
+                return Reply::refusal(422, QStringLiteral("OPTION_SELECTION_INVALID"),
+                                      {QStringLiteral("Các lựa chọn không đúng quy định của nhóm."),
+                                       QStringLiteral("options do not meet the group's rules")});
         }
         if (matched != chosen.size())
-            return Reply::error(422, QStringLiteral("OPTION_SELECTION_INVALID"), QStringLiteral("unknown option"));
+            return Reply::refusal(422, QStringLiteral("OPTION_SELECTION_INVALID"),
+                                  {QStringLiteral("Không có tuỳ chọn này."), QStringLiteral("unknown option")});
         const qint64 unitPrice = qint64(std::llround(unit));
         lines.append(QJsonObject{{QStringLiteral("menu_item_id"), dish->id},
                                  {QStringLiteral("item_name"), dish->name},
@@ -594,7 +601,8 @@ void installOrdersArea(SampleStore &store)
                  const QDate from = QDate::fromString(fromText, Qt::ISODate);
                  const QDate to = QDate::fromString(toText, Qt::ISODate);
                  if ((!fromText.isEmpty() && !from.isValid()) || (!toText.isEmpty() && !to.isValid()))
-                     return Reply::error(400, QStringLiteral("VALIDATION_ERROR"), QStringLiteral("Bad date"));
+                     return Reply::refusal(400, QStringLiteral("VALIDATION_ERROR"),
+                                           {QStringLiteral("Ngày không hợp lệ."), QStringLiteral("Bad date")});
                  const QString storeId = request.param(QStringLiteral("storeId"));
                  QJsonArray list;
                  for (const QJsonObject &order : held->data.orders) {
@@ -635,7 +643,8 @@ void installOrdersArea(SampleStore &store)
             return *refused;
         const QJsonObject *order = findSampleOrder(held->data, request.param(QStringLiteral("orderId")));
         if (!order)
-            return Reply::error(404, QStringLiteral("ORDER_NOT_FOUND"), QStringLiteral("No such order"));
+            return Reply::refusal(404, QStringLiteral("ORDER_NOT_FOUND"),
+                                  {QStringLiteral("Không có đơn này."), QStringLiteral("No such order")});
         QJsonObject body = *order;
         body.remove(QStringLiteral("id"));
         return Reply::json(body);
@@ -671,15 +680,18 @@ void installOrdersArea(SampleStore &store)
                      return *refused;
                  const QJsonValue staffValue = request.jsonObject().value(QStringLiteral("staff_id"));
                  if (!request.json.isObject() || !staffValue.isString())
-                     return Reply::error(400, QStringLiteral("VALIDATION_ERROR"), QStringLiteral("staff_id is required"));
+                     return Reply::refusal(400, QStringLiteral("VALIDATION_ERROR"),
+                                           {QStringLiteral("Cần có staff_id."), QStringLiteral("staff_id is required")});
                  QJsonObject *order = findSampleOrder(held->data, request.param(QStringLiteral("orderId")));
                  if (!order)
-                     return Reply::error(404, QStringLiteral("ORDER_NOT_FOUND"), QStringLiteral("No such order"));
+                     return Reply::refusal(404, QStringLiteral("ORDER_NOT_FOUND"),
+                                           {QStringLiteral("Không có đơn này."), QStringLiteral("No such order")});
                  const QString status = order->value(QStringLiteral("status")).toString();
                  if (!order->value(QStringLiteral("is_remote")).toBool() || order->contains(QStringLiteral("delivered_at"))
                      || status == u"CANCELLED" || status == u"COMPLETED")
-                     return Reply::error(409, QStringLiteral("DELIVERY_NOT_AVAILABLE"),
-                                         QStringLiteral("Order cannot be reassigned"));
+                     return Reply::refusal(409, QStringLiteral("DELIVERY_NOT_AVAILABLE"),
+                                           {QStringLiteral("Không chuyển được đơn này cho người khác."),
+                                            QStringLiteral("Order cannot be reassigned")});
                  const QString staffId = staffValue.toString();
                  if (staffId.isEmpty()) {
                      order->insert(QStringLiteral("delivery_staff_id"), QString());
@@ -697,8 +709,9 @@ void installOrdersArea(SampleStore &store)
                      order->insert(QStringLiteral("delivery_claimed_at"), isoOf(QDateTime::currentDateTimeUtc()));
                      return Reply::json(QJsonObject{{QStringLiteral("ok"), true}});
                  }
-                 return Reply::error(422, QStringLiteral("DELIVERY_ASSIGNEE_INVALID"),
-                                     QStringLiteral("This person cannot take deliveries"));
+                 return Reply::refusal(422, QStringLiteral("DELIVERY_ASSIGNEE_INVALID"),
+                                       {QStringLiteral("Người này không nhận giao hàng được."),
+                                        QStringLiteral("This person cannot take deliveries")});
              });
 
     store.on(QStringLiteral("GET"), QStringLiteral("/stores/{storeId}/staff"), [owner, held](const RecordedRequest &request) {
@@ -734,10 +747,12 @@ void installOrdersArea(SampleStore &store)
             return *refused;
         const QString number = request.jsonObject().value(QStringLiteral("table_number")).toString().trimmed();
         if (number.isEmpty())
-            return Reply::error(400, QStringLiteral("VALIDATION_ERROR"), QStringLiteral("table_number is required"));
+            return Reply::refusal(400, QStringLiteral("VALIDATION_ERROR"),
+                                  {QStringLiteral("Cần nhập số bàn."), QStringLiteral("table_number is required")});
         for (const QJsonObject &t : held->data.tables) {
             if (t.value(QStringLiteral("table_number")).toString() == number)
-                return Reply::error(409, QStringLiteral("TABLE_EXISTS"), QStringLiteral("Table exists"));
+                return Reply::refusal(409, QStringLiteral("TABLE_EXISTS"),
+                                      {QStringLiteral("Bàn này đã có."), QStringLiteral("Table exists")});
         }
         const QString id = QStringLiteral("table-n%1").arg(held->data.tables.size() + 1);
         held->data.tables.append(QJsonObject{{QStringLiteral("id"), id}, {QStringLiteral("table_number"), number}});
@@ -753,7 +768,8 @@ void installOrdersArea(SampleStore &store)
                  held->data.tables.removeIf(
                      [&id](const QJsonObject &t) { return t.value(QStringLiteral("id")).toString() == id; });
                  if (held->data.tables.size() == before)
-                     return Reply::error(404, QStringLiteral("TABLE_NOT_FOUND"), QStringLiteral("No such table"));
+                     return Reply::refusal(404, QStringLiteral("TABLE_NOT_FOUND"),
+                                           {QStringLiteral("Không có bàn này."), QStringLiteral("No such table")});
                  return Reply::json(QJsonObject{{QStringLiteral("ok"), true}});
              });
 
@@ -763,11 +779,14 @@ void installOrdersArea(SampleStore &store)
                      return *refused;
                  QJsonObject *table = findSampleTable(held->data, request.param(QStringLiteral("tableId")));
                  if (!table)
-                     return Reply::error(404, QStringLiteral("TABLE_NOT_FOUND"), QStringLiteral("No such table"));
+                     return Reply::refusal(404, QStringLiteral("TABLE_NOT_FOUND"),
+                                           {QStringLiteral("Không có bàn này."), QStringLiteral("No such table")});
                  const QJsonObject body = request.jsonObject();
                  const QString mode = body.value(QStringLiteral("pricing_mode")).toString();
                  if (mode != u"HOURLY" && mode != u"NONE")
-                     return Reply::error(400, QStringLiteral("VALIDATION_ERROR"), QStringLiteral("Bad pricing_mode"));
+                     return Reply::refusal(400, QStringLiteral("VALIDATION_ERROR"),
+                                           {QStringLiteral("Cách tính giá (pricing_mode) không hợp lệ."),
+                                            QStringLiteral("Bad pricing_mode")});
                  table->insert(QStringLiteral("pricing_mode"), mode);
                  table->insert(QStringLiteral("hourly_price"), body.value(QStringLiteral("hourly_price")).toDouble());
                  return Reply::json(QJsonObject{{QStringLiteral("ok"), true}});

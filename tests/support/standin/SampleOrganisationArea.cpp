@@ -50,7 +50,7 @@ std::optional<Reply> refuseOrgWrite(const SampleStore &store, const RecordedRequ
         return SampleStore::unauthorized();
     if (request.param(QStringLiteral("id")) != account->storeId
         || (account->role != u"OWNER" && !account->permissions.contains(QStringLiteral("hr.write"))))
-        return Reply::error(403, QStringLiteral("FORBIDDEN"), QStringLiteral("Not allowed"));
+        return Reply::refusal(403, QStringLiteral("FORBIDDEN"), notAllowedWording());
     return std::nullopt;
 }
 
@@ -59,15 +59,18 @@ std::optional<Reply> refuseName(const RecordedRequest &request, QString &name)
 {
     name = request.jsonObject().value(QStringLiteral("name")).toString().trimmed();
     if (name.isEmpty())
-        return Reply::error(400, QStringLiteral("VALIDATION_ERROR"), QStringLiteral("The name is required"));
+        return Reply::refusal(400, QStringLiteral("VALIDATION_ERROR"),
+                              {QStringLiteral("Cần nhập tên."), QStringLiteral("The name is required")});
     if (name.size() > 255)
-        return Reply::error(400, QStringLiteral("VALIDATION_ERROR"), QStringLiteral("The name is too long"));
+        return Reply::refusal(400, QStringLiteral("VALIDATION_ERROR"),
+                              {QStringLiteral("Tên quá dài."), QStringLiteral("The name is too long")});
     return std::nullopt;
 }
 
 Reply noSuchOrgRecord()
 {
-    return Reply::error(404, QStringLiteral("NOT_FOUND"), QStringLiteral("No such record"));
+    return Reply::refusal(404, QStringLiteral("NOT_FOUND"),
+                          {QStringLiteral("Không có bản ghi này."), QStringLiteral("No such record")});
 }
 
 SampleDepartment *departmentIn(QList<SampleDepartment> &list, const QString &id)
@@ -210,8 +213,9 @@ void installPositionWrites(SampleStore &store)
                      return noSuchOrgRecord();
                  // A position with its own permissions is the owner's to delete.
                  if (!position->own.isEmpty() && self->accountOf(request)->role != u"OWNER")
-                     return Reply::error(403, QStringLiteral("FORBIDDEN"),
-                                         QStringLiteral("Only the owner deletes a position with its own permissions"));
+                     return Reply::refusal(403, QStringLiteral("FORBIDDEN"),
+                                           {QStringLiteral("Chỉ chủ quán mới xoá được vị trí có quyền riêng."),
+                                            QStringLiteral("Only the owner deletes a position with its own permissions")});
                  const QStringList granted = position->granted();
                  list.removeIf([&id](const SamplePosition &candidate) { return candidate.id == id; });
                  sampleUnassignEmployees(*self, QString(), id);

@@ -14,9 +14,9 @@ namespace quoven::standin {
 
 namespace {
 
-Reply periodsError(int status, const char *code, const char *message)
+Reply periodsError(int status, const char *code, const Wording &message)
 {
-    return Reply::error(status, QString::fromLatin1(code), QString::fromLatin1(message));
+    return Reply::refusal(status, QString::fromLatin1(code), message);
 }
 
 qsizetype periodIndex(const SampleTimePay &pay, const QString &periodId)
@@ -38,7 +38,7 @@ using DraftAction = std::function<Reply(SampleTimePay &pay, const QString &perio
 // A route that acts on one draft period: the caller's right is checked, the
 // period looked up (404 when it is not there), and anything but a draft is
 // refused with 409 and the route's own sentence.
-void onDraftPeriod(SampleStore &store, const QString &method, const QString &path, const char *notDraft,
+void onDraftPeriod(SampleStore &store, const QString &method, const QString &path, const Wording &notDraft,
                    DraftAction action)
 {
     SampleStore *self = &store;
@@ -49,7 +49,8 @@ void onDraftPeriod(SampleStore &store, const QString &method, const QString &pat
         const QString periodId = request.param(QStringLiteral("periodId"));
         const qsizetype at = periodIndex(pay, periodId);
         if (at < 0)
-            return periodsError(404, "NOT_FOUND", "No such pay period");
+            return periodsError(404, "NOT_FOUND",
+                                {QStringLiteral("Không có kỳ lương này."), QStringLiteral("No such pay period")});
         if (pay.payrollPeriods.at(at).toObject().value(QStringLiteral("status")).toString() != u"DRAFT")
             return periodsError(409, "CONFLICT", notDraft);
         return action(pay, periodId, at);
@@ -76,14 +77,20 @@ void installPayPeriodsArea(SampleStore &store)
         const QDate start = periodDay(body, "period_start");
         const QDate end = periodDay(body, "period_end");
         if (!start.isValid() || !end.isValid())
-            return periodsError(400, "VALIDATION_ERROR", "period_start and period_end must be yyyy-MM-dd days");
+            return periodsError(400, "VALIDATION_ERROR",
+                                {QStringLiteral("period_start và period_end phải là ngày dạng yyyy-MM-dd."),
+                                 QStringLiteral("period_start and period_end must be yyyy-MM-dd days")});
         if (end < start)
-            return periodsError(400, "VALIDATION_ERROR", "period_end must be on or after period_start");
+            return periodsError(400, "VALIDATION_ERROR",
+                                {QStringLiteral("Ngày kết thúc kỳ phải bằng hoặc sau ngày bắt đầu kỳ."),
+                                 QStringLiteral("period_end must be on or after period_start")});
         SampleTimePay &pay = sampleTimePayOf(*self);
         for (const QJsonValue &value : std::as_const(pay.payrollPeriods)) {
             const QJsonObject other = value.toObject();
             if (start <= periodDay(other, "period_end") && periodDay(other, "period_start") <= end)
-                return periodsError(409, "CONFLICT", "The period overlaps another pay period");
+                return periodsError(409, "CONFLICT",
+                                    {QStringLiteral("Kỳ này trùng với một kỳ lương khác."),
+                                     QStringLiteral("The period overlaps another pay period")});
         }
         const QJsonObject period{{QStringLiteral("id"), QStringLiteral("pp-new-%1").arg((*nextId)++)},
                                  {QStringLiteral("period_start"), start.toString(Qt::ISODate)},
@@ -102,7 +109,8 @@ void installPayPeriodsArea(SampleStore &store)
     });
 
     onDraftPeriod(store, QStringLiteral("POST"), base + QStringLiteral("/{periodId}/generate"),
-                  "Only a draft pay period can be calculated",
+                  {QStringLiteral("Chỉ tính được kỳ lương còn là bản nháp."),
+                   QStringLiteral("Only a draft pay period can be calculated")},
                   [self](SampleTimePay &pay, const QString &periodId, qsizetype at) {
         QJsonObject period = pay.payrollPeriods.at(at).toObject();
         const QJsonArray slips = sampleCalculatedPayslips(*self, periodId, periodDay(period, "period_start"),
@@ -118,11 +126,13 @@ void installPayPeriodsArea(SampleStore &store)
     });
 
     onDraftPeriod(store, QStringLiteral("POST"), base + QStringLiteral("/{periodId}/lock"),
-                  "The pay period is already locked",
+                  {QStringLiteral("Kỳ lương này đã được chốt."), QStringLiteral("The pay period is already locked")},
                   [](SampleTimePay &pay, const QString &periodId, qsizetype at) {
         QJsonObject period = pay.payrollPeriods.at(at).toObject();
         if (period.value(QStringLiteral("payslip_count")).toInteger() <= 0)
-            return periodsError(409, "CONFLICT", "Calculate the payslips before locking the period");
+            return periodsError(409, "CONFLICT",
+                                {QStringLiteral("Hãy tính phiếu lương trước khi chốt kỳ lương."),
+                                 QStringLiteral("Calculate the payslips before locking the period")});
         period.insert(QStringLiteral("status"), QStringLiteral("LOCKED"));
         pay.payrollPeriods.replace(at, period);
         QJsonArray slips = pay.payslips.value(periodId);
@@ -136,7 +146,8 @@ void installPayPeriodsArea(SampleStore &store)
     });
 
     onDraftPeriod(store, QStringLiteral("DELETE"), base + QStringLiteral("/{periodId}"),
-                  "A locked pay period cannot be deleted",
+                  {QStringLiteral("Không xoá được kỳ lương đã chốt."),
+                   QStringLiteral("A locked pay period cannot be deleted")},
                   [](SampleTimePay &pay, const QString &periodId, qsizetype at) {
         pay.payrollPeriods.removeAt(at);
         pay.payslips.remove(periodId);

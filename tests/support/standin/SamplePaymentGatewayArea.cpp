@@ -107,7 +107,9 @@ std::optional<Reply> refusePaymentGatewayAccess(const SampleStore &store, const 
     if (!account)
         return SampleStore::unauthorized();
     if (request.param(QStringLiteral("id")) != account->storeId || (write && account->role != u"OWNER"))
-        return Reply::error(403, QStringLiteral("FORBIDDEN"), QStringLiteral("Only the store owner may do this"));
+        return Reply::refusal(403, QStringLiteral("FORBIDDEN"),
+                              {QStringLiteral("Chỉ chủ quán mới làm được việc này."),
+                               QStringLiteral("Only the store owner may do this")});
     return std::nullopt;
 }
 
@@ -117,13 +119,17 @@ Reply savePaymentKeys(SampleStore &store, const RecordedRequest &request)
         return *refused;
     SamplePaymentGatewayState &state = paymentGatewayStateOf(store);
     if (state.storageOff)
-        return Reply::error(503, QStringLiteral("KEY_STORAGE_NOT_READY"), QStringLiteral("Secure key storage is off"));
+        return Reply::refusal(503, QStringLiteral("KEY_STORAGE_NOT_READY"),
+                              {QStringLiteral("Kho khoá bảo mật đang tắt."),
+                               QStringLiteral("Secure key storage is off")});
     const QJsonObject body = request.jsonObject();
     QStringList keys;
     for (const char *name : {"client_id", "api_key", "checksum_key"}) {
         const QString key = body.value(QLatin1String(name)).toString().trimmed();
         if (key.isEmpty())
-            return Reply::error(400, QStringLiteral("VALIDATION_ERROR"), QLatin1String(name) + QStringLiteral(" is required"));
+            return Reply::refusal(400, QStringLiteral("VALIDATION_ERROR"),
+                                  {QStringLiteral("Cần nhập ") + QLatin1String(name),
+                                   QLatin1String(name) + QStringLiteral(" is required")});
         keys << key;
     }
     // The same proof check as every re-authenticated request: a refused
@@ -131,13 +137,16 @@ Reply savePaymentKeys(SampleStore &store, const RecordedRequest &request)
     const std::optional<SampleStore::Account> account = store.accountOf(request);
     const QString method = body.value(QStringLiteral("reauth_method")).toString();
     if (method == u"google")
-        return Reply::error(503, QStringLiteral("REAUTH_PROVIDER_DISABLED"),
-                            QStringLiteral("This verification method is not enabled"));
+        return Reply::refusal(503, QStringLiteral("REAUTH_PROVIDER_DISABLED"),
+                              {QStringLiteral("Cách xác minh này chưa được bật."),
+                               QStringLiteral("This verification method is not enabled")});
     if (method != u"password")
-        return Reply::error(403, QStringLiteral("REAUTH_METHOD_NOT_ALLOWED"),
-                            QStringLiteral("This verification method is not allowed"));
+        return Reply::refusal(403, QStringLiteral("REAUTH_METHOD_NOT_ALLOWED"),
+                              {QStringLiteral("Cách xác minh này không được phép."),
+                               QStringLiteral("This verification method is not allowed")});
     if (!store.passwordMatches(account->email, body.value(QStringLiteral("password")).toString()))
-        return Reply::error(401, QStringLiteral("REAUTH_WRONG_PASSWORD"), QStringLiteral("Wrong password"));
+        return Reply::refusal(401, QStringLiteral("REAUTH_WRONG_PASSWORD"),
+                              {QStringLiteral("Mật khẩu không đúng."), QStringLiteral("Wrong password")});
     const QString storeId = request.param(QStringLiteral("id"));
     SampleGateway &gateway = state.gatewayOf(storeId);
     gateway.clientId = keys.at(0);
@@ -152,7 +161,8 @@ Reply testPaymentKeys(SampleStore &store, const RecordedRequest &request)
         return *refused;
     const SampleGateway &gateway = paymentGatewayStateOf(store).gatewayOf(request.param(QStringLiteral("id")));
     if (!gateway.configured())
-        return Reply::error(409, QStringLiteral("PAYMENT_GATEWAY_NOT_CONFIGURED"), QStringLiteral("No keys are stored"));
+        return Reply::refusal(409, QStringLiteral("PAYMENT_GATEWAY_NOT_CONFIGURED"),
+                              {QStringLiteral("Chưa lưu khoá nào."), QStringLiteral("No keys are stored")});
     if (gateway.clientId.startsWith(u"reject"))
         return Reply::json(QJsonObject{{QStringLiteral("ok"), false}, {QStringLiteral("ly_do"), QStringLiteral("REJECTED")}});
     if (gateway.clientId.startsWith(u"offline"))
@@ -169,11 +179,14 @@ Reply switchPaymentGateway(SampleStore &store, const RecordedRequest &request)
         return *refused;
     const QJsonValue on = request.jsonObject().value(QStringLiteral("bat"));
     if (!on.isBool())
-        return Reply::error(400, QStringLiteral("VALIDATION_ERROR"), QStringLiteral("bat must be true or false"));
+        return Reply::refusal(400, QStringLiteral("VALIDATION_ERROR"),
+                              {QStringLiteral("bat phải là true hoặc false."),
+                               QStringLiteral("bat must be true or false")});
     const QString storeId = request.param(QStringLiteral("id"));
     SampleGateway &gateway = paymentGatewayStateOf(store).gatewayOf(storeId);
     if (!gateway.configured())
-        return Reply::error(409, QStringLiteral("PAYMENT_GATEWAY_NOT_CONFIGURED"), QStringLiteral("No keys are stored"));
+        return Reply::refusal(409, QStringLiteral("PAYMENT_GATEWAY_NOT_CONFIGURED"),
+                              {QStringLiteral("Chưa lưu khoá nào."), QStringLiteral("No keys are stored")});
     gateway.enabled = on.toBool();
     return Reply::json(sampleGatewayJson(store, storeId));
 }
@@ -185,15 +198,22 @@ Reply registerWebhook(SampleStore &store, const RecordedRequest &request)
     SamplePaymentGatewayState &state = paymentGatewayStateOf(store);
     SampleGateway &gateway = state.gatewayOf(request.param(QStringLiteral("id")));
     if (state.webhookBaseMissing)
-        return Reply::error(503, QStringLiteral("WEBHOOK_BASE_NOT_CONFIGURED"), QStringLiteral("No public webhook address"));
+        return Reply::refusal(503, QStringLiteral("WEBHOOK_BASE_NOT_CONFIGURED"),
+                              {QStringLiteral("Chưa có địa chỉ webhook công khai."),
+                               QStringLiteral("No public webhook address")});
     if (!gateway.configured())
-        return Reply::error(409, QStringLiteral("PAYMENT_GATEWAY_NOT_CONFIGURED"), QStringLiteral("No keys are stored"));
+        return Reply::refusal(409, QStringLiteral("PAYMENT_GATEWAY_NOT_CONFIGURED"),
+                              {QStringLiteral("Chưa lưu khoá nào."), QStringLiteral("No keys are stored")});
     if (!gateway.enabled)
-        return Reply::error(409, QStringLiteral("PAYMENT_GATEWAY_DISABLED"), QStringLiteral("The gateway is off"));
+        return Reply::refusal(409, QStringLiteral("PAYMENT_GATEWAY_DISABLED"),
+                              {QStringLiteral("Cổng thanh toán đang tắt."), QStringLiteral("The gateway is off")});
     if (gateway.clientId.startsWith(u"reject"))
-        return Reply::error(502, QStringLiteral("PAYOS_WEBHOOK_REJECTED"), QStringLiteral("The gateway refused"));
+        return Reply::refusal(502, QStringLiteral("PAYOS_WEBHOOK_REJECTED"),
+                              {QStringLiteral("Cổng thanh toán từ chối."), QStringLiteral("The gateway refused")});
     if (gateway.clientId.startsWith(u"offline"))
-        return Reply::error(504, QStringLiteral("PAYOS_UNREACHABLE"), QStringLiteral("The gateway did not answer"));
+        return Reply::refusal(504, QStringLiteral("PAYOS_UNREACHABLE"),
+                              {QStringLiteral("Cổng thanh toán không trả lời."),
+                               QStringLiteral("The gateway did not answer")});
     // The gateway's confirming call arrives at once.
     gateway.webhookLastAt = QDateTime::currentDateTimeUtc();
     gateway.webhookLastResult = QStringLiteral("OK");

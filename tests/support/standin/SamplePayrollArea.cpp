@@ -24,10 +24,13 @@ qsizetype componentIndex(const QJsonArray &components, const QString &id)
 std::optional<Reply> refuseComponentBody(const QJsonObject &body)
 {
     if (body.value(QStringLiteral("name")).toString().trimmed().isEmpty())
-        return Reply::error(400, QStringLiteral("VALIDATION_ERROR"), QStringLiteral("name is required"));
+        return Reply::refusal(400, QStringLiteral("VALIDATION_ERROR"),
+                              {QStringLiteral("Cần nhập tên."), QStringLiteral("name is required")});
     const double percent = body.value(QStringLiteral("percent")).toDouble(0);
     if (percent < 0 || percent > 100)
-        return Reply::error(400, QStringLiteral("VALIDATION_ERROR"), QStringLiteral("percent must be between 0 and 100"));
+        return Reply::refusal(400, QStringLiteral("VALIDATION_ERROR"),
+                              {QStringLiteral("Phần trăm phải từ 0 đến 100."),
+                               QStringLiteral("percent must be between 0 and 100")});
     return std::nullopt;
 }
 
@@ -68,7 +71,9 @@ void installSalaryComponentWrites(SampleStore &store)
         const QString id = request.param(QStringLiteral("componentId"));
         const qsizetype at = componentIndex(components, id);
         if (at < 0)
-            return Reply::error(404, QStringLiteral("NOT_FOUND"), QStringLiteral("No such salary component"));
+            return Reply::refusal(404, QStringLiteral("NOT_FOUND"),
+                                  {QStringLiteral("Không có khoản lương này."),
+                                   QStringLiteral("No such salary component")});
         const QJsonObject body = request.jsonObject();
         if (const std::optional<Reply> refused = refuseComponentBody(body))
             return *refused;
@@ -85,7 +90,9 @@ void installSalaryComponentWrites(SampleStore &store)
         QJsonArray &components = sampleTimePayOf(*self).salaryComponents;
         const qsizetype at = componentIndex(components, request.param(QStringLiteral("componentId")));
         if (at < 0)
-            return Reply::error(404, QStringLiteral("NOT_FOUND"), QStringLiteral("No such salary component"));
+            return Reply::refusal(404, QStringLiteral("NOT_FOUND"),
+                                  {QStringLiteral("Không có khoản lương này."),
+                                   QStringLiteral("No such salary component")});
         components.removeAt(at);
         return Reply::json(QJsonObject{{QStringLiteral("ok"), true}});
     });

@@ -100,7 +100,7 @@ std::optional<Reply> refusePositionsAccess(const SampleStore &store, const Recor
     const QString need = write ? QStringLiteral("hr.write") : QStringLiteral("hr.read");
     const bool allowed = owner || account->permissions.contains(need);
     if (request.param(QStringLiteral("id")) != account->storeId || !allowed)
-        return Reply::error(403, QStringLiteral("FORBIDDEN"), QStringLiteral("Not allowed"));
+        return Reply::refusal(403, QStringLiteral("FORBIDDEN"), notAllowedWording());
     return std::nullopt;
 }
 
@@ -111,13 +111,16 @@ std::optional<Reply> refuseUnlessOwner(const SampleStore &store, const RecordedR
     if (!account)
         return SampleStore::unauthorized();
     if (request.param(QStringLiteral("id")) != account->storeId || account->role != u"OWNER")
-        return Reply::error(403, QStringLiteral("FORBIDDEN"), QStringLiteral("Only the owner may do this"));
+        return Reply::refusal(403, QStringLiteral("FORBIDDEN"),
+                              {QStringLiteral("Chỉ chủ quán mới làm được việc này."),
+                               QStringLiteral("Only the owner may do this")});
     return std::nullopt;
 }
 
 Reply noSuchPosition()
 {
-    return Reply::error(404, QStringLiteral("NOT_FOUND"), QStringLiteral("No such position"));
+    return Reply::refusal(404, QStringLiteral("NOT_FOUND"),
+                          {QStringLiteral("Không có vị trí này."), QStringLiteral("No such position")});
 }
 
 
@@ -222,14 +225,17 @@ void installPositionsArea(SampleStore &store)
                  const QJsonObject body = request.jsonObject();
                  const QString key = body.value(QStringLiteral("permission")).toString();
                  if (!samplePermissionKeys().contains(key))
-                     return Reply::error(400, QStringLiteral("VALIDATION_ERROR"), QStringLiteral("Unknown permission"));
+                     return Reply::refusal(400, QStringLiteral("VALIDATION_ERROR"),
+                                           {QStringLiteral("Không có quyền này."),
+                                            QStringLiteral("Unknown permission")});
                  if (body.value(QStringLiteral("reset")).toBool()) {
                      position->own.remove(key);
                  } else if (body.value(QStringLiteral("allowed")).isBool()) {
                      position->own.insert(key, body.value(QStringLiteral("allowed")).toBool());
                  } else {
-                     return Reply::error(400, QStringLiteral("VALIDATION_ERROR"),
-                                         QStringLiteral("allowed or reset is required"));
+                     return Reply::refusal(400, QStringLiteral("VALIDATION_ERROR"),
+                                           {QStringLiteral("Cần có allowed hoặc reset."),
+                                            QStringLiteral("allowed or reset is required")});
                  }
                  // Every login holding the position gets the change at once,
                  // unless the key was set for that one login by hand.
@@ -251,11 +257,14 @@ void installPositionsArea(SampleStore &store)
                  const double rate = body.value(QStringLiteral("salary_rate")).toDouble(-1);
                  const double overtime = body.value(QStringLiteral("ot_rate_per_hour")).toDouble(0);
                  if (!payModes().contains(mode))
-                     return Reply::error(400, QStringLiteral("VALIDATION_ERROR"), QStringLiteral("Unknown pay mode"));
+                     return Reply::refusal(400, QStringLiteral("VALIDATION_ERROR"),
+                                           {QStringLiteral("Không có cách trả lương này."),
+                                            QStringLiteral("Unknown pay mode")});
                  // The limit lets a client show one of several writes failing.
                  if (rate < 0 || rate > 100000000 || overtime < 0 || overtime > 100000000)
-                     return Reply::error(400, QStringLiteral("VALIDATION_ERROR"),
-                                         QStringLiteral("The rate must be between 0 and 100.000.000"));
+                     return Reply::refusal(400, QStringLiteral("VALIDATION_ERROR"),
+                                           {QStringLiteral("Mức phải từ 0 đến 100.000.000."),
+                                            QStringLiteral("The rate must be between 0 and 100.000.000")});
                  position->salaryMode = mode;
                  position->salaryRate = qint64(rate);
                  position->otRatePerHour = qint64(overtime);

@@ -52,7 +52,7 @@ qint64 reportsGuestsOf(const QJsonObject &order)
 
 Reply reportsForbidden()
 {
-    return Reply::error(403, QStringLiteral("FORBIDDEN"), QStringLiteral("Not allowed"));
+    return Reply::refusal(403, QStringLiteral("FORBIDDEN"), notAllowedWording());
 }
 
 // The owner, or an account of this store holding "reports".
@@ -97,7 +97,9 @@ std::optional<ReportsRange> reportsRangeOf(const RecordedRequest &request)
 
 Reply reportsBadRange()
 {
-    return Reply::error(400, QStringLiteral("INVALID_RANGE"), QStringLiteral("from and to must be dates, from before to"));
+    return Reply::refusal(400, QStringLiteral("INVALID_RANGE"),
+                          {QStringLiteral("Ngày bắt đầu và ngày kết thúc phải là ngày, bắt đầu trước kết thúc."),
+                           QStringLiteral("from and to must be dates, from before to")});
 }
 
 QList<const QJsonObject *> reportsOrdersIn(const SampleOrdersData &data, const ReportsRange &range)

@@ -13,9 +13,9 @@ namespace quoven::standin {
 
 namespace {
 
-Reply rewardsError(int status, const char *code, const char *message)
+Reply rewardsError(int status, const char *code, const Wording &message)
 {
-    return Reply::error(status, QString::fromLatin1(code), QString::fromLatin1(message));
+    return Reply::refusal(status, QString::fromLatin1(code), message);
 }
 
 qsizetype indexOfId(const QJsonArray &list, const QString &id)
@@ -73,7 +73,9 @@ void installRewardsArea(SampleStore &store)
         QJsonObject body = request.jsonObject();
         const double score = body.value(QStringLiteral("min_score")).toDouble(-1);
         if (score < 0 || score > 5)
-            return rewardsError(400, "VALIDATION_ERROR", "min_score must be between 0 and 5");
+            return rewardsError(400, "VALIDATION_ERROR",
+                                {QStringLiteral("min_score phải từ 0 đến 5."),
+                                 QStringLiteral("min_score must be between 0 and 5")});
         QJsonArray &tiers = sampleTimePayOf(*self).bonusTiers;
         const QString id = body.value(QStringLiteral("id")).toString();
         if (id.isEmpty()) {
@@ -84,7 +86,8 @@ void installRewardsArea(SampleStore &store)
         }
         const qsizetype at = indexOfId(tiers, id);
         if (at < 0)
-            return rewardsError(404, "NOT_FOUND", "No such tier");
+            return rewardsError(404, "NOT_FOUND",
+                                {QStringLiteral("Không có bậc này."), QStringLiteral("No such tier")});
         const QJsonObject old = tiers.at(at).toObject();
         body.insert(QStringLiteral("is_system"), old.value(QStringLiteral("is_system")).toBool());
         if (old.contains(QStringLiteral("slot")))
@@ -100,10 +103,13 @@ void installRewardsArea(SampleStore &store)
         const QString id = body.value(QStringLiteral("id")).toString();
         const qsizetype at = id.isEmpty() ? -1 : indexOfId(rules, id);
         if (!id.isEmpty() && at < 0)
-            return rewardsError(404, "NOT_FOUND", "No such rule");
+            return rewardsError(404, "NOT_FOUND",
+                                {QStringLiteral("Không có quy tắc này."), QStringLiteral("No such rule")});
         const bool system = at >= 0 && rules.at(at).toObject().value(QStringLiteral("is_system")).toBool();
         if (!system && body.value(QStringLiteral("label")).toString().trimmed().isEmpty())
-            return rewardsError(400, "VALIDATION_ERROR", "A manual rule needs a label");
+            return rewardsError(400, "VALIDATION_ERROR",
+                                {QStringLiteral("Quy tắc nhập tay cần có tên."),
+                                 QStringLiteral("A manual rule needs a label")});
         body.insert(QStringLiteral("is_system"), system);
         if (at < 0) {
             body.insert(QStringLiteral("id"), QStringLiteral("vr-new-%1").arg((*nextId)++));
@@ -123,9 +129,12 @@ void installRewardsArea(SampleStore &store)
                      QJsonArray &items = tiersList ? pay.bonusTiers : pay.violationRules;
                      const qsizetype at = indexOfId(items, request.param(QStringLiteral("itemId")));
                      if (at < 0)
-                         return rewardsError(404, "NOT_FOUND", "No such item");
+                         return rewardsError(404, "NOT_FOUND",
+                                             {QStringLiteral("Không có mục này."), QStringLiteral("No such item")});
                      if (items.at(at).toObject().value(QStringLiteral("is_system")).toBool())
-                         return rewardsError(409, "CONFLICT", "A system item cannot be deleted");
+                         return rewardsError(409, "CONFLICT",
+                                             {QStringLiteral("Không xoá được mục của hệ thống."),
+                                              QStringLiteral("A system item cannot be deleted")});
                      items.removeAt(at);
                      return Reply::json(QJsonObject{{QStringLiteral("ok"), true}});
                  });
@@ -139,18 +148,25 @@ void installRewardsArea(SampleStore &store)
         const QString periodId = body.value(QStringLiteral("period_id")).toString();
         const std::optional<SampleStaffMember> member = staffMember(employeeId);
         if (!member)
-            return rewardsError(404, "NOT_FOUND", "No such employee");
+            return rewardsError(404, "NOT_FOUND",
+                                {QStringLiteral("Không có nhân viên này."), QStringLiteral("No such employee")});
         if (isOwnRecord(*self, request, employeeId))
-            return rewardsError(403, "FORBIDDEN", "Not allowed on your own record");
+            return rewardsError(403, "FORBIDDEN",
+                                {QStringLiteral("Bạn không được làm việc này trên hồ sơ của chính mình."),
+                                 QStringLiteral("Not allowed on your own record")});
         const QString status = periodStatus(*self, periodId);
         if (status.isEmpty())
-            return rewardsError(404, "NOT_FOUND", "No such period");
+            return rewardsError(404, "NOT_FOUND",
+                                {QStringLiteral("Không có kỳ này."), QStringLiteral("No such period")});
         if (status != u"DRAFT")
-            return rewardsError(409, "CONFLICT", "The period is not a draft");
+            return rewardsError(409, "CONFLICT",
+                                {QStringLiteral("Kỳ này không còn là bản nháp."),
+                                 QStringLiteral("The period is not a draft")});
         SampleTimePay &pay = sampleTimePayOf(*self);
         const qsizetype rule = indexOfId(pay.violationRules, ruleId);
         if (rule < 0)
-            return rewardsError(404, "NOT_FOUND", "No such rule");
+            return rewardsError(404, "NOT_FOUND",
+                                {QStringLiteral("Không có quy tắc này."), QStringLiteral("No such rule")});
         QJsonArray counts = pay.violationCounts.value(periodId);
         QJsonObject row{{QStringLiteral("employee_id"), employeeId},
                         {QStringLiteral("employee_name"), member->fullName},
@@ -188,11 +204,14 @@ void installRewardsArea(SampleStore &store)
             if (at < 0)
                 continue;
             if (isOwnRecord(*self, request, it->at(at).toObject().value(QStringLiteral("employee_id")).toString()))
-                return rewardsError(403, "FORBIDDEN", "Not allowed on your own record");
+                return rewardsError(403, "FORBIDDEN",
+                                    {QStringLiteral("Bạn không được làm việc này trên hồ sơ của chính mình."),
+                                     QStringLiteral("Not allowed on your own record")});
             it->removeAt(at);
             return Reply::json(QJsonObject{{QStringLiteral("ok"), true}});
         }
-        return rewardsError(404, "NOT_FOUND", "No such count");
+        return rewardsError(404, "NOT_FOUND",
+                            {QStringLiteral("Không có lượt tính này."), QStringLiteral("No such count")});
     });
 }
 

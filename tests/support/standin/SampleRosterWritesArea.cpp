@@ -29,11 +29,13 @@ std::optional<Reply> refuseTemplateBody(const QJsonObject &body, bool creating)
 {
     const QString name = body.value(QStringLiteral("name")).toString().trimmed();
     if ((creating || body.contains(QStringLiteral("name"))) && name.isEmpty())
-        return Reply::error(400, QStringLiteral("VALIDATION_ERROR"), QStringLiteral("A shift needs a name"));
+        return Reply::refusal(400, QStringLiteral("VALIDATION_ERROR"),
+                              {QStringLiteral("Ca làm cần có tên."), QStringLiteral("A shift needs a name")});
     for (const char *key : {"start_time", "end_time"}) {
         const QString k = QString::fromLatin1(key);
         if ((creating || body.contains(k)) && !rosterTimeReadable(body.value(k)))
-            return Reply::error(400, QStringLiteral("VALIDATION_ERROR"), QStringLiteral("Times are H:mm"));
+            return Reply::refusal(400, QStringLiteral("VALIDATION_ERROR"),
+                                  {QStringLiteral("Giờ phải viết dạng H:mm."), QStringLiteral("Times are H:mm")});
     }
     return std::nullopt;
 }
@@ -68,19 +70,23 @@ Reply bulkAssign(SampleTimePay &data, const QJsonObject &body)
 {
     const qsizetype shiftAt = rowIndexById(data.shifts, body.value(QStringLiteral("shift_id")).toString());
     if (shiftAt < 0)
-        return Reply::error(400, QStringLiteral("VALIDATION_ERROR"), QStringLiteral("Unknown shift template"));
+        return Reply::refusal(400, QStringLiteral("VALIDATION_ERROR"),
+                              {QStringLiteral("Không có mẫu ca này."), QStringLiteral("Unknown shift template")});
     const QJsonObject shift = data.shifts.at(shiftAt).toObject();
     QList<const SampleStaffMember *> members;
     for (const QJsonValue &id : body.value(QStringLiteral("employee_ids")).toArray()) {
         const SampleStaffMember *m = rosterMember(id.toString());
         if (!m)
-            return Reply::error(400, QStringLiteral("VALIDATION_ERROR"), QStringLiteral("Unknown employee"));
+            return Reply::refusal(400, QStringLiteral("VALIDATION_ERROR"),
+                                  {QStringLiteral("Không có nhân viên này."), QStringLiteral("Unknown employee")});
         members.append(m);
     }
     const QDate from = QDate::fromString(body.value(QStringLiteral("from_date")).toString(), Qt::ISODate);
     const QDate to = QDate::fromString(body.value(QStringLiteral("to_date")).toString(), Qt::ISODate);
     if (!from.isValid() || !to.isValid() || to < from || from.daysTo(to) > 400)
-        return Reply::error(400, QStringLiteral("VALIDATION_ERROR"), QStringLiteral("A range of up to 400 days"));
+        return Reply::refusal(400, QStringLiteral("VALIDATION_ERROR"),
+                              {QStringLiteral("Khoảng thời gian tối đa 400 ngày."),
+                               QStringLiteral("A range of up to 400 days")});
     QSet<int> weekdays;
     for (const QJsonValue &day : body.value(QStringLiteral("weekdays")).toArray())
         weekdays.insert(day.toInt());
@@ -151,7 +157,9 @@ void installRosterWritesArea(SampleStore &store)
              guarded([](SampleTimePay &data, const RecordedRequest &request) {
                  const qsizetype at = rowIndexById(data.shifts, request.param(QStringLiteral("shiftId")));
                  if (at < 0)
-                     return Reply::error(404, QStringLiteral("NOT_FOUND"), QStringLiteral("No such shift template"));
+                     return Reply::refusal(404, QStringLiteral("NOT_FOUND"),
+                                           {QStringLiteral("Không có mẫu ca này."),
+                                            QStringLiteral("No such shift template")});
                  const QJsonObject body = request.jsonObject();
                  if (const std::optional<Reply> refused = refuseTemplateBody(body, false))
                      return *refused;
@@ -164,15 +172,18 @@ void installRosterWritesArea(SampleStore &store)
                  const QString id = request.param(QStringLiteral("shiftId"));
                  const qsizetype at = rowIndexById(data.shifts, id);
                  if (at < 0)
-                     return Reply::error(404, QStringLiteral("NOT_FOUND"), QStringLiteral("No such shift template"));
+                     return Reply::refusal(404, QStringLiteral("NOT_FOUND"),
+                                           {QStringLiteral("Không có mẫu ca này."),
+                                            QStringLiteral("No such shift template")});
                  const QString today = QDate::currentDate().toString(Qt::ISODate);
                  for (const QJsonValue &value : std::as_const(data.assignments)) {
                      const QJsonObject a = value.toObject();
                      if (a.value(QStringLiteral("shift_id")).toString() == id
                          && a.value(QStringLiteral("work_date")).toString() >= today
                          && a.value(QStringLiteral("status")).toString() != u"CANCELLED")
-                         return Reply::error(409, QStringLiteral("SHIFT_IN_USE"),
-                                             QStringLiteral("Shifts from today on use this template"));
+                         return Reply::refusal(409, QStringLiteral("SHIFT_IN_USE"),
+                                               {QStringLiteral("Có ca từ hôm nay trở đi đang dùng mẫu này."),
+                                                QStringLiteral("Shifts from today on use this template")});
                  }
                  data.shifts.removeAt(at);
                  return Reply::empty();
@@ -185,7 +196,8 @@ void installRosterWritesArea(SampleStore &store)
              guarded([](SampleTimePay &data, const RecordedRequest &request) {
                  const qsizetype at = rowIndexById(data.assignments, request.param(QStringLiteral("assignmentId")));
                  if (at < 0)
-                     return Reply::error(404, QStringLiteral("NOT_FOUND"), QStringLiteral("No such shift"));
+                     return Reply::refusal(404, QStringLiteral("NOT_FOUND"),
+                                           {QStringLiteral("Không có ca này."), QStringLiteral("No such shift")});
                  data.assignments.removeAt(at);
                  return Reply::empty();
              }));

@@ -65,8 +65,11 @@ qint64 signUpNow()
 
 Reply referralRefusal(const QString &code)
 {
-    return Reply::error(400, code, code == u"REFERRAL_SELF" ? QStringLiteral("You cannot use your own referral code")
-                                                            : QStringLiteral("Unknown referral code"));
+    return Reply::refusal(400, code,
+                          code == u"REFERRAL_SELF"
+                              ? Wording{QStringLiteral("Bạn không dùng được mã giới thiệu của chính mình."),
+                                        QStringLiteral("You cannot use your own referral code")}
+                              : Wording{QStringLiteral("Mã giới thiệu không đúng."), QStringLiteral("Unknown referral code")});
 }
 
 // A referral code in a registration: absent is fine, the sample one is fine
@@ -165,16 +168,25 @@ void installSignUpArea(SampleStore &store)
     store.on(QStringLiteral("POST"), QStringLiteral("/auth/send-email-verification"), [state](const RecordedRequest &request) {
         const QString email = signUpText(request.jsonObject(), "email");
         if (!email.contains(u'@'))
-            return Reply::error(400, QStringLiteral("VALIDATION_ERROR"), QStringLiteral("A valid email is required"));
+            return Reply::refusal(400, QStringLiteral("VALIDATION_ERROR"),
+                                  {QStringLiteral("Cần nhập email hợp lệ."),
+                                   QStringLiteral("A valid email is required")});
         if (!state->verificationEnabled)
             return Reply::json(QJsonObject{{QStringLiteral("enabled"), false}});
         const QString key = email.toLower();
         const qint64 now = signUpNow();
         const auto sent = state->codes.constFind(key);
         if (sent != state->codes.constEnd() && now - sent->sentAt < signUpResendWaitSeconds) {
-            QJsonObject body{{QStringLiteral("error"), QJsonObject{{QStringLiteral("code"), QStringLiteral("RATE_LIMITED")}}},
-                             {QStringLiteral("retry_after"), signUpResendWaitSeconds - (now - sent->sentAt)}};
-            return Reply::json(body, 429);
+            const qint64 wait = signUpResendWaitSeconds - (now - sent->sentAt);
+            return Reply::worded({QStringLiteral("Mã vừa được gửi, hãy chờ rồi gửi lại."),
+                                  QStringLiteral("A code was just sent; wait before asking again.")},
+                                 [wait](const QString &text) {
+                                     return QJsonObject{{QStringLiteral("error"),
+                                                         QJsonObject{{QStringLiteral("code"), QStringLiteral("RATE_LIMITED")},
+                                                                     {QStringLiteral("message"), text}}},
+                                                        {QStringLiteral("retry_after"), wait}};
+                                 },
+                                 429);
         }
         const SignUpMailedCode mailed{
             QStringLiteral("%1").arg(QRandomGenerator::system()->bounded(1000000), 6, 10, QLatin1Char('0')), now};
@@ -192,8 +204,9 @@ void installSignUpArea(SampleStore &store)
         const auto sent = state->codes.constFind(key);
         if (sent == state->codes.constEnd() || code.isEmpty() || sent->code != code
             || signUpNow() - sent->sentAt > signUpCodeLifetimeSeconds) {
-            return Reply::error(400, QStringLiteral("EMAIL_CODE_INVALID"),
-                                QStringLiteral("Mã xác minh không đúng hoặc đã hết hạn"));
+            return Reply::refusal(400, QStringLiteral("EMAIL_CODE_INVALID"),
+                                  {QStringLiteral("Mã xác minh không đúng hoặc đã hết hạn"),
+                                   QStringLiteral("The verification code is wrong or has expired")});
         }
         state->codes.remove(key);
         state->verified.insert(key);
@@ -202,7 +215,9 @@ void installSignUpArea(SampleStore &store)
 
     store.on(QStringLiteral("GET"), QStringLiteral("/auth/referral/{code}"), [](const RecordedRequest &request) {
         if (request.param(QStringLiteral("code")) != sampleReferralCode())
-            return Reply::error(404, QStringLiteral("REFERRAL_NOT_FOUND"), QStringLiteral("Unknown referral code"));
+            return Reply::refusal(404, QStringLiteral("REFERRAL_NOT_FOUND"),
+                                  {QStringLiteral("Mã giới thiệu không đúng."),
+                                   QStringLiteral("Unknown referral code")});
         return Reply::json(QJsonObject{{QStringLiteral("code"), sampleReferralCode()},
                                        {QStringLiteral("display_name"), sampleReferrerName()}});
     });
@@ -214,21 +229,33 @@ void installSignUpArea(SampleStore &store)
         const QString storeName = signUpText(body, "store_name");
         const QString ownerName = signUpText(body, "owner_name");
         if (!consentGiven(body))
-            return Reply::error(400, QStringLiteral("TERMS_NOT_ACCEPTED"), QStringLiteral("Both consents are required"));
+            return Reply::refusal(400, QStringLiteral("TERMS_NOT_ACCEPTED"),
+                                  {QStringLiteral("Cần đồng ý cả hai điều khoản."),
+                                   QStringLiteral("Both consents are required")});
         if (signUpText(body, "phone").isEmpty())
-            return Reply::error(400, QStringLiteral("REGISTER_PHONE_REQUIRED"), QStringLiteral("A phone number is required"));
+            return Reply::refusal(400, QStringLiteral("REGISTER_PHONE_REQUIRED"),
+                                  {QStringLiteral("Cần nhập số điện thoại."),
+                                   QStringLiteral("A phone number is required")});
         if (storeName.isEmpty() || ownerName.isEmpty() || !email.contains(u'@'))
-            return Reply::error(400, QStringLiteral("VALIDATION_ERROR"), QStringLiteral("Missing or invalid fields"));
+            return Reply::refusal(400, QStringLiteral("VALIDATION_ERROR"),
+                                  {QStringLiteral("Thiếu thông tin hoặc thông tin không hợp lệ."),
+                                   QStringLiteral("Missing or invalid fields")});
         if (password.toUcs4().size() < 8)
-            return Reply::error(400, QStringLiteral("PASSWORD_TOO_SHORT"), QStringLiteral("Password is too short"));
+            return Reply::refusal(400, QStringLiteral("PASSWORD_TOO_SHORT"),
+                                  {QStringLiteral("Mật khẩu quá ngắn."), QStringLiteral("Password is too short")});
         if (password.toUtf8().size() > 72)
-            return Reply::error(400, QStringLiteral("PASSWORD_TOO_LONG"), QStringLiteral("Password is too long"));
+            return Reply::refusal(400, QStringLiteral("PASSWORD_TOO_LONG"),
+                                  {QStringLiteral("Mật khẩu quá dài."), QStringLiteral("Password is too long")});
         if (const std::optional<Reply> refusal = referralProblem(body, email))
             return *refusal;
         if (owner->account(email))
-            return Reply::error(409, QStringLiteral("EMAIL_TAKEN"), QStringLiteral("This email is already in use"));
+            return Reply::refusal(409, QStringLiteral("EMAIL_TAKEN"),
+                                  {QStringLiteral("Email này đã được dùng."),
+                                   QStringLiteral("This email is already in use")});
         if (state->verificationEnabled && !state->verified.contains(email.toLower()))
-            return Reply::error(400, QStringLiteral("EMAIL_NOT_VERIFIED"), QStringLiteral("Verify the email first"));
+            return Reply::refusal(400, QStringLiteral("EMAIL_NOT_VERIFIED"),
+                                  {QStringLiteral("Hãy xác minh email trước."),
+                                   QStringLiteral("Verify the email first")});
         state->verified.remove(email.toLower());
         const SampleStore::Account account = createSampleOwner(*owner, *state, email, ownerName, storeName, password);
         return Reply::json(signUpReplyFor(*owner, account), 201);
@@ -237,11 +264,14 @@ void installSignUpArea(SampleStore &store)
     store.on(QStringLiteral("POST"), QStringLiteral("/auth/oauth/start"), [owner, state](const RecordedRequest &request) {
         const QJsonObject body = request.jsonObject();
         if (body.value(QStringLiteral("provider")).toString() != u"google")
-            return Reply::error(400, QStringLiteral("OAUTH_PROVIDER_UNSUPPORTED"), QStringLiteral("Unsupported provider"));
+            return Reply::refusal(400, QStringLiteral("OAUTH_PROVIDER_UNSUPPORTED"),
+                                  {QStringLiteral("Không hỗ trợ nhà cung cấp này."),
+                                   QStringLiteral("Unsupported provider")});
         const QString email = sampleGoogleIdentityOf(*owner, body.value(QStringLiteral("id_token")).toString());
         if (email.isEmpty())
-            return Reply::error(401, QStringLiteral("GOOGLE_TOKEN_INVALID"),
-                                QStringLiteral("Google sign-in is invalid or has expired"));
+            return Reply::refusal(401, QStringLiteral("GOOGLE_TOKEN_INVALID"),
+                                  {QStringLiteral("Đăng nhập Google không hợp lệ hoặc đã hết hạn."),
+                                   QStringLiteral("Google sign-in is invalid or has expired")});
         if (owner->account(email))
             return Reply::json(QJsonObject{{QStringLiteral("status"), QStringLiteral("EXISTS")},
                                            {QStringLiteral("email"), email}});
@@ -259,24 +289,34 @@ void installSignUpArea(SampleStore &store)
         const QJsonObject body = request.jsonObject();
         const auto found = state->tickets.constFind(body.value(QStringLiteral("ticket")).toString());
         if (found == state->tickets.constEnd() || found->expiresAt < signUpNow())
-            return Reply::error(400, QStringLiteral("OAUTH_TICKET_INVALID"), QStringLiteral("The ticket has expired"));
+            return Reply::refusal(400, QStringLiteral("OAUTH_TICKET_INVALID"),
+                                  {QStringLiteral("Phiếu đã hết hạn."), QStringLiteral("The ticket has expired")});
         const SignUpTicket ticket = *found;
         if (!consentGiven(body))
-            return Reply::error(400, QStringLiteral("TERMS_NOT_ACCEPTED"), QStringLiteral("Both consents are required"));
+            return Reply::refusal(400, QStringLiteral("TERMS_NOT_ACCEPTED"),
+                                  {QStringLiteral("Cần đồng ý cả hai điều khoản."),
+                                   QStringLiteral("Both consents are required")});
         if (signUpText(body, "owner_name").isEmpty())
-            return Reply::error(400, QStringLiteral("FULL_NAME_REQUIRED"), QStringLiteral("A name is required"));
+            return Reply::refusal(400, QStringLiteral("FULL_NAME_REQUIRED"),
+                                  {QStringLiteral("Cần nhập tên."), QStringLiteral("A name is required")});
         if (signUpText(body, "phone").isEmpty())
-            return Reply::error(400, QStringLiteral("REGISTER_PHONE_REQUIRED"), QStringLiteral("A phone number is required"));
+            return Reply::refusal(400, QStringLiteral("REGISTER_PHONE_REQUIRED"),
+                                  {QStringLiteral("Cần nhập số điện thoại."),
+                                   QStringLiteral("A phone number is required")});
         if (signUpText(body, "store_name").isEmpty())
-            return Reply::error(400, QStringLiteral("VALIDATION_ERROR"), QStringLiteral("A store name is required"));
+            return Reply::refusal(400, QStringLiteral("VALIDATION_ERROR"),
+                                  {QStringLiteral("Cần nhập tên quán."), QStringLiteral("A store name is required")});
         const QJsonValue realEmail = body.value(QStringLiteral("email"));
         if (!realEmail.isNull() && !realEmail.isUndefined())
-            return Reply::error(400, QStringLiteral("OAUTH_EMAIL_NOT_ALLOWED"),
-                                QStringLiteral("The email of a Google sign-up cannot be changed"));
+            return Reply::refusal(400, QStringLiteral("OAUTH_EMAIL_NOT_ALLOWED"),
+                                  {QStringLiteral("Không đổi được email của tài khoản đăng ký bằng Google."),
+                                   QStringLiteral("The email of a Google sign-up cannot be changed")});
         if (const std::optional<Reply> refusal = referralProblem(body, ticket.email))
             return *refusal;
         if (owner->account(ticket.email))
-            return Reply::error(409, QStringLiteral("OAUTH_ACCOUNT_EXISTS"), QStringLiteral("This email has an account"));
+            return Reply::refusal(409, QStringLiteral("OAUTH_ACCOUNT_EXISTS"),
+                                  {QStringLiteral("Email này đã có tài khoản."),
+                                   QStringLiteral("This email has an account")});
         state->tickets.remove(body.value(QStringLiteral("ticket")).toString());
         // No password: the account signs in with Google until one is set.
         const QString unusable = QString::fromLatin1(TokenSigner::base64Url(TokenSigner::randomBytes(32)));

@@ -76,7 +76,7 @@ SampleSignatureHolder *sampleSignatureOf(SampleStore &store)
 
 Reply signatureForbidden()
 {
-    return Reply::error(403, QStringLiteral("FORBIDDEN"), QStringLiteral("Not allowed"));
+    return Reply::refusal(403, QStringLiteral("FORBIDDEN"), notAllowedWording());
 }
 
 // The store's own owner, or its manager holding `permission`.
@@ -93,37 +93,43 @@ std::optional<Reply> refuseSignatureAccess(const SampleStore &store, const Recor
     return std::nullopt;
 }
 
-Reply signatureInvalid(const QString &message)
+Reply signatureInvalid(const Wording &message)
 {
-    return Reply::error(400, QStringLiteral("VALIDATION_ERROR"), message);
+    return Reply::refusal(400, QStringLiteral("VALIDATION_ERROR"), message);
 }
 
 // What the PUT keeps, or the refusal of a body the real server refuses.
 std::variant<QJsonObject, Reply> checkedSignatureSettings(const QJsonValue &value)
 {
     if (!value.isObject())
-        return signatureInvalid(QStringLiteral("body must be an object"));
+        return signatureInvalid({QStringLiteral("Nội dung gửi lên phải là một đối tượng."),
+                                 QStringLiteral("body must be an object")});
     const QJsonObject body = value.toObject();
     const QJsonValue ids = body.value(QStringLiteral("item_ids"));
     if (!ids.isArray())
-        return signatureInvalid(QStringLiteral("item_ids must be a list"));
+        return signatureInvalid({QStringLiteral("item_ids phải là một danh sách."),
+                                 QStringLiteral("item_ids must be a list")});
     for (const QJsonValue &id : ids.toArray()) {
         if (!id.isString() || !sampleMenuDish(id.toString()))
-            return signatureInvalid(QStringLiteral("item_ids holds an id that is not a dish of the store"));
+            return signatureInvalid({QStringLiteral("item_ids có mã không phải món của quán."),
+                                     QStringLiteral("item_ids holds an id that is not a dish of the store")});
     }
     if (!body.value(QStringLiteral("limit")).isDouble())
-        return signatureInvalid(QStringLiteral("limit must be a number"));
+        return signatureInvalid({QStringLiteral("limit phải là một số."), QStringLiteral("limit must be a number")});
     const QJsonValue pins = body.value(QStringLiteral("pin_until"));
     if (!pins.isUndefined() && !pins.isObject())
-        return signatureInvalid(QStringLiteral("pin_until must be an object"));
+        return signatureInvalid({QStringLiteral("pin_until phải là một đối tượng."),
+                                 QStringLiteral("pin_until must be an object")});
     const QJsonObject pinObject = pins.toObject();
     for (auto it = pinObject.begin(); it != pinObject.end(); ++it) {
         const QString day = it.value().toString();
         if (!it.value().isString() || day.size() != 10 ||
             !QDate::fromString(day, QStringLiteral("yyyy-MM-dd")).isValid())
-            return signatureInvalid(QStringLiteral("pin_until dates are written yyyy-MM-dd"));
+            return signatureInvalid({QStringLiteral("Ngày trong pin_until phải viết dạng yyyy-MM-dd."),
+                                     QStringLiteral("pin_until dates are written yyyy-MM-dd")});
         if (!sampleMenuDish(it.key()))
-            return signatureInvalid(QStringLiteral("pin_until holds an id that is not a dish of the store"));
+            return signatureInvalid({QStringLiteral("pin_until có mã không phải món của quán."),
+                                     QStringLiteral("pin_until holds an id that is not a dish of the store")});
     }
     return body;
 }

@@ -171,14 +171,15 @@ void installStaffActivityArea(SampleStore &store)
                      return SampleStore::unauthorized();
                  if (request.param(QStringLiteral("storeId")) != account->storeId
                      || (account->role != u"OWNER" && !account->permissions.contains(QStringLiteral("orders"))))
-                     return Reply::error(403, QStringLiteral("FORBIDDEN"), QStringLiteral("Not allowed"));
+                     return Reply::refusal(403, QStringLiteral("FORBIDDEN"), notAllowedWording());
                  const QDate today = QDateTime::currentDateTimeUtc().toTimeZone(activityStoreZone()).date();
                  const std::optional<QDate> from = activityDateOf(request.queryValue(QStringLiteral("from")),
                                                                   today.addDays(1 - activityDays));
                  const std::optional<QDate> to = activityDateOf(request.queryValue(QStringLiteral("to")), today);
                  if (!from || !to || *from > *to)
-                     return Reply::error(400, QStringLiteral("INVALID_RANGE"),
-                                         QStringLiteral("from and to must be dates, from before to"));
+                     return Reply::refusal(400, QStringLiteral("INVALID_RANGE"),
+                                           {QStringLiteral("Ngày bắt đầu và ngày kết thúc phải là ngày, bắt đầu trước kết thúc."),
+                                            QStringLiteral("from and to must be dates, from before to")});
                  const QString staffId = request.queryValue(QStringLiteral("staff_id"));
                  QList<QByteArray> picked;
                  bool truncated = false;

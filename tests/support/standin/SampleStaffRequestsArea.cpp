@@ -131,7 +131,7 @@ QList<QJsonObject> sampleDeletions(const QDateTime &now)
 
 Reply requestsForbidden()
 {
-    return Reply::error(403, QStringLiteral("FORBIDDEN"), QStringLiteral("Not allowed"));
+    return Reply::refusal(403, QStringLiteral("FORBIDDEN"), notAllowedWording());
 }
 
 QJsonObject *requestById(QList<QJsonObject> &list, const QString &id)
@@ -204,16 +204,20 @@ void installStaffRequestsArea(SampleStore &store)
             const SampleStore::Account &account = std::get<SampleStore::Account>(caller);
             QJsonObject *ticket = requestById(data->tickets, request.param(QStringLiteral("ticketId")));
             if (!ticket)
-                return Reply::error(404, QStringLiteral("NOT_FOUND"), QStringLiteral("No such ticket"));
+                return Reply::refusal(404, QStringLiteral("NOT_FOUND"),
+                                      {QStringLiteral("Không có phiếu này."), QStringLiteral("No such ticket")});
             if (account.role != u"OWNER" && ticket->value(QStringLiteral("staff_id")).toString() == account.id)
-                return Reply::error(403, QStringLiteral("TICKET_SELF_DECISION"),
-                                    QStringLiteral("Someone else must decide your own ticket"));
+                return Reply::refusal(403, QStringLiteral("TICKET_SELF_DECISION"),
+                                      {QStringLiteral("Phiếu của chính bạn phải do người khác duyệt."),
+                                       QStringLiteral("Someone else must decide your own ticket")});
             const QString note = request.jsonObject().value(QStringLiteral("note")).toString().trimmed();
             if (!approve && note.isEmpty())
-                return Reply::error(400, QStringLiteral("VALIDATION_ERROR"), QStringLiteral("A reason is required"));
+                return Reply::refusal(400, QStringLiteral("VALIDATION_ERROR"),
+                                      {QStringLiteral("Cần nhập lý do."), QStringLiteral("A reason is required")});
             if (ticket->value(QStringLiteral("status")).toString() != u"PENDING")
-                return Reply::error(409, QStringLiteral("TICKET_ALREADY_DECIDED"),
-                                    QStringLiteral("This ticket was already decided"));
+                return Reply::refusal(409, QStringLiteral("TICKET_ALREADY_DECIDED"),
+                                      {QStringLiteral("Phiếu này đã được xử lý."),
+                                       QStringLiteral("This ticket was already decided")});
             ticket->insert(QStringLiteral("status"), approve ? QStringLiteral("APPROVED") : QStringLiteral("REJECTED"));
             ticket->insert(QStringLiteral("decider_name"), account.fullName);
             ticket->insert(QStringLiteral("decision_note"), note);
@@ -246,16 +250,19 @@ void installStaffRequestsArea(SampleStore &store)
                      return *refused;
                  QJsonObject *row = requestById(data->deletions, request.param(QStringLiteral("requestId")));
                  if (!row)
-                     return Reply::error(404, QStringLiteral("NOT_FOUND"), QStringLiteral("No such request"));
+                     return Reply::refusal(404, QStringLiteral("NOT_FOUND"),
+                                           {QStringLiteral("Không có yêu cầu này."), QStringLiteral("No such request")});
                  const QJsonObject body = request.jsonObject();
                  const bool approve = body.value(QStringLiteral("approve")).toBool();
                  const QString note = body.value(QStringLiteral("note")).toString().trimmed();
                  if (!approve && note.isEmpty())
-                     return Reply::error(400, QStringLiteral("VALIDATION_ERROR"),
-                                         QStringLiteral("A rejection needs a note"));
+                     return Reply::refusal(400, QStringLiteral("VALIDATION_ERROR"),
+                                           {QStringLiteral("Từ chối cần kèm ghi chú."),
+                                            QStringLiteral("A rejection needs a note")});
                  if (row->value(QStringLiteral("status")).toString() != u"PENDING")
-                     return Reply::error(409, QStringLiteral("ALREADY_DECIDED"),
-                                         QStringLiteral("This request was already decided"));
+                     return Reply::refusal(409, QStringLiteral("ALREADY_DECIDED"),
+                                           {QStringLiteral("Yêu cầu này đã được xử lý."),
+                                            QStringLiteral("This request was already decided")});
                  row->insert(QStringLiteral("status"), approve ? QStringLiteral("APPROVED") : QStringLiteral("REJECTED"));
                  row->insert(QStringLiteral("decided_by_name"), std::get<SampleStore::Account>(caller).fullName);
                  row->insert(QStringLiteral("decided_at"), requestsIso(QDateTime::currentDateTimeUtc()));

@@ -42,7 +42,9 @@ Reply runwayReply(SampleStore &store, const RecordedRequest &request)
     bool ok = false;
     const int leadDays = request.queryValue(QStringLiteral("lead_days")).toInt(&ok);
     if (!ok || leadDays < 1 || leadDays > 14)
-        return Reply::error(400, QStringLiteral("INVALID_LEAD_DAYS"), QStringLiteral("lead_days must be 1 to 14"));
+        return Reply::refusal(400, QStringLiteral("INVALID_LEAD_DAYS"),
+                              {QStringLiteral("lead_days phải từ 1 đến 14."),
+                               QStringLiteral("lead_days must be 1 to 14")});
     QSet<QString> wanted;
     for (const QString &piece : request.queryValue(QStringLiteral("status")).split(QLatin1Char(','), Qt::SkipEmptyParts))
         wanted.insert(piece.trimmed());
@@ -97,7 +99,7 @@ void installStockRunwayArea(SampleStore &store)
                      return SampleStore::unauthorized();
                  if (request.param(QStringLiteral("storeId")) != account->storeId
                      || (account->role != u"OWNER" && !account->permissions.contains(QStringLiteral("reports"))))
-                     return Reply::error(403, QStringLiteral("FORBIDDEN"), QStringLiteral("Not allowed"));
+                     return Reply::refusal(403, QStringLiteral("FORBIDDEN"), notAllowedWording());
                  return runwayReply(*owner, request);
              });
 }

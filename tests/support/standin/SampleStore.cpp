@@ -38,9 +38,9 @@ QString newOpaqueToken()
     return QString::fromLatin1(TokenSigner::base64Url(TokenSigner::randomBytes(32)));
 }
 
-Reply validationError(const QString &message)
+Reply validationError(const Wording &message)
 {
-    return Reply::error(400, QStringLiteral("VALIDATION_ERROR"), message);
+    return Reply::refusal(400, QStringLiteral("VALIDATION_ERROR"), message);
 }
 
 }  // namespace
@@ -194,7 +194,8 @@ void SampleStore::route(const QString &method, const QString &pattern, Member me
     QPointer<SampleStore> self(this);
     m_server->on(method, pattern, [self, member](const RecordedRequest &request) {
         if (!self)
-            return Reply::error(503, QStringLiteral("SAMPLE_STORE_GONE"));
+            return Reply::refusal(503, QStringLiteral("SAMPLE_STORE_GONE"),
+                                  {QStringLiteral("Quán mẫu đã đóng."), QStringLiteral("The sample store has closed.")});
         return (self.data()->*member)(request);
     });
 }
@@ -207,14 +208,16 @@ void SampleStore::on(const QString &method, const QString &pattern,
     QPointer<SampleStore> self(this);
     m_server->on(method, pattern, [self, handler = std::move(handler)](const RecordedRequest &request) {
         if (!self)
-            return Reply::error(503, QStringLiteral("SAMPLE_STORE_GONE"));
+            return Reply::refusal(503, QStringLiteral("SAMPLE_STORE_GONE"),
+                                  {QStringLiteral("Quán mẫu đã đóng."), QStringLiteral("The sample store has closed.")});
         return handler(request);
     });
 }
 
 Reply SampleStore::unauthorized()
 {
-    return Reply::error(401, QStringLiteral("UNAUTHORIZED"), QStringLiteral("Sign-in required"));
+    return Reply::refusal(401, QStringLiteral("UNAUTHORIZED"),
+                          {QStringLiteral("Bạn cần đăng nhập."), QStringLiteral("Sign-in required")});
 }
 
 QByteArray SampleStore::digestOf(const QString &password, const QByteArray &salt)
@@ -452,7 +455,8 @@ Reply SampleStore::login(const RecordedRequest &request)
     const QJsonValue email = body.value(QStringLiteral("email"));
     const QJsonValue password = body.value(QStringLiteral("password"));
     if (!email.isString() || !password.isString())
-        return validationError(QStringLiteral("email and password are required"));
+        return validationError({QStringLiteral("Cần nhập email và mật khẩu."),
+                                QStringLiteral("email and password are required")});
     const StoredAccount *stored = storedAccount(email.toString());
     // The digest is worked out even for an unknown address, so both failures
     // take the same time.
@@ -460,8 +464,9 @@ Reply SampleStore::login(const RecordedRequest &request)
     const QByteArray digest = digestOf(password.toString(), salt);
     if (!stored || !TokenSigner::sameBytes(digest, stored->digest)) {
         qCDebug(lcStandIn, "[standin] sign-in refused");
-        return Reply::error(401, QStringLiteral("INVALID_CREDENTIALS"),
-                            QStringLiteral("Incorrect email or password"));
+        return Reply::refusal(401, QStringLiteral("INVALID_CREDENTIALS"),
+                              {QStringLiteral("Email hoặc mật khẩu không đúng."),
+                               QStringLiteral("Incorrect email or password")});
     }
     return Reply::json(loginReply(stored->account, startSession(stored->account)));
 }
@@ -490,7 +495,7 @@ Reply SampleStore::refresh(const RecordedRequest &request)
     const QJsonObject body = request.jsonObject();
     const QJsonValue token = body.value(QStringLiteral("refresh_token"));
     if (!token.isString() || token.toString().isEmpty())
-        return validationError(QStringLiteral("refresh_token is required"));
+        return validationError({QStringLiteral("Cần có refresh_token."), QStringLiteral("refresh_token is required")});
     const QString refreshDigest = refreshTokenDigest(token.toString());
     const QString clientRequestId = body.value(QStringLiteral("client_request_id")).toString();
 
@@ -505,8 +510,9 @@ Reply SampleStore::refresh(const RecordedRequest &request)
             return Reply::json(QJsonObject{{QStringLiteral("access_token"), pair.accessToken},
                                            {QStringLiteral("refresh_token"), pair.refreshToken}});
         }
-        return Reply::error(401, QStringLiteral("SESSION_REVOKED"),
-                            QStringLiteral("This session has ended"));
+        return Reply::refusal(401, QStringLiteral("SESSION_REVOKED"),
+                              {QStringLiteral("Phiên đăng nhập này đã kết thúc."),
+                               QStringLiteral("This session has ended")});
     }
 
     const QString sessionId = known.value();
@@ -516,8 +522,9 @@ Reply SampleStore::refresh(const RecordedRequest &request)
         m_sessions.remove(sessionId);
         m_refreshIndex.remove(refreshDigest);
         saveSessions();
-        return Reply::error(401, QStringLiteral("SESSION_REVOKED"),
-                            QStringLiteral("This session has ended"));
+        return Reply::refusal(401, QStringLiteral("SESSION_REVOKED"),
+                              {QStringLiteral("Phiên đăng nhập này đã kết thúc."),
+                               QStringLiteral("This session has ended")});
     }
     m_refreshIndex.remove(refreshDigest);
     m_rotated.insert(refreshDigest, Rotation{clientRequestId, sessionId});

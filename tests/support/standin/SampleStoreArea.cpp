@@ -93,42 +93,46 @@ const QHash<QString, SettingKind> &settingKinds()
 }
 
 // The reason a value is refused, or "" when the server takes it.
-QString settingRefusal(const QString &key, const QJsonValue &value)
+std::optional<Wording> settingRefusal(const QString &key, const QJsonValue &value)
 {
+    const auto refused = [&key](const char *vi, const char *en) {
+        return std::optional<Wording>(
+            Wording{key + QString::fromUtf8(vi), key + QString::fromUtf8(en)});
+    };
     const auto kind = settingKinds().constFind(key);
     if (kind == settingKinds().cend())
-        return QStringLiteral("Unknown setting: ") + key;
+        return Wording{QStringLiteral("Không có thiết lập: ") + key, QStringLiteral("Unknown setting: ") + key};
     switch (*kind) {
     case SettingKind::text:
         if (!value.isString())
-            return key + QStringLiteral(" must be text");
+            return refused(" phải là chữ", " must be text");
         if (value.toString().size() > 255)
-            return key + QStringLiteral(" is too long");
-        return {};
+            return refused(" quá dài", " is too long");
+        return std::nullopt;
     case SettingKind::code: {
         const QString v = value.toString();
         const bool ok = value.isString()
                         && (key == u"pickup_mode" ? (v == u"COUNTER" || v == u"TABLE")
                                                   : (v == u"FLAT" || v == u"BASE_PER_KM"));
-        return ok ? QString() : key + QStringLiteral(" has an unknown value");
+        return ok ? std::nullopt : refused(" có giá trị không hợp lệ", " has an unknown value");
     }
     case SettingKind::number:
-        return value.isDouble() && value.toDouble() >= 0 ? QString() : key + QStringLiteral(" must be a number");
+        return value.isDouble() && value.toDouble() >= 0 ? std::nullopt : refused(" phải là một số", " must be a number");
     case SettingKind::whole:
         return value.isDouble() && value.toDouble() >= 0 && value.toDouble() == qint64(value.toDouble())
-                   ? QString()
-                   : key + QStringLiteral(" must be a whole number");
+                   ? std::nullopt
+                   : refused(" phải là số nguyên", " must be a whole number");
     case SettingKind::coordinate: {
         if (value.isNull())
-            return {};
+            return std::nullopt;
         const double limit = key == u"store_lat" ? 90 : 180;
-        return value.isDouble() && qAbs(value.toDouble()) <= limit ? QString()
-                                                                   : key + QStringLiteral(" is not a coordinate");
+        return value.isDouble() && qAbs(value.toDouble()) <= limit ? std::nullopt
+                                                                   : refused(" không phải toạ độ", " is not a coordinate");
     }
     case SettingKind::flag:
-        return value.isBool() ? QString() : key + QStringLiteral(" must be true or false");
+        return value.isBool() ? std::nullopt : refused(" phải là true hoặc false", " must be true or false");
     }
-    return {};
+    return std::nullopt;
 }
 
 // Any account of the store reads its settings; only its owner changes them.
@@ -139,7 +143,7 @@ std::optional<Reply> refuseStoreSettingsAccess(const SampleStore &store, const R
     if (!account)
         return SampleStore::unauthorized();
     if (request.param(QStringLiteral("id")) != account->storeId || (write && account->role != u"OWNER"))
-        return Reply::error(403, QStringLiteral("FORBIDDEN"), QStringLiteral("Not allowed"));
+        return Reply::refusal(403, QStringLiteral("FORBIDDEN"), notAllowedWording());
     return std::nullopt;
 }
 
@@ -175,12 +179,13 @@ void installStoreArea(SampleStore &store)
         if (const std::optional<Reply> refused = refuseStoreSettingsAccess(*self, request, true))
             return *refused;
         if (!request.json.isObject())
-            return Reply::error(400, QStringLiteral("VALIDATION_ERROR"), QStringLiteral("A JSON object is required"));
+            return Reply::refusal(400, QStringLiteral("VALIDATION_ERROR"),
+                                  {QStringLiteral("Nội dung gửi lên phải là một đối tượng JSON."),
+                                   QStringLiteral("A JSON object is required")});
         const QJsonObject changes = request.jsonObject();
         for (auto it = changes.begin(); it != changes.end(); ++it) {
-            const QString refusal = settingRefusal(it.key(), it.value());
-            if (!refusal.isEmpty())
-                return Reply::error(400, QStringLiteral("VALIDATION_ERROR"), refusal);
+            if (const std::optional<Wording> refusal = settingRefusal(it.key(), it.value()))
+                return Reply::refusal(400, QStringLiteral("VALIDATION_ERROR"), *refusal);
         }
         const QString storeId = request.param(QStringLiteral("id"));
         QJsonObject document = sampleStoreSettings(*self, storeId);

@@ -62,7 +62,9 @@ QJsonObject deletionJson(const SampleDeletionState &state, const QString &storeI
 
 Reply forbidden()
 {
-    return Reply::error(403, QStringLiteral("FORBIDDEN"), QStringLiteral("Only the store's owner may do this"));
+    return Reply::refusal(403, QStringLiteral("FORBIDDEN"),
+                          {QStringLiteral("Chỉ chủ quán mới làm được việc này."),
+                           QStringLiteral("Only the store's owner may do this")});
 }
 
 // Why the evidence of `method` does not prove `account`; none when it does.
@@ -74,36 +76,47 @@ std::optional<Reply> evidenceRefusal(SampleStore &store, const SampleStore::Acco
     for (const QString &key : evidence)
         carried += body.contains(key) ? 1 : 0;
     if (carried > 1)
-        return Reply::error(400, QStringLiteral("REAUTH_AMBIGUOUS"), QStringLiteral("More than one proof"));
+        return Reply::refusal(400, QStringLiteral("REAUTH_AMBIGUOUS"),
+                              {QStringLiteral("Chỉ được gửi một cách xác minh."),
+                               QStringLiteral("More than one proof")});
     if (method == u"password") {
         if (!body.contains(QStringLiteral("password")))
-            return Reply::error(400, QStringLiteral("REAUTH_MISSING"), QStringLiteral("No proof"));
+            return Reply::refusal(400, QStringLiteral("REAUTH_MISSING"),
+                                  {QStringLiteral("Chưa xác minh danh tính."), QStringLiteral("No proof")});
         if (!store.passwordMatches(account.email, body.value(QStringLiteral("password")).toString()))
-            return Reply::error(401, QStringLiteral("REAUTH_WRONG_PASSWORD"), QStringLiteral("Wrong password"));
+            return Reply::refusal(401, QStringLiteral("REAUTH_WRONG_PASSWORD"),
+                                  {QStringLiteral("Mật khẩu không đúng."), QStringLiteral("Wrong password")});
         return std::nullopt;
     }
     if (method == u"email_otp") {
         if (!body.contains(QStringLiteral("otp")))
-            return Reply::error(400, QStringLiteral("REAUTH_MISSING"), QStringLiteral("No proof"));
+            return Reply::refusal(400, QStringLiteral("REAUTH_MISSING"),
+                                  {QStringLiteral("Chưa xác minh danh tính."), QStringLiteral("No proof")});
         switch (useReauthCode(store, account.email, body.value(QStringLiteral("otp")).toString())) {
         case ReauthCodeCheck::good: return std::nullopt;
         case ReauthCodeCheck::notRequested:
-            return Reply::error(400, QStringLiteral("REAUTH_OTP_NOT_REQUESTED"), QStringLiteral("No code was sent"));
+            return Reply::refusal(400, QStringLiteral("REAUTH_OTP_NOT_REQUESTED"),
+                                  {QStringLiteral("Chưa có mã nào được gửi."), QStringLiteral("No code was sent")});
         case ReauthCodeCheck::expired:
-            return Reply::error(400, QStringLiteral("REAUTH_OTP_EXPIRED"), QStringLiteral("The code has expired"));
+            return Reply::refusal(400, QStringLiteral("REAUTH_OTP_EXPIRED"),
+                                  {QStringLiteral("Mã đã hết hạn."), QStringLiteral("The code has expired")});
         case ReauthCodeCheck::wrong:
-            return Reply::error(400, QStringLiteral("REAUTH_OTP_INVALID"), QStringLiteral("Wrong code"));
+            return Reply::refusal(400, QStringLiteral("REAUTH_OTP_INVALID"),
+                                  {QStringLiteral("Mã không đúng."), QStringLiteral("Wrong code")});
         }
     }
     if (method == u"google") {
         const QString identity = sampleGoogleIdentityOf(store, body.value(QStringLiteral("id_token")).toString());
         if (identity.isEmpty())
-            return Reply::error(401, QStringLiteral("REAUTH_TOKEN_INVALID"), QStringLiteral("Unknown token"));
+            return Reply::refusal(401, QStringLiteral("REAUTH_TOKEN_INVALID"),
+                                  {QStringLiteral("Mã xác thực không hợp lệ."), QStringLiteral("Unknown token")});
         if (identity.compare(account.email, Qt::CaseInsensitive) != 0)
-            return Reply::error(401, QStringLiteral("REAUTH_IDENTITY_MISMATCH"), QStringLiteral("Another account"));
+            return Reply::refusal(401, QStringLiteral("REAUTH_IDENTITY_MISMATCH"),
+                                  {QStringLiteral("Đây là tài khoản khác."), QStringLiteral("Another account")});
         return std::nullopt;
     }
-    return Reply::error(400, QStringLiteral("REAUTH_PROVIDER_DISABLED"), QStringLiteral("Not enabled"));
+    return Reply::refusal(400, QStringLiteral("REAUTH_PROVIDER_DISABLED"),
+                          {QStringLiteral("Chưa được bật."), QStringLiteral("Not enabled")});
 }
 
 }  // namespace
@@ -149,18 +162,22 @@ void installStoreDeletionArea(SampleStore &store)
         if (account->storeId != storeId || account->role != u"OWNER")
             return forbidden();
         if (!owner->hasStore(storeId))
-            return Reply::error(404, QStringLiteral("NOT_FOUND"), QStringLiteral("No such store"));
+            return Reply::refusal(404, QStringLiteral("NOT_FOUND"),
+                                  {QStringLiteral("Không có quán này."), QStringLiteral("No such store")});
         if (state->pending.contains(storeId))
-            return Reply::error(409, QStringLiteral("CONFLICT"), QStringLiteral("Deletion already scheduled"));
+            return Reply::refusal(409, QStringLiteral("CONFLICT"),
+                                  {QStringLiteral("Quán này đã được hẹn xoá."),
+                                   QStringLiteral("Deletion already scheduled")});
         const QJsonObject body = request.jsonObject();
         const QString typed = body.value(QStringLiteral("store_name")).toString();
         if (typed.trimmed().toLower() != owner->storeNameOf(storeId).trimmed().toLower())
-            return Reply::json(QJsonObject{{QStringLiteral("message"), QStringLiteral("The store name does not match")}},
-                               400);
+            return Reply::worded({QStringLiteral("Tên quán không khớp."), QStringLiteral("The store name does not match")},
+                                 [](const QString &text) { return QJsonObject{{QStringLiteral("message"), text}}; }, 400);
         const QString method = body.value(QStringLiteral("reauth_method")).toString();
         if (!state->methods || !state->methods->contains(method))
-            return Reply::error(400, QStringLiteral("REAUTH_METHOD_UNSUPPORTED"),
-                                QStringLiteral("This verification method is not accepted"));
+            return Reply::refusal(400, QStringLiteral("REAUTH_METHOD_UNSUPPORTED"),
+                                  {QStringLiteral("Cách xác minh này không được chấp nhận."),
+                                   QStringLiteral("This verification method is not accepted")});
         if (const std::optional<Reply> refusal = evidenceRefusal(*owner, *account, method, body))
             return *refusal;
         state->pending.insert(storeId, ScheduledDeletion{QDateTime::currentDateTimeUtc(), account->fullName});

@@ -113,9 +113,9 @@ std::optional<Reply> refuseChat(const SampleStore &store, const RecordedRequest 
     if (!account)
         return SampleStore::unauthorized();
     if (request.param(QStringLiteral("storeId")) != account->storeId || account->storeId != SampleStore::storeId())
-        return Reply::error(403, QStringLiteral("FORBIDDEN"));
+        return Reply::refusal(403, QStringLiteral("FORBIDDEN"), notAllowedWording());
     if (account->role != u"OWNER")
-        return Reply::error(403, QStringLiteral("FORBIDDEN"));
+        return Reply::refusal(403, QStringLiteral("FORBIDDEN"), notAllowedWording());
     return std::nullopt;
 }
 
@@ -297,7 +297,7 @@ void installSupportChatArea(SampleStore &store)
                                       return SampleStore::unauthorized();
                                   if (account->storeId != SampleStore::storeId()
                                       || upgrade.path != QStringLiteral("/ws/support/") + sampleSupportConversationId())
-                                      return Reply::error(403, QStringLiteral("FORBIDDEN"));
+                                      return Reply::refusal(403, QStringLiteral("FORBIDDEN"), notAllowedWording());
                                   return std::nullopt;
                               });
     }
@@ -354,7 +354,9 @@ void installSupportChatArea(SampleStore &store)
                              session = &s;
                      }
                      if (!session)
-                         return Reply::error(404, QStringLiteral("SESSION_NOT_FOUND"));
+                         return Reply::refusal(404, QStringLiteral("SESSION_NOT_FOUND"),
+                                               {QStringLiteral("Không có phiên hỗ trợ này."),
+                                                QStringLiteral("No such support session")});
                  }
                  return Reply::json(chatNewestFirst(session->messages, request.queryValue(QStringLiteral("before"))));
              });
@@ -379,7 +381,9 @@ void installSupportChatArea(SampleStore &store)
                  else if (kind == u"NOTICE")
                      held->unreadNotice = 0;
                  else
-                     return Reply::error(400, QStringLiteral("INVALID_KIND"));
+                     return Reply::refusal(400, QStringLiteral("INVALID_KIND"),
+                                           {QStringLiteral("Loại tin nhắn không hợp lệ."),
+                                            QStringLiteral("This kind of message is not valid.")});
                  return Reply::json(QJsonObject{{QStringLiteral("ok"), true}});
              });
 
@@ -394,11 +398,15 @@ void installSupportChatArea(SampleStore &store)
                  if (!requestId.isEmpty() && held->sent.contains(requestId)) {
                      const StoredSend &stored = held->sent.value(requestId);
                      if (stored.body != text || stored.imageUrl != imageUrl)
-                         return Reply::error(409, QStringLiteral("CLIENT_REQUEST_ID_REUSED"));
+                         return Reply::refusal(409, QStringLiteral("CLIENT_REQUEST_ID_REUSED"),
+                                               {QStringLiteral("client_request_id đã được dùng cho một tin nhắn khác."),
+                                                QStringLiteral("client_request_id was already used for another message.")});
                      return Reply::json(stored.message);
                  }
                  if (text.isEmpty() && imageUrl.isEmpty())
-                     return Reply::error(400, QStringLiteral("EMPTY_MESSAGE"));
+                     return Reply::refusal(400, QStringLiteral("EMPTY_MESSAGE"),
+                                           {QStringLiteral("Tin nhắn đang trống."),
+                                            QStringLiteral("The message is empty.")});
                  ChatSession *open = openChatSession(*held);
                  if (!open) {
                      // The store's next message opens a new session.

@@ -32,7 +32,7 @@ public:
 
 Reply sampleTablesForbidden()
 {
-    return Reply::error(403, QStringLiteral("FORBIDDEN"), QStringLiteral("Not allowed"));
+    return Reply::refusal(403, QStringLiteral("FORBIDDEN"), notAllowedWording());
 }
 
 // Owners, and managers who may work with orders, reach the table routes.
@@ -144,11 +144,14 @@ void installTablesArea(SampleStore &store)
         const QJsonValue startValue = body.value(QStringLiteral("start"));
         const QJsonValue endValue = body.value(QStringLiteral("end"));
         if (!startValue.isDouble() || !endValue.isDouble())
-            return Reply::error(400, QStringLiteral("VALIDATION_ERROR"), QStringLiteral("start and end are required"));
+            return Reply::refusal(400, QStringLiteral("VALIDATION_ERROR"),
+                                  {QStringLiteral("Cần có giờ bắt đầu và giờ kết thúc."),
+                                   QStringLiteral("start and end are required")});
         const int start = startValue.toInt();
         const int end = endValue.toInt();
         if (end < start || end - start >= 200)
-            return Reply::error(400, QStringLiteral("VALIDATION_ERROR"), QStringLiteral("Bad range"));
+            return Reply::refusal(400, QStringLiteral("VALIDATION_ERROR"),
+                                  {QStringLiteral("Khoảng thời gian không hợp lệ."), QStringLiteral("Bad range")});
         const QString prefix = body.value(QStringLiteral("prefix")).toString();
         int created = 0;
         for (int n = start; n <= end; ++n) {
@@ -173,7 +176,8 @@ void installTablesArea(SampleStore &store)
             return *refused;
         QJsonObject *table = sampleTableById(*sampleOrdersOf(*owner), request.param(QStringLiteral("tableId")));
         if (!table)
-            return Reply::error(404, QStringLiteral("TABLE_NOT_FOUND"), QStringLiteral("No such table"));
+            return Reply::refusal(404, QStringLiteral("TABLE_NOT_FOUND"),
+                                  {QStringLiteral("Không có bàn này."), QStringLiteral("No such table")});
         const QString url = table->value(QStringLiteral("qr_url")).toString();
         return Reply::raw(url.isEmpty() ? QByteArray() : sampleQrPng(url, 290), "image/png");
     });
@@ -185,7 +189,8 @@ void installTablesArea(SampleStore &store)
                  const QString id = request.param(QStringLiteral("tableId"));
                  QJsonObject *table = sampleTableById(*sampleOrdersOf(*owner), id);
                  if (!table)
-                     return Reply::error(404, QStringLiteral("TABLE_NOT_FOUND"), QStringLiteral("No such table"));
+                     return Reply::refusal(404, QStringLiteral("TABLE_NOT_FOUND"),
+                                           {QStringLiteral("Không có bàn này."), QStringLiteral("No such table")});
                  table->insert(QStringLiteral("qr_url"), sampleTableQrUrl(id, ++held->regenerations));
                  table->insert(QStringLiteral("scan_count"), 0);
                  return Reply::json(QJsonObject{{QStringLiteral("ok"), true}});
@@ -199,7 +204,8 @@ void installTablesArea(SampleStore &store)
                          return *refused;
                      QJsonObject *table = sampleTableById(*sampleOrdersOf(*owner), request.param(QStringLiteral("tableId")));
                      if (!table)
-                         return Reply::error(404, QStringLiteral("TABLE_NOT_FOUND"), QStringLiteral("No such table"));
+                         return Reply::refusal(404, QStringLiteral("TABLE_NOT_FOUND"),
+                                               {QStringLiteral("Không có bàn này."), QStringLiteral("No such table")});
                      table->insert(QStringLiteral("qr_enabled"), enable);
                      return Reply::json(QJsonObject{{QStringLiteral("ok"), true}});
                  });
@@ -223,9 +229,11 @@ void installTablesArea(SampleStore &store)
             return *refused;
         const QJsonValue enabled = request.jsonObject().value(QStringLiteral("enabled"));
         if (!enabled.isBool())
-            return Reply::error(400, QStringLiteral("VALIDATION_ERROR"), QStringLiteral("enabled is required"));
+            return Reply::refusal(400, QStringLiteral("VALIDATION_ERROR"),
+                                  {QStringLiteral("Cần có enabled."), QStringLiteral("enabled is required")});
         if (held->remoteToken.isEmpty())
-            return Reply::error(404, QStringLiteral("REMOTE_QR_NOT_FOUND"), QStringLiteral("No remote QR yet"));
+            return Reply::refusal(404, QStringLiteral("REMOTE_QR_NOT_FOUND"),
+                                  {QStringLiteral("Chưa có mã QR gọi món từ xa."), QStringLiteral("No remote QR yet")});
         held->remoteEnabled = enabled.toBool();
         return Reply::json(sampleRemoteQr(*held));
     });

@@ -177,13 +177,15 @@ std::optional<Reply> refuseTaskAccess(const SampleStore &store, const RecordedRe
         return SampleStore::unauthorized();
     const bool allowed = caller->role == u"OWNER" || caller->permissions.contains(QStringLiteral("tasks.manage"));
     if (request.param(QStringLiteral("id")) != caller->storeId || !allowed)
-        return Reply::error(403, QStringLiteral("FORBIDDEN"), QStringLiteral("Not allowed"));
+        return Reply::refusal(403, QStringLiteral("FORBIDDEN"), notAllowedWording());
     return std::nullopt;
 }
 
 Reply taskTargetInvalid()
 {
-    return Reply::error(422, QStringLiteral("TASK_TARGET_INVALID"), QStringLiteral("Target is not assignable"));
+    return Reply::refusal(422, QStringLiteral("TASK_TARGET_INVALID"),
+                          {QStringLiteral("Không giao được cho người này."),
+                           QStringLiteral("Target is not assignable")});
 }
 
 // The task a create body asks for, or the refusal: the target must be an
@@ -192,7 +194,8 @@ std::variant<Reply, QJsonObject> sampleTaskFromBody(SampleStore &store, const QJ
 {
     const QString title = body.value(QStringLiteral("title")).toString().trimmed();
     if (title.isEmpty() || title.size() > 120)
-        return Reply::error(400, QStringLiteral("VALIDATION_ERROR"), QStringLiteral("A title is required"));
+        return Reply::refusal(400, QStringLiteral("VALIDATION_ERROR"),
+                              {QStringLiteral("Cần nhập tiêu đề."), QStringLiteral("A title is required")});
     const QString kind = body.value(QStringLiteral("target_kind")).toString();
     QJsonObject task{{QStringLiteral("title"), title},
                      {QStringLiteral("description"), body.value(QStringLiteral("description")).toString().trimmed()},
@@ -220,7 +223,9 @@ std::variant<Reply, QJsonObject> sampleTaskFromBody(SampleStore &store, const QJ
         const QString id = body.value(QStringLiteral("target_shift_id")).toString();
         const QDate day = QDate::fromString(body.value(QStringLiteral("target_work_date")).toString(), Qt::ISODate);
         if (!day.isValid())
-            return Reply::error(400, QStringLiteral("VALIDATION_ERROR"), QStringLiteral("target_work_date is required"));
+            return Reply::refusal(400, QStringLiteral("VALIDATION_ERROR"),
+                                  {QStringLiteral("Cần có ngày làm (target_work_date)."),
+                                   QStringLiteral("target_work_date is required")});
         bool found = false;
         for (const QJsonValue &value : sampleTimePayOf(store).shifts) {
             const QJsonObject shift = value.toObject();
@@ -241,13 +246,17 @@ std::variant<Reply, QJsonObject> sampleTaskFromBody(SampleStore &store, const QJ
             return taskTargetInvalid();
         task.insert(QStringLiteral("target_position_name"), position->name);
     } else {
-        return Reply::error(400, QStringLiteral("VALIDATION_ERROR"), QStringLiteral("Unknown target_kind"));
+        return Reply::refusal(400, QStringLiteral("VALIDATION_ERROR"),
+                              {QStringLiteral("Loại đối tượng (target_kind) không hợp lệ."),
+                               QStringLiteral("Unknown target_kind")});
     }
     const QString dueText = body.value(QStringLiteral("due_at")).toString();
     if (!dueText.isEmpty()) {
         const QDateTime due = QDateTime::fromString(dueText, Qt::ISODateWithMs);
         if (!due.isValid())
-            return Reply::error(400, QStringLiteral("VALIDATION_ERROR"), QStringLiteral("due_at is not a moment"));
+            return Reply::refusal(400, QStringLiteral("VALIDATION_ERROR"),
+                                  {QStringLiteral("due_at không phải là một thời điểm."),
+                                   QStringLiteral("due_at is not a moment")});
         task.insert(QStringLiteral("due_at"), tasksIso(due));
     }
     return task;
@@ -312,10 +321,12 @@ void installTasksArea(SampleStore &store)
                      return *refused;
                  QJsonObject *task = sampleTaskById(*self, request.param(QStringLiteral("taskId")));
                  if (!task)
-                     return Reply::error(404, QStringLiteral("NOT_FOUND"), QStringLiteral("No such task"));
+                     return Reply::refusal(404, QStringLiteral("NOT_FOUND"),
+                                           {QStringLiteral("Không có việc này."), QStringLiteral("No such task")});
                  if (!isOpenSampleTask(*task))
-                     return Reply::error(409, QStringLiteral("TASK_NOT_AVAILABLE"),
-                                         QStringLiteral("This task has already ended"));
+                     return Reply::refusal(409, QStringLiteral("TASK_NOT_AVAILABLE"),
+                                           {QStringLiteral("Việc này đã kết thúc."),
+                                            QStringLiteral("This task has already ended")});
                  task->insert(QStringLiteral("status"), QStringLiteral("HUY"));
                  task->insert(QStringLiteral("cancelled_by_name"), caller->fullName);
                  task->insert(QStringLiteral("overdue"), false);
@@ -332,7 +343,9 @@ void installTaskControlSwitches(StandInServer &control, SampleStore &store)
                    const bool done = body.value(QStringLiteral("done")).toBool(true);
                    if (!finishSampleTask(*self, request.param(QStringLiteral("taskId")), done,
                                          body.value(QStringLiteral("note")).toString()))
-                       return Reply::error(404, QStringLiteral("NOT_FOUND"), QStringLiteral("No open task with that id"));
+                       return Reply::refusal(404, QStringLiteral("NOT_FOUND"),
+                                             {QStringLiteral("Không có việc nào đang mở với mã này."),
+                                              QStringLiteral("No open task with that id")});
                    return Reply::json(QJsonObject{{QStringLiteral("finished"), true}});
                });
 }

@@ -624,7 +624,7 @@ std::optional<Reply> refuseHrAccess(const SampleStore &store, const RecordedRequ
         return SampleStore::unauthorized();
     const bool allowed = account->role == u"OWNER" || account->permissions.contains(need);
     if (request.param(QStringLiteral("id")) != account->storeId || !allowed)
-        return Reply::error(403, QStringLiteral("FORBIDDEN"), QStringLiteral("Not allowed"));
+        return Reply::refusal(403, QStringLiteral("FORBIDDEN"), notAllowedWording());
     return std::nullopt;
 }
 

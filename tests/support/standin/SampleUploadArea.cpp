@@ -33,12 +33,14 @@ void installUploadArea(SampleStore &store)
                  if (!account)
                      return SampleStore::unauthorized();
                  if (account->storeId != request.param(QStringLiteral("store")))
-                     return Reply::error(403, QStringLiteral("FORBIDDEN"));
+                     return Reply::refusal(403, QStringLiteral("FORBIDDEN"), notAllowedWording());
                  const auto file = request.part(QStringLiteral("file"));
                  if (!file || file->data.isEmpty())
-                     return Reply::error(400, QStringLiteral("FILE_REQUIRED"));
+                     return Reply::refusal(400, QStringLiteral("FILE_REQUIRED"),
+                                           {QStringLiteral("Cần chọn một tệp."), QStringLiteral("A file is required.")});
                  if (file->data.size() > maxUploadBytes)
-                     return Reply::error(413, QStringLiteral("FILE_TOO_LARGE"));
+                     return Reply::refusal(413, QStringLiteral("FILE_TOO_LARGE"),
+                                           {QStringLiteral("Tệp quá lớn."), QStringLiteral("The file is too large.")});
                  QString extension = file->fileName.section(QLatin1Char('.'), -1).toLower();
                  if (extension.isEmpty() || !extension.contains(QRegularExpression(QStringLiteral("^[a-z0-9]{1,5}$"))))
                      extension = QStringLiteral("bin");
@@ -55,7 +57,7 @@ void installUploadArea(SampleStore &store)
     store.on(QStringLiteral("GET"), QStringLiteral("/uploaded/{name}"), [images](const RecordedRequest &request) {
         const auto found = images->constFind(request.param(QStringLiteral("name")));
         if (found == images->constEnd())
-            return Reply::error(404, QStringLiteral("NOT_FOUND"));
+            return Reply::refusal(404, QStringLiteral("NOT_FOUND"), notFoundWording());
         return Reply::raw(found->bytes, found->contentType.isEmpty() ? QByteArray("application/octet-stream")
                                                                      : found->contentType);
     });

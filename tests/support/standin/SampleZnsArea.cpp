@@ -241,7 +241,7 @@ std::optional<Reply> refuseZnsAccess(const SampleStore &store, const RecordedReq
     if (!account)
         return SampleStore::unauthorized();
     if (request.param(QStringLiteral("id")) != account->storeId || (write && account->role != u"OWNER"))
-        return Reply::error(403, QStringLiteral("FORBIDDEN"), QStringLiteral("Not allowed"));
+        return Reply::refusal(403, QStringLiteral("FORBIDDEN"), notAllowedWording());
     return std::nullopt;
 }
 
@@ -309,8 +309,9 @@ void installZnsArea(SampleStore &store)
         if (!request.json.isObject() || keys.size() != 1
             || (keys.first() != u"order_received_enabled" && keys.first() != u"on_site_ready_enabled")
             || !change.value(keys.first()).isBool())
-            return Reply::error(400, QStringLiteral("VALIDATION_ERROR"),
-                                QStringLiteral("Exactly one known switch with true or false is required"));
+            return Reply::refusal(400, QStringLiteral("VALIDATION_ERROR"),
+                                  {QStringLiteral("Cần đúng một công tắc đã biết, giá trị true hoặc false."),
+                                   QStringLiteral("Exactly one known switch with true or false is required")});
         const QString storeId = request.param(QStringLiteral("id"));
         ZnsSampleHolder &holder = holderOf(*self);
         QJsonObject switches = switchesOf(holder, storeId);
@@ -329,7 +330,9 @@ void installZnsArea(SampleStore &store)
         const QRegularExpressionMatch match = monthKey.match(key);
         const QDate first = match.hasMatch() ? QDate(match.captured(1).toInt(), match.captured(2).toInt(), 1) : QDate();
         if (!first.isValid())
-            return Reply::error(400, QStringLiteral("VALIDATION_ERROR"), QStringLiteral("month must be YYYY-MM"));
+            return Reply::refusal(400, QStringLiteral("VALIDATION_ERROR"),
+                                  {QStringLiteral("Tháng phải viết dạng YYYY-MM."),
+                                   QStringLiteral("month must be YYYY-MM")});
         const QDate today = QDateTime::currentDateTimeUtc().toTimeZone(storeZone).date();
         const int back = (today.year() - first.year()) * 12 + today.month() - first.month();
         return Reply::json(usageMonth(first, back < 0 ? 99 : back));
@@ -345,11 +348,15 @@ void installZnsArea(SampleStore &store)
                      return *refused;
                  ZnsSampleHolder &holder = holderOf(*self);
                  if (!holder.topUpOpen)
-                     return Reply::error(409, QStringLiteral("TOPUP_CLOSED"), QStringLiteral("Online top-up is closed"));
+                     return Reply::refusal(409, QStringLiteral("TOPUP_CLOSED"),
+                                           {QStringLiteral("Nạp tiền trực tuyến đang tạm đóng."),
+                                            QStringLiteral("Online top-up is closed")});
                  const QJsonValue amount = request.jsonObject().value(QStringLiteral("amount"));
                  const QJsonArray offered = walletDocument(holder).value(QStringLiteral("topup_amounts")).toArray();
                  if (!amount.isDouble() || !offered.contains(QJsonValue(amount.toDouble())))
-                     return Reply::error(400, QStringLiteral("VALIDATION_ERROR"), QStringLiteral("amount is not offered"));
+                     return Reply::refusal(400, QStringLiteral("VALIDATION_ERROR"),
+                                           {QStringLiteral("Không có mức nạp này."),
+                                            QStringLiteral("amount is not offered")});
                  const QString id = QStringLiteral("topup-%1").arg(holder.nextTopUp++);
                  const QString content = QStringLiteral("QUOVEN NAP %1").arg(id.toUpper().remove(u'-'));
                  const qint64 value = qint64(amount.toDouble());
@@ -374,7 +381,9 @@ void installZnsArea(SampleStore &store)
                      return *refused;
                  const QJsonObject *topUp = findTopUp(holderOf(*self), request.param(QStringLiteral("topUpId")));
                  if (!topUp)
-                     return Reply::error(404, QStringLiteral("NOT_FOUND"), QStringLiteral("No such top-up"));
+                     return Reply::refusal(404, QStringLiteral("NOT_FOUND"),
+                                           {QStringLiteral("Không có lần nạp tiền này."),
+                                            QStringLiteral("No such top-up")});
                  return Reply::json(*topUp);
              });
 }
@@ -385,14 +394,18 @@ void installZnsControlSwitches(StandInServer &control, SampleStore &store)
     control.on(QStringLiteral("POST"), QStringLiteral("/control/zns-topup/{status}"), [self](const RecordedRequest &request) {
         const QString status = request.param(QStringLiteral("status")).toUpper();
         if (status != u"PAID" && status != u"EXPIRED" && status != u"CANCELLED")
-            return Reply::error(400, QStringLiteral("UNKNOWN_STATUS"));
+            return Reply::refusal(400, QStringLiteral("UNKNOWN_STATUS"),
+                                  {QStringLiteral("Trạng thái không hợp lệ."), QStringLiteral("Unknown status")});
         return settleLatestZnsTopUp(*self, status) ? Reply::json(QJsonObject{{QStringLiteral("status"), status}})
-                                                   : Reply::error(409, QStringLiteral("NO_OPEN_TOPUP"));
+                                                   : Reply::refusal(409, QStringLiteral("NO_OPEN_TOPUP"),
+                                                                    {QStringLiteral("Không có lần nạp tiền nào đang chờ."),
+                                                                     QStringLiteral("There is no top-up waiting.")});
     });
     control.on(QStringLiteral("POST"), QStringLiteral("/control/zns-topup-open/{mode}"), [self](const RecordedRequest &request) {
         const QString mode = request.param(QStringLiteral("mode"));
         if (mode != u"on" && mode != u"off")
-            return Reply::error(400, QStringLiteral("UNKNOWN_MODE"));
+            return Reply::refusal(400, QStringLiteral("UNKNOWN_MODE"),
+                                  {QStringLiteral("Chế độ không hợp lệ."), QStringLiteral("Unknown mode")});
         setZnsTopUpOpen(*self, mode == u"on");
         return Reply::json(QJsonObject{{QStringLiteral("topup_available"), mode == u"on"}});
     });

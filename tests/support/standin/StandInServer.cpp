@@ -56,6 +56,13 @@ const char *faultName(Fault fault)
     return "";
 }
 
+// What the server says to a path it has no route for.
+Reply noSuchRoute()
+{
+    return Reply::refusal(404, QStringLiteral("NOT_FOUND"),
+                          {QStringLiteral("Máy chủ không có đường dẫn này."), QStringLiteral("The server has no such path.")});
+}
+
 void sendNow(QTcpSocket *socket, const Reply &reply, bool keepAlive, bool headOnly)
 {
     if (reply.fault == Fault::refuse) {
@@ -352,7 +359,7 @@ bool StandInServer::handle(const QHttpServerRequest &request, QTcpSocket *socket
     if (recorded.webSocketUpgrade)
         return handleUpgrade(recorded, socket);
 
-    const Reply reply = replyFor(recorded);
+    const Reply reply = replyFor(recorded).inLanguageOf(recorded);
     dispatch(socket, reply, recorded);
     record(recorded);
     return true;
@@ -364,7 +371,7 @@ bool StandInServer::handleUpgrade(RecordedRequest &recorded, QTcpSocket *socket)
         UpgradeRule &rule = m_upgradeRules[i];
         if (!rule.pattern.match(recorded.rawPath))
             continue;
-        const Reply reply = rule.reply;
+        const Reply reply = rule.reply.inLanguageOf(recorded);
         if (rule.remaining > 0 && --rule.remaining == 0)
             m_upgradeRules.removeAt(i);
         qCDebug(lcStandIn, "[standin] websocket upgrade %s refused with %d", qPrintable(recorded.path),
@@ -382,14 +389,13 @@ bool StandInServer::handleUpgrade(RecordedRequest &recorded, QTcpSocket *socket)
         if (const std::optional<Reply> refusal = check(recorded)) {
             qCDebug(lcStandIn, "[standin] websocket upgrade %s refused with %d", qPrintable(recorded.path),
                     refusal->status);
-            sendNow(socket, *refusal, false, false);
+            sendNow(socket, refusal->inLanguageOf(recorded), false, false);
             record(recorded);
             return false;
         }
     }
     if (!recorded.rawPath.startsWith(QLatin1String("/ws/"))) {
-        sendNow(socket, Reply::json(QJsonObject{{QStringLiteral("error"), QStringLiteral("NOT_FOUND")}}, 404),
-                false, false);
+        sendNow(socket, noSuchRoute().inLanguageOf(recorded), false, false);
         record(recorded);
         return false;
     }
@@ -437,7 +443,7 @@ Reply StandInServer::replyFor(RecordedRequest &recorded)
     }
     if (std::optional<Reply> reply = m_routes.answer(recorded))
         return *reply;
-    return Reply::json(QJsonObject{{QStringLiteral("error"), QStringLiteral("NOT_FOUND")}}, 404);
+    return noSuchRoute();
 }
 
 void StandInServer::dispatch(QTcpSocket *socket, const Reply &reply, const RecordedRequest &request)

@@ -26,8 +26,10 @@ class WebSocketSession;
 // record of every request, scripted faults, and websocket sessions the test
 // drives frame by frame. Runs in the caller's event loop; nothing blocks.
 //
-// Unknown routes answer 404 {"error":"NOT_FOUND"}. Websocket upgrades are
-// accepted for paths under "/ws/" unless refused by refuseUpgrades.
+// Unknown routes answer 404 {"error":{"code":"NOT_FOUND","message":…}}.
+// Websocket upgrades are accepted for paths under "/ws/" unless refused by
+// refuseUpgrades. Every answer goes out in the language the request asks
+// for (Reply::inLanguageOf).
 class StandInServer : public QObject {
     Q_OBJECT
 
