@@ -324,6 +324,69 @@ private Q_SLOTS:
         QVERIFY(openTopUpDialog());
     }
 
+    // The desktop's opener may take a moment to answer: presses meanwhile
+    // open nothing more, and the page can be opened again once it answered.
+    void thePaymentPageOpensOnceWhileTheOpenerAnswers()
+    {
+        const QString checkout = QStringLiteral("https://pay.quoven.example/checkout/t-9");
+        const QJsonObject created{{QStringLiteral("id"), QStringLiteral("t-9")},
+                                  {QStringLiteral("amount"), 50000},
+                                  {QStringLiteral("checkout_url"), checkout},
+                                  {QStringLiteral("expires_at"),
+                                   f->net->clock.now().addSecs(600).toString(Qt::ISODate)}};
+        f->net->server.on(QStringLiteral("POST"), topUps, Reply::json(created, 201));
+        ZnsTopUpDialog *dialog = startTopUp(showCard(), 50000);
+        QVERIFY(dialog);
+        FakeUrlLauncher &launcher = *f->net->platform->urlLauncher;
+        launcher.answer.hold();
+        click(visibleChild<AccentButton>(dialog, QStringLiteral("zns-nap-mo-trang")));
+        QCOMPARE(launcher.requested, QList<QUrl>{QUrl(checkout)});
+        for (int press = 0; press < 2; ++press) {
+            auto *open = visibleChild<AccentButton>(dialog, QStringLiteral("zns-nap-mo-trang"));
+            QVERIFY(open);
+            QVERIFY(!open->isPressEnabled());
+            click(open);
+        }
+        runPostedWork();
+        QCOMPARE(launcher.requested, QList<QUrl>{QUrl(checkout)});
+        launcher.answer.release();
+        QTRY_VERIFY(visibleChild<AccentButton>(dialog, QStringLiteral("zns-nap-mo-trang"))->isPressEnabled());
+        QVERIFY(!visibleChild(dialog, QStringLiteral("zns-nap-loi")));
+        click(visibleChild<AccentButton>(dialog, QStringLiteral("zns-nap-mo-trang")));
+        QCOMPARE(launcher.requested, (QList<QUrl>{QUrl(checkout), QUrl(checkout)}));
+    }
+
+    // A top-up being created belongs to the app, not to the card that asked
+    // for it: a card built after the page was left and opened again holds
+    // its amounts until the creation has answered, so one top-up goes out.
+    void aTopUpBeingCreatedHoldsACardBuiltAgain()
+    {
+        ZnsWalletCard *card = showCard();
+        f->net->server.holdAnswers(topUps);
+        click(visibleChild<SecondaryButton>(card, QStringLiteral("zns-vi-nap-50000")));
+        QTRY_COMPARE_WITH_TIMEOUT(f->net->server.answersHeld(), 1, settleTimeoutMs);
+        // The page is left: the card goes; a new one is built on the return.
+        f->window.reset();
+        card = showCard();
+        QVERIFY(card);
+        auto *amount = visibleChild<SecondaryButton>(card, QStringLiteral("zns-vi-nap-100000"));
+        QVERIFY(!amount->isEnabled());
+        click(amount);
+        click(visibleChild<SecondaryButton>(card, QStringLiteral("zns-vi-nap-50000")));
+        QVERIFY(roundTrip(f->net->server));
+        QCOMPARE(f->requestCount(QStringLiteral("POST"), topUps), 1);
+        f->net->server.releaseHeldAnswers();
+        QTRY_VERIFY(visibleChild<SecondaryButton>(card, QStringLiteral("zns-vi-nap-100000"))->isEnabled());
+        QCOMPARE(f->requestCount(QStringLiteral("POST"), topUps), 1);
+        // The card that asked is gone: its top-up's dialog does not open
+        // over the new one, and a new press is a top-up of its own.
+        QVERIFY(!openTopUpDialog());
+        QVERIFY(startTopUp(card, 100000));
+        QCOMPARE(f->net->server.requestsTo(QStringLiteral("POST"), topUps).last().jsonObject(),
+                 QJsonObject({{QStringLiteral("amount"), 100000.0}}));
+        QCOMPARE(f->requestCount(QStringLiteral("POST"), topUps), 2);
+    }
+
     void aFailedCreationShowsItsSentenceAndFreesTheAmounts()
     {
         ZnsWalletCard *card = showCard();
