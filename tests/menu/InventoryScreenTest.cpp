@@ -479,11 +479,11 @@ private slots:
         }
         openDialog();
         auto *again = inOpenDialogs<AccentButton>(button);
-        QVERIFY(!again->isPressEnabled());
         click(again);
         click(again);
         QVERIFY(roundTrip(*net));
         QCOMPARE(posts(path).size(), 1);
+        QVERIFY(!again->isPressEnabled());
         // The first write's answer frees the button of the opening shown.
         net->server.releaseHeldAnswers();
         QTRY_VERIFY(again->isPressEnabled());

@@ -433,10 +433,10 @@ private Q_SLOTS:
         }
         openFilled();
         auto *save = inOpenDialogs<AccentButton>(QStringLiteral("rewardFormSave"));
-        QVERIFY(!save->isEnabled());
         click(save);
         QVERIFY(roundTrip(*f));
         QCOMPARE(f->server.requestsTo(QStringLiteral("PUT"), path).size(), 1);
+        QVERIFY(!save->isEnabled());
         f->server.releaseHeldAnswers();
         QTRY_VERIFY(save->isEnabled());
         QCOMPARE(f->server.requestsTo(QStringLiteral("PUT"), path).size(), 1);

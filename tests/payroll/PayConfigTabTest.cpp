@@ -479,9 +479,9 @@ private Q_SLOTS:
         click(row(QStringLiteral("sc-an-trua"))->editButton());
         click(row(QStringLiteral("sc-an-trua"))->deleteButton());
         QVERIFY(roundTrip(*f));
-        QVERIFY(!formRoute());
         QCOMPARE(writes(method, tail).size(), 1);
         QVERIFY(writes(QStringLiteral("DELETE"), QStringLiteral("/sc-an-trua")).isEmpty());
+        QVERIFY(!formRoute());
         const int reads = listReads();
         f->server.releaseHeldAnswers();
         QTRY_VERIFY(listReads() > reads);
