@@ -705,6 +705,35 @@ private Q_SLOTS:
         QVERIFY(f->container->read(payslipsProvider(tabMonthPeriod(0))).isLoading);
     }
 
+    // A calculation under way is the app's: the page left and built again
+    // keeps the period's actions off until it has answered, so the period
+    // is calculated once.
+    void aCalculationOutHoldsAPageBuiltAgain()
+    {
+        open();
+        choose(tabMonthPeriod(0));
+        const QString generate = periodPath(tabMonthPeriod(0), "/generate");
+        f->server.on(QStringLiteral("POST"), generate, Reply::json(QJsonArray()));
+        f->server.holdAnswers(generate);
+        click(inPanel("payPeriodCalculate"));
+        QTRY_COMPARE_WITH_TIMEOUT(f->server.answersHeld(), 1, settleTimeoutMs);
+        delete tab.data();
+        tab = new PayPeriodsTab(*f->container);
+        stack->insertWidget(0, tab);
+        stack->setCurrentWidget(tab);
+        QVERIFY(QTest::qWaitFor([this] { return panel() != nullptr; }));
+        choose(tabMonthPeriod(0));
+        waitShown(tabMonthPeriod(0));
+        QVERIFY(!inPanel("payPeriodCalculate")->isEnabled());
+        click(inPanel("payPeriodCalculate"));
+        QVERIFY(roundTrip(*f));
+        QCOMPARE(sent(QStringLiteral("POST"), generate), 1);
+        f->server.releaseHeldAnswers();
+        QVERIFY(QTest::qWaitFor([] { return resultShown(true); }));
+        QTRY_VERIFY(inPanel("payPeriodCalculate") && inPanel("payPeriodCalculate")->isEnabled());
+        QCOMPARE(sent(QStringLiteral("POST"), generate), 1);
+    }
+
     // The server made the period or the payslips: any 2xx answer is a
     // success, whatever its body.
     void anUnexpectedReplyIsStillASuccess_data()
