@@ -65,6 +65,19 @@ class ZnsWalletTopUpTest : public QObject
         return dialog;
     }
 
+    // A top-up whose reply holds only a payment page and a 10 minutes'
+    // expiry, and its dialog.
+    ZnsTopUpDialog *startCheckoutTopUp(const QString &checkout)
+    {
+        const QJsonObject created{{QStringLiteral("id"), QStringLiteral("t-9")},
+                                  {QStringLiteral("amount"), 50000},
+                                  {QStringLiteral("checkout_url"), checkout},
+                                  {QStringLiteral("expires_at"),
+                                   f->net->clock.now().addSecs(600).toString(Qt::ISODate)}};
+        f->net->server.on(QStringLiteral("POST"), topUps, Reply::json(created, 201));
+        return startTopUp(showCard(), 50000);
+    }
+
     int statusRequests() const { return f->requestCount(QStringLiteral("GET"), topUp); }
 
     // Moves the virtual clock by `step`; a status request the step set off
@@ -292,14 +305,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, checkout);
         QFETCH(bool, button);
-        const QJsonObject created{{QStringLiteral("id"), QStringLiteral("t-9")},
-                                  {QStringLiteral("amount"), 50000},
-                                  {QStringLiteral("checkout_url"), checkout},
-                                  {QStringLiteral("expires_at"),
-                                   f->net->clock.now().addSecs(600).toString(Qt::ISODate)}};
-        f->net->server.on(QStringLiteral("POST"), topUps, Reply::json(created, 201));
-        ZnsWalletCard *card = showCard();
-        ZnsTopUpDialog *dialog = startTopUp(card, 50000);
+        ZnsTopUpDialog *dialog = startCheckoutTopUp(checkout);
         QVERIFY(dialog);
         // With no code or transfer details only the instruction and the wait line show.
         QVERIFY(!visibleChild(dialog, QStringLiteral("zns-nap-qr")));
@@ -329,13 +335,7 @@ private Q_SLOTS:
     void thePaymentPageOpensOnceWhileTheOpenerAnswers()
     {
         const QString checkout = QStringLiteral("https://pay.quoven.example/checkout/t-9");
-        const QJsonObject created{{QStringLiteral("id"), QStringLiteral("t-9")},
-                                  {QStringLiteral("amount"), 50000},
-                                  {QStringLiteral("checkout_url"), checkout},
-                                  {QStringLiteral("expires_at"),
-                                   f->net->clock.now().addSecs(600).toString(Qt::ISODate)}};
-        f->net->server.on(QStringLiteral("POST"), topUps, Reply::json(created, 201));
-        ZnsTopUpDialog *dialog = startTopUp(showCard(), 50000);
+        ZnsTopUpDialog *dialog = startCheckoutTopUp(checkout);
         QVERIFY(dialog);
         FakeUrlLauncher &launcher = *f->net->platform->urlLauncher;
         launcher.answer.hold();
