@@ -109,4 +109,14 @@ namespace {
 const AppResetListEntry inventoryLists{&inventoryItemsProvider};
 }  // namespace
 
+QString stockMoveWriteName(const QString &itemId)
+{
+    return QStringLiteral("stock.move|") + itemId;
+}
+
+QString newIngredientWriteName(const QString &storeId)
+{
+    return QStringLiteral("stock.newItem|") + storeId;
+}
+
 }  // namespace quoven

@@ -43,4 +43,12 @@ QByteArray inventoryAdjustBody(const QString &clientRequestId, const QString &no
 QCoro::Task<> adjustInventoryItem(std::shared_ptr<ReportListsRepository> repository, QString itemId,
                                   QString clientRequestId, QString note, double quantity, QString type);
 
+// The names of the stock writes among the writes under way
+// (core/state/WritesUnderWay.h): one move of an item at a time, and one new
+// ingredient of a store at a time, whichever dialog sent it. The request id
+// of a move belongs to its dialog, so a dialog closed while its move is out
+// and opened again would otherwise send the same move under a new id.
+QString stockMoveWriteName(const QString &itemId);
+QString newIngredientWriteName(const QString &storeId);
+
 }  // namespace quoven

@@ -5,7 +5,9 @@
 #include "core/net/ApiPath.h"
 #include "core/net/OrderedJson.h"
 #include "core/net/RequestOptions.h"
+#include "core/session/SessionHolder.h"
 #include "core/session/SignedInUser.h"
+#include "core/state/WritesUnderWay.h"
 
 #include <QLoggingCategory>
 
@@ -81,6 +83,14 @@ QCoro::Task<> deletePayPeriodRequest(std::shared_ptr<HrRepository> repository, Q
     co_await repository->del(storeId, segments);
 }
 
-const StateProvider<bool> payPeriodWriteRunningProvider("payPeriodWriteRunning", [](Ref &) { return false; });
+QString payPeriodWriteName(const QString &storeId)
+{
+    return QStringLiteral("payroll.periods|") + storeId;
+}
+
+const Provider<bool> payPeriodWriteRunningProvider("payPeriodWriteRunning", [](Ref &ref) {
+    const QString storeId = ref.watch(currentStoreIdProvider);
+    return ref.watch(writesUnderWayProvider).contains(payPeriodWriteName(storeId));
+});
 
 }  // namespace quoven

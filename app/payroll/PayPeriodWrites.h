@@ -34,8 +34,11 @@ QCoro::Task<> lockPayPeriodRequest(std::shared_ptr<HrRepository> repository, QSt
 // DELETE ".../{periodId}"; the reply is not read.
 QCoro::Task<> deletePayPeriodRequest(std::shared_ptr<HrRepository> repository, QString storeId, QString periodId);
 
-// True while a pay-period write runs (creation included): they run one at a
-// time, and the period controls are off meanwhile.
-extern const StateProvider<bool> payPeriodWriteRunningProvider;
+// The name of the store's pay-period writes among the writes under way
+// (core/state/WritesUnderWay.h): they run one at a time, creation included.
+QString payPeriodWriteName(const QString &storeId);
+// True while a pay-period write of the current store runs; the period
+// controls are off meanwhile, on every page that shows them.
+extern const Provider<bool> payPeriodWriteRunningProvider;
 
 }  // namespace quoven

@@ -260,4 +260,9 @@ QSet<QString> ownEmployeeIds(const QList<Employee> &employees, const std::option
     return own;
 }
 
+QString newRewardPenaltyWriteName(const QString &storeId)
+{
+    return QStringLiteral("payroll.newRewardPenalty|") + storeId;
+}
+
 }  // namespace quoven

@@ -74,6 +74,11 @@ QCoro::Task<> putBonusTier(std::shared_ptr<HrRepository> repository, QString sto
 QCoro::Task<> putViolationRule(std::shared_ptr<HrRepository> repository, QString storeId, ViolationRule rule);
 QCoro::Task<> putViolationCount(std::shared_ptr<HrRepository> repository, QString storeId, ViolationCount count);
 
+// The name of a new tier or rule among the writes under way
+// (core/state/WritesUnderWay.h): a PUT without an id creates one each time
+// it arrives, so one such create runs at a time.
+QString newRewardPenaltyWriteName(const QString &storeId);
+
 // DELETE one tier, rule or count by id (an empty id is refused unsent), then
 // the list it was in is reloaded.
 QCoro::Task<> deleteBonusTier(ProviderContainer &container, BonusTier tier);

@@ -121,4 +121,9 @@ QCoro::Task<> deleteSalaryComponentRequest(std::shared_ptr<HrRepository> reposit
     co_await repository->del(storeId, segments);
 }
 
+QString salaryComponentWriteName(const QString &storeId)
+{
+    return QStringLiteral("payroll.salaryComponents|") + storeId;
+}
+
 }  // namespace quoven

@@ -55,4 +55,8 @@ QCoro::Task<> updateSalaryComponent(std::shared_ptr<HrRepository> repository, QS
 QCoro::Task<> deleteSalaryComponentRequest(std::shared_ptr<HrRepository> repository, QString storeId,
                                            QString componentId);
 
+// The name of a write of the store's components among the writes under way
+// (core/state/WritesUnderWay.h): the list takes one write at a time.
+QString salaryComponentWriteName(const QString &storeId);
+
 }  // namespace quoven

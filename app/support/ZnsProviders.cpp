@@ -40,4 +40,9 @@ namespace {
 const AppResetListEntry znsResetEntry{&znsSettingsProvider, &znsUsageProvider, &znsWalletProvider};
 }  // namespace
 
+QString znsTopUpWriteName(const QString &storeId)
+{
+    return QStringLiteral("zns.topUp|") + storeId;
+}
+
 }  // namespace quoven

@@ -16,4 +16,8 @@ extern const AsyncProvider<ZnsSettings> znsSettingsProvider;
 extern const AsyncFamily<ZnsUsageMonth> znsUsageProvider;
 extern const AsyncProvider<ZnsWallet> znsWalletProvider;
 
+// The name of a top-up of the store being created, among the writes under
+// way (core/state/WritesUnderWay.h): one at a time per store.
+QString znsTopUpWriteName(const QString &storeId);
+
 }  // namespace quoven

@@ -96,12 +96,19 @@ class InventoryScreenTest : public QObject
         window = std::make_unique<QWidget>();
         auto *box = new QVBoxLayout(window.get());
         box->setContentsMargins(0, 0, 0, 0);
+        openScreen();
+        QVERIFY(showWindow(*window, size));
+    }
+    // The page as the router builds it on each visit: a screen of its own
+    // over the same container, in place of the one shown.
+    void openScreen()
+    {
+        delete screen.data();
         InventoryScreen::Settings settings;
         settings.searchText = &inventoryTestSearch;
         settings.clearSearchText = [](ProviderContainer &c) { c.notifier(inventoryTestSearch).set(QString()); };
         screen = new InventoryScreen(*net->container, settings);
-        box->addWidget(screen);
-        QVERIFY(showWindow(*window, size));
+        window->layout()->addWidget(screen);
     }
     // Lets the list load, moving the clock so the client's retries run.
     void settle() { QVERIFY(settleLoads(*net)); }
@@ -422,6 +429,66 @@ private slots:
         QTRY_VERIFY(!inOpenDialogs<AccentButton>(QStringLiteral("stock-apply")));
         QCOMPARE(posts(path).size(), 1);
         QCOMPARE(QString::fromUtf8(posts(path).first().body).left(32), QStringLiteral("{\"type\":\"IMPORT\",\"quantity\":1,\"n"));
+    }
+
+    // A stock write under way is the app's, not its dialog's: the dialog
+    // closed while the write is out (and the page left and opened again)
+    // leaves it running, and the next opening holds its button until it
+    // has answered, so the stock moves once, and one ingredient is added.
+    void aWriteOutHoldsTheNextOpening_data()
+    {
+        QTest::addColumn<QString>("write");
+        QTest::addColumn<bool>("leavePage");
+        QTest::newRow("stock move, dialog cancelled") << QStringLiteral("move") << false;
+        QTest::newRow("stock move, page left and opened again") << QStringLiteral("move") << true;
+        QTest::newRow("restock, page left and opened again") << QStringLiteral("restock") << true;
+        QTest::newRow("new ingredient, dialog cancelled") << QStringLiteral("ingredient") << false;
+        QTest::newRow("new ingredient, page left and opened again") << QStringLiteral("ingredient") << true;
+    }
+    void aWriteOutHoldsTheNextOpening()
+    {
+        QFETCH(QString, write);
+        QFETCH(bool, leavePage);
+        start(itemsReply(mixedItems));
+        QVERIFY(waitItems());
+        const bool ingredient = write == u"ingredient";
+        const QString path = ingredient ? inventoryScreenItemsPath : QStringLiteral("/inventory/items/low-days/adjust");
+        const QString button = ingredient ? QStringLiteral("ingredient-add") : QStringLiteral("stock-apply");
+        const QString cancel = ingredient ? QStringLiteral("ingredient-cancel") : QStringLiteral("stock-cancel");
+        net->server.on(QStringLiteral("POST"), path, Reply::json(QJsonObject{}, ingredient ? 201 : 200));
+        const auto openDialog = [&] {
+            if (ingredient)
+                click(screen->addButton());
+            else if (write == u"restock")
+                click(screen->restockButton());
+            else
+                click(listed(QStringLiteral("inventory-row-low-days")));
+            QTRY_VERIFY(inOpenDialogs<AccentButton>(button));
+            if (ingredient)
+                typeInto(inOpenDialogs<AppTextField>(QStringLiteral("ingredient-name")), QStringLiteral("Bot ngot"));
+        };
+        net->server.holdAnswers(path);
+        openDialog();
+        click(inOpenDialogs<AccentButton>(button));
+        QTRY_COMPARE_WITH_TIMEOUT(net->server.answersHeld(), 1, settleTimeoutMs);
+        click(inOpenDialogs<SecondaryButton>(cancel));
+        QTRY_VERIFY(!inOpenDialogs(button));
+        if (leavePage) {
+            openScreen();
+            QVERIFY(waitItems());
+        }
+        openDialog();
+        auto *again = inOpenDialogs<AccentButton>(button);
+        click(again);
+        click(again);
+        QVERIFY(roundTrip(*net));
+        QCOMPARE(posts(path).size(), 1);
+        QVERIFY(!again->isPressEnabled());
+        // The first write's answer frees the button of the opening shown.
+        net->server.releaseHeldAnswers();
+        QTRY_VERIFY(again->isPressEnabled());
+        QCOMPARE(posts(path).size(), 1);
+        QVERIFY(!resultRoute());
     }
 
     void restockOnEmptyOrFailedList_data()

@@ -397,6 +397,51 @@ private Q_SLOTS:
                                                R"("max_per_period":0,"is_active":false})"));
     }
 
+    // A PUT without an id creates a tier each time it arrives: a form
+    // closed while its save is out (and the tab built again) leaves the
+    // save running, and the next opening of the add form holds Save until
+    // it has answered, so one tier is created.
+    void aNewTierBeingSavedHoldsTheNextOpening_data()
+    {
+        QTest::addColumn<bool>("rebuildTab");
+        QTest::newRow("form cancelled") << false;
+        QTest::newRow("form cancelled, tab built again") << true;
+    }
+    void aNewTierBeingSavedHoldsTheNextOpening()
+    {
+        QFETCH(bool, rebuildTab);
+        open();
+        const QString path = hr(QStringLiteral("/bonus-tiers"));
+        const auto openFilled = [this] {
+            click(tab->findChild<ContentButton *>(QStringLiteral("addReward")));
+            QVERIFY(QTest::qWaitFor([] { return inOpenDialogs(QStringLiteral("addRewardPenaltyForm")) != nullptr; }));
+            QTest::keyClicks(inOpenDialogs<AppTextField>(QStringLiteral("rewardFormThreshold"))->lineEdit(),
+                             QStringLiteral("4"));
+            QTest::keyClicks(inOpenDialogs<AppTextField>(QStringLiteral("rewardFormAmount"))->lineEdit(),
+                             QStringLiteral("150000"));
+        };
+        f->server.holdAnswers(path);
+        openFilled();
+        click(inOpenDialogs(QStringLiteral("rewardFormSave")));
+        QTRY_COMPARE_WITH_TIMEOUT(f->server.answersHeld(), 1, settleTimeoutMs);
+        click(inOpenDialogs(QStringLiteral("rewardFormCancel")));
+        QVERIFY(QTest::qWaitFor([] { return inOpenDialogs(QStringLiteral("addRewardPenaltyForm")) == nullptr; }));
+        if (rebuildTab) {
+            tab = std::make_unique<BonusPenaltyTab>(*f->container);
+            QVERIFY(showWindow(*tab, QSize(800, 1200)));
+            QVERIFY(QTest::qWaitFor([this] { return row("tierRow-bt-tot") != nullptr; }));
+        }
+        openFilled();
+        auto *save = inOpenDialogs<AccentButton>(QStringLiteral("rewardFormSave"));
+        click(save);
+        QVERIFY(roundTrip(*f));
+        QCOMPARE(f->server.requestsTo(QStringLiteral("PUT"), path).size(), 1);
+        QVERIFY(!save->isEnabled());
+        f->server.releaseHeldAnswers();
+        QTRY_VERIFY(save->isEnabled());
+        QCOMPARE(f->server.requestsTo(QStringLiteral("PUT"), path).size(), 1);
+    }
+
     void aFailedSaveKeepsTheForm()
     {
         open();

@@ -3,6 +3,7 @@
 #include "payroll/PayPeriodWrites.h"
 #include "payroll/PayrollPeriod.h"
 #include "core/state/ProviderContainer.h"
+#include "core/state/WritesUnderWay.h"
 #include "payroll/ui/NewPayPeriodDialog.h"
 #include "payroll/ui/PayPeriodsTab.h"
 #include "support/SampleOwner.h"
@@ -205,10 +206,10 @@ private Q_SLOTS:
     void saveWaitsForAnotherWrite()
     {
         open(QDateTime(QDate(2027, 1, 10), QTime(5, 0), Qt::UTC));
-        f->container->notifier(payPeriodWriteRunningProvider).set(true);
+        WriteUnderWay other = WriteUnderWay::start(*f->container, payPeriodWriteName(SampleStore::storeId()));
         QVERIFY(!saveOn());
         QVERIFY(!errorShown());
-        f->container->notifier(payPeriodWriteRunningProvider).set(false);
+        other.finish();
         QVERIFY(saveOn());
     }
 

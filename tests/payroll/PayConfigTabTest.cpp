@@ -443,6 +443,54 @@ private Q_SLOTS:
         QVERIFY(writes(QStringLiteral("DELETE"), QStringLiteral("/sc-an-trua")).isEmpty());
     }
 
+    // A write of the list under way is the app's, not the tab's: a tab built
+    // again after the page was left holds Add, Edit and Delete until it has
+    // answered, so an item being added is not sent a second time.
+    void aWriteOutHoldsATabBuiltAgain_data()
+    {
+        QTest::addColumn<bool>("adding");
+        QTest::newRow("an item being added") << true;
+        QTest::newRow("an item being deleted") << false;
+    }
+    void aWriteOutHoldsATabBuiltAgain()
+    {
+        QFETCH(bool, adding);
+        open();
+        const QString path = adding ? hr(QStringLiteral("/salary-components"))
+                                    : hr(QStringLiteral("/salary-components/sc-xang-xe"));
+        const QString method = adding ? QStringLiteral("POST") : QStringLiteral("DELETE");
+        const QString tail = adding ? QString() : QStringLiteral("/sc-xang-xe");
+        f->server.holdAnswers(path, 1);
+        if (adding) {
+            add();
+            field("componentName")->setText(QStringLiteral("Chuyên cần"));
+            field("componentAmount")->setText(QStringLiteral("300000"));
+            pressSave();
+        } else {
+            click(row(QStringLiteral("sc-xang-xe"))->deleteButton());
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(f->server.answersHeld(), 1, settleTimeoutMs);
+        // The page is left; the tab is built anew on the return.
+        tab.reset();
+        tab = std::make_unique<PayConfigTab>(*f->container);
+        QVERIFY(showWindow(*tab, QSize(900, 1000)));
+        QTRY_VERIFY(row(QStringLiteral("sc-an-trua")));
+        startSalaryComponentForm(tab.get(), *f->container, std::nullopt);
+        click(row(QStringLiteral("sc-an-trua"))->editButton());
+        click(row(QStringLiteral("sc-an-trua"))->deleteButton());
+        QVERIFY(roundTrip(*f));
+        QCOMPARE(writes(method, tail).size(), 1);
+        QVERIFY(writes(QStringLiteral("DELETE"), QStringLiteral("/sc-an-trua")).isEmpty());
+        QVERIFY(!formRoute());
+        const int reads = listReads();
+        f->server.releaseHeldAnswers();
+        QTRY_VERIFY(listReads() > reads);
+        QCOMPARE(writes(method, tail).size(), 1);
+        // Once it has answered, the new tab writes again.
+        click(row(QStringLiteral("sc-an-trua"))->deleteButton());
+        QTRY_COMPARE(writes(QStringLiteral("DELETE"), QStringLiteral("/sc-an-trua")).size(), 1);
+    }
+
     void aFailedDeleteKeepsTheList()
     {
         open();

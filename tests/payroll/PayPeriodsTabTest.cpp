@@ -243,6 +243,19 @@ class PayPeriodsTabTest : public QObject
         settle(generatePayslips(repository, SampleStore::storeId(), periodId));
         f->container->invalidate(payrollPeriodsProvider);
     }
+    // Calculates this month's period with the answer held back; the path
+    // of the calculation.
+    QString startHeldCalculation()
+    {
+        choose(tabMonthPeriod(0));
+        const QString generate = periodPath(tabMonthPeriod(0), "/generate");
+        f->server.on(QStringLiteral("POST"), generate, Reply::json(QJsonArray()));
+        f->server.holdAnswers(generate);
+        click(inPanel("payPeriodCalculate"));
+        if (!QTest::qWaitFor([this] { return f->server.answersHeld() == 1; }, settleTimeoutMs))
+            qWarning("the calculation never reached the stand-in");
+        return generate;
+    }
     void cannedPayslips(const QString &periodId, const QJsonArray &payslips)
     {
         f->server.on(QStringLiteral("GET"), periodPath(periodId, "/payslips"), Reply::json(payslips));
@@ -686,13 +699,9 @@ private Q_SLOTS:
     void theResultShowsAfterThePageHasGone()
     {
         open();
-        choose(tabMonthPeriod(0));
-        const QString generate = periodPath(tabMonthPeriod(0), "/generate");
-        f->server.on(QStringLiteral("POST"), generate, Reply::json(QJsonArray()));
         // The answer is held back until the page is gone.
-        f->server.holdAnswers(generate);
-        click(inPanel("payPeriodCalculate"));
-        QTRY_COMPARE_WITH_TIMEOUT(f->server.answersHeld(), 1, settleTimeoutMs);
+        const QString generate = startHeldCalculation();
+        QCOMPARE(f->server.answersHeld(), 1);
         QCOMPARE(sent(QStringLiteral("POST"), generate), 1);
         delete tab.data();
         QVERIFY(!tab);
@@ -703,6 +712,31 @@ private Q_SLOTS:
         // its next read.
         QVERIFY(f->container->read(payrollPeriodsProvider).isLoading);
         QVERIFY(f->container->read(payslipsProvider(tabMonthPeriod(0))).isLoading);
+    }
+
+    // A calculation under way is the app's: the page left and built again
+    // keeps the period's actions off until it has answered, so the period
+    // is calculated once.
+    void aCalculationOutHoldsAPageBuiltAgain()
+    {
+        open();
+        const QString generate = startHeldCalculation();
+        QCOMPARE(f->server.answersHeld(), 1);
+        delete tab.data();
+        tab = new PayPeriodsTab(*f->container);
+        stack->insertWidget(0, tab);
+        stack->setCurrentWidget(tab);
+        QVERIFY(QTest::qWaitFor([this] { return panel() != nullptr; }));
+        choose(tabMonthPeriod(0));
+        waitShown(tabMonthPeriod(0));
+        QVERIFY(!inPanel("payPeriodCalculate")->isEnabled());
+        click(inPanel("payPeriodCalculate"));
+        QVERIFY(roundTrip(*f));
+        QCOMPARE(sent(QStringLiteral("POST"), generate), 1);
+        f->server.releaseHeldAnswers();
+        QVERIFY(QTest::qWaitFor([] { return resultShown(true); }));
+        QTRY_VERIFY(inPanel("payPeriodCalculate") && inPanel("payPeriodCalculate")->isEnabled());
+        QCOMPARE(sent(QStringLiteral("POST"), generate), 1);
     }
 
     // The server made the period or the payslips: any 2xx answer is a

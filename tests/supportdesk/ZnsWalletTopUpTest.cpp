@@ -65,6 +65,19 @@ class ZnsWalletTopUpTest : public QObject
         return dialog;
     }
 
+    // A top-up whose reply holds only a payment page and a 10 minutes'
+    // expiry, and its dialog.
+    ZnsTopUpDialog *startCheckoutTopUp(const QString &checkout)
+    {
+        const QJsonObject created{{QStringLiteral("id"), QStringLiteral("t-9")},
+                                  {QStringLiteral("amount"), 50000},
+                                  {QStringLiteral("checkout_url"), checkout},
+                                  {QStringLiteral("expires_at"),
+                                   f->net->clock.now().addSecs(600).toString(Qt::ISODate)}};
+        f->net->server.on(QStringLiteral("POST"), topUps, Reply::json(created, 201));
+        return startTopUp(showCard(), 50000);
+    }
+
     int statusRequests() const { return f->requestCount(QStringLiteral("GET"), topUp); }
 
     // Moves the virtual clock by `step`; a status request the step set off
@@ -292,14 +305,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, checkout);
         QFETCH(bool, button);
-        const QJsonObject created{{QStringLiteral("id"), QStringLiteral("t-9")},
-                                  {QStringLiteral("amount"), 50000},
-                                  {QStringLiteral("checkout_url"), checkout},
-                                  {QStringLiteral("expires_at"),
-                                   f->net->clock.now().addSecs(600).toString(Qt::ISODate)}};
-        f->net->server.on(QStringLiteral("POST"), topUps, Reply::json(created, 201));
-        ZnsWalletCard *card = showCard();
-        ZnsTopUpDialog *dialog = startTopUp(card, 50000);
+        ZnsTopUpDialog *dialog = startCheckoutTopUp(checkout);
         QVERIFY(dialog);
         // With no code or transfer details only the instruction and the wait line show.
         QVERIFY(!visibleChild(dialog, QStringLiteral("zns-nap-qr")));
@@ -322,6 +328,60 @@ private Q_SLOTS:
         QTRY_COMPARE(labelText(dialog, QStringLiteral("zns-nap-loi")),
                      QStringLiteral("Không mở được trang thanh toán. Hãy thử lại."));
         QVERIFY(openTopUpDialog());
+    }
+
+    // The desktop's opener may take a moment to answer: presses meanwhile
+    // open nothing more, and the page can be opened again once it answered.
+    void thePaymentPageOpensOnceWhileTheOpenerAnswers()
+    {
+        const QString checkout = QStringLiteral("https://pay.quoven.example/checkout/t-9");
+        ZnsTopUpDialog *dialog = startCheckoutTopUp(checkout);
+        QVERIFY(dialog);
+        FakeUrlLauncher &launcher = *f->net->platform->urlLauncher;
+        launcher.answer.hold();
+        click(visibleChild<AccentButton>(dialog, QStringLiteral("zns-nap-mo-trang")));
+        QCOMPARE(launcher.requested, QList<QUrl>{QUrl(checkout)});
+        for (int press = 0; press < 2; ++press)
+            click(visibleChild<AccentButton>(dialog, QStringLiteral("zns-nap-mo-trang")));
+        runPostedWork();
+        QCOMPARE(launcher.requested, QList<QUrl>{QUrl(checkout)});
+        QVERIFY(!visibleChild<AccentButton>(dialog, QStringLiteral("zns-nap-mo-trang"))->isPressEnabled());
+        launcher.answer.release();
+        QTRY_VERIFY(visibleChild<AccentButton>(dialog, QStringLiteral("zns-nap-mo-trang"))->isPressEnabled());
+        QVERIFY(!visibleChild(dialog, QStringLiteral("zns-nap-loi")));
+        click(visibleChild<AccentButton>(dialog, QStringLiteral("zns-nap-mo-trang")));
+        QCOMPARE(launcher.requested, (QList<QUrl>{QUrl(checkout), QUrl(checkout)}));
+    }
+
+    // A top-up being created belongs to the app, not to the card that asked
+    // for it: a card built after the page was left and opened again holds
+    // its amounts until the creation has answered, so one top-up goes out.
+    void aTopUpBeingCreatedHoldsACardBuiltAgain()
+    {
+        ZnsWalletCard *card = showCard();
+        f->net->server.holdAnswers(topUps);
+        click(visibleChild<SecondaryButton>(card, QStringLiteral("zns-vi-nap-50000")));
+        QTRY_COMPARE_WITH_TIMEOUT(f->net->server.answersHeld(), 1, settleTimeoutMs);
+        // The page is left: the card goes; a new one is built on the return.
+        f->window.reset();
+        card = showCard();
+        QVERIFY(card);
+        auto *amount = visibleChild<SecondaryButton>(card, QStringLiteral("zns-vi-nap-100000"));
+        click(amount);
+        click(visibleChild<SecondaryButton>(card, QStringLiteral("zns-vi-nap-50000")));
+        QVERIFY(roundTrip(f->net->server));
+        QCOMPARE(f->requestCount(QStringLiteral("POST"), topUps), 1);
+        QVERIFY(!amount->isEnabled());
+        f->net->server.releaseHeldAnswers();
+        QTRY_VERIFY(visibleChild<SecondaryButton>(card, QStringLiteral("zns-vi-nap-100000"))->isEnabled());
+        QCOMPARE(f->requestCount(QStringLiteral("POST"), topUps), 1);
+        // The card that asked is gone: its top-up's dialog does not open
+        // over the new one, and a new press is a top-up of its own.
+        QVERIFY(!openTopUpDialog());
+        QVERIFY(startTopUp(card, 100000));
+        QCOMPARE(f->net->server.requestsTo(QStringLiteral("POST"), topUps).last().jsonObject(),
+                 QJsonObject({{QStringLiteral("amount"), 100000.0}}));
+        QCOMPARE(f->requestCount(QStringLiteral("POST"), topUps), 2);
     }
 
     void aFailedCreationShowsItsSentenceAndFreesTheAmounts()

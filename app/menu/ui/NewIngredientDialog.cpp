@@ -3,6 +3,8 @@
 #include "core/refresh/DetachedTask.h"
 #include "core/session/SessionHolder.h"
 #include "core/state/ProviderContainer.h"
+#include "core/state/Watch.h"
+#include "core/state/WritesUnderWay.h"
 #include "menu/InventoryProviders.h"
 #include "menu/ui/InventoryTexts.h"
 #include "menu/ui/StockQuantityField.h"
@@ -18,6 +20,7 @@
 
 #include <QBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QResizeEvent>
 
 namespace quoven {
@@ -91,6 +94,14 @@ public:
         column->addWidget(m_error);
     }
 
+    // "Thêm nguyên liệu" is held while a new ingredient of the store is
+    // being created, also when another opening of this dialog sent it.
+    void setAddButton(AccentButton *add)
+    {
+        m_add = add;
+        watch(this, *m_container, writesUnderWayProvider, [this](const QSet<QString> &) { refreshAdd(); });
+    }
+
     // Checks the form; sends it when it passes. The error stays until the
     // next press: typing does not clear it.
     void submit(QWidget *actionContext)
@@ -109,8 +120,11 @@ public:
         const double current = readStockQuantity(m_current->text());
         const double minimum = readStockQuantity(m_minimum->text());
         ProviderContainer *c = m_container;
-        const std::shared_ptr<ReportListsRepository> repository = c->read(reportListsRepositoryProvider);
         const QString storeId = c->read(currentStoreIdProvider);
+        const std::shared_ptr<WriteUnderWay> underWay = WriteUnderWay::startShared(*c, newIngredientWriteName(storeId));
+        if (!*underWay)
+            return;
+        const std::shared_ptr<ReportListsRepository> repository = c->read(reportListsRepositoryProvider);
         const AppLocalizations texts = m_texts;
         DialogActionOptions options;
         // The answer may come after the app's state is gone (shut-down).
@@ -118,14 +132,29 @@ public:
             if (!alive.expired())
                 c->invalidate(inventoryItemsProvider);
         };
-        std::function<QCoro::Task<>()> action = [repository, storeId, current, minimum, name, unit]() {
-            return createInventoryItem(repository, storeId, current, minimum, name, unit);
+        std::function<QCoro::Task<>()> action = [repository, storeId, current, minimum, name, unit, underWay]() {
+            return runUnderWay(underWay, [repository, storeId, current, minimum, name, unit]() {
+                return createInventoryItem(repository, storeId, current, minimum, name, unit);
+            });
         };
         runDetached([actionContext, texts, action, options]() { return runDialogAction(actionContext, texts, action, options); },
             QStringLiteral("[menu] nguyên liệu mới"));
     }
 
 private:
+    void refreshAdd()
+    {
+        if (!m_add)
+            return;
+        const QString storeId = m_container->read(currentStoreIdProvider);
+        if (isWriteUnderWay(*m_container, newIngredientWriteName(storeId))) {
+            m_add->setOnPressed({});
+            return;
+        }
+        const QPointer<AccentButton> add = m_add;
+        m_add->setOnPressed([this, add] { submit(add); });
+    }
+
     void setError(const QString &error)
     {
         m_error->setText(error);
@@ -139,6 +168,7 @@ private:
     AppTextField *m_current = nullptr;
     AppTextField *m_minimum = nullptr;
     QLabel *m_error = nullptr;
+    QPointer<AccentButton> m_add;
 };
 
 }  // namespace
@@ -153,7 +183,7 @@ DialogRoute *openNewIngredientDialog(QWidget *context, ProviderContainer &contai
         cancel->setObjectName(QStringLiteral("ingredient-cancel"));
         auto *add = new AccentButton(inventoryText(texts, "Thêm nguyên liệu", "Add item"));
         add->setObjectName(QStringLiteral("ingredient-add"));
-        add->setOnPressed([body, add] { body->submit(add); });
+        body->setAddButton(add);
         AppDialog::Settings settings;
         settings.title = inventoryText(texts, "Nguyên liệu mới", "New ingredient");
         settings.content = body;

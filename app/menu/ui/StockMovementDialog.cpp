@@ -5,6 +5,8 @@
 #include "core/refresh/DetachedTask.h"
 #include "core/state/AwaitProviderData.h"
 #include "core/state/ProviderContainer.h"
+#include "core/state/Watch.h"
+#include "core/state/WritesUnderWay.h"
 #include "core/net/ClientRequestId.h"
 #include "menu/InventoryProviders.h"
 #include "menu/MenuLog.h"
@@ -99,6 +101,7 @@ public:
             pick.onChanged = [this](const QVariant &value) {
                 if (value.isValid() && !value.toString().isEmpty())
                     m_itemId = value.toString();
+                refresh();
             };
             m_itemSelect = new AppComboBox(pick);
             m_itemSelect->setObjectName(QStringLiteral("stock-item-select"));
@@ -130,6 +133,9 @@ public:
         note.onChanged = [this](const QString &) { refresh(); };
         m_note = new AppTextField(note);
         column->addWidget(m_note);
+        // A move of the chosen item sent from another opening of a stock
+        // dialog holds Apply until it has ended.
+        watch(this, container, writesUnderWayProvider, [this](const QSet<QString> &) { refresh(); });
     }
 
     void setApplyButton(AccentButton *apply)
@@ -143,8 +149,8 @@ public:
 private:
     bool canApply() const
     {
-        return !m_busy && readStockQuantity(m_quantity->text()) > 0
-            && !validateMaxLength(m_texts, m_note->text().trimmed(), 500);
+        return !m_busy && !isWriteUnderWay(*m_container, stockMoveWriteName(m_itemId))
+            && readStockQuantity(m_quantity->text()) > 0 && !validateMaxLength(m_texts, m_note->text().trimmed(), 500);
     }
 
     void refresh()
@@ -169,8 +175,11 @@ private:
         if (!canApply())
             return;
         ProviderContainer *c = m_container;
-        const std::shared_ptr<ReportListsRepository> repository = c->read(reportListsRepositoryProvider);
         const QString itemId = m_itemId;
+        const std::shared_ptr<WriteUnderWay> underWay = WriteUnderWay::startShared(*c, stockMoveWriteName(itemId));
+        if (!*underWay)
+            return;
+        const std::shared_ptr<ReportListsRepository> repository = c->read(reportListsRepositoryProvider);
         const QString note = m_note->text().trimmed();
         const double quantity = readStockQuantity(m_quantity->text());
         const QString type = m_type;
@@ -190,9 +199,12 @@ private:
         };
         const std::shared_ptr<QString> unanswered = m_unansweredId;
         auto recorded = std::make_shared<bool>(false);
+        // The item's move is under way until its request has ended.
         std::function<QCoro::Task<>()> action = [repository, itemId, note, quantity, type, holder, unanswered,
-                                                 recorded]() {
-            return adjustWithRequestId(repository, itemId, note, quantity, type, holder, unanswered, recorded);
+                                                 recorded, underWay]() {
+            return runUnderWay(underWay, [repository, itemId, note, quantity, type, holder, unanswered, recorded]() {
+                return adjustWithRequestId(repository, itemId, note, quantity, type, holder, unanswered, recorded);
+            });
         };
         QPointer<QWidget> context = m_apply.data();
         runDetached([context, texts, action, options, recorded]() {

@@ -15,7 +15,9 @@ class ProviderContainer;
 
 // "Điều chỉnh kho — name (unit)": a stock movement of one item. Apply is
 // enabled only for a quantity above 0, a note within 500 characters and no
-// submit running. The movement carries the dialog's request id, made when
+// move of the item under way, from this dialog or from one closed while its
+// move was out (the writes under way are the app's, not the dialog's). The
+// movement carries the dialog's request id, made when
 // it opens: a failure keeps the dialog open with everything typed and the
 // next Apply sends the same id, unless the server answered 409. The list
 // reloads after every answer. Returns the dialog's route.

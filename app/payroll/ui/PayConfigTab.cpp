@@ -8,6 +8,7 @@
 #include "core/refresh/DetachedTask.h"
 #include "core/session/SessionHolder.h"
 #include "core/state/ProviderContainer.h"
+#include "core/state/WritesUnderWay.h"
 #include "ui/AppComboBox.h"
 #include "ui/AppDialog.h"
 #include "ui/CancelSaveDialog.h"
@@ -45,36 +46,39 @@ QString chosenPayEmployeeKey()
     return QStringLiteral("payroll.payEmployee");
 }
 
-// Set on the widget a write was started from while it runs: a second Add,
-// Edit or Delete pressed meanwhile does nothing, so one write runs at a time
-// (two quick presses on Delete would otherwise send the item twice).
-constexpr char writeRunningProperty[] = "salaryComponentWriteRunning";
-
-bool writeRunning(const QWidget *context)
+// One write of the store's components at a time: a second Add, Edit or
+// Delete pressed while one runs does nothing (two quick presses on Delete
+// would otherwise send the item twice, and a page left and opened again
+// would send a second copy of an item being added). The write is under way
+// in the container, so a tab built anew sees it.
+QString componentWriteName(ProviderContainer &container)
 {
-    return context && context->property(writeRunningProperty).toBool();
+    return salaryComponentWriteName(container.read(currentStoreIdProvider));
 }
 
-void setWriteRunning(QWidget *context, bool running)
+bool writeRunning(ProviderContainer &container)
 {
-    if (context)
-        context->setProperty(writeRunningProperty, running);
+    return isWriteUnderWay(container, componentWriteName(container));
 }
 
 using ComponentCall = std::function<QCoro::Task<>(std::shared_ptr<HrRepository>, QString)>;
 
 // One write of the list: `call` with the HR repository and the store, a
 // reload of the list after a success, and the result over `context` while
-// it and the container are there.
+// it and the container are there. Nothing is sent while another write of
+// the list is under way.
 QCoro::Task<> runComponentWrite(QPointer<QWidget> context, ProviderContainer *c, ComponentCall call)
 {
-    setWriteRunning(context, true);
+    const std::shared_ptr<WriteUnderWay> underWay = WriteUnderWay::startShared(*c, componentWriteName(*c));
+    if (!*underWay)
+        co_return;
     ListWrite write;
     write.send = [c, call] { return call(c->read(hrRepositoryProvider), c->read(currentStoreIdProvider)); };
     write.reload = [c] { c->invalidate(salaryComponentsProvider); };
-    write.ended = [context] { setWriteRunning(context, false); };
+    write.ended = [underWay] { underWay->finish(); };
     write.where = [context] { return context.data(); };
-    return runListWrite(c, std::move(write));
+    QCoro::Task<> written = runListWrite(c, std::move(write));
+    co_await std::move(written);
 }
 
 QLabel *sectionHeading(const QString &text, const QString &key, QWidget *parent)
@@ -359,14 +363,14 @@ QCoro::Task<void> openSalaryComponentForm(QWidget *context, ProviderContainer &c
     ProviderContainer *c = &container;
     const std::weak_ptr<bool> alive = container.aliveToken();
     const AppLocalizations texts = appTextsOf(container);
-    if (!from || writeRunning(from))
+    if (!from || writeRunning(container))
         co_return;
     const DialogBuilder builder = [texts, component](DialogRoute &route) -> QWidget * {
         return buildSalaryComponentForm(route, texts, component);
     };
     QCoro::Task<std::optional<QVariantMap>> asked = showAppDialogAs<QVariantMap>(from, builder);
     const std::optional<QVariantMap> values = co_await std::move(asked);
-    if (!values || alive.expired() || writeRunning(from))
+    if (!values || alive.expired() || writeRunning(*c))
         co_return;
     SalaryComponentFormValues form;
     form.name = values->value(QStringLiteral("name")).toString();
@@ -399,7 +403,7 @@ void startSalaryComponentForm(QWidget *context, ProviderContainer &container,
 {
     const QPointer<QWidget> from(context);
     ProviderContainer *c = &container;
-    if (!from || writeRunning(from))
+    if (!from || writeRunning(container))
         return;
     runDetached(
         [from, c, component]() -> QCoro::Task<> {
@@ -414,7 +418,7 @@ QCoro::Task<void> deleteSalaryComponent(QWidget *context, ProviderContainer &con
 {
     const QPointer<QWidget> from(context);
     ProviderContainer *c = &container;
-    if (writeRunning(from))
+    if (writeRunning(container))
         co_return;
     const QString id = component.id;
     QCoro::Task<> written = runComponentWrite(from, c, [id](std::shared_ptr<HrRepository> repository, QString storeId) {

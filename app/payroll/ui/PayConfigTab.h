@@ -81,7 +81,8 @@ void startSalaryComponentForm(QWidget *context, ProviderContainer &container,
                               const std::optional<SalaryComponent> &component);
 
 // Deletes `component` at once; the result shows over `context` while that
-// is there.
+// is there. Neither the form nor a delete starts while another write of the
+// store's components is under way, whichever tab started it.
 QCoro::Task<void> deleteSalaryComponent(QWidget *context, ProviderContainer &container, SalaryComponent component);
 
 // The form's card for its route; it closes with the values to save.

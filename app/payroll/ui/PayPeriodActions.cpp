@@ -9,6 +9,7 @@
 #include "core/refresh/DetachedTask.h"
 #include "core/session/SessionHolder.h"
 #include "core/state/ProviderContainer.h"
+#include "core/state/WritesUnderWay.h"
 #include "core/texts/AppTexts.h"
 #include "ui/Dialogs.h"
 #include "ui/OutcomeHost.h"
@@ -21,29 +22,6 @@ namespace quoven {
 Q_LOGGING_CATEGORY(lcPayPeriodActions, "payroll.periods.actions")
 
 namespace {
-
-// The busy flag of pay-period writes, cleared however the request ends.
-class PeriodWriteFlag
-{
-public:
-    PeriodWriteFlag(ProviderContainer *container, std::weak_ptr<bool> alive)
-        : m_container(container)
-        , m_alive(std::move(alive))
-    {
-        m_container->notifier(payPeriodWriteRunningProvider).set(true);
-    }
-    ~PeriodWriteFlag() { clear(); }
-    void clear()
-    {
-        if (m_container && !m_alive.expired())
-            m_container->notifier(payPeriodWriteRunningProvider).set(false);
-        m_container = nullptr;
-    }
-
-private:
-    ProviderContainer *m_container;
-    std::weak_ptr<bool> m_alive;
-};
 
 QCoro::Task<> generateCall(std::shared_ptr<HrRepository> repository, QString storeId, QString periodId)
 {
@@ -77,26 +55,23 @@ QCoro::Task<> runOnPeriod(QWidget *context, ProviderContainer *container, std::w
     co_await std::move(ran);
 }
 
-bool periodWriteRunning(ProviderContainer &container)
-{
-    return container.read(payPeriodWriteRunningProvider);
-}
-
 }  // namespace
 
 QCoro::Task<bool> runPeriodAction(QWidget *context, ProviderContainer &container, PayPeriodCall call,
                                   std::function<void()> afterwards)
 {
-    if (periodWriteRunning(container))
+    const QString storeId = container.read(currentStoreIdProvider);
+    // Cleared however the request ends; held by the container, so a page
+    // built while it runs keeps its period controls off too.
+    WriteUnderWay underWay = WriteUnderWay::start(container, payPeriodWriteName(storeId));
+    if (!underWay)
         co_return false;
     const OutcomeHost host(context);
     ProviderContainer *c = &container;
     const std::weak_ptr<bool> alive = container.aliveToken();
     const AppLocalizations texts = appTextsOf(container);
-    PeriodWriteFlag flag(c, alive);
     std::exception_ptr failure;
     try {
-        const QString storeId = c->read(currentStoreIdProvider);
         const std::shared_ptr<HrRepository> repository = c->read(hrRepositoryProvider);
         QCoro::Task<> sent = call(repository, storeId);
         co_await std::move(sent);
@@ -105,7 +80,7 @@ QCoro::Task<bool> runPeriodAction(QWidget *context, ProviderContainer &container
     }
     if (alive.expired())
         co_return false;
-    flag.clear();
+    underWay.finish();
     if (!failure)
         c->invalidate(payrollPeriodsProvider);
     else

@@ -6,6 +6,8 @@
 #include "core/refresh/DetachedTask.h"
 #include "core/session/SessionHolder.h"
 #include "core/state/ProviderContainer.h"
+#include "core/state/Watch.h"
+#include "core/state/WritesUnderWay.h"
 #include "ui/AppComboBox.h"
 #include "ui/AppDialog.h"
 #include "ui/CancelSaveDialog.h"
@@ -152,23 +154,43 @@ protected:
                                             : pickText(m_texts, QStringLiteral("Tạm ngưng"), QStringLiteral("Paused")));
         }
         arrange();
-        m_save->setEnabled(canSave() && !m_saving);
+        m_save->setEnabled(canSave() && !m_saving && !heldByAnotherWrite());
     }
     virtual void arrange() {}
     virtual bool canSave() const = 0;
     // The write of this form, with the repository and store read now.
     virtual std::function<QCoro::Task<>()> saveAction() = 0;
+    // The name this form's save is under way by, when a second copy of it
+    // must not go out while it runs (a create); none for a save that only
+    // replaces what it names.
+    virtual QString underWayName() const { return {}; }
+    // Save follows the writes under way (call once the body is built).
+    void watchWritesUnderWay()
+    {
+        watch(this, *m_container, writesUnderWayProvider, [this](const QSet<QString> &) { refresh(); });
+    }
+    bool heldByAnotherWrite() const
+    {
+        const QString name = underWayName();
+        return !name.isEmpty() && isWriteUnderWay(*m_container, name);
+    }
 
     void save()
     {
         if (m_saving || !canSave())
+            return;
+        const QString name = underWayName();
+        const std::shared_ptr<WriteUnderWay> underWay =
+            name.isEmpty() ? std::make_shared<WriteUnderWay>() : WriteUnderWay::startShared(*m_container, name);
+        if (!name.isEmpty() && !*underWay)
             return;
         m_saving = true;
         refresh();
         QPointer<RewardFormBody> self(this);
         QPointer<DialogRoute> route(m_route);
         const AppLocalizations texts = appTextsOf(*m_container);
-        std::function<QCoro::Task<>()> action = saveAction();
+        const std::function<QCoro::Task<>()> write = saveAction();
+        std::function<QCoro::Task<>()> action = [underWay, write] { return runUnderWay(underWay, write); };
         runDetached([self, route, texts, action] { return rewardFormSaveFlow(self, route, texts, action); },
                     QStringLiteral("[payroll] lưu thưởng/phạt"));
     }
@@ -232,7 +254,7 @@ public:
         addActiveSwitch(true);
         for (AppTextField *field : {m_threshold, m_name, m_amount, m_max})
             watchField(field);
-        refresh();
+        watchWritesUnderWay();
         m_threshold->lineEdit()->setFocus();
     }
 
@@ -268,6 +290,12 @@ protected:
         const BonusTier tier = newScoreTier(appTextsOf(*c), m_kind, *readScoreThreshold(m_threshold->text()),
                                             m_amount->text(), m_active);
         return [c, repository, storeId, tier] { return saveTierFlow(c, repository, storeId, tier); };
+    }
+    // A new tier or rule is created by every save that reaches the server:
+    // one at a time per store, also across openings of this form.
+    QString underWayName() const override
+    {
+        return newRewardPenaltyWriteName(m_container->read(currentStoreIdProvider));
     }
 
 private:

@@ -17,7 +17,9 @@ class ProviderContainer;
 
 // The add form of a reward or penalty ("BONUS" or "PENALTY"): by evaluation
 // score (a tier) or counted by hand (a manual rule). Save stays off until
-// the input is valid; only Cancel and a successful save close it.
+// the input is valid and while a new tier or rule of the store is being
+// created (also from an opening closed meanwhile); only Cancel and a
+// successful save close it.
 DialogRoute *openAddRewardPenaltyForm(QWidget *context, ProviderContainer &container, const QString &kind);
 // The edit forms of a tier and of a rule (a system rule's name follows its
 // code and is not typed).

@@ -166,6 +166,13 @@ void ZnsTopUpDialog::finishPaid()
 
 void ZnsTopUpDialog::openPaymentPage()
 {
+    // The desktop's opener may take a moment to answer: a press meanwhile
+    // would open the page a second time.
+    if (m_opening)
+        return;
+    m_opening = true;
+    if (m_openButton)
+        m_openButton->setOnPressed({});
     m_error.reset();
     PlatformServices *services = nullptr;
     if (isHttpsUrl(m_current.checkoutUrl)) {
@@ -188,6 +195,7 @@ void ZnsTopUpDialog::openPaymentPage()
             }
             if (!self)
                 co_return;
+            self->m_opening = false;
             if (!opened && !self->isClosed())
                 self->m_error = pickText(self->m_texts, QStringLiteral("Không mở được trang thanh toán. Hãy thử lại."),
                                          QStringLiteral("Could not open the payment page. Please try again."));
@@ -279,13 +287,16 @@ void ZnsTopUpDialog::rebuild()
 
     QList<QWidget *> actions;
     const QPointer<ZnsTopUpDialog> self(this);
+    m_openButton = nullptr;
     if (!expired && isHttpsUrl(m_current.checkoutUrl)) {
-        auto *open = new AccentButton(pickText(t, QStringLiteral("Mở trang thanh toán"), QStringLiteral("Open payment page")),
-                                      [self] {
-                                          if (self)
-                                              self->openPaymentPage();
-                                      });
+        auto *open = new AccentButton(pickText(t, QStringLiteral("Mở trang thanh toán"), QStringLiteral("Open payment page")));
+        if (!m_opening)
+            open->setOnPressed([self] {
+                if (self)
+                    self->openPaymentPage();
+            });
         open->setObjectName(QStringLiteral("zns-nap-mo-trang"));
+        m_openButton = open;
         actions << open;
     }
     const QPointer<DialogRoute> route = m_route;

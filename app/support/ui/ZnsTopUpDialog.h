@@ -13,6 +13,7 @@ class QVBoxLayout;
 
 namespace quoven {
 
+class AccentButton;
 class AppDialog;
 class ClockTimer;
 class DialogRoute;
@@ -54,7 +55,9 @@ public:
 
     // One tick of the status poll (the 3 s timer runs it).
     void pollZnsTopUp();
-    // Opens the payment page in the browser, or says why it could not.
+    // Opens the payment page in the browser, or says why it could not; one
+    // opening at a time: while the opener has not answered, the button is
+    // held and a second call does nothing.
     void openPaymentPage();
 
     bool hasHeightForWidth() const override { return true; }
@@ -85,6 +88,8 @@ private:
     QVBoxLayout *m_frame;
     AppDialog *m_dialog = nullptr;
     QLabel *m_waiting = nullptr;
+    QPointer<AccentButton> m_openButton;
+    bool m_opening = false;
     bool m_shownExpired = false;
 };
 

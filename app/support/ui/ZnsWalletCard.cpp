@@ -5,6 +5,8 @@
 #include "core/refresh/DetachedTask.h"
 #include "core/session/SessionHolder.h"
 #include "core/state/ProviderContainer.h"
+#include "core/state/Watch.h"
+#include "core/state/WritesUnderWay.h"
 #include "support/ZnsProviders.h"
 #include "support/ZnsRepository.h"
 #include "support/ZnsTexts.h"
@@ -94,6 +96,12 @@ ZnsWalletCard::ZnsWalletCard(ProviderContainer &container, QWidget *parent)
     view->setObjectName(QStringLiteral("zns-vi-view"));
     bindAsyncValue(view, container, znsWalletProvider);
     body()->addWidget(view);
+    // A top-up being created from a card that is gone (the page was left
+    // meanwhile) holds this card's amounts too.
+    watch(this, container, writesUnderWayProvider, [self](const QSet<QString> &) {
+        if (self)
+            self->applyBusy();
+    });
 }
 
 QWidget *ZnsWalletCard::buildData(const ZnsWallet &wallet)
@@ -159,7 +167,7 @@ QWidget *ZnsWalletCard::buildData(const ZnsWallet &wallet)
         ProviderContainer *c = m_container;
         for (const qint64 amount : wallet.topupAmounts) {
             auto *button = new SecondaryButton(formatMoney(amount), [self, c, amount] {
-                if (!self || self->m_busyAmount)
+                if (!self || self->isBusy())
                     return;
                 runDetached([self, c, amount]() { return startZnsTopUp(self, c, amount); },
                             QStringLiteral("[zns] nạp ví tin Zalo"));
@@ -212,8 +220,15 @@ void ZnsWalletCard::applyBusy()
 {
     if (!m_amounts)
         return;
+    const bool busy = isBusy();
     for (SecondaryButton *button : m_amounts->findChildren<SecondaryButton *>())
-        button->setEnabled(!m_busyAmount);
+        button->setEnabled(!busy);
+}
+
+bool ZnsWalletCard::isBusy() const
+{
+    return m_busyAmount
+        || isWriteUnderWay(*m_container, znsTopUpWriteName(m_container->read(currentStoreIdProvider)));
 }
 
 namespace {
@@ -235,6 +250,10 @@ QCoro::Task<> startZnsTopUp(QPointer<ZnsWalletCard> card, ProviderContainer *con
     const std::weak_ptr<bool> alive = container->aliveToken();
     const AppLocalizations texts = appTextsOf(*container);
     const QString storeId = container->read(currentStoreIdProvider);
+    // One top-up of the store is created at a time, whichever card asked.
+    WriteUnderWay underWay = WriteUnderWay::start(*container, znsTopUpWriteName(storeId));
+    if (!underWay)
+        co_return;
     if (card)
         card->setBusyAmount(amount);
     const std::shared_ptr<ZnsRepository> repository = container->read(znsRepositoryProvider);
@@ -245,12 +264,14 @@ QCoro::Task<> startZnsTopUp(QPointer<ZnsWalletCard> card, ProviderContainer *con
     } catch (const HttpFailure &) {
         failure = std::current_exception();
     } catch (...) {
+        underWay.finish();
         if (card)
             card->setBusyAmount(std::nullopt);
         throw;
     }
     if (alive.expired())
         co_return;
+    underWay.finish();
     if (failure) {
         if (card) {
             const QString sentence = friendlyError(failure, texts);

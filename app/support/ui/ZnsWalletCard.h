@@ -32,6 +32,9 @@ public:
     const std::optional<qint64> &busyAmount() const { return m_busyAmount; }
     // Marks the amount being created (every amount button disabled) or none.
     void setBusyAmount(std::optional<qint64> amount);
+    // Whether a top-up of the store is being created, from this card or
+    // from one that is gone.
+    bool isBusy() const;
 
 private:
     QWidget *buildData(const ZnsWallet &wallet);
@@ -44,6 +47,11 @@ private:
 
 // Run by an amount button: creates the top-up, opens its dialog, reloads
 // the wallet after it closes and shows the success dialog when it was paid.
+// Nothing is sent while a top-up of the store is being created: the
+// creation is under way in the container (znsTopUpWriteName), so every
+// wallet card holds its amounts meanwhile, one built after the page was
+// left and opened again too.
 QCoro::Task<> startZnsTopUp(QPointer<ZnsWalletCard> card, ProviderContainer *container, qint64 amount);
+
 
 }  // namespace quoven

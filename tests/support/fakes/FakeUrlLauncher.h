@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/platform/UrlLauncher.h"
+#include "support/fakes/FakeDialogHold.h"
 
 #include <QList>
 
@@ -17,10 +18,14 @@ public:
         if (!isAllowed(url))
             co_return false;
         opened.append(url);
+        co_await answer.wait();
         co_return browserAnswers;
     }
 
     bool browserAnswers = true;  // false: no browser took the address
+    // Held, an address asked for gets no answer until released: what the
+    // app does while the desktop's opener is still answering.
+    FakeDialogHold answer;
     QList<QUrl> requested;
     QList<QUrl> opened;
 };
