@@ -13,13 +13,11 @@
 #include "ui/Buttons.h"
 #include "ui/dates/ControlLocale.h"
 #include "ui/dates/DatePickDialog.h"
+#include "ui/dates/DateWidgetsSupport.h"
 #include "ui/theme/Motion.h"
 
-#include <QCalendarWidget>
 #include <QDateEdit>
-#include <QTableView>
 #include <QTimeEdit>
-#include <QToolButton>
 #include <QJsonArray>
 #include <QLineEdit>
 #include <QScrollArea>
@@ -94,6 +92,14 @@ class MarketingEventDialogTest : public QObject
             return !inOpenDialogs(QStringLiteral("marketing-event-dialog"));
         });
     }
+    // The dialog's scrolling body around the form.
+    static QScrollArea *dialogBody(QWidget *dialog)
+    {
+        for (QWidget *w = dialog->parentWidget(); w; w = w->parentWidget())
+            if (w->objectName() == u"dialogBody")
+                return qobject_cast<QScrollArea *>(w);
+        return nullptr;
+    }
     static void type(AppTextField *field, const QString &text)
     {
         QVERIFY(field);
@@ -166,10 +172,7 @@ private Q_SLOTS:
     {
         MarketingEventDialog *dialog = open(std::nullopt, QSize(900, 560));
         QVERIFY(dialog);
-        QScrollArea *body = nullptr;
-        for (QWidget *w = dialog->parentWidget(); w && !body; w = w->parentWidget())
-            if (w->objectName() == u"dialogBody")
-                body = qobject_cast<QScrollArea *>(w);
+        QScrollArea *body = dialogBody(dialog);
         QVERIFY(body);
         QTRY_VERIFY(body->verticalScrollBar()->isVisible());
         const QScrollBar *bar = body->verticalScrollBar();
@@ -199,10 +202,7 @@ private Q_SLOTS:
         QFETCH(bool, scrolledDown);
         MarketingEventDialog *dialog = open(std::nullopt, QSize(900, 560));
         QVERIFY(dialog);
-        QScrollArea *body = nullptr;
-        for (QWidget *w = dialog->parentWidget(); w && !body; w = w->parentWidget())
-            if (w->objectName() == u"dialogBody")
-                body = qobject_cast<QScrollArea *>(w);
+        QScrollArea *body = dialogBody(dialog);
         QVERIFY(body);
         QTRY_VERIFY(body->verticalScrollBar()->isVisible());
         if (scrolledDown) {
@@ -371,18 +371,10 @@ private Q_SLOTS:
         QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(field->width() - 8, field->height() / 2));
         QCalendarWidget *calendar = field->calendarWidget();
         QTRY_VERIFY(calendar->isVisible());
-        const auto shown = [calendar] {
-            QStringList texts{calendar->findChild<QToolButton *>(QStringLiteral("qt_calendar_monthbutton"))->text()};
-            const QAbstractItemModel *days = calendar->findChild<QTableView *>(QStringLiteral("qt_calendar_calendarview"))->model();
-            for (int column = 0; column < days->columnCount(); ++column) {
-                if (const QString day = days->data(days->index(0, column)).toString(); !day.isEmpty())
-                    texts << day;
-            }
-            return texts;
-        };
-        QCOMPARE(shown(), (QStringList{"Tháng 12", "Th 2", "Th 3", "Th 4", "Th 5", "Th 6", "Th 7", "CN"}));
+        QCOMPARE(calendarTexts(calendar), (QStringList{"Tháng 12", "Th 2", "Th 3", "Th 4", "Th 5", "Th 6", "Th 7", "CN"}));
         [[maybe_unused]] auto english = setAppLocale(*f->container, AppLocale(u"en"));
-        QTRY_COMPARE(shown(), (QStringList{"December", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"}));
+        QTRY_COMPARE(calendarTexts(calendar),
+                     (QStringList{"December", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"}));
         deleteDialogRoutes();
 
         [[maybe_unused]] auto vietnamese = setAppLocale(*f->container, AppLocale(u"vi"));

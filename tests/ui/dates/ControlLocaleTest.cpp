@@ -8,37 +8,16 @@
 #include "ui/dates/MondayFirstCalendar.h"
 #include "ui/theme/Motion.h"
 
-#include <QAbstractItemModel>
 #include <QCalendarWidget>
 #include <QDateEdit>
-#include <QTableView>
 #include <QTest>
 #include <QTimeEdit>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 using namespace quoven;
 using namespace quoven::test;
 
 namespace {
-
-// What a month calendar shows: the month's name on its bar, then the
-// weekday row, left to right.
-QStringList calendarTexts(const QCalendarWidget *calendar)
-{
-    QStringList texts;
-    const auto *month = calendar->findChild<QToolButton *>(QStringLiteral("qt_calendar_monthbutton"));
-    texts << (month ? month->text() : QStringLiteral("(no month button)"));
-    const auto *view = calendar->findChild<QTableView *>(QStringLiteral("qt_calendar_calendarview"));
-    // Row 0 is the weekday row; the week numbers' column, when there is
-    // one, leaves its cell empty.
-    for (int column = 0; view && column < view->model()->columnCount(); ++column) {
-        const QString day = view->model()->data(view->model()->index(0, column), Qt::DisplayRole).toString();
-        if (!day.isEmpty())
-            texts << day;
-    }
-    return texts;
-}
 
 const QStringList viCalendar{QStringLiteral("Tháng 12"), QStringLiteral("Th 2"), QStringLiteral("Th 3"),
                              QStringLiteral("Th 4"), QStringLiteral("Th 5"), QStringLiteral("Th 6"),
