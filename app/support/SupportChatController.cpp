@@ -27,6 +27,7 @@
 #include <QGuiApplication>
 #include <QMainWindow>
 #include <QSet>
+#include <algorithm>
 #include <coroutine>
 
 namespace quoven {
@@ -85,8 +86,12 @@ SupportChatController::SupportChatController(ProviderContainer &container, QObje
         this);
     connect(m_socket, &SupportChatSocket::supportEvent, this, [this](SupportEvent event) {
         poll();
-        if (event == SupportEvent::resolved || event == SupportEvent::reopened)
+        if (event == SupportEvent::resolved || event == SupportEvent::reopened) {
             m_container.invalidate(supportSummaryProvider);
+            // The session picker names each session open or closed: it
+            // reads the news now, not at the next full load.
+            reloadSessions();
+        }
     });
 
     // The store socket's rule: the tray, a restored window or a wake from
@@ -124,6 +129,7 @@ SupportChatController::SupportChatController(ProviderContainer &container, QObje
         if (m_summary && !m_summary->id.isEmpty())
             m_socket->setSupportConversation(m_summary->id);
         Q_EMIT changed();
+        reloadSessionsWhenBehindSummary();
     });
 }
 
@@ -213,6 +219,9 @@ QCoro::Task<> SupportChatController::load()
         const bool hide = hidden && !messages.isEmpty() && messages.first().sessionId == *hidden;
         m_state.messages = hide ? QList<SupportMessage>{} : messages;
         m_state.sessions = sessions;
+        // A sessions reload that left before this load answers after it
+        // would bring back an older list.
+        ++m_sessionsGeneration;
         m_state.hasMore = !hide && fullPage(messages);
         m_state.loading = false;
         Q_EMIT changed();
@@ -300,15 +309,35 @@ QCoro::Task<> SupportChatController::poll()
 QCoro::Task<> SupportChatController::reloadSessions()
 {
     QPointer<SupportChatController> self(this);
+    const int generation = ++m_sessionsGeneration;
     try {
         const std::shared_ptr<SupportRepository> repository = m_container.read(supportRepositoryProvider);
         const QList<SupportSession> sessions = co_await repository->fetchSupportSessions(currentStoreId());
-        if (!self)
+        if (!self || generation != m_sessionsGeneration)
+            co_return;
+        if (sessions == m_state.sessions)
             co_return;
         m_state.sessions = sessions;
         Q_EMIT changed();
     } catch (...) {
     }
+}
+
+void SupportChatController::reloadSessionsWhenBehindSummary()
+{
+    // Before the first load there is no list to be behind.
+    if (!m_summary || !m_summary->latestSession || m_state.sessions.isEmpty())
+        return;
+    const SupportSession &latest = *m_summary->latestSession;
+    const bool known = std::any_of(m_state.sessions.cbegin(), m_state.sessions.cend(), [&latest](const SupportSession &s) {
+        return s.id == latest.id && s.isResolved() == latest.isResolved();
+    });
+    // Asked once per news: a server whose two answers disagree does not
+    // start a loop of reloads.
+    if (known || m_sessionsAskedFor == latest)
+        return;
+    m_sessionsAskedFor = latest;
+    reloadSessions();
 }
 
 void SupportChatController::markRead()
@@ -450,7 +479,13 @@ QCoro::Task<> SupportChatController::send(QString text)
         Q_EMIT sent(text);
         Q_EMIT changed();
         m_container.invalidate(supportSummaryProvider);
-        if (newSession)
+        // The first message after "start a new session" opens one the
+        // picker does not know yet, though the list it went into was empty.
+        const bool unknownSession =
+            !stored.sessionId.isEmpty()
+            && std::none_of(m_state.sessions.cbegin(), m_state.sessions.cend(),
+                            [&stored](const SupportSession &s) { return s.id == stored.sessionId; });
+        if (newSession || unknownSession)
             reloadSessions();
     } catch (...) {
         if (!self)

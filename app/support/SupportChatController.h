@@ -99,6 +99,9 @@ private:
     void markRead();
     QCoro::Task<> runMarkRead();
     QCoro::Task<> reloadSessions();
+    // The summary names a latest session the list does not hold as it is
+    // (new, closed or opened again): the list is fetched again.
+    void reloadSessionsWhenBehindSummary();
     QString currentStoreId() const;
     std::optional<QString> hiddenSessionId() const;
 
@@ -112,6 +115,8 @@ private:
     bool m_mustChangePassword = false;
     int m_loadGeneration = 0;
     int m_viewGeneration = 0;
+    int m_sessionsGeneration = 0;
+    std::optional<SupportSession> m_sessionsAskedFor;
 };
 
 }  // namespace quoven

@@ -5,6 +5,7 @@
 #include "ui/Shake.h"
 
 #include <QLabel>
+#include <QResizeEvent>
 #include <QVBoxLayout>
 
 namespace quoven {
@@ -52,6 +53,35 @@ FieldFrame::FieldFrame(QWidget *field, QWidget *parent)
         m_field->setParent(this);
     relayout();
     refreshMessage();
+}
+
+QSize FieldFrame::withHeightAtWidth(QSize hint) const
+{
+    // Never lower than before: only a frame whose lines need more at its
+    // width than at its natural one grows.
+    if (width() > 0 && hasHeightForWidth())
+        hint.setHeight(std::max(hint.height(), heightForWidth(width())));
+    return hint;
+}
+
+QSize FieldFrame::sizeHint() const
+{
+    return withHeightAtWidth(QWidget::sizeHint());
+}
+
+QSize FieldFrame::minimumSizeHint() const
+{
+    return withHeightAtWidth(QWidget::minimumSizeHint());
+}
+
+void FieldFrame::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    // A new width may need another number of lines: the layouts above ask
+    // for the hint again. The height alone changing asks nothing, so the
+    // two settle at once.
+    if (event->size().width() != event->oldSize().width() && hasHeightForWidth())
+        updateGeometry();
 }
 
 void FieldFrame::setField(QWidget *field)

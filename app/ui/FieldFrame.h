@@ -30,13 +30,24 @@ public:
     // Shakes when this changes to a new text (a cleared one does not shake).
     void setShakeTrigger(const std::optional<QString> &trigger);
 
+    // As tall as its lines need at the width it was given: its height is
+    // fixed to this hint, and a message that wraps in a narrow box (a
+    // 120 px field beside its label) has more lines there than at the
+    // frame's natural width.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
     QLabel *labelLabel() const { return m_label; }
     // The error or note line.
     QLabel *messageLabel() const { return m_message; }
     std::optional<QString> shownError() const { return m_error; }
     ShakeDriver *shakeDriver() const { return m_shake; }
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
+    QSize withHeightAtWidth(QSize hint) const;
     void relayout();
     void refreshMessage();
 

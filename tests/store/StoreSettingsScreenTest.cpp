@@ -7,12 +7,14 @@
 #include "core/upload/TestImages.h"
 #include "support/SettleKit.h"
 #include "support/TestRegistry.h"
+#include "support/RoomCheck.h"
 #include "support/WidgetTestKit.h"
 #include "support/fakes/FakeFileSelector.h"
 #include "support/fakes/FakeLocationService.h"
 #include "support/standin/SampleStore.h"
 #include "ui/AppComboBox.h"
 #include "ui/AppTextField.h"
+#include "ui/FieldFrame.h"
 #include "ui/Buttons.h"
 #include "ui/ErrorInfoBar.h"
 #include "ui/LabeledSwitch.h"
@@ -496,6 +498,35 @@ private Q_SLOTS:
         // The sentence goes once the field is edited.
         type(name.constData(), QStringLiteral("1"));
         QVERIFY(!field(name.constData())->shownError().has_value());
+    }
+
+    // The refusal under a fee field, whose box is 120 px wide beside its
+    // label, shows whole at every width: it was cut in its third line.
+    void aFeeFieldsRefusalShowsWhole_data()
+    {
+        QTest::addColumn<QString>("fieldName");
+        QTest::addColumn<int>("width");
+        QTest::newRow("tax, wide") << "tax" << 1000;
+        QTest::newRow("tax, narrow") << "tax" << 420;
+        QTest::newRow("service fee, wide") << "serviceFee" << 1000;
+    }
+    void aFeeFieldsRefusalShowsWhole()
+    {
+        QFETCH(QString, fieldName);
+        QFETCH(int, width);
+        open(width);
+        const QByteArray name = fieldName.toLatin1();
+        type(name.constData(), QStringLiteral("abc"));
+        click(screen()->saveButton());
+        QTRY_VERIFY(field(name.constData())->shownError().has_value());
+        QLabel *message = field(name.constData())->frame()->messageLabel();
+        QTRY_VERIFY(message->isVisible());
+        QCOMPARE(message->text(), QStringLiteral("Nhập một số, dùng dấu chấm cho phần thập phân, ví dụ 7.5."));
+        QWidget *card = named("feesCard");
+        QVERIFY(card);
+        // Once the layouts have taken the new line in.
+        QString fault;
+        QVERIFY2(QTest::qWaitFor([&] { return (fault = roomFaultIn(card)).isEmpty(); }), qPrintable(fault));
     }
 
     void tooLongNameShowsTheFailureAndSendsNothing()

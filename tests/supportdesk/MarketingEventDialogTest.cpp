@@ -11,10 +11,13 @@
 #include "ui/AppComboBox.h"
 #include "ui/AppTextField.h"
 #include "ui/Buttons.h"
+#include "ui/dates/ControlLocale.h"
 #include "ui/dates/DatePickDialog.h"
+#include "ui/dates/DateWidgetsSupport.h"
 #include "ui/theme/Motion.h"
 
 #include <QDateEdit>
+#include <QTimeEdit>
 #include <QJsonArray>
 #include <QLineEdit>
 #include <QScrollArea>
@@ -89,6 +92,14 @@ class MarketingEventDialogTest : public QObject
             return !inOpenDialogs(QStringLiteral("marketing-event-dialog"));
         });
     }
+    // The dialog's scrolling body around the form.
+    static QScrollArea *dialogBody(QWidget *dialog)
+    {
+        for (QWidget *w = dialog->parentWidget(); w; w = w->parentWidget())
+            if (w->objectName() == u"dialogBody")
+                return qobject_cast<QScrollArea *>(w);
+        return nullptr;
+    }
     static void type(AppTextField *field, const QString &text)
     {
         QVERIFY(field);
@@ -161,10 +172,7 @@ private Q_SLOTS:
     {
         MarketingEventDialog *dialog = open(std::nullopt, QSize(900, 560));
         QVERIFY(dialog);
-        QScrollArea *body = nullptr;
-        for (QWidget *w = dialog->parentWidget(); w && !body; w = w->parentWidget())
-            if (w->objectName() == u"dialogBody")
-                body = qobject_cast<QScrollArea *>(w);
+        QScrollArea *body = dialogBody(dialog);
         QVERIFY(body);
         QTRY_VERIFY(body->verticalScrollBar()->isVisible());
         const QScrollBar *bar = body->verticalScrollBar();
@@ -179,6 +187,42 @@ private Q_SLOTS:
             ++checked;
         }
         QVERIFY(checked >= 3);
+    }
+
+    // In a window short enough for the form to scroll, "Tạo" with no name
+    // brings its message, at the foot of the form, into view.
+    void aRefusedCreateScrollsItsMessageIntoView_data()
+    {
+        QTest::addColumn<bool>("scrolledDown");
+        QTest::newRow("from the top") << false;
+        QTest::newRow("from the foot") << true;
+    }
+    void aRefusedCreateScrollsItsMessageIntoView()
+    {
+        QFETCH(bool, scrolledDown);
+        MarketingEventDialog *dialog = open(std::nullopt, QSize(900, 560));
+        QVERIFY(dialog);
+        QScrollArea *body = dialogBody(dialog);
+        QVERIFY(body);
+        QTRY_VERIFY(body->verticalScrollBar()->isVisible());
+        if (scrolledDown) {
+            // A message already shown, then the owner scrolls back up with
+            // the wheel and tries again.
+            click(dialog->submitButton());
+            QTRY_VERIFY(dialog->findChild<QLabel *>(QStringLiteral("promotion-error"))->isVisible());
+            body->verticalScrollBar()->setValue(0);
+        }
+        QCOMPARE(body->verticalScrollBar()->value(), 0);
+        QVERIFY(dialog->submitButton()->isVisible());
+        click(dialog->submitButton());
+        auto *error = dialog->findChild<QLabel *>(QStringLiteral("promotion-error"));
+        QTRY_VERIFY(error->isVisible());
+        QCOMPARE(error->text(), QStringLiteral("Vui lòng nhập tên"));
+        const QWidget *viewport = body->viewport();
+        QTRY_VERIFY2(viewport->rect().contains(QRect(error->mapTo(viewport, QPoint()), error->size())),
+                     qPrintable(QStringLiteral("the message lies at %1 in a view %2 px high")
+                                    .arg(error->mapTo(viewport, QPoint()).y()).arg(viewport->height())));
+        QVERIFY(creates().isEmpty());
     }
 
     void editedHappyHourOpensInAmountModeAndSavesWithoutAnId()
@@ -307,6 +351,39 @@ private Q_SLOTS:
         picker->dismiss();
         QTRY_COMPARE(openDialogRoutes().size(), 1);
         QCOMPARE(dialog->form().startDate, shown);
+    }
+
+    // "Ngày kết thúc" as the Vietnamese app shows it (its root keeps Qt's
+    // controls on the app's language): the calendar names its month and
+    // weekdays in Vietnamese, and in English after a switch while it is
+    // open; the time dialog writes its hours the same way.
+    void theEditorsDateAndTimeSpeakTheAppsLanguage()
+    {
+        ControlLocale language(*f->container);
+        MarketingEventDialog *dialog = open();
+        QVERIFY(dialog);
+        click(dialog->findChild<QWidget *>(QStringLiteral("promotion-end-date")));
+        QTRY_COMPARE(openDialogRoutes().size(), 2);
+        QDateEdit *field = datePickerOf(openDialogRoutes().last());
+        QVERIFY(field);
+        QTRY_VERIFY(field->isVisible());
+        QCOMPARE(field->date().month(), 12);
+        QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(field->width() - 8, field->height() / 2));
+        QCalendarWidget *calendar = field->calendarWidget();
+        QTRY_VERIFY(calendar->isVisible());
+        QCOMPARE(calendarTexts(calendar), (QStringList{"Tháng 12", "Th 2", "Th 3", "Th 4", "Th 5", "Th 6", "Th 7", "CN"}));
+        [[maybe_unused]] auto english = setAppLocale(*f->container, AppLocale(u"en"));
+        QTRY_COMPARE(calendarTexts(calendar),
+                     (QStringList{"December", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"}));
+        deleteDialogRoutes();
+
+        [[maybe_unused]] auto vietnamese = setAppLocale(*f->container, AppLocale(u"vi"));
+        dialog = open();
+        QVERIFY(dialog);
+        click(dialog->findChild<QWidget *>(QStringLiteral("promotion-end-time")));
+        QTimeEdit *time = nullptr;
+        QTRY_VERIFY((time = inOpenDialogs<QTimeEdit>(QStringLiteral("promotion-time-picker"))));
+        QCOMPARE(time->text(), QStringLiteral("05:00 CH"));
     }
 
     void timePickerSetsTheTime()

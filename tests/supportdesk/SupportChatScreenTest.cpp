@@ -15,11 +15,13 @@
 #include "support/ui/SupportChatScreen.h"
 #include "support/ui/SupportChatViews.h"
 #include "support/ui/SupportMessageList.h"
+#include "ui/AppComboBox.h"
 #include "ui/AppTextField.h"
 #include "ui/Buttons.h"
 #include "ui/IconTextButton.h"
 #include "ui/DialogRoute.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QJsonArray>
 #include <QLabel>
@@ -110,6 +112,40 @@ class SupportChatScreenTest : public QObject
         return file;
     }
     void pressSend() { click(screen->composer()->sendButton()); }
+    FlatComboBox *picker() const
+    {
+        auto *box = screen->findChild<AppComboBox *>(QStringLiteral("support-session-picker"));
+        return box && box->isVisible() ? box->comboBox() : nullptr;
+    }
+    // The picker's entries as the owner reads them, newest first.
+    QStringList pickerTexts() const
+    {
+        QStringList texts;
+        if (FlatComboBox *combo = picker()) {
+            for (int i = 0; i < combo->count(); ++i)
+                texts << combo->itemText(i);
+        }
+        return texts;
+    }
+    bool supportSocketOpen() const
+    {
+        const auto sockets = f->server.webSocketsTo(QStringLiteral("/ws/support/{id}"));
+        return !sockets.isEmpty() && sockets.last()->isOpen();
+    }
+    // The staff close the open session; the owner starts a new one and
+    // writes into it.
+    void closeAndStartANewSession()
+    {
+        QVERIFY(QTest::qWaitFor([this] { return supportSocketOpen(); }));
+        QVERIFY(standin::resolveSampleSupportSession(*store));
+        QVERIFY(QTest::qWaitFor([this] { return screen->findChild<QWidget *>(QStringLiteral("support-closed-banner")); }));
+        click(screen->findChild<QWidget *>(QStringLiteral("support-closed-banner"))
+                  ->findChild<QWidget *>(QStringLiteral("support-banner-action")));
+        QVERIFY(QTest::qWaitFor([this] { return screen->composer() != nullptr; }));
+        type(QStringLiteral("Cần hỗ trợ tiếp"));
+        pressSend();
+        QVERIFY(QTest::qWaitFor([this] { return controller()->state().messages.size() == 1; }));
+    }
 
 private Q_SLOTS:
     void init()
@@ -384,13 +420,122 @@ private Q_SLOTS:
                   ->findChild<QWidget *>(QStringLiteral("support-banner-action")));
         QVERIFY(QTest::qWaitFor([this] { return screen->composer() != nullptr; }));
         QVERIFY(controller()->state().messages.isEmpty());
-        QVERIFY(!screen->findChild<SupportResolvedBanner *>());
+        QVERIFY(!screen->findChild<SupportResolvedBanner *>() || !screen->findChild<SupportResolvedBanner *>()->isVisible());
         type(QStringLiteral("Cần hỗ trợ tiếp"));
         pressSend();
         QVERIFY(QTest::qWaitFor([this] { return controller()->state().messages.size() == 1; }));
         QCOMPARE(controller()->state().messages.first().sessionId, QStringLiteral("ses-4"));
         // Once the summary names the new open session, the composer is back.
         QVERIFY(QTest::qWaitFor([this] { return screen->composer() != nullptr && !controller()->closed(); }));
+    }
+
+    // The story of a support afternoon: the staff close session #3, the
+    // owner opens #4, gets a reply, reloads, and then picks the closed #3
+    // in the selector, through its popup with the keys. The selector's own
+    // signal leads to a reload of the page's actions: the selector itself
+    // must outlive it, and the picked session is shown.
+    void aClosedSessionPickedAfterANewOneIsShown()
+    {
+        open();
+        closeAndStartANewSession();
+        const QJsonObject reply = standin::addSampleSupportReply(*store, QStringLiteral("Em kiểm tra ngay ạ"));
+        QVERIFY(QTest::qWaitFor([&] {
+            return controller()->state().messages.first().id == reply.value(QStringLiteral("id")).toString();
+        }));
+        click(screen->findChild<QWidget *>(QStringLiteral("support-reload")));
+        QVERIFY(QTest::qWaitFor([this] { return !controller()->state().loading && controller()->state().sessions.size() == 4; }));
+        QTRY_COMPARE(pickerTexts(), (QStringList{QStringLiteral("Phiên #4 (đang mở)"), QStringLiteral("Phiên #3 đã kết thúc"),
+                                                 QStringLiteral("Phiên #2 đã kết thúc"), QStringLiteral("Phiên #1 đã kết thúc")}));
+
+        FlatComboBox *combo = picker();
+        QCOMPARE(combo->currentText(), QStringLiteral("Phiên #4 (đang mở)"));
+        combo->setFocus();
+        combo->showPopup();
+        QAbstractItemView *list = combo->view();
+        QTRY_VERIFY(list->isVisible());
+        QTest::keyClick(list, Qt::Key_Down);
+        QTest::keyClick(list, Qt::Key_Return);
+
+        QVERIFY(QTest::qWaitFor([this] { return controller()->viewingOld() && !controller()->state().loading; }));
+        QVERIFY(!controller()->state().messages.isEmpty());
+        for (const SupportMessage &m : controller()->state().messages)
+            QCOMPARE(m.sessionId, QStringLiteral("ses-3"));
+        QCOMPARE(gets(base() + QStringLiteral("/messages")).last().queryValue(QStringLiteral("session")), QStringLiteral("ses-3"));
+        QTRY_VERIFY(screen->findChild<QWidget *>(QStringLiteral("support-viewing-old-banner"))
+                    && screen->findChild<QWidget *>(QStringLiteral("support-viewing-old-banner"))->isVisible());
+        QCOMPARE(picker(), combo);
+        QCOMPARE(combo->currentText(), QStringLiteral("Phiên #3 đã kết thúc"));
+        auto *banner = screen->findChild<SupportResolvedBanner *>(QStringLiteral("support-resolved-banner"));
+        QVERIFY(banner && banner->isVisible());
+        QVERIFY(banner->label()->text().contains(QStringLiteral("phiên hỗ trợ #3.")));
+    }
+
+    // The two banners' actions lead to a new bottom of the page; each is
+    // pressed with the mouse and the page goes on with what it asked for.
+    void theBottomBannersActionsRebuildTheBottom()
+    {
+        open();
+        FlatComboBox *combo = picker();
+        QVERIFY(combo);
+        // The past session #2, through the selector's keys.
+        combo->setFocus();
+        QTest::keyClick(combo, Qt::Key_Down);
+        QVERIFY(QTest::qWaitFor([this] { return controller()->viewingOld() && !controller()->state().loading; }));
+        QCOMPARE(controller()->viewedSession()->id, QStringLiteral("ses-2"));
+        QCOMPARE(combo->currentText(), QStringLiteral("Phiên #2 đã kết thúc"));
+        QWidget *old = screen->findChild<QWidget *>(QStringLiteral("support-viewing-old-banner"));
+        QVERIFY(old && old->isVisible());
+        click(old->findChild<QWidget *>(QStringLiteral("support-banner-action")));
+        QVERIFY(QTest::qWaitFor([this] { return !controller()->viewingOld() && !controller()->state().loading && screen->composer(); }));
+        QCOMPARE(combo->currentText(), QStringLiteral("Phiên #3 (đang mở)"));
+        QVERIFY(screen->composer()->isVisible());
+    }
+
+    // The selector reads what the socket said: a session the staff closed
+    // or opened again, without a reload.
+    void theSelectorFollowsTheSocket_data()
+    {
+        QTest::addColumn<bool>("reopen");
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("closed by the staff")
+            << false
+            << QStringList{QStringLiteral("Phiên #3 đã kết thúc"), QStringLiteral("Phiên #2 đã kết thúc"),
+                           QStringLiteral("Phiên #1 đã kết thúc")};
+        QTest::newRow("closed and opened again")
+            << true
+            << QStringList{QStringLiteral("Phiên #3 (đang mở)"), QStringLiteral("Phiên #2 đã kết thúc"),
+                           QStringLiteral("Phiên #1 đã kết thúc")};
+    }
+    void theSelectorFollowsTheSocket()
+    {
+        QFETCH(bool, reopen);
+        QFETCH(QStringList, shown);
+        open();
+        QVERIFY(QTest::qWaitFor([this] { return supportSocketOpen(); }));
+        QCOMPARE(pickerTexts(), (QStringList{QStringLiteral("Phiên #3 (đang mở)"), QStringLiteral("Phiên #2 đã kết thúc"),
+                                             QStringLiteral("Phiên #1 đã kết thúc")}));
+        QVERIFY(standin::resolveSampleSupportSession(*store));
+        QTRY_COMPARE(pickerTexts().value(0), QStringLiteral("Phiên #3 đã kết thúc"));
+        if (reopen) {
+            QVERIFY(standin::reopenSampleSupportSession(*store));
+            QTRY_COMPARE(pickerTexts().value(0), QStringLiteral("Phiên #3 (đang mở)"));
+        }
+        QVERIFY(settleRequests(*f));
+        QCOMPARE(pickerTexts(), shown);
+        QCOMPARE(picker()->currentText(), shown.first());
+    }
+
+    // The first message after "start a new session" opens #4: the selector
+    // lists it, the closed #3 beneath, without a reload.
+    void theSelectorTakesInANewSession()
+    {
+        open();
+        closeAndStartANewSession();
+        QTRY_COMPARE(pickerTexts(), (QStringList{QStringLiteral("Phiên #4 (đang mở)"), QStringLiteral("Phiên #3 đã kết thúc"),
+                                                 QStringLiteral("Phiên #2 đã kết thúc"), QStringLiteral("Phiên #1 đã kết thúc")}));
+        QCOMPARE(picker()->currentText(), QStringLiteral("Phiên #4 (đang mở)"));
+        QVERIFY(!controller()->viewingOld());
+        QTRY_VERIFY(!screen->findChild<QWidget *>(QStringLiteral("support-closed-chip")));
     }
 
     void aPastSessionOpensReadOnly()

@@ -13,6 +13,7 @@
 #include "shell/root/RootServices.h"
 #include "shell/root/StoreFrozenGate.h"
 #include "shell/root/TermsGateWatcher.h"
+#include "ui/dates/ControlLocale.h"
 #include "ui/router/AppRouter.h"
 
 #include <QApplication>
@@ -65,6 +66,9 @@ AppRoot::AppRoot(ProviderContainer &container, QWidget *parent)
     connect(m_frozenGate, &StoreFrozenGate::frozenChanged, m_router, &AppRouter::setSuspended);
     setWelcomeTourLayer(appWelcomeTourLayer(container));
 
+    // Qt's date, time and calendar controls speak the app's language, not
+    // the PC's, and follow a switch where they stand.
+    new ControlLocale(container, this);
     watch(this, container, appLocalizationsProvider, [this](const AppLocalizations &texts) {
         const QString title = appTitleFor(texts);
         if (title == m_title)

@@ -17,13 +17,12 @@
 namespace quoven {
 
 MarketingMonthGrid::MarketingMonthGrid(QList<EventCalendarEntry> entries, bool dots, QDate localToday, QWidget *parent)
-    : QCalendarWidget(parent)
+    : MondayFirstCalendar(parent)
     , m_entries(std::move(entries))
     , m_dots(dots)
     , m_today(localToday)
 {
     setObjectName(QStringLiteral("marketing-calendar-grid"));
-    setFirstDayOfWeek(Qt::Monday);
     setNavigationBarVisible(false);
     setHorizontalHeaderFormat(QCalendarWidget::NoHorizontalHeader);
     setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);

@@ -3,7 +3,8 @@
 #include "core/texts/AppTexts.h"
 #include "support/MarketingEventTexts.h"
 
-#include <QCalendarWidget>
+#include "ui/dates/MondayFirstCalendar.h"
+
 #include <QPointer>
 #include <functional>
 
@@ -12,9 +13,10 @@ class QVariantAnimation;
 
 namespace quoven {
 
-// The month grid: Monday first, no built-in header, each day cell drawn with
-// the entries of that day as dots (side by side) or bars (stacked).
-class MarketingMonthGrid final : public QCalendarWidget
+// The month grid: Monday first in both languages (the weekday row above it
+// is the view's own), no built-in header, each day cell drawn with the
+// entries of that day as dots (side by side) or bars (stacked).
+class MarketingMonthGrid final : public MondayFirstCalendar
 {
     Q_OBJECT
 public:

@@ -17,6 +17,7 @@
 #include "ui/AppDialog.h"
 #include "ui/AppTextField.h"
 #include "ui/Buttons.h"
+#include "ui/ScrollIntoView.h"
 #include "ui/DialogRoute.h"
 #include "ui/Dialogs.h"
 #include "ui/FieldFrame.h"
@@ -723,6 +724,10 @@ void MarketingEventDialog::setError(std::optional<QString> error)
     m_error = std::move(error);
     m_errorLabel->setText(m_error.value_or(QString()));
     m_errorLabel->setVisible(m_error.has_value());
+    // The line stands at the foot of a form that scrolls in most windows:
+    // out of view, a refused "Tạo" would seem to do nothing.
+    if (m_error)
+        scrollIntoViewSoon(m_errorLabel);
 }
 
 void MarketingEventDialog::setSaving(bool saving)

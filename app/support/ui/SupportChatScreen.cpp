@@ -16,6 +16,7 @@
 #include "ui/theme/Palette.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QTimer>
@@ -24,7 +25,33 @@
 namespace quoven {
 
 namespace {
+
 constexpr int wideFrom = 600;
+
+bool holdsItems(const FlatComboBox *combo, const QList<SelectItem> &items)
+{
+    if (combo->count() != items.size())
+        return false;
+    for (int i = 0; i < combo->count(); ++i) {
+        if (combo->itemData(i) != items.at(i).value || combo->itemText(i) != items.at(i).label)
+            return false;
+    }
+    return true;
+}
+
+// Takes a widget off the page now and deletes it on the next turn of the
+// event loop: it may be the one whose signal led here (a banner's button
+// still inside its click).
+void retire(QWidget *widget)
+{
+    if (!widget)
+        return;
+    widget->hide();
+    if (QWidget *parent = widget->parentWidget(); parent && parent->layout())
+        parent->layout()->removeWidget(widget);
+    widget->deleteLater();
+}
+
 }  // namespace
 
 SupportChatScreen::SupportChatScreen(ProviderContainer &container, Settings settings, QWidget *parent)
@@ -86,6 +113,7 @@ SupportChatScreen::SupportChatScreen(ProviderContainer &container, Settings sett
     m_panelLayout->addWidget(m_bottomSlot);
     page->addWidget(m_panel, 1);
 
+    buildActions();
     m_controller = new SupportChatController(container, this);
     connect(m_controller, &SupportChatController::changed, this, [this] { render(); });
     connect(m_controller, &SupportChatController::sent, this, [this](const QString &text) {
@@ -143,72 +171,30 @@ void SupportChatScreen::render()
     renderBottom();
 }
 
-void SupportChatScreen::renderActions()
+void SupportChatScreen::buildActions()
 {
-    const SupportChatState &state = m_controller->state();
     const AppLocalizations texts = appTextsOf(m_container);
-    const std::optional<SupportSummary> &summary = m_controller->summary();
-    // Rebuilt only when what it shows changed, so an open drop-down survives
-    // a poll.
-    const auto flag = [](bool on, const char *mark) { return on ? QString::fromLatin1(mark) : QStringLiteral("-"); };
-    QStringList key;
-    for (const SupportSession &s : state.sessions)
-        key << s.id + QString::number(s.seq) + flag(s.isResolved(), "r");
-    key << state.viewedSessionId.value_or(QString()) << flag(state.loading, "l") << flag(m_wideShown, "w");
-    if (summary)
-        key << summary->id << summary->assigneeName << flag(summary->awaitingSince.has_value(), "a")
-            << QString::number(summary->latestSession ? summary->latestSession->seq : -1)
-            << flag(summary->latestSessionClosed(), "c");
-    key << texts.localeName();
-    const QString joined = key.join(QLatin1Char('|'));
-    if (joined == m_actionsKey)
-        return;
-    m_actionsKey = joined;
-    while (QLayoutItem *item = m_actionsLayout->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
-
     m_actionsLayout->addStretch(1);
-    if (state.sessions.size() > 1) {
-        AppComboBox::Settings picker;
-        for (const SupportSession &session : state.sessions)
-            picker.items.append(SelectItem{session.id, supportSessionLabel(session, texts)});
-        picker.selected = state.viewedSessionId.value_or(state.sessions.first().id);
-        // Beside the one-line chips of the bar, in its fixed width.
-        picker.singleLine = true;
-        QPointer<SupportChatController> controller(m_controller);
-        picker.onChanged = [controller](const QVariant &value) {
-            if (controller)
-                controller->selectSession(value.toString());
-        };
-        auto *combo = new AppComboBox(picker, m_actions);
-        combo->setObjectName(QStringLiteral("support-session-picker"));
-        combo->setFixedWidth(m_wideShown ? 220 : 180);
-        m_actionsLayout->addWidget(combo);
-    }
-    if (summary && !summary->id.isEmpty() && !m_controller->viewingOld()) {
-        if (summary->latestSessionClosed()) {
-            auto *chip = new StatusChip(supportSessionClosedText(summary->latestSession->seq, texts), ChipTone::neutral,
-                                        std::nullopt, false, m_actions);
-            chip->setObjectName(QStringLiteral("support-closed-chip"));
-            m_actionsLayout->addWidget(chip);
-        } else if (summary->awaitingSince) {
-            auto *chip = new StatusChip(pickText(texts, QStringLiteral("Đang chờ nền tảng trả lời"),
-                                                 QStringLiteral("Waiting for a reply from the platform")),
-                                        ChipTone::warning, std::nullopt, false, m_actions);
-            chip->setObjectName(QStringLiteral("support-waiting-chip"));
-            m_actionsLayout->addWidget(chip);
-        }
-        if (!summary->assigneeName.isEmpty()) {
-            auto *chip = new StatusChip(pickText(texts, QStringLiteral("Phụ trách: "), QStringLiteral("Assigned to: "))
-                                            + summary->assigneeName,
-                                        ChipTone::primary, std::nullopt, false, m_actions);
-            chip->setObjectName(QStringLiteral("support-assignee-chip"));
-            m_actionsLayout->addWidget(chip);
-        }
-    }
-    QPointer<SupportChatController> controller(m_controller);
+
+    AppComboBox::Settings picker;
+    // Beside the one-line chips of the bar, in its fixed width.
+    picker.singleLine = true;
+    QPointer<SupportChatScreen> self(this);
+    picker.onChanged = [self](const QVariant &value) {
+        if (self && self->m_controller)
+            self->m_controller->selectSession(value.toString());
+    };
+    m_sessionPicker = new AppComboBox(picker, m_actions);
+    m_sessionPicker->setObjectName(QStringLiteral("support-session-picker"));
+    m_sessionPicker->hide();
+    m_actionsLayout->addWidget(m_sessionPicker);
+
+    m_chips = new QWidget(m_actions);
+    m_chipsLayout = new QHBoxLayout(m_chips);
+    m_chipsLayout->setContentsMargins(0, 0, 0, 0);
+    m_chipsLayout->setSpacing(8);
+    m_actionsLayout->addWidget(m_chips);
+
     // The kit's icon button has no refresh sign; a flat tool button shows
     // the bundled one with the same tooltip and target size.
     auto *reload = new QToolButton(m_actions);
@@ -219,25 +205,98 @@ void SupportChatScreen::renderActions()
     reload->setMinimumSize(44, 44);
     reload->setToolTip(pickText(texts, QStringLiteral("Tải lại"), QStringLiteral("Reload")));
     reload->setAccessibleName(reload->toolTip());
-    connect(reload, &QToolButton::clicked, this, [controller] {
-        if (controller)
-            controller->load();
+    connect(reload, &QToolButton::clicked, this, [self] {
+        if (self && self->m_controller)
+            self->m_controller->load();
     });
-    reload->setEnabled(!state.loading);
+    m_reload = reload;
     m_actionsLayout->addWidget(reload);
+}
+
+void SupportChatScreen::renderActions()
+{
+    const SupportChatState &state = m_controller->state();
+    const AppLocalizations texts = appTextsOf(m_container);
+    if (state.sessions.size() > 1) {
+        QList<SelectItem> items;
+        for (const SupportSession &session : state.sessions)
+            items.append(SelectItem{session.id, supportSessionLabel(session, texts)});
+        const QVariant selected = state.viewedSessionId.value_or(state.sessions.first().id);
+        // Set only when it differs: a select left as it is keeps its open
+        // drop-down over a poll, and emits nothing while it is choosing.
+        if (!holdsItems(m_sessionPicker->comboBox(), items))
+            m_sessionPicker->setItems(items, selected);
+        else if (m_sessionPicker->selected() != selected)
+            m_sessionPicker->setSelected(selected);
+        m_sessionPicker->setFixedWidth(m_wideShown ? 220 : 180);
+        m_sessionPicker->show();
+    } else {
+        m_sessionPicker->hide();
+    }
+    renderChips();
+    m_reload->setEnabled(!state.loading);
+}
+
+void SupportChatScreen::renderChips()
+{
+    const AppLocalizations texts = appTextsOf(m_container);
+    const std::optional<SupportSummary> &summary = m_controller->summary();
+    const bool shown = summary && !summary->id.isEmpty() && !m_controller->viewingOld();
+    // Rebuilt only when what they say changed. The chips start nothing, so
+    // none of them is inside a signal of its own here.
+    QStringList key{shown ? QStringLiteral("shown") : QStringLiteral("-"), texts.localeName()};
+    if (shown)
+        key << summary->assigneeName << (summary->awaitingSince ? QStringLiteral("a") : QStringLiteral("-"))
+            << QString::number(summary->latestSession ? summary->latestSession->seq : -1)
+            << (summary->latestSessionClosed() ? QStringLiteral("c") : QStringLiteral("-"));
+    const QString joined = key.join(QLatin1Char('|'));
+    if (joined == m_chipsKey)
+        return;
+    m_chipsKey = joined;
+    while (QLayoutItem *item = m_chipsLayout->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    if (!shown) {
+        m_chips->hide();
+        return;
+    }
+    if (summary->latestSessionClosed()) {
+        auto *chip = new StatusChip(supportSessionClosedText(summary->latestSession->seq, texts), ChipTone::neutral,
+                                    std::nullopt, false, m_chips);
+        chip->setObjectName(QStringLiteral("support-closed-chip"));
+        m_chipsLayout->addWidget(chip);
+    } else if (summary->awaitingSince) {
+        auto *chip = new StatusChip(pickText(texts, QStringLiteral("Đang chờ nền tảng trả lời"),
+                                             QStringLiteral("Waiting for a reply from the platform")),
+                                    ChipTone::warning, std::nullopt, false, m_chips);
+        chip->setObjectName(QStringLiteral("support-waiting-chip"));
+        m_chipsLayout->addWidget(chip);
+    }
+    if (!summary->assigneeName.isEmpty()) {
+        auto *chip = new StatusChip(pickText(texts, QStringLiteral("Phụ trách: "), QStringLiteral("Assigned to: "))
+                                        + summary->assigneeName,
+                                    ChipTone::primary, std::nullopt, false, m_chips);
+        chip->setObjectName(QStringLiteral("support-assignee-chip"));
+        m_chipsLayout->addWidget(chip);
+    }
+    m_chips->setVisible(m_chipsLayout->count() > 0);
 }
 
 void SupportChatScreen::renderResolvedBanner()
 {
     const std::optional<SupportSession> record = m_controller->viewedSession();
     const bool show = (m_controller->viewingOld() || m_controller->closed()) && record && record->isResolved();
-    QLayout *layout = m_resolvedSlot->layout();
-    while (QLayoutItem *item = layout->takeAt(0)) {
-        delete item->widget();
-        delete item;
+    if (show) {
+        const AppLocalizations texts = appTextsOf(m_container);
+        // One banner, its sentence set anew: every render passes here.
+        if (!m_resolvedBanner) {
+            m_resolvedBanner = new SupportResolvedBanner(*record, texts, m_resolvedSlot);
+            m_resolvedSlot->layout()->addWidget(m_resolvedBanner);
+        } else {
+            m_resolvedBanner->label()->setText(SupportResolvedBanner::textFor(*record, texts));
+        }
     }
-    if (show)
-        layout->addWidget(new SupportResolvedBanner(*record, appTextsOf(m_container), m_resolvedSlot));
     m_resolvedSlot->setVisible(show);
 }
 
@@ -267,7 +326,8 @@ void SupportChatScreen::renderBottom()
     if (kind != m_bottomKind || !m_bottom) {
         if (m_composer)
             m_draft = m_composer->text();
-        delete m_bottom.data();
+        // Often asked for by the old bottom itself (its banner's action).
+        retire(m_bottom.data());
         m_composer = nullptr;
         m_bottomKind = kind;
         QPointer<SupportChatController> controller(m_controller);

@@ -53,6 +53,8 @@ private:
     void renderBody();
     void renderBottom();
     void renderResolvedBanner();
+    void renderChips();
+    void buildActions();
     void showSendFailure();
     void showUploadFailure(const QString &message);
     bool isWide() const;
@@ -62,6 +64,14 @@ private:
     SupportChatController *m_controller = nullptr;
     QWidget *m_actions = nullptr;
     QHBoxLayout *m_actionsLayout = nullptr;
+    // The picker and the reload button stay for the page's life and are
+    // updated in place: each starts work whose first report re-renders the
+    // actions while the control is still inside its own signal.
+    AppComboBox *m_sessionPicker = nullptr;
+    QWidget *m_chips = nullptr;
+    QHBoxLayout *m_chipsLayout = nullptr;
+    QWidget *m_reload = nullptr;
+    SupportResolvedBanner *m_resolvedBanner = nullptr;
     QWidget *m_panel = nullptr;
     QVBoxLayout *m_panelLayout = nullptr;
     QWidget *m_resolvedSlot = nullptr;
@@ -78,7 +88,7 @@ private:
     bool m_composerNarrow = false;
     bool m_wideShown = true;
     QString m_draft;
-    QString m_actionsKey;
+    QString m_chipsKey;
 };
 
 }  // namespace quoven

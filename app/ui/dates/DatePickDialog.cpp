@@ -4,6 +4,7 @@
 #include "ui/Buttons.h"
 #include "ui/DialogRoute.h"
 #include "ui/Dialogs.h"
+#include "ui/dates/AppDateEdit.h"
 
 #include <QCoro/QCoroSignal>
 #include <QDateEdit>
@@ -38,10 +39,10 @@ DialogRoute *openDatePickDialog(QWidget *context, const AppLocalizations &texts,
         // it in, so an untouched picker still answers a date it may take.
         auto choice = std::make_shared<QDate>(options.initialDate);
 
-        auto *picker = new QDateEdit;
+        // Its month and weekday names follow the app's language through the
+        // window's locale (ControlLocale), a switch while it is open too.
+        auto *picker = new AppDateEdit;
         picker->setObjectName(pickerName);
-        picker->setCalendarPopup(true);
-        picker->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
         if (first.isValid())
             picker->setMinimumDate(first);
         if (options.lastDate && options.lastDate->isValid())

@@ -4,8 +4,12 @@
 #include "ui/theme/Motion.h"
 #include "support/TestRegistry.h"
 #include "ui/Buttons.h"
+#include "ui/theme/AppTheme.h"
 
+#include <QApplication>
 #include <QDateEdit>
+#include <QLineEdit>
+#include <QScopeGuard>
 #include <QTest>
 
 using namespace quoven;
@@ -109,6 +113,48 @@ private Q_SLOTS:
         QTest::keyClick(route, Qt::Key_Escape);
         QVERIFY(escaped.waitDone());
         QCOMPARE(escaped.value(), Answer());
+    }
+
+    // In the app's font, whose digits differ in width, the field holds the
+    // whole date: Qt sized it on its first and last dates' texts and the
+    // year lost its last digit.
+    void theFieldShowsTheWholeDate_data()
+    {
+        QTest::addColumn<QDate>("first");
+        QTest::addColumn<QDate>("shown");
+        QTest::addColumn<QDate>("last");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("an end date") << QDate(2021, 1, 1) << QDate(2025, 12, 25) << QDate(2031, 1, 1) << "25/12/2025";
+        QTest::newRow("a birthday") << QDate(2000, 1, 1) << QDate(2008, 8, 28) << QDate(2100, 1, 1) << "28/08/2008";
+        QTest::newRow("the first day") << QDate(2011, 1, 1) << QDate(2011, 1, 1) << QDate(2011, 11, 11) << "01/01/2011";
+    }
+    void theFieldShowsTheWholeDate()
+    {
+        QFETCH(QDate, first);
+        QFETCH(QDate, shown);
+        QFETCH(QDate, last);
+        QFETCH(QString, text);
+        QVERIFY(loadAppFonts());
+        const QFont font = QApplication::font();
+        QApplication::setFont(buildAppTheme().typeRamp.body.font());
+        const auto restore = qScopeGuard([font] { QApplication::setFont(font); });
+        auto answer = show(first, shown, last);
+        DialogRoute *route = openRoute();
+        QVERIFY(route);
+        QDateEdit *picker = datePickerOf(route);
+        QVERIFY(picker);
+        QTRY_VERIFY(picker->isVisible());
+        QLineEdit *line = picker->findChild<QLineEdit *>();
+        QVERIFY(line);
+        QCOMPARE(line->text(), text);
+        // The line's own text room: its contents less its margins and the
+        // two pixels it keeps on either side of the text.
+        const QMargins margins = line->textMargins();
+        const int room = line->contentsRect().width() - margins.left() - margins.right() - 4;
+        const int needed = line->fontMetrics().horizontalAdvance(text);
+        QVERIFY2(needed <= room, qPrintable(QStringLiteral("\"%1\" needs %2 px, the field gives %3").arg(text).arg(needed).arg(room)));
+        route->dismiss();
+        QVERIFY(answer.waitDone());
     }
 
     void texts()

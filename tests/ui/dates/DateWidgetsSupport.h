@@ -4,10 +4,14 @@
 #include "support/WidgetTestKit.h"
 #include "ui/DialogRoute.h"
 
+#include <QAbstractItemModel>
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QCoro/QCoroTask>
 #include <QCursor>
+#include <QTableView>
 #include <QTest>
+#include <QToolButton>
 #include <QWidget>
 #include <memory>
 #include <optional>
@@ -22,6 +26,24 @@ inline DialogRoute *openRoute()
             return route;
     }
     return nullptr;
+}
+
+// What a month calendar of the control set shows: the month's name on its
+// bar, then the weekday row, left to right.
+inline QStringList calendarTexts(const QCalendarWidget *calendar)
+{
+    QStringList texts;
+    const auto *month = calendar->findChild<QToolButton *>(QStringLiteral("qt_calendar_monthbutton"));
+    texts << (month ? month->text() : QStringLiteral("(no month button)"));
+    const auto *view = calendar->findChild<QTableView *>(QStringLiteral("qt_calendar_calendarview"));
+    // Row 0 is the weekday row; the week numbers' column, when there is
+    // one, leaves its cell empty.
+    for (int column = 0; view && column < view->model()->columnCount(); ++column) {
+        const QString day = view->model()->data(view->model()->index(0, column), Qt::DisplayRole).toString();
+        if (!day.isEmpty())
+            texts << day;
+    }
+    return texts;
 }
 
 // A task started now whose answer the test collects later.
