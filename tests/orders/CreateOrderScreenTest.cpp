@@ -849,9 +849,10 @@ private Q_SLOTS:
         QVERIFY(choicesShown());
         counterClick(inOpenDialogs<AccentButton>(QStringLiteral("item-options-add")));
         QVERIFY(dialog.waitDone());
-        QVERIFY(dialog.value());
+        const std::optional<CartLine> line = dialog.value();
+        QVERIFY(line);
         QStringList added;
-        for (const CartOption &option : dialog.value()->options)
+        for (const CartOption &option : line->options)
             added << option.optionId;
         QCOMPARE(added, chosen);
         QCOMPARE(f->container->read(offlineOrderQueueProvider).records.size(), 1);
