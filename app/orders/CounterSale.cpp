@@ -64,7 +64,6 @@ QWidget *CounterSale::dialogWindow()
 
 void CounterSale::tapDish(QWidget *page, const MenuItem &item)
 {
-    dialogWindow();
     if (isBusy()) {
         m_hold.holdTap(item);
         return;
@@ -88,6 +87,8 @@ void CounterSale::submit()
 {
     if (isBusy() || m_container.read(orderCartProvider).isEmpty() || !m_face.send)
         return;
+    // The window is taken while the page that pressed is in it: the held
+    // taps and the outcome need it after that page has gone.
     dialogWindow();
     // From the press on, the cart is the order's: taps and steps wait for
     // its outcome. A dish whose add is still under way (its options being
