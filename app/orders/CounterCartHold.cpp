@@ -35,7 +35,7 @@ void CounterCartHold::holdQuantity(const QList<CartLine> &cartNow, int index, in
     m_steps.append(Step{index, delta});
 }
 
-QList<MenuItem> CounterCartHold::release(OrderCart &cart)
+QList<MenuItem> CounterCartHold::applyStepsAndTakeTaps(OrderCart &cart)
 {
     const QList<Step> steps = std::exchange(m_steps, {});
     const QList<CartLine> seen = std::exchange(m_linesSeen, {});
@@ -63,6 +63,13 @@ QList<MenuItem> CounterCartHold::release(OrderCart &cart)
         }
     }
     return std::exchange(m_taps, {});
+}
+
+void CounterCartHold::clear()
+{
+    m_taps.clear();
+    m_steps.clear();
+    m_linesSeen.clear();
 }
 
 }  // namespace quoven

@@ -7,7 +7,7 @@
 
 namespace quoven {
 
-// What the counter page is asked to do to the cart while an order is being
+// What the counter pages are asked to do to the cart while an order is being
 // made of it: dish taps and quantity steps wait here and are applied once
 // the order's outcome is known, so the order sent, the total offered and
 // the lines sold are one and the same list, and no tap is lost.
@@ -26,7 +26,9 @@ public:
     // behind them do not matter); steps on lines that were sold meanwhile
     // have nothing left to change and are dropped. Gives the held taps, in
     // order, and empties the hold.
-    QList<MenuItem> release(OrderCart &cart);
+    QList<MenuItem> applyStepsAndTakeTaps(OrderCart &cart);
+    // Forgets what was held (the session that asked for it has ended).
+    void clear();
 
 private:
     struct Step

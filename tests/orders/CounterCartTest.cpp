@@ -1,4 +1,5 @@
 #include "core/session/SignedInUser.h"
+#include "orders/CounterCartHold.h"
 #include "orders/OrderCart.h"
 #include "orders/OrderSubmission.h"
 #include "support/TestRegistry.h"
@@ -31,7 +32,37 @@ OrderKeyHolder::KeyGenerator counterCountingKeys()
     return [next] { return QStringLiteral("key-%1").arg(++*next); };
 }
 
+// One thing a counter page does while an order is out: a step on a line of
+// the cart as shown then, an add under way that ends (the cart grows at its
+// end), or a tap on a dish.
+struct CounterHoldEvent
+{
+    enum Kind { step, grow, tap };
+    Kind kind = step;
+    int index = 0;
+    int delta = 0;
+    QString id;
+};
+
+CounterHoldEvent heldStep(int index, int delta)
+{
+    return CounterHoldEvent{CounterHoldEvent::step, index, delta, {}};
+}
+
+CounterHoldEvent cartGrows(const QString &id)
+{
+    return CounterHoldEvent{CounterHoldEvent::grow, 0, 0, id};
+}
+
+CounterHoldEvent heldTap(const QString &id)
+{
+    return CounterHoldEvent{CounterHoldEvent::tap, 0, 0, id};
+}
+
 }  // namespace
+
+Q_DECLARE_METATYPE(QList<CounterHoldEvent>)
+Q_DECLARE_METATYPE(QList<quoven::CartLine>)
 
 // The counter cart, its prices and order key, and what a sale becomes.
 class CounterCartTest : public QObject
@@ -100,6 +131,74 @@ private Q_SLOTS:
         QVERIFY(body.endsWith(",\"client_order_id\":\"k-1\"}"));
         QVERIFY(QJsonDocument::fromJson(body).isObject());
         QCOMPARE(createOrderBodyText("[]", QString()), QByteArray("{\"items\":[]}"));
+    }
+
+    // Steps held while an order was out apply to what the cart holds once
+    // its outcome is known, each to the line it was made on wherever that
+    // line stands now; the taps come back in order, and the hold is empty.
+    void heldStepsApplyAndTapsAreTaken_data()
+    {
+        const auto line = [](const char *id, int quantity) { return counterLine(QString::fromLatin1(id), 10000, quantity); };
+        QTest::addColumn<QList<CartLine>>("atPress");
+        QTest::addColumn<QList<CounterHoldEvent>>("events");
+        QTest::addColumn<QList<CartLine>>("sold");
+        QTest::addColumn<QList<CartLine>>("after");
+        QTest::addColumn<QStringList>("taps");
+        QTest::newRow("\u2212 to zero, then a step on a later line")
+            << QList<CartLine>{line("a", 1), line("b", 1), line("c", 2)}
+            << QList<CounterHoldEvent>{heldStep(0, -1), heldStep(2, 1), heldTap(QStringLiteral("x"))}
+            << QList<CartLine>{} << QList<CartLine>{line("b", 1), line("c", 3)} << QStringList{QStringLiteral("x")};
+        QTest::newRow("a second \u2212 on a line already taken out")
+            << QList<CartLine>{line("a", 1), line("b", 1)}
+            << QList<CounterHoldEvent>{heldStep(0, -1), heldStep(0, -1), heldStep(1, 1)} << QList<CartLine>{}
+            << QList<CartLine>{line("b", 2)} << QStringList{};
+        QTest::newRow("steps after the cart grew")
+            << QList<CartLine>{line("a", 1)}
+            << QList<CounterHoldEvent>{heldStep(0, 1), cartGrows(QStringLiteral("b")), heldStep(1, 2), heldStep(0, 1)}
+            << QList<CartLine>{} << QList<CartLine>{line("a", 3), line("b", 3)} << QStringList{};
+        QTest::newRow("a step on a line that was sold")
+            << QList<CartLine>{line("a", 1), line("b", 1)}
+            << QList<CounterHoldEvent>{heldTap(QStringLiteral("x")), heldStep(1, 1), heldTap(QStringLiteral("y"))}
+            << QList<CartLine>{line("a", 1), line("b", 1)} << QList<CartLine>{}
+            << QStringList{QStringLiteral("x"), QStringLiteral("y")};
+    }
+    void heldStepsApplyAndTapsAreTaken()
+    {
+        QFETCH(QList<CartLine>, atPress);
+        QFETCH(QList<CounterHoldEvent>, events);
+        QFETCH(QList<CartLine>, sold);
+        QFETCH(QList<CartLine>, after);
+        QFETCH(QStringList, taps);
+        OrderCart cart;
+        for (const CartLine &line : atPress)
+            cart.add(line);
+        CounterCartHold hold;
+        for (const CounterHoldEvent &event : events) {
+            switch (event.kind) {
+            case CounterHoldEvent::step:
+                hold.holdQuantity(cart.state(), event.index, event.delta);
+                break;
+            case CounterHoldEvent::grow:
+                cart.add(counterLine(event.id, 10000, 1));
+                break;
+            case CounterHoldEvent::tap: {
+                MenuItem item;
+                item.id = event.id;
+                hold.holdTap(item);
+                break;
+            }
+            }
+        }
+        // Nothing changes the cart until the outcome but what the sale sold.
+        cart.removeSold(sold);
+        QStringList given;
+        for (const MenuItem &item : hold.applyStepsAndTakeTaps(cart))
+            given << item.id;
+        QCOMPARE(cart.state(), after);
+        QCOMPARE(given, taps);
+        QVERIFY(hold.isEmpty());
+        QVERIFY(hold.applyStepsAndTakeTaps(cart).isEmpty());
+        QCOMPARE(cart.state(), after);
     }
 
     void keyWindow_data()

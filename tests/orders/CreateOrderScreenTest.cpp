@@ -1,6 +1,8 @@
 #include "core/net/NetTestKit.h"
 #include "menu/MenuCacheKeys.h"
 #include "menu/MenuItemsNotifier.h"
+#include "menu/MenuProviders.h"
+#include "menu/MenuRepository.h"
 #include "menu/OfflineMenuCache.h"
 #include "orders/OfflineOrderFile.h"
 #include "orders/OfflineOrderQueue.h"
@@ -30,11 +32,14 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 
@@ -80,12 +85,12 @@ const standin::SampleMenuDishEntry *counterDish(bool withGroups)
     return nullptr;
 }
 
-// Two different dishes without option groups, so neither opens a dialog.
-QList<const standin::SampleMenuDishEntry *> counterPlainDishes()
+// Different dishes without option groups, so none opens a dialog.
+QList<const standin::SampleMenuDishEntry *> counterPlainDishes(qsizetype count = 2)
 {
     QList<const standin::SampleMenuDishEntry *> dishes;
     for (const standin::SampleMenuDishEntry &dish : standin::sampleMenuDishes()) {
-        if (dish.active && dish.groups.isEmpty() && dishes.size() < 2)
+        if (dish.active && dish.groups.isEmpty() && dishes.size() < count)
             dishes.append(&dish);
     }
     return dishes;
@@ -142,6 +147,18 @@ class CreateOrderScreenTest : public QObject
         box->addWidget(screen);
         if (!showWindow(*window, QSize(width, 800)))
             qWarning("window not exposed");
+        return screen;
+    }
+
+    // Another counter page in the window the first one was shown in, as the
+    // router builds one on each visit.
+    CreateOrderScreen *openPageAgain()
+    {
+        CreateOrderScreen::Settings settings;
+        settings.goToOrders = [this] { ++ordersVisits; };
+        auto *screen = new CreateOrderScreen(*f->container, settings);
+        window->layout()->addWidget(screen);
+        screen->show();
         return screen;
     }
 
@@ -612,6 +629,233 @@ private Q_SLOTS:
             QTRY_COMPARE(ordersVisits, 1);
             QVERIFY(cart().isEmpty());
         }
+    }
+
+
+    // The counter page is left while its order is out, as the side rail or
+    // "←" does, and another one is opened over the same app (or none). The
+    // sale is the app's: the new page is busy and holds its taps, the
+    // outcome comes over the window, the first page's held tap is not lost,
+    // and a step held on the line being sold has nothing left to change.
+    // Each dish is sold once or left in the cart, never both, never twice.
+    void aSaleOutlivesThePageThatStartedIt_data()
+    {
+        QTest::addColumn<bool>("reachable");
+        QTest::addColumn<bool>("anotherPage");
+        QTest::newRow("created, another page open") << true << true;
+        QTest::newRow("created, no page open") << true << false;
+        QTest::newRow("saved on the device, another page open") << false << true;
+        QTest::newRow("saved on the device, no page open") << false << false;
+    }
+    void aSaleOutlivesThePageThatStartedIt()
+    {
+        QFETCH(bool, reachable);
+        QFETCH(bool, anotherPage);
+        const QList<const standin::SampleMenuDishEntry *> dishes = counterPlainDishes(3);
+        QCOMPARE(dishes.size(), 3);
+        const standin::SampleMenuDishEntry *sold = dishes.at(0);
+        const standin::SampleMenuDishEntry *tappedFirst = dishes.at(1);
+        const standin::SampleMenuDishEntry *tappedAfter = dishes.at(2);
+        QPointer<CreateOrderScreen> first = showScreen();
+        QVERIFY(optionsStored(dishes));
+        QVERIFY(settleLoads(*f));
+        counterClick(card(first, sold->id));
+        QTRY_COMPARE(cart().size(), 1);
+
+        // The order's answer waits at the stand-in: a 201, or a reset
+        // connection (the server out of reach).
+        if (!reachable)
+            f->server.failNext(1, Reply::failure(standin::Fault::refuse), ordersPath());
+        f->server.holdAnswers(ordersPath());
+        counterClick(first->submitButton());
+        QTRY_COMPARE_WITH_TIMEOUT(f->server.answersHeld(), 1, settleTimeoutMs);
+        QVERIFY(first->isBusy());
+        QWidget *line = first->findChild<QWidget *>(QStringLiteral("cart-line-0"));
+        QVERIFY(line);
+        counterClick(line->findChild<QuantityStepper *>(QStringLiteral("cart-line-stepper"))->plusButton());
+        counterClick(card(first, tappedFirst->id));
+        delete first.data();
+
+        QPointer<CreateOrderScreen> second;
+        if (anotherPage) {
+            second = openPageAgain();
+            QVERIFY(second->isBusy());
+            QVERIFY(!second->submitButton()->isPressEnabled());
+            counterClick(card(second, tappedAfter->id));
+            counterClick(second->submitButton());
+        }
+        QCOMPARE(cart(), QList<CartLine>{counterPlainLine(*sold, 1)});
+        QCOMPARE(sentBodies().size(), 1);
+
+        // The outcome comes over the window, whichever page is shown.
+        QStringList offers;
+        f->server.releaseHeldAnswers();
+        if (reachable) {
+            QTRY_COMPARE_WITH_TIMEOUT(counterResultMessage(), QStringLiteral("Đã tạo đơn"), settleTimeoutMs);
+        } else {
+            QTRY_VERIFY_WITH_TIMEOUT(inOpenDialogs(QStringLiteral("confirmDialog")), settleTimeoutMs);
+            offers << inOpenDialogs<QLabel>(QStringLiteral("confirmMessage"))->text();
+            QCOMPARE(offers.last(), counterOfferText(formatMoney(sold->price)));
+            counterClick(inOpenDialogs<QWidget>(QStringLiteral("confirmAccept")));
+            QTRY_VERIFY(counterResultMessage().startsWith(QStringLiteral("Đã lưu đơn trên máy.")));
+        }
+        counterCloseResult();
+
+        // The held taps of both pages begin the next cart; the step on the
+        // sold line is dropped.
+        QList<CartLine> next{counterPlainLine(*tappedFirst, 1)};
+        if (anotherPage)
+            next << counterPlainLine(*tappedAfter, 1);
+        QTRY_COMPARE(cart(), next);
+        if (!anotherPage)
+            second = openPageAgain();
+        QTRY_VERIFY(!second->isBusy());
+        QCOMPARE(ordersVisits, 0);
+
+        // The next sale is of what was held, once.
+        QTRY_VERIFY(second->submitButton()->isPressEnabled());
+        counterClick(second->submitButton());
+        if (reachable) {
+            QTRY_COMPARE_WITH_TIMEOUT(counterResultMessage(), QStringLiteral("Đã tạo đơn"), settleTimeoutMs);
+        } else {
+            QTRY_VERIFY(inOpenDialogs(QStringLiteral("confirmDialog")));
+            offers << inOpenDialogs<QLabel>(QStringLiteral("confirmMessage"))->text();
+            qint64 total = tappedFirst->price;
+            if (anotherPage)
+                total += tappedAfter->price;
+            QCOMPARE(offers.last(), counterOfferText(formatMoney(total)));
+            counterClick(inOpenDialogs<QWidget>(QStringLiteral("confirmAccept")));
+            QTRY_VERIFY(counterResultMessage().startsWith(QStringLiteral("Đã lưu đơn trên máy.")));
+        }
+        counterCloseResult();
+        QTRY_VERIFY(cart().isEmpty());
+        QVERIFY(!inOpenDialogs(QStringLiteral("confirmDialog")));
+
+        // Every dish sold once: in the store's orders, or on the device.
+        QHash<QString, int> soldCount;
+        if (reachable) {
+            QSet<QString> keys;
+            for (const QJsonObject &body : sentBodies()) {
+                const QString key = body.value(QStringLiteral("client_order_id")).toString();
+                if (keys.contains(key))
+                    continue;
+                keys.insert(key);
+                QCOMPARE(ordersWithKey(key), 1);
+                for (const QJsonValue &item : body.value(QStringLiteral("items")).toArray())
+                    soldCount[item.toObject().value(QStringLiteral("menu_item_id")).toString()] +=
+                        item.toObject().value(QStringLiteral("quantity")).toInt();
+            }
+            QCOMPARE(keys.size(), 2);
+            QVERIFY(f->container->read(offlineOrderQueueProvider).records.isEmpty());
+        } else {
+            QCOMPARE(sentBodies().size(), 1);  // offline mode: the next sale goes straight to the device
+            const QList<OfflineOrder> records = f->container->read(offlineOrderQueueProvider).records;
+            QCOMPARE(records.size(), offers.size());
+            for (int r = 0; r < records.size(); ++r) {
+                qint64 total = 0;
+                for (const OfflineOrderLine &l : records.at(r).lines) {
+                    const standin::SampleMenuDishEntry *dish = standin::sampleMenuDish(l.menuItemId);
+                    QVERIFY(dish);
+                    QCOMPARE(l.basePrice, dish->price);
+                    total += dish->price * l.quantity;
+                    soldCount[l.menuItemId] += int(l.quantity);
+                }
+                QCOMPARE(offers.at(r), counterOfferText(formatMoney(total)));
+            }
+        }
+        QHash<QString, int> expected{{sold->id, 1}, {tappedFirst->id, 1}};
+        if (anotherPage)
+            expected.insert(tappedAfter->id, 1);
+        QCOMPARE(soldCount, expected);
+    }
+
+    // A dish's options dialog is open when the order's answer times out and
+    // the offer to save on the device comes: the offer stands over it, so
+    // the dialog stays in view beneath, and the cashier's choices are there
+    // once the offer is answered.
+    void anOptionsDialogKeepsItsChoicesUnderTheOffer()
+    {
+        CreateOrderScreen *screen = showScreen();
+        addPlainDish(screen);
+        const standin::SampleMenuDishEntry *sold = counterDish(false);
+        const standin::SampleMenuDishEntry *coffee = counterDish(true);
+        QVERIFY(optionsStored({coffee}));
+        const QList<OptionGroup> groups = settle(fetchItemOptionGroupsCached(
+            f->container->read(offlineMenuCacheProvider), f->container->read(menuRepositoryProvider),
+            SampleStore::storeId(), coffee->id));
+        QCOMPARE(groups.size(), coffee->groups.size());
+
+        standin::sampleOrdersOf(*store)->loseCounterAnswers = 1;
+        counterClick(screen->submitButton());
+        QTRY_COMPARE(sentBodies().size(), 1);
+        MenuItem item;
+        item.id = coffee->id;
+        item.name = coffee->name;
+        item.price = coffee->price;
+        Pending<std::optional<CartLine>> dialog(showItemOptionsDialog(screen, *f->container, item, groups));
+        QTRY_VERIFY(inOpenDialogs(QStringLiteral("item-options-dialog")));
+        QPointer<DialogRoute> options = DialogRoute::enclosing(inOpenDialogs(QStringLiteral("item-options-dialog")));
+        QStringList chosen;
+        for (const standin::SampleMenuGroupEntry &group : coffee->groups) {
+            const standin::SampleMenuOptionEntry &option = group.options.last();
+            counterClick(inOpenDialogs<OptionChoiceRow>(QStringLiteral("option-row-") + option.id));
+            chosen << option.id;
+        }
+        const auto choicesShown = [&] {
+            for (const standin::SampleMenuGroupEntry &group : coffee->groups)
+                for (const standin::SampleMenuOptionEntry &option : group.options) {
+                    auto *row = inOpenDialogs<OptionChoiceRow>(QStringLiteral("option-row-") + option.id);
+                    if (!row || row->isSelected() != chosen.contains(option.id))
+                        return false;
+                }
+            return true;
+        };
+        QVERIFY(choicesShown());
+        QTRY_COMPARE(options->transitionValue(), 1.0);
+        const QImage underBarrier = options->grab().toImage();
+
+        f->clock.advance(std::chrono::duration_cast<std::chrono::milliseconds>(createOrderReceiveTimeout));
+        QTRY_VERIFY(inOpenDialogs(QStringLiteral("confirmDialog")));
+        QPointer<DialogRoute> offer = DialogRoute::enclosing(inOpenDialogs(QStringLiteral("confirmDialog")));
+        QCOMPARE(inOpenDialogs<QLabel>(QStringLiteral("confirmMessage"))->text(), counterOfferText(formatMoney(sold->price)));
+        QVERIFY(options && options->isVisible() && !options->isClosing());
+        QVERIFY(choicesShown());
+        // Under the offer's barrier the options card is in view as it was,
+        // dimmed once more: the part of it above the offer's card.
+        QRect visible = options->card()->geometry();
+        visible.setBottom(offer->card()->geometry().top() - 1);
+        QVERIFY(visible.height() > 20);
+        QTRY_COMPARE(offer->transitionValue(), 1.0);
+        const QImage shown = offer->grab().toImage();
+        const auto dimmed = [](int c) { return c * (255 - 0x8A) / 255; };
+        int same = 0;
+        int all = 0;
+        for (int y = visible.top(); y <= visible.bottom(); y += 2)
+            for (int x = visible.left(); x <= visible.right(); x += 2) {
+                const QColor before = underBarrier.pixelColor(x, y);
+                const QColor now = shown.pixelColor(x, y);
+                ++all;
+                if (std::abs(now.red() - dimmed(before.red())) <= 3 && std::abs(now.green() - dimmed(before.green())) <= 3
+                    && std::abs(now.blue() - dimmed(before.blue())) <= 3)
+                    ++same;
+            }
+        QVERIFY2(same * 100 >= all * 98, qPrintable(QStringLiteral("%1 of %2 points as the options dialog").arg(same).arg(all)));
+
+        counterClick(inOpenDialogs<QWidget>(QStringLiteral("confirmAccept")));
+        QTRY_VERIFY(counterResultMessage().startsWith(QStringLiteral("Đã lưu đơn trên máy.")));
+        counterCloseResult();
+        QTRY_VERIFY(!dialogClosing());
+        QVERIFY(options && options->isVisible() && !options->isClosing());
+        QVERIFY(choicesShown());
+        counterClick(inOpenDialogs<AccentButton>(QStringLiteral("item-options-add")));
+        QVERIFY(dialog.waitDone());
+        const std::optional<CartLine> line = dialog.value();
+        QVERIFY(line);
+        QStringList added;
+        for (const CartOption &option : line->options)
+            added << option.optionId;
+        QCOMPARE(added, chosen);
+        QCOMPARE(f->container->read(offlineOrderQueueProvider).records.size(), 1);
     }
 
     void theKeyHoldsForTheSameCartAndEndsOnAConflict()

@@ -1,6 +1,8 @@
 #include "core/net/NetTestKit.h"
 #include "core/texts/AppTexts.h"
 #include "orders/OrdersProviders.h"
+#include "orders/TablesRepository.h"
+#include "reports/UnpaidOrdersProvider.h"
 #include "support/RunTask.h"
 #include "orders/ui/OrderDetailDialog.h"
 #include "orders/ui/OrdersListArea.h"

@@ -14,6 +14,7 @@
 #include "orders/OfflineOrderQueue.h"
 #include "orders/OrderSubmission.h"
 #include "orders/OrdersProviders.h"
+#include "ui/DialogRoute.h"
 #include "ui/Dialogs.h"
 #include "ui/Format.h"
 
@@ -88,7 +89,7 @@ QCoro::Task<std::optional<QString>> saveOrderOffline(QPointer<QWidget> dialogCon
     if (!dialogContext)
         co_return std::nullopt;
     const bool confirmed = co_await showConfirmDialog(
-        dialogContext, texts, pickText(texts, QStringLiteral("Lưu & thu tiền mặt"), QStringLiteral("Save & take cash")),
+        counterDialogContext(dialogContext), texts, pickText(texts, QStringLiteral("Lưu & thu tiền mặt"), QStringLiteral("Save & take cash")),
         pickText(texts, QStringLiteral("Không tới được máy chủ"), QStringLiteral("Can’t reach the server")),
         pickText(texts,
                  QStringLiteral("Lưu đơn này trên máy và thu TIỀN MẶT ") + total
@@ -109,7 +110,7 @@ QCoro::Task<std::optional<QString>> saveOrderOffline(QPointer<QWidget> dialogCon
     if (failure) {
         qCWarning(lcCounterOrder).noquote() << "[counter] lưu đơn trên máy không được:" << errorTypeName(failure);
         if (dialogContext)
-            co_await showResultDialog(dialogContext, texts, false,
+            co_await showResultDialog(counterDialogContext(dialogContext), texts, false,
                                       pickText(texts,
                                                QStringLiteral("Không lưu được đơn trên máy. CHƯA thu tiền — thử lại."),
                                                QStringLiteral("Could not save the order on this device. Do NOT take "
@@ -119,40 +120,46 @@ QCoro::Task<std::optional<QString>> saveOrderOffline(QPointer<QWidget> dialogCon
     if (onSaved)
         onSaved();
     if (dialogContext)
-        co_await showResultDialog(dialogContext, texts, true,
+        co_await showResultDialog(counterDialogContext(dialogContext), texts, true,
                                   pickText(texts, QStringLiteral("Đã lưu đơn trên máy. Mã tạm báo cho khách: "),
                                            QStringLiteral("Saved on this device. Temporary code for the customer: "))
                                       + order.tempCode);
     co_return order.tempCode;
 }
 
-QCoro::Task<> submitNewOrder(ProviderContainer &container, CounterOrderPage page)
+QWidget *counterDialogContext(QWidget *widget)
+{
+    QWidget *top = widget ? widget->window() : nullptr;
+    while (top) {
+        DialogRoute *over = nullptr;
+        for (DialogRoute *route : top->findChildren<DialogRoute *>(Qt::FindDirectChildrenOnly)) {
+            if (route->isVisible() && !route->isClosing())
+                over = route;
+        }
+        if (!over)
+            break;
+        top = over;
+    }
+    return top;
+}
+
+QCoro::Task<CounterSendOutcome> submitNewOrder(ProviderContainer &container, QPointer<QWidget> window)
 {
     ProviderContainer *c = &container;
     const std::weak_ptr<bool> alive = c->aliveToken();
     const QList<CartLine> cart = c->read(orderCartProvider);
-    if (cart.isEmpty() || !page.page)
-        co_return;
+    if (cart.isEmpty())
+        co_return CounterSendOutcome::other;
     const QString storeId = c->read(currentStoreIdProvider);
-    // The result dialogs stand over the whole window, so they outlive a move
-    // away from this page.
-    const QPointer<QWidget> root(page.page->window());
     const QByteArray items = orderItemsText(cart);
     const QString key = c->notifier(orderCartProvider).keyHolder().orderIdempotencyKey(items);
-    const auto setBusy = [&page](bool busy) {
-        if (page.page && page.setBusy)
-            page.setBusy(busy);
-    };
 
     if (c->read(offlineOrderQueueProvider).offline) {
-        setBusy(true);
-        QCoro::Task<std::optional<QString>> save = saveOrderOffline(root, c, cart, counterForgetSoldCart(c, cart, key), key);
+        QCoro::Task<std::optional<QString>> save = saveOrderOffline(window, c, cart, counterForgetSoldCart(c, cart, key), key);
         co_await std::move(save);
-        setBusy(false);
-        co_return;
+        co_return CounterSendOutcome::other;
     }
 
-    setBusy(true);
     std::optional<CreateOrderReply> reply;
     std::exception_ptr failure;
     try {
@@ -162,45 +169,37 @@ QCoro::Task<> submitNewOrder(ProviderContainer &container, CounterOrderPage page
         failure = std::current_exception();
     }
     if (alive.expired())
-        co_return;
+        co_return CounterSendOutcome::other;
     const AppLocalizations texts = appTextsOf(*c);
 
     if (reply) {
         counterForgetSold(c, cart, key);
         c->notifier(offlineOrderQueueProvider).markOnline();
         c->invalidate(ordersListProvider);
-        if (!page.page)
-            co_return;
-        const bool cancelled = reply->replayed && reply->status == u"CANCELLED";
-        co_await showResultDialog(root ? root.data() : page.page.data(), texts, !cancelled,
-                                  counterCreatedMessage(*reply, texts));
-        if (page.page && page.goToOrders) {
-            setBusy(false);
-            page.goToOrders();
-            co_return;
+        if (window) {
+            const bool cancelled = reply->replayed && reply->status == u"CANCELLED";
+            co_await showResultDialog(counterDialogContext(window), texts, !cancelled, counterCreatedMessage(*reply, texts));
         }
-        setBusy(false);
-        co_return;
+        co_return CounterSendOutcome::created;
     }
 
     if (isServerUnreachableError(failure)) {
         qCInfo(lcCounterOrder).noquote() << "[counter] không tới được máy chủ:" << errorTypeName(failure);
         c->notifier(offlineOrderQueueProvider).markOffline();
-        if (root) {
-            QCoro::Task<std::optional<QString>> save = saveOrderOffline(root, c, cart, counterForgetSoldCart(c, cart, key), key);
+        if (window) {
+            QCoro::Task<std::optional<QString>> save = saveOrderOffline(window, c, cart, counterForgetSoldCart(c, cart, key), key);
             co_await std::move(save);
         }
-        setBusy(false);
-        co_return;
+        co_return CounterSendOutcome::other;
     }
 
     qCWarning(lcCounterOrder).noquote() << "[counter] gửi đơn bị từ chối:" << errorTypeName(failure);
     if (counterKeyConflict(failure))
         c->notifier(orderCartProvider).keyHolder().forgetOrderKey(key);
     c->invalidate(ordersListProvider);
-    if (page.page)
-        co_await showResultDialog(root ? root.data() : page.page.data(), texts, false, friendlyError(failure, texts));
-    setBusy(false);
+    if (window)
+        co_await showResultDialog(counterDialogContext(window), texts, false, friendlyError(failure, texts));
+    co_return CounterSendOutcome::other;
 }
 
 }  // namespace quoven

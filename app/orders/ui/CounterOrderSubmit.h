@@ -1,5 +1,6 @@
 #pragma once
 
+#include "orders/CounterSale.h"
 #include "orders/OrderCart.h"
 
 #include <QCoro/QCoroTask>
@@ -12,21 +13,21 @@ namespace quoven {
 
 class ProviderContainer;
 
-// What order submission needs of the page that started it. `page` going
-// null means the page is no longer shown: nothing of it is touched then.
-struct CounterOrderPage
-{
-    QPointer<QWidget> page;
-    std::function<void(bool)> setBusy;
-    std::function<void()> goToOrders;
-};
+// Sends the app's cart as one takeaway order under its client order id,
+// with its dialogs over `window`, which outlives the page that pressed:
+// the outcome is shown whichever page is on screen then. Created (or
+// answered as already made): the cart loses the lines sold, then the
+// result. Server out of reach: offline mode, and the offer to keep the
+// order on the device for cash. Any other failure: its sentence; a key
+// conflict makes the next send use a new key. With the window gone nothing
+// is shown; the cart and the key still follow the answer.
+QCoro::Task<CounterSendOutcome> submitNewOrder(ProviderContainer &container, QPointer<QWidget> window);
 
-// Sends the app's cart as one takeaway order under its client order id.
-// Created (or answered as already made): the cart empties and the page
-// moves to the order list after the result. Server out of reach: offline
-// mode, and the offer to keep the order on the device for cash. Any other
-// failure: its sentence; a key conflict makes the next send use a new key.
-QCoro::Task<> submitNewOrder(ProviderContainer &container, CounterOrderPage page);
+// Where a counter dialog opens over the window of `widget`: on the topmost
+// dialog open there, so that one stays in view beneath it, its choices as
+// they were, and a press on the barrier of the new one never reaches the
+// page under both.
+QWidget *counterDialogContext(QWidget *widget);
 
 // Asks to keep the cart on the device and take cash, then queues it under
 // `key`. The temporary code for the customer, or none when nothing was saved

@@ -1,6 +1,5 @@
 #include "orders/ui/CreateOrderScreen.h"
 
-#include "core/errors/ErrorTypeName.h"
 #include "core/refresh/DetachedTask.h"
 #include "core/session/SessionHolder.h"
 #include "core/state/ProviderContainer.h"
@@ -8,13 +7,8 @@
 #include "core/texts/AppTexts.h"
 #include "menu/MenuItemsNotifier.h"
 #include "menu/MenuProviders.h"
-#include "menu/MenuRepository.h"
-#include "orders/CounterOrderLog.h"
-#include "menu/OfflineMenuCache.h"
-#include "orders/OptionSelection.h"
 #include "orders/OptionsWarmUp.h"
-#include "orders/ui/CounterOrderSubmit.h"
-#include "orders/ui/ItemOptionsDialog.h"
+#include "orders/ui/CounterSaleFace.h"
 #include "orders/ui/OfflineQueueBanner.h"
 #include "ui/FriendlyAsyncSettings.h"
 #include "ui/AsyncValueView.h"
@@ -233,6 +227,14 @@ CreateOrderScreen::CreateOrderScreen(ProviderContainer &container, Settings sett
         m_cart = lines;
         renderCart();
     });
+    // The sale under way is the app's: a page opened while an order is out
+    // shows it busy, and its taps and steps wait for the outcome as the
+    // page's that pressed did.
+    watch(this, container, counterSaleProvider, [this](const CounterSaleState &sale) {
+        m_busy = sale.busy;
+        refreshSubmit();
+    });
+    container.notifier(counterSaleProvider).attach(this, counterSaleFace(), m_settings.goToOrders);
     listenWhileAlive(this, container, appLocalizationsProvider, [this](const AppLocalizations &) { retext(); });
     applyWidth();
 }
@@ -473,89 +475,14 @@ void CreateOrderScreen::warmOptions()
     m_warmUp->warm(m_container.read(currentStoreIdProvider), *m_items.value);
 }
 
-namespace {
-
-// The add flow of one dish: its groups on sale through the offline menu
-// copy, then straight into the cart or through the options dialog. A dish
-// whose groups cannot be read (out of reach with no copy on the device, or
-// any other failure) goes in as it is, without options: the counter can
-// still sell it, and the server refuses an order that lacks a required
-// choice.
-QCoro::Task<> counterAddItem(QPointer<CreateOrderScreen> screen, ProviderContainer *container, MenuItem item)
-{
-    const std::weak_ptr<bool> alive = container->aliveToken();
-    const QString storeId = container->read(currentStoreIdProvider);
-    QList<OptionGroup> groups;
-    try {
-        QCoro::Task<QList<OptionGroup>> read = fetchItemOptionGroupsCached(
-            container->read(offlineMenuCacheProvider), container->read(menuRepositoryProvider), storeId, item.id);
-        groups = activeOptionGroups(co_await std::move(read));
-    } catch (...) {
-        qCWarning(lcCounterOrder).noquote() << "[counter] không đọc được tuỳ chọn món, thêm không tuỳ chọn:"
-                                            << errorTypeName(std::current_exception());
-        groups.clear();
-    }
-    if (!screen || alive.expired())
-        co_return;
-    if (groups.isEmpty()) {
-        container->notifier(orderCartProvider).add(CartLine{item.id, item.name, item.price, 1, {}, QString()});
-        co_return;
-    }
-    QCoro::Task<std::optional<CartLine>> dialog = showItemOptionsDialog(screen, *container, item, groups);
-    const std::optional<CartLine> line = co_await std::move(dialog);
-    if (line && !alive.expired())
-        container->notifier(orderCartProvider).add(*line);
-}
-
-}  // namespace
-
-QCoro::Task<> CreateOrderScreen::addItemFlow(QPointer<CreateOrderScreen> screen, ProviderContainer *container,
-                                             MenuItem item)
-{
-    std::exception_ptr failure;
-    try {
-        QCoro::Task<> add = counterAddItem(screen, container, item);
-        co_await std::move(add);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    // However the add ended, a send waiting for it may go on.
-    if (screen)
-        screen->addFlowEnded();
-    if (failure)
-        std::rethrow_exception(failure);
-}
-
 void CreateOrderScreen::startAddFlow(const MenuItem &item)
 {
-    if (m_busy) {
-        m_hold.holdTap(item);
-        return;
-    }
-    ++m_addsUnderWay;
-    const QPointer<CreateOrderScreen> self(this);
-    ProviderContainer *c = &m_container;
-    runDetached([self, c, item]() { return addItemFlow(self, c, item); }, QStringLiteral("[counter] thêm món"));
-}
-
-void CreateOrderScreen::addFlowEnded()
-{
-    m_addsUnderWay = std::max(0, m_addsUnderWay - 1);
-    if (m_addsUnderWay == 0 && m_submitWaiting) {
-        m_submitWaiting = false;
-        runSubmission();
-    }
+    m_container.notifier(counterSaleProvider).tapDish(this, item);
 }
 
 void CreateOrderScreen::changeQuantity(int index, int delta)
 {
-    if (m_busy) {
-        m_hold.holdQuantity(m_cart, index, delta);
-        return;
-    }
-    if (index < 0 || index >= m_cart.size())
-        return;
-    m_container.notifier(orderCartProvider).setQuantity(index, m_cart.at(index).quantity + delta);
+    m_container.notifier(counterSaleProvider).stepLine(index, delta);
 }
 
 void CreateOrderScreen::renderCart()
@@ -639,67 +566,9 @@ void CreateOrderScreen::refreshSubmit()
     }
 }
 
-void CreateOrderScreen::setBusy(bool busy)
-{
-    const bool ended = m_busy && !busy;
-    m_busy = busy;
-    refreshSubmit();
-    if (!ended)
-        return;
-    // The outcome is known: the taps and steps made meanwhile apply to what
-    // the cart holds now.
-    const QList<MenuItem> taps = m_hold.release(m_container.notifier(orderCartProvider));
-    for (const MenuItem &item : taps)
-        startAddFlow(item);
-}
-
 void CreateOrderScreen::submit()
 {
-    if (m_busy || m_cart.isEmpty())
-        return;
-    // From the press on, the cart is the order's: taps and steps wait for its
-    // outcome. A dish whose add is still under way (its options being read
-    // on a slow line) was tapped before the press and belongs to the order,
-    // so the send waits for it.
-    setBusy(true);
-    if (m_addsUnderWay > 0) {
-        m_submitWaiting = true;
-        return;
-    }
-    runSubmission();
-}
-
-QCoro::Task<> CreateOrderScreen::submitAndRelease(QPointer<CreateOrderScreen> screen, ProviderContainer *container,
-                                                  CounterOrderPage page)
-{
-    QCoro::Task<> send = submitNewOrder(*container, std::move(page));
-    co_await std::move(send);
-    // A send that ends without a word (the cart emptied by a sign-out
-    // meanwhile) still lets the held taps go.
-    if (screen && screen->m_busy)
-        screen->setBusy(false);
-}
-
-void CreateOrderScreen::runSubmission()
-{
-    CounterOrderPage page;
-    page.page = this;
-    const QPointer<CreateOrderScreen> self(this);
-    page.setBusy = [self](bool busy) {
-        if (self)
-            self->setBusy(busy);
-    };
-    // A dish tapped while the order was out has begun the next sale: the
-    // page stays with it (its add may still be reading the dish's options)
-    // rather than leave it behind on the way to the order list.
-    page.goToOrders = [self, goToOrders = m_settings.goToOrders] {
-        if (self && (self->m_addsUnderWay > 0 || !self->m_cart.isEmpty()))
-            return;
-        if (goToOrders)
-            goToOrders();
-    };
-    ProviderContainer *c = &m_container;
-    runDetached([self, c, page]() { return submitAndRelease(self, c, page); }, QStringLiteral("[counter] gửi đơn"));
+    m_container.notifier(counterSaleProvider).submit();
 }
 
 void CreateOrderScreen::resizeEvent(QResizeEvent *event)

@@ -2,10 +2,9 @@
 
 #include "core/state/AsyncValue.h"
 #include "menu/MenuRecords.h"
-#include "orders/CounterCartHold.h"
+#include "orders/CounterSale.h"
 #include "orders/OrderCart.h"
 
-#include <QCoro/QCoroTask>
 
 #include <QList>
 #include <QPointer>
@@ -25,7 +24,6 @@ class OptionsWarmUp;
 class CounterItemGrid;
 class ProgressRing;
 class ProviderContainer;
-struct CounterOrderPage;
 template<class T>
 class AsyncValueView;
 
@@ -57,8 +55,8 @@ public:
     QWidget *bottomBar() const { return m_bottomBar; }
     // What a tap on a dish card starts; held while an order is being made.
     void startAddFlow(const MenuItem &item);
-    // The send button's press: the order is made of the cart once the adds
-    // under way have ended.
+    // The send button's press: the app's sale makes the order of the cart
+    // once the adds under way have ended.
     void submit();
 
 protected:
@@ -78,27 +76,16 @@ private:
     QWidget *buildItemsFace(const QList<MenuItem> &items);
     void renderCart();
     void refreshSubmit();
-    void setBusy(bool busy);
-    void runSubmission();
     // A cart line's stepper; held while an order is being made.
     void changeQuantity(int index, int delta);
-    void addFlowEnded();
-    static QCoro::Task<> addItemFlow(QPointer<CreateOrderScreen> screen, ProviderContainer *container, MenuItem item);
-    static QCoro::Task<> submitAndRelease(QPointer<CreateOrderScreen> screen, ProviderContainer *container,
-                                          CounterOrderPage page);
     void applyWidth();
     void warmOptions();
 
     ProviderContainer &m_container;
     Settings m_settings;
     QString m_categoryId;
+    // The app's sale, as last heard.
     bool m_busy = false;
-    // Dish taps whose add has not ended yet (option groups being read or
-    // the options dialog open).
-    int m_addsUnderWay = 0;
-    // The send was pressed while an add was under way.
-    bool m_submitWaiting = false;
-    CounterCartHold m_hold;
     bool m_wide = true;
     AsyncValue<QList<MenuCategory>> m_categories;
     AsyncValue<QList<MenuItem>> m_items;
