@@ -1,6 +1,7 @@
 #include "SampleZnsHistory.h"
 
 #include "SampleClock.h"
+#include "SampleRandom.h"
 
 #include <QHash>
 #include <QString>
@@ -10,27 +11,6 @@
 namespace quoven::standin {
 
 namespace {
-
-// The same seed gives the same months and wallet on every machine.
-class ZnsSampleRandom
-{
-public:
-    explicit ZnsSampleRandom(quint64 seed)
-        : m_state(seed ? seed : 0x9E3779B97F4A7C15ull)
-    {
-    }
-    quint64 next()
-    {
-        m_state ^= m_state << 13;
-        m_state ^= m_state >> 7;
-        m_state ^= m_state << 17;
-        return m_state;
-    }
-    int below(int n) { return n <= 0 ? 0 : int(next() % quint64(n)); }
-
-private:
-    quint64 m_state;
-};
 
 constexpr quint64 kZnsSeed = 20261224;
 
@@ -61,7 +41,7 @@ struct ZnsPlannedMessage
 QList<ZnsPlannedMessage> plannedMonth(QDate first, int back)
 {
     QList<ZnsPlannedMessage> planned;
-    ZnsSampleRandom random(kZnsSeed + quint64(back) * 7919);
+    SampleRandom random(kZnsSeed + quint64(back) * 7919);
     const int lastDay = first.daysInMonth();
     const int count = back == 0 ? 24 + random.below(10) : 38 + random.below(13);
     int reasons = 0;
