@@ -240,7 +240,8 @@ private slots:
         QCOMPARE(inventoryStatus(login), 403);
         for (const QString &position : moves) {
             QJsonObject record;
-            for (const QJsonValue &row : QJsonDocument::fromJson(get(kDemoStorePath + QStringLiteral("/hr/employees"), owner).body).array()) {
+            const Answer employees = get(kDemoStorePath + QStringLiteral("/hr/employees"), owner);
+            for (const QJsonValue &row : QJsonDocument::fromJson(employees.body).array()) {
                 if (row.toObject().value(QStringLiteral("id")).toString() == employee)
                     record = row.toObject();
             }

@@ -153,7 +153,8 @@ private slots:
         QVERIFY(!before.isEmpty());
         for (const QJsonArray &month : {current, before}) {
             for (const QJsonValue &message : month) {
-                QVERIFY2(momentOf(message[QStringLiteral("created_at")]) <= now, qPrintable(message[QStringLiteral("created_at")].toString()));
+                const QString queued = message[QStringLiteral("created_at")].toString();
+                QVERIFY2(momentOf(queued) <= now, qPrintable(queued));
                 if (message[QStringLiteral("status")].toString() == u"SENT")
                     QVERIFY(momentOf(message[QStringLiteral("sent_at")]) <= now);
             }
@@ -234,17 +235,23 @@ private slots:
         QCOMPARE(topUp[QStringLiteral("created_at")].toString(), QStringLiteral("2026-02-23T14:21:00+07:00"));
         QCOMPARE(topUp[QStringLiteral("amount")].toInteger(), 20000);
         QCOMPARE(topUp[QStringLiteral("balance_after")].toInteger(), 20000);
-        // A refund gives back the fee of a message that failed.
+        // A refund gives back the fee of a message that failed (the rows
+        // reach back into January).
+        QSet<qint64> failed;
+        for (const QString &month : {QStringLiteral("2026-01"), QStringLiteral("2026-02")}) {
+            for (const QJsonValue &message : usage(month, token)) {
+                if (message[QStringLiteral("status")].toString() == u"FAILED")
+                    failed.insert(message[QStringLiteral("order_number")].toInteger());
+            }
+        }
+        int refunds = 0;
         for (const QJsonValue &row : rows) {
             if (row[QStringLiteral("type")].toString() != u"HOAN")
                 continue;
-            const QString order = row[QStringLiteral("note")].toString().section(u'#', 1);
-            bool failed = false;
-            for (const QJsonValue &message : february[QStringLiteral("recent")].toArray())
-                failed = failed || (QString::number(message[QStringLiteral("order_number")].toInteger()) == order
-                                    && message[QStringLiteral("status")].toString() == u"FAILED");
-            QVERIFY2(failed || momentOf(row[QStringLiteral("created_at")]).date() < QDate(2026, 2, 1), qPrintable(order));
+            ++refunds;
+            QVERIFY(failed.contains(row[QStringLiteral("note")].toString().section(u'#', 1).toLongLong()));
         }
+        QCOMPARE(refunds, 4);
     }
 
     // Every entry names the login whose id it carries, as the store's
@@ -263,10 +270,10 @@ private slots:
             if (!it.key().isEmpty())
                 QCOMPARE(rowWith(employees, QStringLiteral("staff_id"), it.key())[QStringLiteral("full_name")].toString(), it.value());
         }
-        const QJsonArray log = get(kStorePath + QStringLiteral("/staff-activities?from=2026-03-04&to=2026-03-10"), token)
+        const QJsonArray log = get(kStorePath + QStringLiteral("/staff-activities"), token)
                                    .json()[QStringLiteral("activities")]
                                    .toArray();
-        QVERIFY(log.size() > 40);
+        QCOMPARE(log.size(), 300);  // the newest, up to the cap
         QSet<QString> actors;
         for (const QJsonValue &activity : log) {
             const QString id = activity[QStringLiteral("staff_id")].toString();
@@ -275,11 +282,12 @@ private slots:
             QCOMPARE(activity[QStringLiteral("staff_name")].toString(), names.value(id));
             const QJsonObject metadata = activity[QStringLiteral("metadata")].toObject();
             if (metadata.contains(QStringLiteral("to_staff_id")))
-                QCOMPARE(metadata[QStringLiteral("to_name")].toString(), names.value(metadata[QStringLiteral("to_staff_id")].toString()));
+                QCOMPARE(metadata[QStringLiteral("to_name")].toString(),
+                         names.value(metadata[QStringLiteral("to_staff_id")].toString()));
         }
         QCOMPARE(actors.size(), 5);
 
-        const QJsonArray own = get(kStorePath + QStringLiteral("/staff-activities?from=2026-03-04&to=2026-03-10&staff_id=acc-staff-2"), token)
+        const QJsonArray own = get(kStorePath + QStringLiteral("/staff-activities?staff_id=acc-staff-2"), token)
                                    .json()[QStringLiteral("activities")]
                                    .toArray();
         QVERIFY(!own.isEmpty());
@@ -363,14 +371,17 @@ private slots:
         QCOMPARE(send("DELETE", kStorePath + QStringLiteral("/hr/shifts/") + shift, {}, token).status, 204);
     }
 
-    // Staff scores reach back a year from the store's today.
+    // Staff scores reach back a year from the store's today, and no further.
     void scoresReachBackAYear_data() { storeDays(); }
     void scoresReachBackAYear()
     {
         QFETCH(QDate, today);
         const QString token = pinStoreDay();
-        const QString yearAgo = today.addDays(-365).toString(Qt::ISODate);
-        QVERIFY(!rowsOf(kStorePath + QStringLiteral("/hr/performance?from=%1&to=%1").arg(yearAgo), token).isEmpty());
+        const auto scoresOn = [&](const QDate &day) {
+            return rowsOf(kStorePath + QStringLiteral("/hr/performance?from=%1&to=%1").arg(day.toString(Qt::ISODate)), token);
+        };
+        QVERIFY(!scoresOn(today.addDays(-365)).isEmpty());
+        QVERIFY(scoresOn(today.addDays(-366)).isEmpty());
     }
 };
 

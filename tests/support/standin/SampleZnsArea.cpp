@@ -11,7 +11,6 @@
 #include <QHash>
 #include <QJsonArray>
 #include <QRegularExpression>
-#include <QTimeZone>
 
 namespace quoven::standin {
 
