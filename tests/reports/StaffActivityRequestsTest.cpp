@@ -167,7 +167,7 @@ private Q_SLOTS:
         const QList<StaffActivity> own = finish(mine).value();
         QVERIFY(!own.isEmpty());
         for (const StaffActivity &activity : own)
-            QCOMPARE(activity.staffName, QString::fromUtf8("Trần Bảo"));
+            QCOMPARE(activity.staffName, QString::fromUtf8("Lê Minh Tuấn"));
 
         Pending<StaffActivityLog> quarter(
             futureOf(*f->container, staffActivityLogProvider(activityRangeKey(storeDate(89), storeDate(0)))));

@@ -207,6 +207,59 @@ private slots:
         // The role's own keys stay.
         QCOMPARE(get(kDemoStorePath + QStringLiteral("/reports/dashboard"), manager).status, 200);
     }
+
+    // A position's permissions follow the employee records as the writes
+    // left them: moved into a position, a login gets what the owner grants
+    // it; moved out, it does not; and a move itself brings the keys of the
+    // new position and takes those of the old one.
+    void aPositionReachesWhoHoldsItNow_data()
+    {
+        QTest::addColumn<QString>("employee");
+        QTest::addColumn<QString>("email");
+        QTest::addColumn<QStringList>("moves");
+        QTest::addColumn<QString>("granting");  // the position the owner then grants "inventory"; "" none
+        QTest::addColumn<bool>("holds");
+        QTest::newRow("moved into the position") << "emp-003" << "ha@demo.local" << QStringList{"pos-phuc-vu"}
+                                                 << "pos-phuc-vu" << true;
+        QTest::newRow("moved out of the position") << "emp-005" << "bao@demo.local" << QStringList{"pos-thu-ngan"}
+                                                   << "pos-phuc-vu" << false;
+        QTest::newRow("moved into a position granting it") << "emp-003" << "ha@demo.local" << QStringList{"pos-bep"}
+                                                           << "" << true;
+        QTest::newRow("moved on from it") << "emp-003" << "ha@demo.local" << QStringList{"pos-bep", "pos-phuc-vu"}
+                                          << "" << false;
+    }
+    void aPositionReachesWhoHoldsItNow()
+    {
+        QFETCH(QString, employee);
+        QFETCH(QString, email);
+        QFETCH(QStringList, moves);
+        QFETCH(QString, granting);
+        QFETCH(bool, holds);
+        const QString owner = tokenOf(SampleStore::ownerEmail());
+        const QString login = tokenOf(email);
+        QCOMPARE(inventoryStatus(login), 403);
+        for (const QString &position : moves) {
+            QJsonObject record;
+            const Answer employees = get(kDemoStorePath + QStringLiteral("/hr/employees"), owner);
+            for (const QJsonValue &row : QJsonDocument::fromJson(employees.body).array()) {
+                if (row.toObject().value(QStringLiteral("id")).toString() == employee)
+                    record = row.toObject();
+            }
+            record.insert(QStringLiteral("position_id"), position);
+            const Answer moved = awaitAnswer(m_network.sendCustomRequest(
+                jsonRequest(m_server->url(kDemoStorePath + QStringLiteral("/hr/employees/") + employee), owner), "PATCH",
+                jsonBytes(record)));
+            QCOMPARE(moved.status, 200);
+            QCOMPARE(moved.json().value(QStringLiteral("position_id")).toString(), position);
+        }
+        if (!granting.isEmpty())
+            QCOMPARE(put(kDemoStorePath + QStringLiteral("/hr/positions/") + granting + QStringLiteral("/permissions"),
+                         {{QStringLiteral("permission"), QStringLiteral("inventory")}, {QStringLiteral("allowed"), true}}, owner)
+                         .status,
+                     200);
+        QCOMPARE(permissionsOf(login).contains(QStringLiteral("inventory")), holds);
+        QCOMPARE(inventoryStatus(login), holds ? 200 : 403);
+    }
 };
 
 QUOVEN_TEST(SampleAccessTest)

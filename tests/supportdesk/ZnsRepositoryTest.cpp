@@ -26,10 +26,10 @@ class ZnsRepositoryTest : public QObject
 
     std::shared_ptr<ZnsRepository> repository() { return f->container->read(znsRepositoryProvider); }
     QString storeId() const { return SampleStore::storeId(); }
-    QString thisMonth() const
-    {
-        return znsMonthKey(QDateTime::currentDateTimeUtc().toTimeZone(QTimeZone(7 * 3600)).date());
-    }
+    // The store's present: mid-month, so that this month already holds
+    // messages and has used some of its free ones (on its first days it has
+    // neither, as a real month would).
+    static QDateTime storeNow() { return QDateTime(QDate(2026, 7, 15), QTime(5, 0), QTimeZone::utc()); }
 
 private Q_SLOTS:
     void init()
@@ -37,6 +37,7 @@ private Q_SLOTS:
         f = std::make_unique<NetFixture>();
         f->clock.setNow(QDateTime::currentDateTimeUtc());
         store = std::make_unique<SampleStore>(f->server, QStringLiteral("pw"));
+        store->setNowSource(&ZnsRepositoryTest::storeNow);
         store->installAll();
         signInSampleOwner(*f, *store);
     }
@@ -122,7 +123,7 @@ private Q_SLOTS:
         QSet<QString> reasons;
         bool withoutOrder = false;
         bool withErrorCode = false;
-        QDate month = QDateTime::currentDateTimeUtc().toTimeZone(QTimeZone(7 * 3600)).date();
+        QDate month(2026, 7, 15);
         for (int back = 0; back < 6; ++back) {
             f->server.clearRequests();
             const ZnsUsageMonth usage = settle(repository()->fetchZnsUsage(storeId(), znsMonthKey(month)));
@@ -196,7 +197,7 @@ private Q_SLOTS:
                 && !created.transferContent.isEmpty());
         QVERIFY(isHttpsUrl(created.checkoutUrl));
         QVERIFY(created.expiresAt);
-        QVERIFY(qAbs(QDateTime::currentDateTimeUtc().secsTo(*created.expiresAt) - 900) < 60);
+        QCOMPARE(*created.expiresAt, storeNow().addSecs(900));
         QVERIFY(!created.isPaid() && !created.isClosed());
         QCOMPARE(settle(repository()->fetchZnsTopUp(storeId(), created.id)), created);
 

@@ -97,7 +97,7 @@ private Q_SLOTS:
         LabeledSwitch *onSite = waitForSwitch(card, "zns-cong-tac-tai-cho");
         QVERIFY(remote && onSite);
         QVERIFY(remote->value());
-        QVERIFY(labelText(card, QStringLiteral("zns-cap-nhat")).startsWith(QStringLiteral("Đổi lần cuối bởi Chủ quán Mẫu lúc ")));
+        QVERIFY(labelText(card, QStringLiteral("zns-cap-nhat")).startsWith(QStringLiteral("Đổi lần cuối bởi Chủ Quán Mẫu lúc ")));
         // The sample store serves at the table: the on-site switch is locked off.
         QVERIFY(!onSite->isEnabled());
         QVERIFY(visibleChild(card, QStringLiteral("zns-tai-cho-khoa")));
@@ -263,7 +263,11 @@ private Q_SLOTS:
         QTRY_COMPARE(f->requestCount(QStringLiteral("GET"), usage), 2);
         QCOMPARE(f->net->server.requestsTo(QStringLiteral("GET"), usage).last().queryValue(QStringLiteral("month")),
                  QStringLiteral("2024-12"));
-        QTRY_VERIFY(visibleChild(card, QStringLiteral("zns-trong")));  // the stand-in has nothing that far back
+        // The stand-in's months follow its clock: December is last month,
+        // with its messages.
+        ZnsUsageBody *december = nullptr;
+        QTRY_VERIFY((december = visibleChild<ZnsUsageBody>(card, QStringLiteral("zns-thong-ke-than")))
+                    && !december->findChildren<ZnsTableRow *>().isEmpty());
 
         // Back to the current month: it is cached, not asked again.
         click(next);

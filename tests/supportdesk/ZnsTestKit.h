@@ -9,13 +9,15 @@
 #include "ui/theme/Motion.h"
 
 #include <QLabel>
+#include <QTimeZone>
 #include <QVBoxLayout>
 
 namespace quoven::test {
 
 // The Zalo card tests: the sample store signed in as its owner, the
-// virtual clock on the real now (the stand-in dates its samples by it), and
-// a window that holds the card under test.
+// virtual clock in the middle of a month (the stand-in dates its samples by
+// it: the month holds messages and has used some of its free ones), and a
+// window that holds the card under test.
 class ZnsCardFixture
 {
 public:
@@ -25,8 +27,7 @@ public:
         net = std::make_unique<NetFixture>();
         // On a whole second: the stand-in writes its moments to the second,
         // and a link stamped 15 minutes on must read "15:00" left.
-        const QDateTime now = QDateTime::currentDateTimeUtc();
-        net->clock.setNow(now.addMSecs(-now.time().msec()));
+        net->clock.setNow(QDateTime(QDate(2026, 7, 15), QTime(5, 0), QTimeZone::utc()));
         store = std::make_unique<standin::SampleStore>(net->server, QStringLiteral("pw"));
         // A top-up link's expiry is stamped on the same clock the dialog
         // counts down on, so the countdown reads the same on a slow start.

@@ -1,4 +1,5 @@
 #include "SampleAreas.h"
+#include "SampleClock.h"
 #include "SampleStaff.h"
 #include "SampleStore.h"
 #include "SampleTimePay.h"
@@ -158,7 +159,7 @@ void installCustomerRatingsArea(SampleStore &store)
                                   {QStringLiteral("Cần có ngày bắt đầu và ngày kết thúc."),
                                    QStringLiteral("from and to are required")});
         // A range that ends before the store opened has nothing to score.
-        if (to < QDate::currentDate().addDays(-365))
+        if (to < sampleStoreToday(*self).addDays(-365))
             return Reply::json(QJsonArray());
         return Reply::json(sampleStaffPerformance());
     });

@@ -1,4 +1,5 @@
 #include "SampleAreas.h"
+#include "SampleClock.h"
 #include "SampleEmployeeFile.h"
 #include "SampleEmployeesArea.h"
 #include "SampleStaff.h"
@@ -14,15 +15,16 @@ namespace quoven::standin {
 namespace {
 
 // The employees' contracts and papers, kept with the store so that the
-// writes stick for its lifetime. Dates relative to today.
+// writes stick for its lifetime. Dates relative to the store's today, so
+// that the days the app counts to an end are the ones written here.
 class SampleEmployeeFileHolder final : public QObject
 {
 public:
-    explicit SampleEmployeeFileHolder(QObject *parent)
-        : QObject(parent)
+    explicit SampleEmployeeFileHolder(SampleStore &store)
+        : QObject(&store)
     {
         setObjectName(QStringLiteral("sampleEmployeeFileHolder"));
-        const QDate today = QDate::currentDate();
+        const QDate today = sampleStoreToday(store);
         const auto day = [today](int offset) { return today.addDays(offset).toString(Qt::ISODate); };
         const auto contract = [this](const char *employee, const char *number, const char *type, const char *basis,
                                      qint64 salary, const QString &start, const QString &end, const char *status) {
@@ -69,7 +71,7 @@ SampleEmployeeFileHolder &fileOf(SampleStore &store)
 {
     auto *holder = store.findChild<SampleEmployeeFileHolder *>(QStringLiteral("sampleEmployeeFileHolder"),
                                                                Qt::FindDirectChildrenOnly);
-    return holder ? *holder : *new SampleEmployeeFileHolder(&store);
+    return holder ? *holder : *new SampleEmployeeFileHolder(store);
 }
 
 QJsonArray rowsOfEmployee(const QJsonArray &rows, const QString &employeeId)
@@ -234,7 +236,7 @@ void installFileWrites(SampleStore &store)
 
 QJsonArray sampleExpiringFileItems(SampleStore &store)
 {
-    const QDate today = QDate::currentDate();
+    const QDate today = sampleStoreToday(store);
     QJsonArray items;
     const auto add = [&items, today](const QJsonObject &row, const char *dateKey, const QString &kind) {
         const QDate ends = QDate::fromString(row.value(QLatin1String(dateKey)).toString(), Qt::ISODate);

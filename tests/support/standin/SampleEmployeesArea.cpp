@@ -1,6 +1,8 @@
 #include "SampleEmployeesArea.h"
+#include "SampleInvitesArea.h"
 #include "SampleOrganisation.h"
 #include "SampleAreas.h"
+#include "SampleClock.h"
 #include "StandInServer.h"
 #include "SamplePositions.h"
 #include "SampleStaff.h"
@@ -387,9 +389,11 @@ Reply noLogin()
 }
 
 
-QJsonObject historyEvent(const QString &type, const QString &from, const QString &to, const QString &note)
+// A write's event, effective on the store's today.
+QJsonObject historyEvent(const SampleStore &store, const QString &type, const QString &from, const QString &to,
+                         const QString &note)
 {
-    const QDate today = QDate::currentDate();
+    const QDate today = sampleStoreToday(store);
     static int counter = 0;
     return QJsonObject{{QStringLiteral("id"), QStringLiteral("ev-w-%1").arg(++counter)},
                        {QStringLiteral("type"), type},
@@ -448,16 +452,16 @@ Reply patchEmployee(SampleStore &store, const RecordedRequest &request)
     const SamplePosition *before = samplePositionById(store, m.positionId);
     const SamplePosition *after = samplePositionById(store, text("position_id"));
     if (text("position_id") != m.positionId)
-        employee->laterEvents.append(historyEvent(QStringLiteral("PROMOTION"), before ? before->name : QString(),
+        employee->laterEvents.append(historyEvent(store, QStringLiteral("PROMOTION"), before ? before->name : QString(),
                                                   after ? after->name : QString(), QStringLiteral("Đổi vị trí")));
     if (text("department_id") != m.departmentId)
-        employee->laterEvents.append(historyEvent(QStringLiteral("TRANSFER"), sampleDepartmentName(m.departmentId),
+        employee->laterEvents.append(historyEvent(store, QStringLiteral("TRANSFER"), sampleDepartmentName(m.departmentId),
                                                   sampleDepartmentName(text("department_id")),
                                                   QStringLiteral("Chuyển phòng ban")));
     const QString status = text("status").isEmpty() ? m.status : text("status");
     if (status != m.status)
-        employee->laterEvents.append(historyEvent(QStringLiteral("STATUS_CHANGE"), m.status, status, QString()));
-    employee->laterEvents.append(historyEvent(QStringLiteral("PROFILE_UPDATE"), QString(), QString(),
+        employee->laterEvents.append(historyEvent(store, QStringLiteral("STATUS_CHANGE"), m.status, status, QString()));
+    employee->laterEvents.append(historyEvent(store, QStringLiteral("PROFILE_UPDATE"), QString(), QString(),
                                               QStringLiteral("Cập nhật hồ sơ")));
     m.fullName = text("full_name");
     m.departmentId = text("department_id");
@@ -477,6 +481,16 @@ Reply patchEmployee(SampleStore &store, const RecordedRequest &request)
     d.lateGraceMinutes = newGrace;
     employee->photoUrl = text("photo_url");
     employee->note = text("note");
+    // The login follows its new position at once: what the old one granted
+    // and the new one does not goes, what the new one grants comes.
+    if (before != after && !m.accountId.isEmpty()) {
+        QStringList keys = before ? before->granted() : QStringList();
+        if (after)
+            keys += after->granted();
+        keys.removeDuplicates();
+        for (const QString &key : std::as_const(keys))
+            settleSampleAccountPermission(store, m.accountId, key);
+    }
     return Reply::json(employeeJson(store, *employee));
 }
 
@@ -493,7 +507,7 @@ void installEmployeeWrites(SampleStore &store)
             return *refused;
         HeldEmployee *employee = std::get<HeldEmployee *>(found);
         employee->member.status = QStringLiteral("TERMINATED");
-        employee->member.leftOn = QDate::currentDate();
+        employee->member.leftOn = sampleStoreToday(*self);
         employee->details.loginActive = false;
         return Reply::json(QJsonObject{{QStringLiteral("ok"), true}});
     });
@@ -573,10 +587,26 @@ void sampleUnassignEmployees(SampleStore &store, const QString &departmentId, co
     }
 }
 
+QStringList sampleHolderAccounts(SampleStore &store, const QString &positionId)
+{
+    QStringList accounts;
+    for (const HeldEmployee &employee : employeesOf(store).employees) {
+        if (!positionId.isEmpty() && employee.member.positionId == positionId && !employee.member.accountId.isEmpty())
+            accounts.append(employee.member.accountId);
+    }
+    return accounts;
+}
+
+QString sampleHeldPosition(SampleStore &store, const QString &accountId)
+{
+    const HeldEmployee *employee = employeesOf(store).byAccount(accountId);
+    return employee ? employee->member.positionId : QString();
+}
+
 void addSampleEmployeeEvent(SampleStore &store, const QString &employeeId, const QString &type, const QString &note)
 {
     if (HeldEmployee *employee = employeesOf(store).find(employeeId))
-        employee->laterEvents.append(historyEvent(type, QString(), QString(), note));
+        employee->laterEvents.append(historyEvent(store, type, QString(), QString(), note));
 }
 
 bool isSampleEmployee(SampleStore &store, const QString &employeeId)

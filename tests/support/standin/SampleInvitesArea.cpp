@@ -1,9 +1,9 @@
 #include "SampleInvitesArea.h"
 
 #include "SampleAreas.h"
+#include "SampleClock.h"
 #include "SampleOrganisation.h"
 #include "SamplePositions.h"
-#include "SampleStaff.h"
 #include "SampleStaffDetails.h"
 #include "SampleStore.h"
 #include "SampleTimePay.h"
@@ -49,15 +49,15 @@ struct HeldInvite
 class SampleInvitesHolder final : public QObject
 {
 public:
-    explicit SampleInvitesHolder(QObject *parent)
-        : QObject(parent)
+    explicit SampleInvitesHolder(SampleStore &store)
+        : QObject(&store)
         , random(20241)
     {
         setObjectName(QStringLiteral("sampleInvitesHolder"));
-        const QDateTime now = QDateTime::currentDateTimeUtc();
-        const QDate today = QDate::currentDate();
-        // Made this morning; before a quarter past eight, just now.
-        const QDateTime earlyToday(today, QTime(8, 15));
+        const QDateTime now = store.now().toUTC();
+        // Made this morning on the store's clock; before a quarter past
+        // eight, just now.
+        const QDateTime earlyToday(sampleStoreToday(store), QTime(8, 15), sampleStoreZone());
         const QDateTime morning = earlyToday < now ? earlyToday : now.addSecs(-600);
         add(QStringLiteral("inv-001"), QStringLiteral("STAFF"), QStringLiteral("live"), morning.toUTC(),
             morning.toUTC().addSecs(24 * 3600), {QStringLiteral("orders"), QStringLiteral("tables"), QStringLiteral("self")});
@@ -126,13 +126,13 @@ public:
 SampleInvitesHolder &invitesOf(SampleStore &store)
 {
     auto *holder = store.findChild<SampleInvitesHolder *>(QStringLiteral("sampleInvitesHolder"), Qt::FindDirectChildrenOnly);
-    return holder ? *holder : *new SampleInvitesHolder(&store);
+    return holder ? *holder : *new SampleInvitesHolder(store);
 }
 
 // A code past its end reads as expired from then on.
-void settleExpired(SampleInvitesHolder &holder)
+void settleExpired(const SampleStore &store, SampleInvitesHolder &holder)
 {
-    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const QDateTime now = store.now();
     for (HeldInvite &invite : holder.invites) {
         if (invite.json.value(QStringLiteral("status")).toString() != u"live")
             continue;
@@ -159,11 +159,11 @@ QString accountRole(const QString &accountId)
     return {};
 }
 
-// The keys the account's position grants (none without a position).
+// The keys the position the account's employee holds now grants (none
+// without a position).
 QStringList positionGrants(SampleStore &store, const QString &accountId)
 {
-    const SampleStaffMember *member = sampleStaffByAccount(accountId);
-    const SamplePosition *position = member ? samplePositionById(store, member->positionId) : nullptr;
+    const SamplePosition *position = samplePositionById(store, sampleHeldPosition(store, accountId));
     return position ? position->granted() : QStringList();
 }
 
@@ -302,7 +302,7 @@ Reply createSampleInvite(SampleStore &store, const RecordedRequest &request)
             ordered.append(key);
     }
     SampleInvitesHolder &holder = invitesOf(store);
-    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const QDateTime now = store.now().toUTC();
     const QString id = QStringLiteral("inv-new-%1").arg(++holder.made);
     QJsonObject &json =
         holder.add(id, role, QStringLiteral("live"), now, now.addSecs(qint64(hours) * 3600), ordered, storeId);
@@ -325,14 +325,14 @@ Reply createSampleInvite(SampleStore &store, const RecordedRequest &request)
 bool scanSampleInvite(SampleStore &store, const QString &inviteId)
 {
     SampleInvitesHolder &holder = invitesOf(store);
-    settleExpired(holder);
+    settleExpired(store, holder);
     for (HeldInvite &invite : holder.invites) {
         if (invite.json.value(QStringLiteral("status")).toString() != u"live")
             continue;
         if (!inviteId.isEmpty() && invite.json.value(QStringLiteral("id")).toString() != inviteId)
             continue;
         invite.json.insert(QStringLiteral("status"), QStringLiteral("used"));
-        invite.json.insert(QStringLiteral("consumed_at"), QDateTime::currentDateTimeUtc().toString(Qt::ISODate));
+        invite.json.insert(QStringLiteral("consumed_at"), store.now().toUTC().toString(Qt::ISODate));
         invite.json.insert(QStringLiteral("consumed_by_name"), QStringLiteral("Ngô Thị Hồng"));
         return true;
     }
@@ -367,7 +367,7 @@ void installInvitesArea(SampleStore &store)
             return Reply::refusal(400, QStringLiteral("INVITE_STATUS_INVALID"),
                                   {QStringLiteral("Trạng thái không hợp lệ."), QStringLiteral("Unknown status")});
         SampleInvitesHolder &holder = invitesOf(*self);
-        settleExpired(holder);
+        settleExpired(*self, holder);
         const QString storeId = request.param(QStringLiteral("id"));
         QJsonArray list;
         for (const HeldInvite &invite : holder.invites) {
@@ -398,7 +398,7 @@ void installInvitesArea(SampleStore &store)
                  if (Reply refused = refuseInvites(*self, request, caller); refused.status != 200)
                      return refused;
                  SampleInvitesHolder &holder = invitesOf(*self);
-                 settleExpired(holder);
+                 settleExpired(*self, holder);
                  HeldInvite *invite =
                      holder.find(request.param(QStringLiteral("id")), request.param(QStringLiteral("inviteId")));
                  if (!invite)
@@ -412,7 +412,7 @@ void installInvitesArea(SampleStore &store)
                      return Reply::refusal(409, QStringLiteral("INVITE_NOT_LIVE"),
                                            {QStringLiteral("Không còn mở nữa."), QStringLiteral("Not open any more")});
                  invite->json.insert(QStringLiteral("status"), QStringLiteral("revoked"));
-                 invite->json.insert(QStringLiteral("revoked_at"), QDateTime::currentDateTimeUtc().toString(Qt::ISODate));
+                 invite->json.insert(QStringLiteral("revoked_at"), self->now().toUTC().toString(Qt::ISODate));
                  return Reply::json(QJsonObject{{QStringLiteral("ok"), true}});
              });
     store.on(QStringLiteral("GET"), QStringLiteral("/stores/{id}/staff/{accountId}/permissions"),

@@ -2,6 +2,7 @@
 
 #include "SampleAreas.h"
 #include "SampleMenuArea.h"
+#include "SampleRandom.h"
 #include "SampleStaffDetails.h"
 #include "SampleStore.h"
 
@@ -16,29 +17,6 @@
 namespace quoven::standin {
 
 namespace {
-
-// A small deterministic generator: the same seed gives the same store on
-// every machine and standard library.
-class SampleOrdersRandom
-{
-public:
-    explicit SampleOrdersRandom(quint64 seed)
-        : m_state(seed ? seed : 0x9E3779B97F4A7C15ull)
-    {
-    }
-    quint64 next()
-    {
-        m_state ^= m_state << 13;
-        m_state ^= m_state >> 7;
-        m_state ^= m_state << 17;
-        return m_state;
-    }
-    int below(int n) { return n <= 0 ? 0 : int(next() % quint64(n)); }
-    bool chance(int percent) { return below(100) < percent; }
-
-private:
-    quint64 m_state;
-};
 
 constexpr quint64 kSampleOrdersSeed = 20261216;
 
@@ -78,7 +56,7 @@ QString isoOf(const QDateTime &t)
     return t.toOffsetFromUtc(7 * 3600).toString(Qt::ISODate);
 }
 
-QList<QJsonObject> sampleTables(SampleOrdersRandom &random)
+QList<QJsonObject> sampleTables(SampleRandom &random)
 {
     QList<QJsonObject> tables;
     for (int n = 1; n <= 12; ++n) {
@@ -111,7 +89,7 @@ struct SampleOrderPlan
     bool fresh = false;   // among today's newest: nobody has taken it yet
 };
 
-QJsonObject sampleOrder(SampleOrdersRandom &random, const SampleOrderPlan &plan, int number,
+QJsonObject sampleOrder(SampleRandom &random, const SampleOrderPlan &plan, int number,
                         const QList<QJsonObject> &staff)
 {
     const bool remote = random.chance(plan.today ? 10 : 8);
@@ -477,7 +455,7 @@ const QJsonObject *sampleOrderForKey(const SampleOrdersData &data, const QString
 
 SampleOrdersData makeSampleOrders(const QDateTime &now)
 {
-    SampleOrdersRandom random(kSampleOrdersSeed);
+    SampleRandom random(kSampleOrdersSeed);
     SampleOrdersData data;
     data.staff = sampleStaffAccounts();
     data.tables = sampleTables(random);

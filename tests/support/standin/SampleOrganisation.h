@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace quoven::standin {
 
@@ -22,5 +23,11 @@ int sampleHeldHeadCount(SampleStore &store, const QString &departmentId, const Q
 // Takes the department and/or position (an empty id: neither) from
 // everyone who holds it.
 void sampleUnassignEmployees(SampleStore &store, const QString &departmentId, const QString &positionId);
+// The logins of the employees whose record holds the position now, as the
+// writes left it; and the position the record of a login's employee holds
+// now ("" for none or a login without a record). A position's permissions
+// follow these, never the staff list the sample started from.
+QStringList sampleHolderAccounts(SampleStore &store, const QString &positionId);
+QString sampleHeldPosition(SampleStore &store, const QString &accountId);
 
 }  // namespace quoven::standin

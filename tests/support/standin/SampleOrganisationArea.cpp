@@ -2,7 +2,6 @@
 #include "SampleInvitesArea.h"
 #include "SampleOrganisation.h"
 #include "SamplePositions.h"
-#include "SampleStaff.h"
 #include "SampleStore.h"
 
 #include <QHash>
@@ -217,15 +216,14 @@ void installPositionWrites(SampleStore &store)
                                            {QStringLiteral("Chỉ chủ quán mới xoá được vị trí có quyền riêng."),
                                             QStringLiteral("Only the owner deletes a position with its own permissions")});
                  const QStringList granted = position->granted();
+                 const QStringList holders = sampleHolderAccounts(*self, id);
                  list.removeIf([&id](const SamplePosition &candidate) { return candidate.id == id; });
                  sampleUnassignEmployees(*self, QString(), id);
-                 // Its holders lose what it granted at once (what their role
-                 // or a hand-set value gives them stays).
-                 for (const SampleStaffMember &member : sampleStaff()) {
-                     if (member.positionId != id || member.accountId.isEmpty())
-                         continue;
+                 // Those who held it lose what it granted at once (what their
+                 // role or a hand-set value gives them stays).
+                 for (const QString &accountId : holders) {
                      for (const QString &key : granted)
-                         settleSampleAccountPermission(*self, member.accountId, key);
+                         settleSampleAccountPermission(*self, accountId, key);
                  }
                  return Reply::json(QJsonObject{{QStringLiteral("ok"), true}});
              });

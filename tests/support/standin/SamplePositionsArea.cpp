@@ -2,7 +2,6 @@
 #include "SampleInvitesArea.h"
 #include "SampleOrganisation.h"
 #include "SamplePositions.h"
-#include "SampleStaff.h"
 #include "SampleStaffDetails.h"
 #include "SampleStore.h"
 
@@ -237,12 +236,11 @@ void installPositionsArea(SampleStore &store)
                                            {QStringLiteral("Cần có allowed hoặc reset."),
                                             QStringLiteral("allowed or reset is required")});
                  }
-                 // Every login holding the position gets the change at once,
-                 // unless the key was set for that one login by hand.
-                 for (const SampleStaffMember &member : sampleStaff()) {
-                     if (member.positionId == position->id && !member.accountId.isEmpty())
-                         settleSampleAccountPermission(*self, member.accountId, key);
-                 }
+                 // Every login whose employee holds the position now gets the
+                 // change at once, unless the key was set for that one login
+                 // by hand.
+                 for (const QString &accountId : sampleHolderAccounts(*self, position->id))
+                     settleSampleAccountPermission(*self, accountId, key);
                  return Reply::json(permissionRows(*position));
              });
     store.on(QStringLiteral("PUT"), QStringLiteral("/stores/{id}/hr/positions/{positionId}/salary"),

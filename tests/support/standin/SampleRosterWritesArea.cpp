@@ -1,4 +1,5 @@
 #include "SampleAreas.h"
+#include "SampleClock.h"
 #include "SampleStaff.h"
 #include "SampleStore.h"
 #include "SampleTimePay.h"
@@ -168,14 +169,14 @@ void installRosterWritesArea(SampleStore &store)
                  return Reply::json(row);
              }));
     store.on(QStringLiteral("DELETE"), QStringLiteral("/stores/{id}/hr/shifts/{shiftId}"),
-             guarded([](SampleTimePay &data, const RecordedRequest &request) {
+             guarded([self](SampleTimePay &data, const RecordedRequest &request) {
                  const QString id = request.param(QStringLiteral("shiftId"));
                  const qsizetype at = rowIndexById(data.shifts, id);
                  if (at < 0)
                      return Reply::refusal(404, QStringLiteral("NOT_FOUND"),
                                            {QStringLiteral("Không có mẫu ca này."),
                                             QStringLiteral("No such shift template")});
-                 const QString today = QDate::currentDate().toString(Qt::ISODate);
+                 const QString today = sampleStoreToday(*self).toString(Qt::ISODate);
                  for (const QJsonValue &value : std::as_const(data.assignments)) {
                      const QJsonObject a = value.toObject();
                      if (a.value(QStringLiteral("shift_id")).toString() == id

@@ -1,12 +1,14 @@
 #include "SampleStaff.h"
 
+#include "SampleClock.h"
+
 namespace quoven::standin {
 
 namespace {
 
 QList<SampleStaffMember> makeStaff()
 {
-    const QDate today = QDate::currentDate();
+    const QDate today = sampleStoreTodayByRealClock();
     // Hire months spread over three years, on the first of the month.
     const auto hired = [today](int monthsBack) {
         const QDate month = today.addMonths(-monthsBack);

@@ -1,4 +1,6 @@
 #include "SampleAreas.h"
+#include "SampleClock.h"
+#include "SampleStaff.h"
 #include "SampleStore.h"
 
 #include <QJsonArray>
@@ -19,12 +21,6 @@ namespace {
 
 constexpr int activityDays = 90;
 constexpr int activityReplyCap = 300;
-
-const QTimeZone &activityStoreZone()
-{
-    static const QTimeZone zone(7 * 3600);
-    return zone;
-}
 
 QByteArray activityQuoted(const QString &text)
 {
@@ -52,7 +48,7 @@ const QList<ActivityTemplate> &activityTemplates()
         {"CREATE_REFUND", "PAYMENT", "#%1", R"j({"amount":45000,"reason":"Món ra chậm"})j"},
         {"DELIVERY_CLAIM", "ORDER", "#%1", R"j({"order_number":%1})j"},
         {"DELIVERY_DONE", "ORDER", "#%1", R"j({"collected":0,"method":"CASH","order_id":"ord-%1"})j"},
-        {"DELIVERY_ASSIGN", "ORDER", "#%1", R"j({"to_staff_id":"acc-staff-3","to_name":"Lê Minh"})j"},
+        {"DELIVERY_ASSIGN", "ORDER", "#%1", R"j({"to_staff_id":"acc-staff-3","to_name":"%2"})j"},
         {"DELIVERY_RETURN", "ORDER", "#%1", R"j({"reason":"Không liên lạc được khách","returned":true})j"},
         {"UPDATE_MENU_ITEM", "MENU_ITEM", "Cà phê sữa đá", R"j({"price":35000,"name":"Cà phê sữa đá"})j"},
         {"UPDATE_MENU_CATEGORY", "MENU_CATEGORY", "Trà", R"j({"name":"Trà trái cây"})j"},
@@ -77,19 +73,21 @@ const QList<ActivityTemplate> &activityTemplates()
     return templates;
 }
 
-struct SampleActivityStaff
+// The logins that act in the log, and "" for the system's own steps. Each
+// entry carries the name the store's staff list gives the login, so that
+// the log and the profile of that person list the same entries under the
+// same name.
+const QStringList &activityStaffIds()
 {
-    const char *id;
-    const char *name;
-};
+    static const QStringList ids{QStringLiteral("acc-staff-1"), QStringLiteral("acc-staff-2"),
+                                 QStringLiteral("acc-staff-3"), QStringLiteral("acc-manager-1"), QString()};
+    return ids;
+}
 
-const QList<SampleActivityStaff> &activityStaff()
+QString activityStaffName(const QString &accountId)
 {
-    static const QList<SampleActivityStaff> staff{
-        {"acc-staff-1", "Nguyễn Thu"}, {"acc-staff-2", "Trần Bảo"}, {"acc-staff-3", "Lê Minh"},
-        {"acc-manager-1", "Phạm Quản Lý"}, {"", ""},
-    };
-    return staff;
+    const SampleStaffMember *member = sampleStaffByAccount(accountId);
+    return member ? member->fullName : QString();
 }
 
 struct SampleActivity
@@ -99,11 +97,12 @@ struct SampleActivity
     QByteArray json;
 };
 
-// Eight to fourteen a day, newest first; the fixed seed makes every run and
-// every request see the same log.
-QList<SampleActivity> sampleActivities()
+// Eight to fourteen a day from 7:00 to 22:00, newest first; the fixed seed
+// makes every run and every request see the same log. Today's stop at the
+// present, on the store's clock.
+QList<SampleActivity> sampleActivities(const QDateTime &storeNow)
 {
-    const QDateTime now = QDateTime::currentDateTimeUtc().toTimeZone(activityStoreZone());
+    const QDateTime now = storeNow.toTimeZone(sampleStoreZone());
     const QDate today = now.date();
     QList<SampleActivity> all;
     quint32 seed = 45045;
@@ -115,33 +114,40 @@ QList<SampleActivity> sampleActivities()
     for (int day = 0; day < activityDays; ++day) {
         const QDate date = today.addDays(-day);
         const int count = 8 + int(next(7));
-        // Minutes of the day, newest first; today's stop at the present.
-        QList<int> minutes;
-        const int lastMinute = day == 0 ? now.time().hour() * 60 + now.time().minute() : 22 * 60;
-        for (int i = 0; i < count; ++i)
-            minutes.append(7 * 60 + int(next(quint32(qMax(1, lastMinute - 7 * 60)))));
-        std::sort(minutes.begin(), minutes.end(), std::greater<>());
-        for (int minute : std::as_const(minutes)) {
+        // Seconds of the day, newest first; today's stop before the present
+        // (none before 7:00).
+        QList<int> seconds;
+        const int lastSecond = day == 0 ? now.time().msecsSinceStartOfDay() / 1000 : 22 * 3600;
+        for (int i = 0; i < count; ++i) {
+            const int minute = int(next(quint32(15 * 60)));
+            const int second = 7 * 3600 + minute * 60 + int(next(60));
+            if (second < lastSecond)
+                seconds.append(second);
+        }
+        std::sort(seconds.begin(), seconds.end(), std::greater<>());
+        for (int second : std::as_const(seconds)) {
             const ActivityTemplate &t = activityTemplates().at(int(next(quint32(activityTemplates().size()))));
-            const SampleActivityStaff &who = activityStaff().at(int(next(quint32(activityStaff().size()))));
+            const QString staffId = activityStaffIds().at(int(next(quint32(activityStaffIds().size()))));
             const int number = 1000 + (++serial % 900);
-            const QDateTime at(date, QTime(minute / 60, minute % 60, int(next(60))), activityStoreZone());
+            const QDateTime at(date, QTime::fromMSecsSinceStartOfDay(second * 1000), sampleStoreZone());
             // Most names and metadata have no "%1": a replace, since arg()
             // warns for each of those, hundreds of times a request.
             const QString resourceName =
                 QString::fromUtf8(t.resourceName).replace(QStringLiteral("%1"), QString::number(number));
-            const QByteArray metadata = QString::fromUtf8(t.metadata).replace(QStringLiteral("%1"),
-                                                                             QString::number(number)).toUtf8();
+            const QByteArray metadata = QString::fromUtf8(t.metadata)
+                                            .replace(QStringLiteral("%1"), QString::number(number))
+                                            .replace(QStringLiteral("%2"), activityStaffName(QStringLiteral("acc-staff-3")))
+                                            .toUtf8();
             QByteArray json = "{\"id\":" + activityQuoted(QStringLiteral("act-%1").arg(serial))
                 + ",\"action\":" + activityQuoted(QString::fromLatin1(t.action))
                 + ",\"resource_type\":" + activityQuoted(QString::fromLatin1(t.resourceType))
                 + ",\"resource_id\":" + activityQuoted(QStringLiteral("res-%1").arg(number))
                 + ",\"resource_name\":" + activityQuoted(resourceName)
-                + ",\"staff_id\":" + activityQuoted(QString::fromLatin1(who.id))
-                + ",\"staff_name\":" + activityQuoted(QString::fromUtf8(who.name))
+                + ",\"staff_id\":" + activityQuoted(staffId)
+                + ",\"staff_name\":" + activityQuoted(activityStaffName(staffId))
                 + ",\"metadata\":" + metadata
                 + ",\"created_at\":" + activityQuoted(at.toString(Qt::ISODate)) + '}';
-            all.append({at, QString::fromLatin1(who.id), std::move(json)});
+            all.append({at, staffId, std::move(json)});
         }
     }
     std::stable_sort(all.begin(), all.end(),
@@ -172,7 +178,8 @@ void installStaffActivityArea(SampleStore &store)
                  if (request.param(QStringLiteral("storeId")) != account->storeId
                      || (account->role != u"OWNER" && !account->permissions.contains(QStringLiteral("orders"))))
                      return Reply::refusal(403, QStringLiteral("FORBIDDEN"), notAllowedWording());
-                 const QDate today = QDateTime::currentDateTimeUtc().toTimeZone(activityStoreZone()).date();
+                 const QDateTime now = sampleStoreNow(*owner);
+                 const QDate today = now.date();
                  const std::optional<QDate> from = activityDateOf(request.queryValue(QStringLiteral("from")),
                                                                   today.addDays(1 - activityDays));
                  const std::optional<QDate> to = activityDateOf(request.queryValue(QStringLiteral("to")), today);
@@ -183,7 +190,7 @@ void installStaffActivityArea(SampleStore &store)
                  const QString staffId = request.queryValue(QStringLiteral("staff_id"));
                  QList<QByteArray> picked;
                  bool truncated = false;
-                 for (const SampleActivity &activity : sampleActivities()) {
+                 for (const SampleActivity &activity : sampleActivities(now)) {
                      const QDate day = activity.at.date();
                      if (day < *from || day > *to || (!staffId.isEmpty() && activity.staffId != staffId))
                          continue;

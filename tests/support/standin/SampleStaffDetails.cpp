@@ -1,5 +1,6 @@
 #include "SampleStaffDetails.h"
 
+#include "SampleClock.h"
 #include "SampleStaff.h"
 
 #include <QHash>
@@ -43,7 +44,7 @@ QList<SampleStaffDetails> makeDetails()
     // One seed for the whole list, so the demo and the tests see the same
     // numbers every run.
     QRandomGenerator seed(5901);
-    const QDate today = QDate::currentDate();
+    const QDate today = sampleStoreTodayByRealClock();
     const auto digits = [&seed](int count) {
         QString text;
         for (int i = 0; i < count; ++i)
