@@ -27,7 +27,7 @@
 #include "ui/StatusChip.h"
 #include "ui/theme/Palette.h"
 #include "ui/theme/TypeRamp.h"
-#include "ui/router/PageRetext.h"
+#include "ui/router/KeptChoice.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -40,10 +40,7 @@ namespace quoven {
 
 namespace {
 
-QString chosenPayEmployeeKey()
-{
-    return QStringLiteral("payroll.payEmployee");
-}
+const KeptChoice keptPayEmployee(QStringLiteral("payroll.payEmployee"));
 
 // Set on the widget a write was started from while it runs: a second Add,
 // Edit or Delete pressed meanwhile does nothing, so one write runs at a time
@@ -150,7 +147,7 @@ PayConfigTab::PayConfigTab(ProviderContainer &container, QWidget *parent)
 {
     setObjectName(QStringLiteral("payConfigTab"));
     // Rebuilt by a language switch: the employee whose pay was open stays so.
-    m_payEmployee = keptOverRebuild(this, chosenPayEmployeeKey()).toString();
+    m_payEmployee = keptPayEmployee.carryOver(this).toString();
     const QPointer<PayConfigTab> self(this);
     ProviderContainer *c = &container;
     auto *column = new QVBoxLayout(this);
@@ -222,7 +219,7 @@ QWidget *PayConfigTab::buildList(const QList<SalaryComponent> &components)
         if (!self)
             return;
         self->m_payEmployee = employeeId;
-        keepOverRebuild(self, chosenPayEmployeeKey(), employeeId);
+        keptPayEmployee.keep(self, employeeId);
     });
     rows->addWidget(payTable);
     rows->addStretch(1);
