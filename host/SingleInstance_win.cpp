@@ -3,6 +3,7 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QPointer>
+#include <memory>
 #include <windows.h>
 
 namespace quoven {
@@ -106,19 +107,29 @@ void SingleInstance::listen()
         while (QLocalSocket *socket = server->nextPendingConnection()) {
             connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
             QPointer<QLocalSocket> guarded(socket);
-            auto drain = [this, guarded] {
+            // The bytes of an unended line held after the last look. The
+            // socket has already taken in what arrived, so a look reports a
+            // read only when more is there than it left: the first look, on
+            // connect, usually finds nothing.
+            auto held = std::make_shared<qsizetype>(0);
+            auto drain = [this, guarded, held] {
                 if (!guarded)
                     return;
+                const bool took = guarded->bytesAvailable() > *held;
                 // Only the one known request; anything else is dropped.
                 while (guarded->canReadLine()) {
                     if (guarded->readLine(64) == showRequest)
                         Q_EMIT showRequested();
                 }
+                if (!guarded)
+                    return;
                 if (guarded->bytesAvailable() > 64) {
                     guarded->abort();
                     return;
                 }
-                Q_EMIT peerBytesRead(guarded->bytesAvailable());
+                *held = guarded->bytesAvailable();
+                if (took)
+                    Q_EMIT peerBytesRead(*held);
             };
             connect(socket, &QLocalSocket::readyRead, this, drain);
             // The request may have arrived with the connection.

@@ -42,9 +42,9 @@ int bodyHeightFor(const QWidget *body, int width)
     const int natural = body->hasHeightForWidth() ? body->heightForWidth(width) : body->sizeHint().height();
     // The scroll area never makes the body shorter than its minimum, which
     // its layout sums from heights its fields guessed at a narrower width
-    // (a wrapped field message on two lines): measured by its height for
-    // width alone, the card came out short and cut the body's last lines
-    // (the error line) without a scroll bar.
+    // (a wrapped field message on two lines). The card is sized for the
+    // taller of the two, so the body's last lines (the error line) are in
+    // the card or reached by its scroll bar.
     return std::max(natural, smallestBodyHeight(body));
 }
 

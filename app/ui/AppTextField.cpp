@@ -84,7 +84,7 @@ void AppTextField::build()
         if (m_settings.maxLength > 0)
             edit->setMaxLength(m_settings.maxLength);
         // Formatters first, so that listeners hear the formatted text.
-        installInputFormatters(edit, m_settings.inputFormatters);
+        installOneLineFormatters(edit, m_settings.inputFormatters);
         connect(edit, &QLineEdit::textChanged, this, [this](const QString &text) {
             refreshError();
             if (m_settings.onChanged)

@@ -19,6 +19,9 @@ public:
     ~CopyChip() override;
 
     bool isCopied() const { return m_copied; }
+    // The text a press copies from now on.
+    void setCopyText(const QString &text) { m_text = text; }
+    const QString &copyText() const { return m_text; }
 
 private:
     void copy();

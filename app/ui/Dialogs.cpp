@@ -53,7 +53,11 @@ QCoro::Task<QVariant> showAppDialog(QWidget *context, DialogBuilder builder, App
 DialogRoute *openResultDialog(QWidget *context, const AppLocalizations &texts, bool success,
                               std::optional<QString> message, std::function<void()> onRetry, bool autoClose)
 {
-    ResultDialog dialog{success, std::move(message), std::move(onRetry), autoClose};
+    return openResultDialog(context, texts, ResultDialog{success, std::move(message), std::move(onRetry), autoClose, {}});
+}
+
+DialogRoute *openResultDialog(QWidget *context, const AppLocalizations &texts, ResultDialog dialog)
+{
     return openAppDialog(
         context, [dialog, texts](DialogRoute &route) -> QWidget * { return dialog.build(route, texts); },
         {.barrierDismissible = true, .dismissWithEsc = true, .dismissWithEnter = true});

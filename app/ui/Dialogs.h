@@ -12,6 +12,8 @@ class QWidget;
 
 namespace quoven {
 
+struct ResultDialog;
+
 // The app's modal dialogs. Every one opens through showAppDialog over the
 // window of the given context widget, with the app's opening and closing
 // motion, and answers through a coroutine: no nested event loop runs while
@@ -55,6 +57,8 @@ QCoro::Task<> showSuccessDialog(QWidget *context, AppLocalizations texts, std::o
 // want to hold it.
 DialogRoute *openResultDialog(QWidget *context, const AppLocalizations &texts, bool success,
                               std::optional<QString> message, std::function<void()> onRetry, bool autoClose);
+// The same with the dialog's card described whole.
+DialogRoute *openResultDialog(QWidget *context, const AppLocalizations &texts, ResultDialog dialog);
 
 // A yes/no question: true only when the confirm button was pressed; false
 // on "Huỷ", Escape or any other dismissal. The barrier does not close it.

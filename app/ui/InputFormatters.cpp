@@ -101,6 +101,64 @@ EditingValue AllowedCharactersInputFormatter::formatEditUpdate(const EditingValu
 
 namespace {
 
+bool isLineBreak(QChar c)
+{
+    return c == u'\n' || c == u'\r' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
+}
+
+}  // namespace
+
+EditingValue OneLineInputFormatter::formatEditUpdate(const EditingValue &oldValue, const EditingValue &newValue) const
+{
+    const QString &in = newValue.text;
+    if (std::none_of(in.cbegin(), in.cend(), [](QChar c) { return isLineBreak(c) || c == u'\t'; }))
+        return newValue;
+    // What the edit put in: the new text between what it kept of the old
+    // at either end. Its own line breaks at its ends go (a line copied with
+    // its end), those inside become a space.
+    const QString &was = oldValue.text;
+    qsizetype kept = 0;
+    while (kept < was.size() && kept < in.size() && was.at(kept) == in.at(kept))
+        ++kept;
+    qsizetype keptAfter = 0;
+    while (keptAfter < was.size() - kept && keptAfter < in.size() - kept
+           && was.at(was.size() - 1 - keptAfter) == in.at(in.size() - 1 - keptAfter))
+        ++keptAfter;
+    const qsizetype from = kept;
+    const qsizetype to = in.size() - keptAfter;
+    const int cursorIn = std::clamp(newValue.selectionExtent, 0, int(in.size()));
+
+    QString out = in.left(from);
+    out.reserve(in.size());
+    int cursorOut = cursorIn <= from ? cursorIn : -1;
+    bool wrote = false;  // a character of the insert written
+    for (qsizetype i = from; i < to;) {
+        if (!isLineBreak(in.at(i))) {
+            out.append(in.at(i) == u'\t' ? QChar(u' ') : in.at(i));
+            wrote = true;
+            ++i;
+        } else {
+            qsizetype end = i;
+            while (end < to && isLineBreak(in.at(end)))
+                ++end;
+            if (wrote && end < to)
+                out.append(u' ');
+            i = end;
+        }
+        if (cursorOut < 0 && cursorIn <= i)
+            cursorOut = int(out.size());
+    }
+    if (cursorOut < 0)
+        cursorOut = int(out.size()) + (cursorIn - int(to));
+    // What the edit kept is one line already, unless it came in unformatted.
+    for (qsizetype i = to; i < in.size(); ++i)
+        out.append(isLineBreak(in.at(i)) || in.at(i) == u'\t' ? QChar(u' ') : in.at(i));
+    cursorOut = std::clamp(cursorOut, 0, int(out.size()));
+    return EditingValue{out, cursorOut, cursorOut, -1, -1};
+}
+
+namespace {
+
 // Formats inside the box's own validation step, so the box never holds, and
 // nobody hears, the unformatted text.
 class FormattingValidator final : public QValidator
@@ -135,6 +193,12 @@ void installInputFormatters(QLineEdit *edit, QList<TextInputFormatterPtr> format
     if (!edit || formatters.isEmpty())
         return;
     edit->setValidator(new FormattingValidator(std::move(formatters), edit));
+}
+
+void installOneLineFormatters(QLineEdit *edit, QList<TextInputFormatterPtr> formatters)
+{
+    formatters.prepend(std::make_shared<OneLineInputFormatter>());
+    installInputFormatters(edit, std::move(formatters));
 }
 
 }  // namespace quoven

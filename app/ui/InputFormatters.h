@@ -94,7 +94,20 @@ private:
     QString m_allowed;
 };
 
+// Keeps a one-line box on one line whatever is pasted or dropped into it: a
+// run of line breaks (LF, CR, CR LF, the Unicode line and paragraph
+// separators) between words becomes one space, line breaks at either end
+// go, and a tab becomes a space. Typed text never holds these, so only an
+// insert changes.
+class OneLineInputFormatter final : public TextInputFormatter
+{
+public:
+    EditingValue formatEditUpdate(const EditingValue &oldValue, const EditingValue &newValue) const override;
+};
+
 // Runs the formatters, in order, on every edit the user makes in the box.
 void installInputFormatters(QLineEdit *edit, QList<TextInputFormatterPtr> formatters);
+// The same behind the one-line formatter: every one-line box of the kit.
+void installOneLineFormatters(QLineEdit *edit, QList<TextInputFormatterPtr> formatters = {});
 
 }  // namespace quoven

@@ -5,6 +5,7 @@
 #include "ui/BoxedTextField.h"
 #include "ui/FieldBox.h"
 #include "ui/FieldFrame.h"
+#include "ui/InputFormatters.h"
 #include "ui/PasswordRevealButton.h"
 
 #include <QHBoxLayout>
@@ -30,6 +31,7 @@ PasswordField::PasswordField(Settings settings, QWidget *parent)
     m_edit->setInputMethodHints(Qt::ImhHiddenText | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText
                                 | Qt::ImhNoAutoUppercase);
     m_edit->setContextMenuPolicy(Qt::NoContextMenu);
+    installOneLineFormatters(m_edit);
     connect(m_edit, &QLineEdit::textChanged, this, [this](const QString &text) {
         if (m_settings.onChanged)
             m_settings.onChanged(text);

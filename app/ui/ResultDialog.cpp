@@ -69,11 +69,15 @@ AppDialog *ResultDialog::build(DialogRoute &route, const AppLocalizations &texts
                            QStringLiteral("The action was completed successfully."))
                 : pickText(texts, QStringLiteral("Đã xảy ra lỗi. Vui lòng thử lại."),
                            QStringLiteral("Something went wrong. Please try again."));
-    auto *text = plainLabel(message.value_or(fallback), 14, 400, palette::muted);
-    text->setObjectName(QStringLiteral("resultMessage"));
-    text->setWordWrap(true);
-    text->setAlignment(Qt::AlignCenter);
-    column->addWidget(text);
+    if (messageWidget) {
+        column->addWidget(messageWidget());
+    } else {
+        auto *text = plainLabel(message.value_or(fallback), 14, 400, palette::muted);
+        text->setObjectName(QStringLiteral("resultMessage"));
+        text->setWordWrap(true);
+        text->setAlignment(Qt::AlignCenter);
+        column->addWidget(text);
+    }
 
     QPointer<DialogRoute> guard(&route);
     QList<QWidget *> actions;
@@ -112,7 +116,7 @@ AppDialog *ResultDialog::build(DialogRoute &route, const AppLocalizations &texts
     auto *card = new AppDialog({.title = std::nullopt,
                                 .content = content,
                                 .actions = actions,
-                                .maxWidth = 380,
+                                .maxWidth = maxWidth,
                                 .maxHeight = std::nullopt,
                                 .fit = AppDialogFit::auto_});
     card->setObjectName(QStringLiteral("resultDialog"));

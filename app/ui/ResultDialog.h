@@ -20,6 +20,9 @@ struct ResultDialog
     std::optional<QString> message;
     std::function<void()> onRetry;
     bool autoClose = false;
+    // Built in the message's place when set (a message with more than text).
+    std::function<QWidget *()> messageWidget;
+    int maxWidth = 380;
 
     AppDialog *build(DialogRoute &route, const AppLocalizations &texts) const;
 };

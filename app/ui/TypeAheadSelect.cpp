@@ -3,6 +3,7 @@
 #include "ui/theme/Palette.h"
 #include "ui/FieldBox.h"
 #include "ui/FieldFrame.h"
+#include "ui/InputFormatters.h"
 #include "ui/Folding.h"
 #include "ui/Icons.h"
 
@@ -50,6 +51,7 @@ TypeAheadSelect::TypeAheadSelect(Settings settings, QWidget *parent)
 {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     styleBareTextBox(m_edit, false);
+    installOneLineFormatters(m_edit);
     m_edit->setText(selectedLabel());
 
     m_box->setInnerPadding(QMarginsF(0, 11.5, 0, 11.5));

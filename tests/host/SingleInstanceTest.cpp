@@ -117,6 +117,29 @@ private slots:
         QCOMPARE(asked.count(), 1);
     }
 
+    // A read is reported only when it took bytes: a connection that sends
+    // nothing reports none, and a request that comes whole reports one.
+    void onlyAReadThatTookBytesIsReported()
+    {
+        SingleInstance first(QStringLiteral("guard"), folder->path());
+        QVERIFY(first.claim());
+        QSignalSpy asked(&first, &SingleInstance::showRequested);
+        QSignalSpy read(&first, &SingleInstance::peerBytesRead);
+        QLocalSocket silent;
+        silent.connectToServer(first.socketName());
+        QVERIFY(silent.waitForConnected(1000));
+        QLocalSocket asking;
+        asking.connectToServer(first.socketName());
+        QVERIFY(asking.waitForConnected(1000));
+        asking.write(SingleInstance::showRequest);
+        QVERIFY(asking.waitForBytesWritten(1000));
+        // Connections are taken in the order they came: once the request is
+        // heard, the silent one has been taken in before it.
+        QVERIFY(asked.wait(20000));
+        QCOMPARE(read.count(), 1);
+        QCOMPARE(read.first().first().value<qsizetype>(), qsizetype(0));
+    }
+
     // A request may come in pieces; it is heard once its line is whole.
     void aRequestInPiecesIsHeard()
     {

@@ -9,6 +9,7 @@
 #include "menu/ui/CustomersSeePanel.h"
 #include "menu/ui/SignatureDialogs.h"
 #include "menu/ui/SignatureDishesTab.h"
+#include "support/SettleKit.h"
 #include "support/TestRegistry.h"
 #include "support/WidgetTestKit.h"
 #include "support/standin/SampleMenuArea.h"
@@ -16,6 +17,7 @@
 #include "ui/Buttons.h"
 #include "ui/ChoicePill.h"
 #include "ui/StatusChip.h"
+#include "ui/StatusMessagePanel.h"
 #include "ui/dates/DatePickDialog.h"
 #include "ui/dates/StoreTime.h"
 #include "ui/theme/Motion.h"
@@ -501,6 +503,64 @@ private slots:
         f->server().on(QStringLiteral("GET"), signatureReportRoute, Reply::error(403, QStringLiteral("FORBIDDEN")));
         show();
         QTRY_VERIFY(tab->findChild<QWidget *>("bao-cao-tu-choi"));
+    }
+
+    // Every answer to the settings' load fails (the load and its two
+    // retries get 500): the tab shows the load's failure with its Retry, also
+    // a tab built after a reload failed beside settings read before (the
+    // menu page opened again or rebuilt by a language switch); Retry, once
+    // the failures are over, shows the settings.
+    void failedSettingsShowTheFailureWithRetry_data()
+    {
+        QTest::addColumn<bool>("readBefore");
+        QTest::newRow("the first load") << false;
+        QTest::newRow("a reload, in a tab built after it") << true;
+    }
+    void failedSettingsShowTheFailureWithRetry()
+    {
+        QFETCH(bool, readBefore);
+        const QString path = QStringLiteral("/stores/") + SampleStore::storeId() + QStringLiteral("/signature");
+        ProviderContainer &c = f->container();
+        if (readBefore) {
+            show();
+            QVERIFY(tab->picks());
+            f->server().failNext(3, Reply::error(500, QStringLiteral("INTERNAL")), path);
+            c.invalidate(signatureSettingsProvider);
+            QVERIFY(waitMovingShortTimers(f->net.clock, [&c] {
+                const AsyncValue<QJsonObject> v = c.read(signatureSettingsProvider);
+                return v.hasValue() && v.hasError() && !v.isLoading;
+            }));
+            window.reset();
+        } else {
+            f->server().failNext(3, Reply::error(500, QStringLiteral("INTERNAL")), path);
+        }
+        window = std::make_unique<QWidget>();
+        auto *box = new QVBoxLayout(window.get());
+        tab = new SignatureDishesTab(c);
+        box->addWidget(tab);
+        QVERIFY(showWindow(*window, QSize(1000, 900)));
+        const auto failedFace = [this]() -> StatusMessagePanel * {
+            for (StatusMessagePanel *panel : tab->findChildren<StatusMessagePanel *>(QStringLiteral("failedFace")))
+                if (panel->isVisible())
+                    return panel;
+            return nullptr;
+        };
+        QVERIFY(waitMovingShortTimers(f->net.clock, [&failedFace] { return failedFace() != nullptr; }));
+        StatusMessagePanel *face = failedFace();
+        QCOMPARE(face->messageLabel()->text(), QStringLiteral("Đã có lỗi xảy ra"));
+        auto *retry = qobject_cast<ContentButton *>(face->actionButton());
+        QVERIFY(retry && retry->isVisible());
+        QCOMPARE(retry->text(), QStringLiteral("Thử lại"));
+        QVERIFY(!tab->picks());
+
+        click(retry);
+        QVERIFY(waitMovingShortTimers(f->net.clock, [this] {
+            const QWidget *body = tab->findChild<QWidget *>(QStringLiteral("signature-body"));
+            return tab->picks() && body && body->isVisible();
+        }));
+        QCOMPARE(*tab->picks(), (QStringList{QStringLiteral("mon-01"), QStringLiteral("mon-02"), QStringLiteral("mon-03"),
+                                             QStringLiteral("mon-05")}));
+        QVERIFY(!failedFace());
     }
 
     void settingsFailureOffersRetry()

@@ -7,6 +7,7 @@
 #include "store/ui/DeleteStoreCard.h"
 #include "store/ui/DeleteStoreScreen.h"
 #include "store/ui/DeletionBulletCard.h"
+#include "support/PageAddressCheck.h"
 #include "support/SampleOwner.h"
 #include "support/SettleKit.h"
 #include "support/TestRegistry.h"
@@ -382,7 +383,12 @@ private Q_SLOTS:
         f->platform->urlLauncher->browserAnswers = false;
         click(screen->findChild<TextLinkButton *>(QStringLiteral("delete-store-privacy")));
         QCOMPARE(f->platform->urlLauncher->requested.size(), 1);
-        QTRY_VERIFY(openDialogShows(QStringLiteral("Không mở được trang. Bạn vào thẳng: ") + privacyPolicyUrl()));
+        PageAddressFallback *piece = nullptr;
+        QTRY_VERIFY((piece = inOpenDialogs<PageAddressFallback>(QStringLiteral("pageAddressFallback"))));
+        QVERIFY(QTest::qWaitForWindowExposed(piece->window()));
+        const QString fault = pageAddressFault(piece, QStringLiteral("Không mở được trang. Bạn vào thẳng:"), privacyPolicyUrl(),
+                                               *f->platform->clipboard);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
     }
 
     void failedProfileShowsItsRetry()

@@ -29,6 +29,8 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <QLabel>
@@ -382,6 +384,45 @@ private Q_SLOTS:
         }));
         type("storeName", SampleStore::storeName());
         QVERIFY(QTest::qWaitFor([this] { return !saveEnabled(); }));
+    }
+
+    // A name pasted over the store's name with line breaks or tabs in it is
+    // taken on one line, and saved so: the header's store chip then shows
+    // it on one line too.
+    void aPastedNameIsSavedOnOneLine_data()
+    {
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("saved");
+        QTest::newRow("a line break") << QStringLiteral("Quan Moi\nChi nhanh 2") << QStringLiteral("Quan Moi Chi nhanh 2");
+        QTest::newRow("a Windows line break") << QStringLiteral("Quan Moi\r\nChi nhanh 2")
+                                              << QStringLiteral("Quan Moi Chi nhanh 2");
+        QTest::newRow("a carriage return alone") << QStringLiteral("Quan Moi\rChi nhanh 2")
+                                                 << QStringLiteral("Quan Moi Chi nhanh 2");
+        QTest::newRow("a blank line between") << QStringLiteral("Quan Moi\n\nChi nhanh 2")
+                                              << QStringLiteral("Quan Moi Chi nhanh 2");
+        QTest::newRow("a line break at the end") << QStringLiteral("Quan Moi\n") << QStringLiteral("Quan Moi");
+        QTest::newRow("line breaks at both ends") << QStringLiteral("\r\nQuan Moi\r\n") << QStringLiteral("Quan Moi");
+        QTest::newRow("a tab") << QStringLiteral("Quan\tMoi") << QStringLiteral("Quan Moi");
+        QTest::newRow("a Unicode line separator") << QStringLiteral("Quan Moi\u2028Chi nhanh 2")
+                                                  << QStringLiteral("Quan Moi Chi nhanh 2");
+    }
+    void aPastedNameIsSavedOnOneLine()
+    {
+        QFETCH(QString, pasted);
+        QFETCH(QString, saved);
+        open();
+        QLineEdit *edit = field("storeName")->lineEdit();
+        edit->setFocus();
+        QTRY_VERIFY(edit->hasFocus());
+        QTest::keySequence(edit, QKeySequence::SelectAll);
+        QGuiApplication::clipboard()->setText(pasted);
+        QTest::keySequence(edit, QKeySequence::Paste);
+        QCOMPARE(edit->text(), saved);
+        QCOMPARE(screen()->values().storeName, saved);
+        QVERIFY(saveEnabled());
+        click(screen()->saveButton());
+        QVERIFY(QTest::qWaitFor([this] { return patches().size() == 1; }));
+        QCOMPARE(patches().first().jsonObject().value(QStringLiteral("store_name")).toString(), saved);
     }
 
     // The PATCH goes out with its keys in the form's order, not sorted; the

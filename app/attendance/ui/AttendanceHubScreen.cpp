@@ -9,7 +9,7 @@
 #include "ui/HrPageTop.h"
 #include "ui/PageRefresh.h"
 #include "ui/ResponsiveGrid.h"
-#include "ui/router/PageRetext.h"
+#include "ui/router/KeptChoice.h"
 
 #include <QApplication>
 #include <QLoggingCategory>
@@ -22,10 +22,7 @@ Q_LOGGING_CATEGORY(lcAttendanceHub, "attendance.hub")
 
 namespace {
 
-QString chosenTabKey()
-{
-    return QStringLiteral("attendance.tab");
-}
+const KeptChoice keptAttendanceTab(QStringLiteral("attendance.tab"));
 
 }  // namespace
 
@@ -79,7 +76,7 @@ AttendanceHubScreen::AttendanceHubScreen(ProviderContainer &container, Settings 
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(refresh);
     // Rebuilt by a language switch: the tab the owner picked stays shown.
-    if (const QVariant kept = keptOverRebuild(this, chosenTabKey()); kept.isValid())
+    if (const QVariant kept = keptAttendanceTab.carryOver(this); kept.isValid())
         selectTab(kept.toInt());
     // Each visit starts on the timesheet (whose grid does not search), or on
     // the tab kept over a language switch.
@@ -113,7 +110,7 @@ void AttendanceHubScreen::selectTab(int tab)
     if (tab == m_tab || tab < 0 || tab > 1)
         return;
     m_tab = tab;
-    keepOverRebuild(this, chosenTabKey(), tab);
+    keptAttendanceTab.keep(this, tab);
     m_timesheetPill->setSelected(tab == 0);
     m_historyPill->setSelected(tab == 1);
     m_grid->setVisible(tab == 0);

@@ -25,7 +25,7 @@
 #include "ui/PlainScroll.h"
 #include "ui/TextLinkButton.h"
 #include "ui/dates/StoreTime.h"
-#include "ui/router/PageRetext.h"
+#include "ui/router/KeptChoice.h"
 #include "ui/theme/Palette.h"
 #include "ui/theme/TypeRamp.h"
 
@@ -358,6 +358,8 @@ private:
     bool m_built = false;
 };
 
+
+const KeptChoice keptTimesheetWeek(QStringLiteral("attendance.week"));
 }  // namespace
 
 AttendanceWeekGrid::AttendanceWeekGrid(ProviderContainer &container, QWidget *parent)
@@ -402,7 +404,7 @@ AttendanceWeekGrid::AttendanceWeekGrid(ProviderContainer &container, QWidget *pa
     m_body->setContentsMargins(0, 0, 0, 0);
     column->addLayout(m_body, 1);
     // Rebuilt by a language switch: the week the owner moved to stays shown.
-    if (const QVariant kept = keptOverRebuild(this, QStringLiteral("attendance.week")); kept.isValid())
+    if (const QVariant kept = keptTimesheetWeek.carryOver(this); kept.isValid())
         showWeek(kept.toDate());
     else
         rebuildBody();
@@ -426,7 +428,7 @@ void AttendanceWeekGrid::thisWeek()
 void AttendanceWeekGrid::showWeek(const QDate &week)
 {
     m_week = week;
-    keepOverRebuild(this, QStringLiteral("attendance.week"), week);
+    keptTimesheetWeek.keep(this, week);
     m_container.notifier(attendanceWeekProvider).set(std::optional<QDate>(week));
     rebuildBody();
 }

@@ -15,7 +15,7 @@
 #include "ui/HrPageTop.h"
 #include "ui/PageRefresh.h"
 #include "ui/ResponsiveGrid.h"
-#include "ui/router/PageRetext.h"
+#include "ui/router/KeptChoice.h"
 
 #include <QStackedLayout>
 #include <QVBoxLayout>
@@ -24,10 +24,7 @@ namespace quoven {
 
 namespace {
 
-QString chosenTabKey()
-{
-    return QStringLiteral("leave.tab");
-}
+const KeptChoice keptLeaveTab(QStringLiteral("leave.tab"));
 
 }  // namespace
 
@@ -99,7 +96,7 @@ LeaveScreen::LeaveScreen(ProviderContainer &container, Settings settings, QWidge
     });
     updateAddAction();
     // Rebuilt by a language switch: the tab the owner picked stays shown.
-    if (const QVariant kept = keptOverRebuild(this, chosenTabKey()); kept.isValid())
+    if (const QVariant kept = keptLeaveTab.carryOver(this); kept.isValid())
         selectTab(kept.toInt());
 }
 
@@ -108,7 +105,7 @@ void LeaveScreen::selectTab(int tab)
     if (tab == m_tab || tab < 0 || tab > 1)
         return;
     m_tab = tab;
-    keepOverRebuild(this, chosenTabKey(), tab);
+    keptLeaveTab.keep(this, tab);
     for (int i = 0; i < m_pills.size(); ++i)
         if (m_pills.at(i))
             m_pills.at(i)->setSelected(i == tab);

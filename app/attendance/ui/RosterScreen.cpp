@@ -12,11 +12,17 @@
 #include "ui/Buttons.h"
 #include "ui/HrSectionScaffold.h"
 #include "ui/PageRefresh.h"
-#include "ui/router/PageRetext.h"
+#include "ui/router/KeptChoice.h"
 
 #include <QVBoxLayout>
 
 namespace quoven {
+
+namespace {
+
+const KeptChoice keptRosterWeek(QStringLiteral("roster.week"));
+
+}  // namespace
 
 RosterScreen::RosterScreen(ProviderContainer &container, std::function<void(const QString &)> replaceLocation,
                            QWidget *parent)
@@ -30,7 +36,7 @@ RosterScreen::RosterScreen(ProviderContainer &container, std::function<void(cons
     m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(12);
     // Rebuilt by a language switch: the week the owner moved to stays shown.
-    if (const QVariant kept = keptOverRebuild(this, QStringLiteral("roster.week")); kept.isValid())
+    if (const QVariant kept = keptRosterWeek.carryOver(this); kept.isValid())
         m_week = kept.toDate();
     rebuild();
     listenWhileAlive(this, container, permissionSetProvider, [this](const auto &) { rebuild(); });
@@ -50,7 +56,7 @@ bool RosterScreen::mayOperate() const
 void RosterScreen::showWeek(const QDate &weekStart)
 {
     m_week = rosterWeekStart(weekStart);
-    keepOverRebuild(this, QStringLiteral("roster.week"), m_week);
+    keptRosterWeek.keep(this, m_week);
     rebuild();
 }
 

@@ -15,7 +15,7 @@
 #include "ui/WrapLayout.h"
 #include "ui/dates/DateRangeBar.h"
 #include "ui/dates/StoreTime.h"
-#include "ui/router/PageRetext.h"
+#include "ui/router/KeptChoice.h"
 
 #include <QResizeEvent>
 #include <QVBoxLayout>
@@ -27,6 +27,9 @@ namespace {
 constexpr int kHistoryTableFrom = 600;
 constexpr int kHistoryMaxSpanDays = 62;
 
+
+const KeptChoice keptHistorySearch(QStringLiteral("attendance.historySearch"));
+const KeptChoice keptHistoryAutoClosed(QStringLiteral("attendance.historyAutoClosed"));
 }  // namespace
 
 ShiftHistoryView::ShiftHistoryView(ProviderContainer &container, const StateProvider<QString> *searchText,
@@ -58,12 +61,12 @@ ShiftHistoryView::ShiftHistoryView(ProviderContainer &container, const StateProv
     column->addWidget(top);
     SearchField::Settings field;
     field.placeholder = pickText(texts, QStringLiteral("Tìm theo tên nhân viên"), QStringLiteral("Search by employee name"));
-    field.text = keptOverRebuild(this, QStringLiteral("attendance.historySearch")).toString();
+    field.text = keptHistorySearch.carryOver(this).toString();
     m_localSearch = foldVietnamese(field.text.trimmed());
     field.onChanged = [self](const QString &text) {
         if (!self)
             return;
-        keepOverRebuild(self, QStringLiteral("attendance.historySearch"), text);
+        keptHistorySearch.keep(self, text);
         self->m_localSearch = foldVietnamese(text.trimmed());
         self->filterChanged();
     };
@@ -85,7 +88,7 @@ ShiftHistoryView::ShiftHistoryView(ProviderContainer &container, const StateProv
     m_field->setVisible(!m_wide);
     // Rebuilt by a language switch: the auto-closed pill stays as the owner
     // left it (the range bar and the typed search take theirs above).
-    if (keptOverRebuild(this, QStringLiteral("attendance.historyAutoClosed")).toBool())
+    if (keptHistoryAutoClosed.carryOver(this).toBool())
         setAutoClosedOnly(true);
     rebuildList();
 }
@@ -115,7 +118,7 @@ void ShiftHistoryView::setAutoClosedOnly(bool on)
     if (on == m_autoClosedOnly)
         return;
     m_autoClosedOnly = on;
-    keepOverRebuild(this, QStringLiteral("attendance.historyAutoClosed"), on);
+    keptHistoryAutoClosed.keep(this, on);
     m_autoPill->setSelected(on);
     filterChanged();
 }

@@ -201,8 +201,8 @@ QWidget *ShopNetworksScreen::buildRow(const AttendanceNetwork &network, QWidget 
     head->setSpacing(8);
     // A long address wraps, up to three lines (the last ending in an
     // ellipsis), and the row is as high as the lines it draws at its width:
-    // a wrapped label whose size policy was set again lost its height for
-    // width and kept one line's height, clipping the lines under it.
+    // the clamped label answers its height for every width itself, which a
+    // plain wrapped label stops doing once its size policy is set again.
     auto *ip = new ClampedLabel(wrappableAddress(network.ip), appFont(14, 600), palette::ink, 3, row);
     ip->setObjectName(QStringLiteral("networkIp"));
     head->addWidget(ip, 1);

@@ -4,6 +4,7 @@
 #include "core/texts/AppTexts.h"
 #include "ui/AppCheckbox.h"
 #include "ui/FieldFrame.h"
+#include "ui/PageAddressFallback.h"
 #include "ui/TextLinkButton.h"
 #include "ui/theme/Palette.h"
 
@@ -82,10 +83,8 @@ ConsentCheckboxes::ConsentCheckboxes(ProviderContainer &container, Options optio
     m_error->hide();
     column->addWidget(m_error);
 
-    m_failedPage = plainLabel(QString(), 12.5, 400, palette::muted, this);
+    m_failedPage = new PageAddressFallback(container, {.px = 12.5, .colour = palette::muted}, this);
     m_failedPage->setObjectName(QStringLiteral("consent-page-failed"));
-    m_failedPage->setWordWrap(true);
-    m_failedPage->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_failedPage->setContentsMargins(kConsentLabelIndent, 4, 0, 0);
     m_failedPage->hide();
     column->addWidget(m_failedPage);
@@ -162,12 +161,11 @@ void ConsentCheckboxes::refreshLook()
 void ConsentCheckboxes::openConsentPage(const QString &address)
 {
     openLegalPageThen(m_container, address, this, [this, address](bool opened) {
-        const AppLocalizations t = appTextsOf(m_container);
         m_failedAddress = opened ? std::nullopt : std::optional<QString>(address);
-        m_failedPage->setText(pickText(t, QStringLiteral("Không mở được trang. Bạn vào thẳng: "),
-                                       QStringLiteral("Could not open the page. Go directly to: "))
-                              + address);
-        m_failedPage->setVisible(!opened);
+        if (opened)
+            m_failedPage->hide();
+        else
+            m_failedPage->showAddress(address);
     });
 }
 

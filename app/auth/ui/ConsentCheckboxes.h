@@ -9,6 +9,7 @@ class QLabel;
 namespace quoven {
 
 class AppCheckbox;
+class PageAddressFallback;
 class ProviderContainer;
 class TextLinkButton;
 
@@ -47,7 +48,7 @@ public:
     TextLinkButton *termsLink() const { return m_termsLink; }
     TextLinkButton *privacyLink() const { return m_privacyLink; }
     QLabel *errorLabel() const { return m_error; }
-    QLabel *failedPageLabel() const { return m_failedPage; }
+    PageAddressFallback *failedPage() const { return m_failedPage; }
     // The address of the last page that would not open, none once one opened.
     std::optional<QString> failedAddress() const { return m_failedAddress; }
 
@@ -74,7 +75,7 @@ private:
     QList<QLabel *> m_termsWords;
     QList<QLabel *> m_privacyWords;
     QLabel *m_error = nullptr;
-    QLabel *m_failedPage = nullptr;
+    PageAddressFallback *m_failedPage = nullptr;
     std::optional<QString> m_errorText;
     std::optional<QString> m_failedAddress;
 };

@@ -18,6 +18,7 @@
 #include "ui/Folding.h"
 #include "ui/SearchField.h"
 #include "ui/Skeletons.h"
+#include "ui/router/KeptChoice.h"
 
 #include <QHBoxLayout>
 #include <QPointer>
@@ -32,6 +33,8 @@ bool isWide(int band)
     return band == 2;
 }
 
+const KeptChoice keptMenuCategory(QStringLiteral("menu.category"));
+
 }  // namespace
 
 void openMenuItemEditor(QWidget *context, ProviderContainer &container, const MenuItem &item)
@@ -45,6 +48,8 @@ MenuItemsTab::MenuItemsTab(ProviderContainer &container, const StateProvider<QSt
     , m_container(container)
 {
     setObjectName(QStringLiteral("menu-items-tab"));
+    // Rebuilt by a language switch: the category the owner narrowed to stays.
+    m_selected = keptMenuCategory.carryOver(this).toString();
     const AppLocalizations t = appTextsOf(container);
     AsyncViewSettings view;
     view.loadingPlaceholder = [this] { return loadingFace(); };
@@ -156,6 +161,7 @@ QWidget *MenuItemsTab::dataFace() const
 void MenuItemsTab::selectCategory(const QString &categoryId)
 {
     m_selected = categoryId;
+    keptMenuCategory.keep(this, categoryId);
     refilter();
 }
 

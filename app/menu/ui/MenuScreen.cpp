@@ -17,7 +17,7 @@
 #include "ui/ComingSoonPage.h"
 #include "ui/IndexedSlideSwitcher.h"
 #include "ui/KitGlyphs.h"
-#include "ui/router/PageRetext.h"
+#include "ui/router/KeptChoice.h"
 #include "ui/theme/Palette.h"
 
 #include <QApplication>
@@ -76,10 +76,7 @@ int indexOfTab(MenuTab tab)
     return 1;
 }
 
-QString chosenTabKey()
-{
-    return QStringLiteral("menu.tab");
-}
+const KeptChoice keptMenuTab(QStringLiteral("menu.tab"));
 
 }  // namespace
 
@@ -119,7 +116,7 @@ MenuScreen::MenuScreen(ProviderContainer &container, Settings settings, QWidget 
     m_stack = new IndexedSlideSwitcher(pages);
     m_stack->setObjectName(QStringLiteral("menu-tab-stack"));
     // Rebuilt by a language switch: the tab the owner picked stays shown.
-    if (const QVariant kept = keptOverRebuild(this, chosenTabKey()); kept.isValid()) {
+    if (const QVariant kept = keptMenuTab.carryOver(this); kept.isValid()) {
         const int index = kept.toInt();
         if (index >= 0 && index < menuTabCount)
             m_tab = menuTabs[index];
@@ -256,7 +253,7 @@ void MenuScreen::setCurrentTab(MenuTab tab)
     if (tab == m_tab)
         return;
     m_tab = tab;
-    keepOverRebuild(this, chosenTabKey(), indexOfTab(tab));
+    keptMenuTab.keep(this, indexOfTab(tab));
     m_stack->setIndex(indexOfTab(tab));
     buildTopRow();
     scheduleShellUpdate();

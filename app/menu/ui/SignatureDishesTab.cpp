@@ -407,7 +407,13 @@ void SignatureDishesTab::render()
     readSettingsIfDue();
     const bool storeSwitch = m_settings.isLoading && m_settings.value && m_loadedStore && *m_loadedStore != storeId();
     if (!m_settings.value || !m_picks) {
-        m_settingsFaces->setValue(m_settings);
+        // A value the editor has not read (kept beside a reload that failed
+        // or still runs, for a tab built after it came) would show as an
+        // empty page: the load's own state shows instead, its failure with
+        // Retry.
+        AsyncValue<QJsonObject> load = m_settings;
+        load.value.reset();
+        m_settingsFaces->setValue(load);
         m_stack->setCurrentWidget(m_settingsFaces);
         return;
     }

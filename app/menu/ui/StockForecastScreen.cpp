@@ -14,13 +14,20 @@
 #include "ui/ReportsSectionBar.h"
 #include "ui/ResponsiveGrid.h"
 #include "ui/WrapLayout.h"
-#include "ui/router/PageRetext.h"
+#include "ui/router/KeptChoice.h"
 #include "ui/theme/Palette.h"
 
 #include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace quoven {
+
+namespace {
+
+const KeptChoice keptRunwayLeadDays(QStringLiteral("runway.leadDays"));
+const KeptChoice keptRunwayStatus(QStringLiteral("runway.status"));
+
+}  // namespace
 
 StockForecastScreen::StockForecastScreen(ProviderContainer &container, Settings settings, QWidget *parent)
     : QWidget(parent)
@@ -30,9 +37,9 @@ StockForecastScreen::StockForecastScreen(ProviderContainer &container, Settings 
     setObjectName(QStringLiteral("stockForecastScreen"));
     // Rebuilt by a language switch: the lead time and the status filter the
     // owner set stay.
-    if (const QVariant kept = keptOverRebuild(this, QStringLiteral("runway.leadDays")); kept.isValid())
+    if (const QVariant kept = keptRunwayLeadDays.carryOver(this); kept.isValid())
         m_leadDays = kept.toInt();
-    m_status = keptOverRebuild(this, QStringLiteral("runway.status")).toString();
+    m_status = keptRunwayStatus.carryOver(this).toString();
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(6);
@@ -79,8 +86,8 @@ void StockForecastScreen::setState(int leadDays, QString status)
         return;
     m_leadDays = leadDays;
     m_status = std::move(status);
-    keepOverRebuild(this, QStringLiteral("runway.leadDays"), m_leadDays);
-    keepOverRebuild(this, QStringLiteral("runway.status"), m_status);
+    keptRunwayLeadDays.keep(this, m_leadDays);
+    keptRunwayStatus.keep(this, m_status);
     watchMember();
 }
 

@@ -28,7 +28,7 @@
 #include "ui/StatusChip.h"
 #include "ui/theme/Palette.h"
 #include "ui/theme/TypeRamp.h"
-#include "ui/router/PageRetext.h"
+#include "ui/router/KeptChoice.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -41,10 +41,7 @@ namespace quoven {
 
 namespace {
 
-QString chosenPayEmployeeKey()
-{
-    return QStringLiteral("payroll.payEmployee");
-}
+const KeptChoice keptPayEmployee(QStringLiteral("payroll.payEmployee"));
 
 // One write of the store's components at a time: a second Add, Edit or
 // Delete pressed while one runs does nothing (two quick presses on Delete
@@ -154,7 +151,7 @@ PayConfigTab::PayConfigTab(ProviderContainer &container, QWidget *parent)
 {
     setObjectName(QStringLiteral("payConfigTab"));
     // Rebuilt by a language switch: the employee whose pay was open stays so.
-    m_payEmployee = keptOverRebuild(this, chosenPayEmployeeKey()).toString();
+    m_payEmployee = keptPayEmployee.carryOver(this).toString();
     const QPointer<PayConfigTab> self(this);
     ProviderContainer *c = &container;
     auto *column = new QVBoxLayout(this);
@@ -226,7 +223,7 @@ QWidget *PayConfigTab::buildList(const QList<SalaryComponent> &components)
         if (!self)
             return;
         self->m_payEmployee = employeeId;
-        keepOverRebuild(self, chosenPayEmployeeKey(), employeeId);
+        keptPayEmployee.keep(self, employeeId);
     });
     rows->addWidget(payTable);
     rows->addStretch(1);

@@ -20,7 +20,7 @@
 #include "ui/Layout.h"
 #include "ui/PlainScroll.h"
 #include "ui/dates/StoreTime.h"
-#include "ui/router/PageRetext.h"
+#include "ui/router/KeptChoice.h"
 
 #include <QResizeEvent>
 #include <QScrollArea>
@@ -40,10 +40,7 @@ AsyncViewSettings periodListSettings(const AppLocalizations &texts, ProviderCont
     return loadViewSettings(texts, settings);
 }
 
-QString chosenPeriodKey()
-{
-    return QStringLiteral("payroll.chosenPeriod");
-}
+const KeptChoice keptPayPeriod(QStringLiteral("payroll.chosenPeriod"));
 
 }  // namespace
 
@@ -54,7 +51,7 @@ PayPeriodsTab::PayPeriodsTab(ProviderContainer &container, QWidget *parent)
 {
     setObjectName(QStringLiteral("payPeriodsTab"));
     // Rebuilt by a language switch: the period the owner chose stays chosen.
-    if (const QVariant kept = keptOverRebuild(this, chosenPeriodKey()); kept.isValid())
+    if (const QVariant kept = keptPayPeriod.carryOver(this); kept.isValid())
         m_chosen = kept.toString();
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -82,7 +79,7 @@ QString PayPeriodsTab::shownPeriodId() const
 void PayPeriodsTab::choosePeriod(const QString &periodId)
 {
     m_chosen = periodId;
-    keepOverRebuild(this, chosenPeriodKey(), periodId);
+    keptPayPeriod.keep(this, periodId);
     fillFace();
 }
 

@@ -16,7 +16,7 @@
 #include "ui/HrPageTop.h"
 #include "ui/PageRefresh.h"
 #include "ui/ResponsiveGrid.h"
-#include "ui/router/PageRetext.h"
+#include "ui/router/KeptChoice.h"
 
 #include <QHBoxLayout>
 #include <QStackedLayout>
@@ -26,10 +26,7 @@ namespace quoven {
 
 namespace {
 
-QString chosenTabKey()
-{
-    return QStringLiteral("payroll.tab");
-}
+const KeptChoice keptPayrollTab(QStringLiteral("payroll.tab"));
 
 }  // namespace
 
@@ -127,7 +124,7 @@ PayrollScreen::PayrollScreen(ProviderContainer &container, Settings settings, QW
     outer->addWidget(m_refresh);
     showTabAction();
     // Rebuilt by a language switch: the tab the owner picked stays shown.
-    if (const QVariant kept = keptOverRebuild(this, chosenTabKey()); kept.isValid())
+    if (const QVariant kept = keptPayrollTab.carryOver(this); kept.isValid())
         selectTab(kept.toInt());
 }
 
@@ -146,7 +143,7 @@ void PayrollScreen::selectTab(int tab)
     if (tab == m_tab || tab < 0 || tab > 2)
         return;
     m_tab = tab;
-    keepOverRebuild(this, chosenTabKey(), tab);
+    keptPayrollTab.keep(this, tab);
     for (int i = 0; i < m_pills.size(); ++i) {
         if (m_pills.at(i))
             m_pills.at(i)->setSelected(i == tab);

@@ -16,7 +16,7 @@
 #include "ui/FriendlyAsyncSettings.h"
 #include "ui/OutcomeHost.h"
 #include "ui/PageRefresh.h"
-#include "ui/router/PageRetext.h"
+#include "ui/router/KeptChoice.h"
 #include "ui/WrapLayout.h"
 
 #include <QHBoxLayout>
@@ -103,6 +103,8 @@ QCoro::Task<> runNewTask(TaskBoardPlace place)
                      pickText(texts, QStringLiteral("Đã giao việc."), QStringLiteral("Task assigned.")), {}, false);
 }
 
+
+const KeptChoice keptTasksFilter(QStringLiteral("tasks.filter"));
 }  // namespace
 
 TaskBoard::TaskBoard(ProviderContainer &container, QWidget *parent)
@@ -183,7 +185,7 @@ TaskBoard::TaskBoard(ProviderContainer &container, QWidget *parent)
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(m_refresh);
     // Rebuilt by a language switch: the status the owner filtered by stays.
-    setFilter(keptOverRebuild(this, QStringLiteral("tasks.filter")).toString());
+    setFilter(keptTasksFilter.carryOver(this).toString());
     subscribe();
 }
 
@@ -191,7 +193,7 @@ void TaskBoard::setFilter(const QString &status)
 {
     const bool changed = status != m_filter;
     m_filter = status;
-    keepOverRebuild(this, QStringLiteral("tasks.filter"), status);
+    keptTasksFilter.keep(this, status);
     const QPointer<TaskBoard> self(this);
     for (ChoicePill *pill : m_pills) {
         const QString key = pill->property("filter").toString();

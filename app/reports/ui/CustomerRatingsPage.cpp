@@ -13,6 +13,7 @@
 #include "ui/dates/DateRangeBar.h"
 #include "ui/dates/StoreTime.h"
 #include "ui/theme/Palette.h"
+#include "ui/router/KeptChoice.h"
 
 #include <QHBoxLayout>
 #include <QResizeEvent>
@@ -31,6 +32,8 @@ QStringList ratingsTabLabels(const AppLocalizations &texts)
             pickText(texts, QStringLiteral("Hiệu suất"), QStringLiteral("Performance"))};
 }
 
+
+const KeptChoice keptRatingsTab(QStringLiteral("ratings.tab"));
 }  // namespace
 
 CustomerRatingsPage::CustomerRatingsPage(ProviderContainer &container, Settings settings, QWidget *parent)
@@ -100,7 +103,7 @@ CustomerRatingsPage::CustomerRatingsPage(ProviderContainer &container, Settings 
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(m_refresh);
     // Rebuilt by a language switch: the tab the owner picked stays shown.
-    if (const QVariant kept = keptOverRebuild(this, QStringLiteral("ratings.tab")); kept.isValid())
+    if (const QVariant kept = keptRatingsTab.carryOver(this); kept.isValid())
         selectTab(kept.toInt());
 }
 
@@ -142,7 +145,7 @@ void CustomerRatingsPage::selectTab(int index)
     if (index < 0 || index > 1 || index == m_tab)
         return;
     m_tab = index;
-    keepOverRebuild(this, QStringLiteral("ratings.tab"), index);
+    keptRatingsTab.keep(this, index);
     m_bodies->setCurrentIndex(index);
     m_rangeBar->setVisible(index == 1);
     rebuildPills();

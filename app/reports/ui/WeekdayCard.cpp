@@ -316,8 +316,9 @@ WeekdayIndexRow::WeekdayIndexRow(double fraction, const QString &money, QWidget 
     row->setSpacing(8);
     row->addWidget(new WeekdayTrack(m_fraction, this), 1, Qt::AlignVCenter);
     auto *amount = new StyledLabel(money, false, palette::ink, true, 12, this);
-    // Held at its width: a plain minimum on a label that ignores its size
-    // is not counted, and the amount was placed past the row's end.
+    // Held at its width in a way the layout counts: the label ignores its
+    // size, so a plain minimum on it would not count and the row would
+    // place the amount past its end.
     row->addWidget(holdColumnWidth(amount, 84));
 }
 

@@ -28,6 +28,7 @@
 #include "ui/FieldFrame.h"
 #include "ui/Initials.h"
 #include "ui/InitialsAvatar.h"
+#include "ui/PageAddressFallback.h"
 
 #include <QHash>
 #include <QFrame>
@@ -246,19 +247,9 @@ void openLegalPageFromMenu(const ShellActionContext &context, const QString &add
     ProviderContainer *container = context.container;
     QPointer<QWidget> from = context.from;
     openLegalPageThen(*container, address, from, [container, from, address](bool opened) {
-        if (opened || !from)
-            return;
-        // The address spelled out, so it can be typed into a browser.
-        const AppLocalizations t = appTextsOf(*container);
-        const QString message = pickText(t, QStringLiteral("Không mở được trang. Bạn vào thẳng: "),
-                                         QStringLiteral("Could not open the page. Go directly to: "))
-            + address;
-        runDetached(
-            [from, t, message]() -> QCoro::Task<> {
-                if (from)
-                    co_await showResultDialog(from, t, false, message);
-            },
-            QStringLiteral("[legal] báo không mở được trang"));
+        // The address to select or copy into a browser.
+        if (!opened && from)
+            openPageAddressFallbackDialog(from, *container, address);
     });
 }
 

@@ -8,6 +8,7 @@
 #include "core/texts/AppTexts.h"
 #include "ui/theme/Palette.h"
 #include "ui/FieldFrame.h"
+#include "ui/InputFormatters.h"
 #include "ui/Layout.h"
 #include "ui/SearchField.h"
 
@@ -72,6 +73,7 @@ CompactShellHeader::CompactShellHeader(ProviderContainer &container, QWidget *pa
     boxRow->setContentsMargins(0, 0, 0, 0);
     boxRow->setSpacing(0);
     m_field = new QLineEdit(m_searchBox);
+    installOneLineFormatters(m_field);
     m_field->setObjectName(QStringLiteral("compactSearchField"));
     m_field->setPlaceholderText(pickText(t, QStringLiteral("Tìm kiếm..."), QStringLiteral("Search...")));
     m_field->setFrame(false);

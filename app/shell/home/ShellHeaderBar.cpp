@@ -15,6 +15,7 @@
 #include "ui/theme/TypeRamp.h"
 #include "ui/FieldFrame.h"
 #include "ui/Icons.h"
+#include "ui/InputFormatters.h"
 #include "ui/Initials.h"
 #include "ui/SearchField.h"
 
@@ -73,6 +74,7 @@ public:
     explicit HeaderSearchLine(QWidget *parent)
         : QLineEdit(parent)
     {
+        installOneLineFormatters(this);
     }
 
 protected:

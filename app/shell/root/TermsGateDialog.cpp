@@ -12,6 +12,7 @@
 #include "ui/theme/Palette.h"
 #include "ui/AppCheckbox.h"
 #include "ui/Buttons.h"
+#include "ui/PageAddressFallback.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -98,10 +99,8 @@ TermsGateDialog::TermsGateDialog(ProviderContainer &container, Ticks ticks, QWid
     m_deleteAccountLink->setLook(palette::deepTeal, 13, 600);
     m_deleteAccountLink->setClickCursor(true);
     layout->addWidget(m_deleteAccountLink, 0, Qt::AlignLeft);
-    m_linkFailure = textLabel(this, 13);
+    m_linkFailure = new PageAddressFallback(container, {.px = 13, .colour = palette::errorText}, this);
     m_linkFailure->setObjectName(QStringLiteral("consent-delete-account-failed"));
-    m_linkFailure->setPalette(red);
-    m_linkFailure->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_linkFailure->hide();
     layout->addWidget(m_linkFailure);
 
@@ -154,11 +153,10 @@ void TermsGateDialog::openDeleteAccountHelp()
 {
     const QString address = accountDeletionHelpUrl();
     openLegalPageThen(m_container, address, this, [this, address](bool opened) {
-        const AppLocalizations texts = appTextsOf(m_container);
-        m_linkFailure->setText(pickText(texts, QStringLiteral("Không mở được trang. Bạn vào thẳng: "),
-                                        QStringLiteral("Could not open the page. Go directly to: "))
-                               + address);
-        m_linkFailure->setVisible(!opened);
+        if (opened)
+            m_linkFailure->hide();
+        else
+            m_linkFailure->showAddress(address);
     });
 }
 

@@ -14,6 +14,7 @@ namespace quoven {
 class AccentButton;
 class AppCheckbox;
 class ConsentCheckboxes;
+class PageAddressFallback;
 class SecondaryButton;
 class TextLinkButton;
 
@@ -57,7 +58,7 @@ public:
     QLabel *supportLine() const { return m_supportLine; }
     // "Could not open the page. Go directly to: …" after the help link found
     // no browser.
-    QLabel *linkFailure() const { return m_linkFailure; }
+    PageAddressFallback *linkFailure() const { return m_linkFailure; }
     bool isBusy() const { return m_busy; }
 
     void submitTermsConsent();
@@ -81,7 +82,7 @@ private:
     QLabel *m_saveError = nullptr;
     TextLinkButton *m_deleteAccountLink = nullptr;
     QLabel *m_supportLine = nullptr;
-    QLabel *m_linkFailure = nullptr;
+    PageAddressFallback *m_linkFailure = nullptr;
     SecondaryButton *m_signOut = nullptr;
     SecondaryButton *m_support = nullptr;
     AccentButton *m_accept = nullptr;

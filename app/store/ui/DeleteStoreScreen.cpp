@@ -15,6 +15,7 @@
 #include "store/StoreProfileProvider.h"
 #include "store/ui/DeletionBulletCard.h"
 #include "ui/FriendlyAsyncSettings.h"
+#include "ui/PageAddressFallback.h"
 #include "ui/AppTextField.h"
 #include "ui/AsyncValueView.h"
 #include "ui/Buttons.h"
@@ -618,13 +619,8 @@ void DeleteStoreScreen::openPrivacyPage()
 {
     const QString address = privacyPolicyUrl();
     openLegalPageThen(m_container, address, this, [this, address](bool opened) {
-        if (opened)
-            return;
-        const AppLocalizations t = appTextsOf(m_container);
-        showResultDialog(this, t, false,
-                         pickText(t, QStringLiteral("Không mở được trang. Bạn vào thẳng: "),
-                                  QStringLiteral("Could not open the page. Go directly to: "))
-                             + address);
+        if (!opened)
+            openPageAddressFallbackDialog(this, m_container, address);
     });
 }
 

@@ -2,7 +2,7 @@
 
 #include "ui/FriendlyAsyncSettings.h"
 #include "ui/PageSearchFlag.h"
-#include "ui/router/PageRetext.h"
+#include "ui/router/KeptChoice.h"
 #include "ui/Layout.h"
 #include "support/MarketingEventTexts.h"
 #include "support/MarketingLog.h"
@@ -102,6 +102,9 @@ QWidget *eventsEmptyState(const AppLocalizations &texts)
     return box;
 }
 
+
+const KeptChoice keptMarketingFilter(QStringLiteral("marketing.filter"));
+const KeptChoice keptMarketingMonth(QStringLiteral("marketing.month"));
 }  // namespace
 
 MarketingEventsScreen::MarketingEventsScreen(ProviderContainer &container, Settings settings, QWidget *parent)
@@ -113,9 +116,9 @@ MarketingEventsScreen::MarketingEventsScreen(ProviderContainer &container, Setti
     setObjectName(QStringLiteral("marketing-events-screen"));
     // Rebuilt by a language switch: the status filter and the calendar's
     // month the owner chose stay.
-    if (const QVariant kept = keptOverRebuild(this, QStringLiteral("marketing.filter")); kept.isValid())
+    if (const QVariant kept = keptMarketingFilter.carryOver(this); kept.isValid())
         m_filter = kept.toString();
-    if (const QVariant kept = keptOverRebuild(this, QStringLiteral("marketing.month")); kept.isValid())
+    if (const QVariant kept = keptMarketingMonth.carryOver(this); kept.isValid())
         m_focusedMonth = kept.toDate();
     const AppLocalizations texts = appTextsOf(container);
     m_scroll = new QScrollArea;
@@ -198,7 +201,7 @@ QList<MarketingEvent> MarketingEventsScreen::shownEvents() const
 void MarketingEventsScreen::setFilter(const QString &filter)
 {
     m_filter = filter;
-    keepOverRebuild(this, QStringLiteral("marketing.filter"), filter);
+    keptMarketingFilter.keep(this, filter);
     static const QStringList keys{QStringLiteral("ALL"), QStringLiteral("ONGOING"), QStringLiteral("UPCOMING"),
                                   QStringLiteral("ENDED")};
     for (qsizetype i = 0; i < m_pills.size() && i < keys.size(); ++i)
@@ -394,7 +397,7 @@ QWidget *MarketingEventsScreen::makeContent()
         if (!self)
             return;
         self->m_focusedMonth = month;
-        keepOverRebuild(self, QStringLiteral("marketing.month"), month);
+        keptMarketingMonth.keep(self, month);
         self->rebuildLegend();
     };
     calendarColumn->addWidget(new MarketingCalendarView(calendar));

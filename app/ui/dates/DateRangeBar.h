@@ -3,7 +3,7 @@
 #include "core/texts/AppTexts.h"
 #include "ui/PressScaleButton.h"
 #include "ui/dates/DateRange.h"
-#include "ui/router/PageRetext.h"
+#include "ui/router/KeptChoice.h"
 
 #include <QPointer>
 #include <QStringList>
@@ -78,8 +78,8 @@ template<class Page>
 DateRangeBar *pageRangeBar(ProviderContainer &container, Page *page, QString &from, QString &to, const QString &name,
                            std::optional<int> maxSpanDays = std::nullopt)
 {
-    const QString keptKey = QStringLiteral("range.") + name;
-    if (const QStringList kept = keptOverRebuild(page, keptKey).toStringList(); kept.size() == 2) {
+    const KeptChoice chosenRange(QStringLiteral("range.") + name);
+    if (const QStringList kept = chosenRange.carryOver(page).toStringList(); kept.size() == 2) {
         from = kept.at(0);
         to = kept.at(1);
     }
@@ -88,10 +88,10 @@ DateRangeBar *pageRangeBar(ProviderContainer &container, Page *page, QString &fr
     settings.to = to;
     settings.maxSpanDays = maxSpanDays;
     const QPointer<Page> self(page);
-    settings.onChanged = [self, keptKey](const DateRange &range) {
+    settings.onChanged = [self, chosenRange](const DateRange &range) {
         if (!self)
             return;
-        keepOverRebuild(self, keptKey, QStringList{range.from(), range.to()});
+        chosenRange.keep(self, QStringList{range.from(), range.to()});
         self->setRange(range.from(), range.to());
     };
     auto *bar = new DateRangeBar(container, std::move(settings));

@@ -48,12 +48,9 @@ void keepOverRebuild(QWidget *widget, const QString &key, const QVariant &value)
     widget->setProperty(keptProperty, kept);
 }
 
-QVariant keptOverRebuild(QWidget *keeper, const QString &key)
+QVariant keptByReplacedPage(const QString &key)
 {
-    const QVariant kept = keptNow().value(key);
-    if (kept.isValid())
-        keepOverRebuild(keeper, key, kept);
-    return kept;
+    return keptNow().value(key);
 }
 
 void beginRebuildKeeping(const QWidget *oldPage)

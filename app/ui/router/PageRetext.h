@@ -18,14 +18,11 @@ bool pageRetextsItself(const QWidget *page);
 // What a page that is rebuilt keeps of what the user picked on it (a tab, a
 // period): a widget of the page notes the value under a key of its own
 // whenever the user picks, and the widget built in its place reads it while
-// the new page is built. A page opened again later starts afresh.
+// the new page is built. Pages use these through KeptChoice.
 void keepOverRebuild(QWidget *widget, const QString &key, const QVariant &value);
 // The value kept under `key` by the page being replaced; invalid outside a
-// rebuild or when the old page kept none. Reading it notes it on `keeper`
-// (the widget built in the old one's place) as well: the value then stays
-// over the next rebuild too, however many switches come in a row, without
-// the user picking it again.
-QVariant keptOverRebuild(QWidget *keeper, const QString &key);
+// rebuild or when the old page kept none. Only reads.
+QVariant keptByReplacedPage(const QString &key);
 
 // The router's side: what `oldPage` and the widgets in it kept becomes
 // readable until the end call, around the building of the new page.

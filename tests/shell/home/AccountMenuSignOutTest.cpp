@@ -5,6 +5,7 @@
 #include "core/platform/DesktopUrlLauncher.h"
 #include "core/platform/PlatformServices.h"
 #include "support/OpenerOnPath.h"
+#include "support/PageAddressCheck.h"
 #include "support/fakes/FakeUrlLauncher.h"
 #include "support/TestRegistry.h"
 #include "support/SettleKit.h"
@@ -72,24 +73,27 @@ private slots:
     }
 
     // What could not be done is told in the failure result dialog: a legal
-    // page no browser took (its address spelled out), a refused sign-out of
-    // all devices (the person stays signed in).
+    // page no browser took (its address to select or copy under the
+    // sentence), a refused sign-out of all devices (the person stays signed
+    // in).
     void failuresShowTheResultDialog_data()
     {
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("message");
-        QTest::newRow("privacy page") << QStringLiteral("privacy")
-                                      << QStringLiteral("Không mở được trang. Bạn vào thẳng: ") + privacyPolicyUrl();
-        QTest::newRow("terms page") << QStringLiteral("terms")
-                                    << QStringLiteral("Không mở được trang. Bạn vào thẳng: ") + termsOfServiceUrl();
+        QTest::addColumn<QString>("address");
+        QTest::newRow("privacy page") << QStringLiteral("privacy") << QStringLiteral("Không mở được trang. Bạn vào thẳng:")
+                                      << privacyPolicyUrl();
+        QTest::newRow("terms page") << QStringLiteral("terms") << QStringLiteral("Không mở được trang. Bạn vào thẳng:")
+                                    << termsOfServiceUrl();
         QTest::newRow("sign out everywhere, too fast")
             << QStringLiteral("logout-all")
-            << QStringLiteral("Bạn thao tác quá nhanh. Vui lòng chờ khoảng một phút rồi thử lại.");
+            << QStringLiteral("Bạn thao tác quá nhanh. Vui lòng chờ khoảng một phút rồi thử lại.") << QString();
     }
     void failuresShowTheResultDialog()
     {
         QFETCH(QString, key);
         QFETCH(QString, message);
+        QFETCH(QString, address);
         QueueFixture f;
         f.signInTo(QStringLiteral("s-1"));
         f.net.platform->urlLauncher->browserAnswers = false;
@@ -104,7 +108,15 @@ private slots:
             click(inOpenDialogs(QStringLiteral("confirmAccept")));
         }
         QTRY_VERIFY_WITH_TIMEOUT(inOpenDialogs(QStringLiteral("resultDialog")), 20000);
-        QCOMPARE(dialogText("resultMessage"), message);
+        if (address.isEmpty()) {
+            QCOMPARE(dialogText("resultMessage"), message);
+        } else {
+            auto *piece = inOpenDialogs<PageAddressFallback>(QStringLiteral("pageAddressFallback"));
+            QVERIFY(piece && QTest::qWaitForWindowExposed(piece->window()));
+            QTRY_VERIFY(piece->isVisible());
+            const QString fault = pageAddressFault(piece, message, address, *f.net.platform->clipboard);
+            QVERIFY2(fault.isEmpty(), qPrintable(fault));
+        }
         QVERIFY(!window.findChild<QWidget *>(QStringLiteral("shellNotice")));
         QVERIFY(f.net.container->read(signedInUserProvider).user);
     }
@@ -210,7 +222,11 @@ private slots:
                                  20000);
         click(entry);
         QTRY_VERIFY_WITH_TIMEOUT(inOpenDialogs(QStringLiteral("resultDialog")), 20000);
-        QCOMPARE(dialogText("resultMessage"), QStringLiteral("Không mở được trang. Bạn vào thẳng: ") + address);
+        auto *piece = inOpenDialogs<PageAddressFallback>(QStringLiteral("pageAddressFallback"));
+        QVERIFY(piece && QTest::qWaitForWindowExposed(piece->window()));
+        const QString fault =
+            pageAddressFault(piece, QStringLiteral("Không mở được trang. Bạn vào thẳng:"), address, *f.net.platform->clipboard);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
         QCOMPARE(opener.asked(), address);
     }
 };

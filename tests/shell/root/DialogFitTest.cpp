@@ -108,6 +108,16 @@ QString nestedScrollBars(const AppDialog *dialog)
     return {};
 }
 
+// The kit's dialog that is the card or sits in it, with its scrolling body;
+// null when there is none.
+const AppDialog *kitDialogIn(const QWidget *card)
+{
+    auto *dialog = qobject_cast<const AppDialog *>(card);
+    if (!dialog && card)
+        dialog = card->findChild<const AppDialog *>();
+    return dialog && dialog->bodyLayout() ? dialog : nullptr;
+}
+
 // What keeps an open dialog from fitting: a body that scrolls while the
 // window had room for it, or around a list that scrolls too, a card out of
 // the window, wrapped text cut, or a widget the user needs out of view.
@@ -125,26 +135,26 @@ QString dialogFitProblem(const DialogRoute *route, const QList<const QWidget *> 
                                    std::min(card->minimumHeight(), room), std::min(card->maximumHeight(), room));
     if (std::abs(card->height() - settled) > 1)
         return QStringLiteral("the card stands %1 px high on its way to %2 px").arg(card->height()).arg(settled);
-    auto *dialog = qobject_cast<AppDialog *>(card);
+    // Without the kit's dialog there is no body, bar or action row to
+    // judge: the row fails rather than passing unseen.
+    const AppDialog *dialog = kitDialogIn(card);
     if (!dialog)
-        dialog = card->findChild<AppDialog *>();
-    if (dialog && dialog->bodyLayout()) {
-        const QScrollBar *bar = dialog->bodyLayout()->verticalScrollBar();
-        if (bar->maximum() > 0 && card->height() < room - 1)
-            return QStringLiteral("the body scrolls by %1 px in a card of %2 px with %3 px of room")
-                .arg(bar->maximum())
-                .arg(card->height())
-                .arg(room);
-        // Without a bar of its own, the body must be no taller than the
-        // room the card gives it, or its end is cut off out of reach.
-        const QWidget *body = dialog->bodyLayout()->body();
-        const int past = body ? body->height() - dialog->bodyLayout()->viewport()->height() : 0;
-        if (!bar->isVisible() && past > 0)
-            return QStringLiteral("the body runs %1 px past the card with no scroll bar").arg(past);
-        if (const QString nested = nestedScrollBars(dialog); !nested.isEmpty())
-            return nested;
-    }
-    if (dialog && dialog->actionsRow()) {
+        return QStringLiteral("no AppDialog with a body in the card");
+    const QScrollBar *bar = dialog->bodyLayout()->verticalScrollBar();
+    if (bar->maximum() > 0 && card->height() < room - 1)
+        return QStringLiteral("the body scrolls by %1 px in a card of %2 px with %3 px of room")
+            .arg(bar->maximum())
+            .arg(card->height())
+            .arg(room);
+    // Without a bar of its own, the body must be no taller than the
+    // room the card gives it, or its end is cut off out of reach.
+    const QWidget *body = dialog->bodyLayout()->body();
+    const int past = body ? body->height() - dialog->bodyLayout()->viewport()->height() : 0;
+    if (!bar->isVisible() && past > 0)
+        return QStringLiteral("the body runs %1 px past the card with no scroll bar").arg(past);
+    if (const QString nested = nestedScrollBars(dialog); !nested.isEmpty())
+        return nested;
+    if (dialog->actionsRow()) {
         if (const QString cut = notInView(dialog->actionsRow(), card); !cut.isEmpty())
             return QStringLiteral("actions: ") + cut;
     }
@@ -645,10 +655,10 @@ private Q_SLOTS:
             }
             if (const QString misfit = dialogFitProblem(route, needed); !misfit.isEmpty())
                 return misfit;
-            auto *dialog = qobject_cast<AppDialog *>(route->card());
+            const AppDialog *dialog = kitDialogIn(route->card());
             if (!dialog)
-                dialog = route->card()->findChild<AppDialog *>();
-            if (dialog && dialog->bodyLayout() && dialog->bodyLayout()->verticalScrollBar()->isVisible())
+                return QStringLiteral("no AppDialog with a body in the question's card");
+            if (dialog->bodyLayout()->verticalScrollBar()->isVisible())
                 return QStringLiteral("the question scrolls");
             return {};
         };

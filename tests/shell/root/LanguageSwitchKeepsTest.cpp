@@ -6,6 +6,8 @@
 #include "attendance/ui/RosterScreen.h"
 #include "attendance/ui/ShiftHistoryView.h"
 #include "core/texts/AppTexts.h"
+#include "menu/ui/MenuItemsTab.h"
+#include "menu/ui/MenuItemsView.h"
 #include "menu/ui/MenuScreen.h"
 #include "menu/ui/StockForecastScreen.h"
 #include "payroll/ui/TaskBoard.h"
@@ -212,6 +214,18 @@ class LanguageSwitchKeepsTest : public QObject
         if (route == u"/marketing/events")
             if (auto *page = onPage<MarketingEventsScreen>(shell))
                 return page->focusedMonth().toString(Qt::ISODate) + u'|' + textOf(QStringLiteral("marketing-calendar-title"));
+        if (route == u"/menu") {
+            auto *page = onPage<MenuScreen>(shell);
+            MenuItemsTab *tab = page ? page->itemsTab() : nullptr;
+            if (tab && tab->grid()) {
+                QStringList pills;
+                for (const ChoicePill *pill : tab->railPills())
+                    if (pill->isSelected() || pill->property("categoryId").toString().isEmpty())
+                        pills << pill->label() + (pill->isSelected() ? QStringLiteral(" (selected)") : QString());
+                return tab->selectedCategoryId() + u'|' + pills.join(u'|') + u'|'
+                    + QString::number(tab->grid()->count());
+            }
+        }
         return QStringLiteral("no page");
     }
 
@@ -522,6 +536,10 @@ private Q_SLOTS:
             << QStringLiteral("/reports/inventory-runway") << 1280
             << QStringList{QStringLiteral("lead-them"), QStringLiteral("loc-muc-LOW")} << QString() << QString()
             << QStringLiteral("3|LOW|Hàng về sau 3 ngày|selected") << QStringLiteral("3|LOW|Delivery takes 3 days|selected");
+        QTest::newRow("menu dish category")
+            << QStringLiteral("/menu") << 1280 << QStringList{QStringLiteral("menu-rail-cat-banh-ngot")} << QString()
+            << QString() << QStringLiteral("cat-banh-ngot|Tất cả · 60|Bánh ngọt · 7 (selected)|7")
+            << QStringLiteral("cat-banh-ngot|All · 60|Bánh ngọt · 7 (selected)|7");
         QTest::newRow("marketing calendar month")
             << QStringLiteral("/marketing/events") << 1280 << QStringList{QStringLiteral("marketing-calendar-next")}
             << QString() << QString() << QStringLiteral("2027-01-01|Tháng 1/2027") << QStringLiteral("2027-01-01|1/2027");

@@ -5,6 +5,7 @@
 #include "shell/root/TermsGateDialog.h"
 #include "ui/DialogRoute.h"
 #include "shell/root/TermsGateWatcher.h"
+#include "support/PageAddressCheck.h"
 #include "support/TestRegistry.h"
 #include "ui/AppCheckbox.h"
 #include "ui/Buttons.h"
@@ -123,15 +124,16 @@ private slots:
         click(boxes->privacyLink());
         QCOMPARE(launcher.requested, QList<QUrl>{QUrl(privacyPolicyUrl())});
         QVERIFY(!dialog()->privacyBox()->value());
-        QVERIFY(boxes->failedPageLabel()->isVisible());
-        QVERIFY(boxes->failedPageLabel()->text().endsWith(privacyPolicyUrl()));
+        const QString fault = pageAddressFault(boxes->failedPage(), QStringLiteral("Không mở được trang. Bạn vào thẳng:"),
+                                               privacyPolicyUrl(), *f->net->platform->clipboard);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
         QCOMPARE(boxes->failedAddress(), std::optional<QString>(privacyPolicyUrl()));
 
         launcher.browserAnswers = true;
         click(boxes->termsLink());
         QCOMPARE(launcher.opened.last(), QUrl(termsOfServiceUrl()));
         QVERIFY(!dialog()->termsBox()->value());
-        QVERIFY(!boxes->failedPageLabel()->isVisible());
+        QVERIFY(!boxes->failedPage()->isVisible());
         QCOMPARE(boxes->failedAddress(), std::nullopt);
     }
 
@@ -157,9 +159,9 @@ private slots:
         // No browser took the address: the address is shown to type instead.
         launcher.browserAnswers = false;
         click(dialog()->deleteAccountLink());
-        QVERIFY(dialog()->linkFailure()->isVisible());
-        QCOMPARE(dialog()->linkFailure()->text(),
-                 QStringLiteral("Không mở được trang. Bạn vào thẳng: ") + accountDeletionHelpUrl());
+        const QString fault = pageAddressFault(dialog()->linkFailure(), QStringLiteral("Không mở được trang. Bạn vào thẳng:"),
+                                               accountDeletionHelpUrl(), *f->net->platform->clipboard);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
     }
 
     // The gate is a card on the kit's dialog layer, like every other dialog,

@@ -11,14 +11,18 @@
 #include "ui/MotionController.h"
 #include "ui/PasswordField.h"
 #include "ui/PasswordRevealButton.h"
+#include "ui/SearchField.h"
 #include "ui/Shake.h"
 #include "ui/TypeAheadSelect.h"
 #include "ui/theme/Palette.h"
 
 #include <QAbstractItemView>
+#include <QClipboard>
 #include <QCompleter>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QVBoxLayout>
 
 using namespace quoven;
@@ -364,6 +368,88 @@ private Q_SLOTS:
         QCOMPARE(chosen, QList<QVariant>{1});
         QCOMPARE(select->selected(), QVariant(1));
         QCOMPARE(edit->text(), QStringLiteral("Quận 1"));
+    }
+
+    // A text pasted with the keyboard into a one-line field of the kit
+    // lands on one line: line breaks inside it one space each run, those at
+    // its ends gone, a tab a space; the field's own formatter still runs
+    // after. A field of several lines keeps its line breaks.
+    void aPasteLandsOnOneLine_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("shown");
+        const QString oneLine = QStringLiteral("Quán A chi nhánh 2");
+        QTest::newRow("outlined text field") << QStringLiteral("outlined") << oneLine;
+        QTest::newRow("boxed text field") << QStringLiteral("boxed") << oneLine;
+        QTest::newRow("text field that capitalises words") << QStringLiteral("capitalising")
+                                                          << QStringLiteral("Quán A Chi Nhánh 2");
+        QTest::newRow("password field") << QStringLiteral("password") << oneLine;
+        QTest::newRow("type-ahead select") << QStringLiteral("type-ahead") << oneLine;
+        QTest::newRow("search field") << QStringLiteral("search") << oneLine;
+        QTest::newRow("text field of three lines") << QStringLiteral("multi-line")
+                                                   << QStringLiteral("Quán A\nchi nhánh\t2\n");
+    }
+    void aPasteLandsOnOneLine()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, shown);
+        QWidget *control = nullptr;
+        QLineEdit *edit = nullptr;
+        QPlainTextEdit *lines = nullptr;
+        AppTextField::Settings text;
+        text.boxed = field == u"boxed";
+        if (field == u"capitalising")
+            text.inputFormatters = {std::make_shared<WordCapitalInputFormatter>()};
+        if (field == u"multi-line")
+            text.maxLines = 3;
+        if (field == u"password") {
+            auto *password = new PasswordField();
+            control = password;
+            edit = password->lineEdit();
+        } else if (field == u"type-ahead") {
+            TypeAheadSelect::Settings select;
+            select.items = {{1, QStringLiteral("Quận 1")}};
+            select.noMatchText = QStringLiteral("Không tìm thấy");
+            auto *typeAhead = new TypeAheadSelect(select);
+            control = typeAhead;
+            edit = typeAhead->lineEdit();
+        } else if (field == u"search") {
+            auto *search = new SearchField(SearchField::Settings{});
+            control = search;
+            edit = search->field()->lineEdit();
+        } else {
+            auto *plain = new AppTextField(text);
+            control = plain;
+            edit = plain->lineEdit();
+            lines = plain->plainTextEdit();
+        }
+        FieldHost host(control);
+        QVERIFY(test::showForInput(host.window));
+        QWidget *box = edit ? static_cast<QWidget *>(edit) : lines;
+        QVERIFY(box);
+        box->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(box->hasFocus());
+        QGuiApplication::clipboard()->setText(QStringLiteral("Quán A\r\nchi nhánh\t2\n"));
+        QTest::keySequence(box, QKeySequence::Paste);
+        QCOMPARE(edit ? edit->text() : lines->toPlainText(), shown);
+    }
+
+    // Pasted inside what was typed, the text lands where the cursor was and
+    // typing goes on right after it.
+    void aPasteInsideTheTextKeepsTheCursorAfterIt()
+    {
+        auto *field = new AppTextField(AppTextField::Settings{});
+        FieldHost host(field);
+        QVERIFY(test::showForInput(host.window));
+        QLineEdit *edit = field->lineEdit();
+        edit->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(edit->hasFocus());
+        QTest::keyClicks(edit, QStringLiteral("ab"));
+        QTest::keyClick(edit, Qt::Key_Left);
+        QGuiApplication::clipboard()->setText(QStringLiteral("X\r\nY\n"));
+        QTest::keySequence(edit, QKeySequence::Paste);
+        QTest::keyClicks(edit, QStringLiteral("Z"));
+        QCOMPARE(edit->text(), QStringLiteral("aX YZb"));
     }
 };
 

@@ -23,7 +23,7 @@
 #include "ui/PageRefresh.h"
 #include "ui/ProgressRing.h"
 #include "ui/StatusChip.h"
-#include "ui/router/PageRetext.h"
+#include "ui/router/KeptChoice.h"
 #include "ui/theme/Palette.h"
 #include "ui/theme/TypeRamp.h"
 
@@ -198,6 +198,8 @@ QCoro::Task<> runDeletionDecision(ActionPlace<DeletionRequestsPage> place, Accou
         setBusy(QString());
 }
 
+
+const KeptChoice keptDeletionFilter(QStringLiteral("deletionRequests.filter"));
 }  // namespace
 
 QString decideFailureSentence(DecideFailure failure, const AppLocalizations &t)
@@ -226,7 +228,7 @@ DeletionRequestsPage::DeletionRequestsPage(ProviderContainer &container, QWidget
 {
     setObjectName(QStringLiteral("account-deletion-requests"));
     // Rebuilt by a language switch: the filter the manager chose stays.
-    if (const QVariant kept = keptOverRebuild(this, QStringLiteral("deletionRequests.filter")); kept.isValid())
+    if (const QVariant kept = keptDeletionFilter.carryOver(this); kept.isValid())
         m_filter = kept.toString();
     const QPointer<DeletionRequestsPage> self(this);
     ProviderContainer *c = &container;
@@ -312,7 +314,7 @@ void DeletionRequestsPage::setFilter(const QString &status)
     if (status == m_filter)
         return;
     m_filter = status;
-    keepOverRebuild(this, QStringLiteral("deletionRequests.filter"), status);
+    keptDeletionFilter.keep(this, status);
     m_pills.at(0)->setSelected(status == u"PENDING");
     m_pills.at(1)->setSelected(status.isEmpty());
     subscribe();

@@ -23,7 +23,7 @@
 #include "ui/PageRefresh.h"
 #include "ui/PageScaffold.h"
 #include "ui/ResponsiveGrid.h"
-#include "ui/router/PageRetext.h"
+#include "ui/router/KeptChoice.h"
 #include "ui/theme/Palette.h"
 #include "ui/theme/TypeRamp.h"
 
@@ -42,15 +42,8 @@ namespace {
 
 constexpr int kTicketsWideFrom = 900;
 
-QString filterKey()
-{
-    return QStringLiteral("tickets.filter");
-}
-
-QString selectedKey()
-{
-    return QStringLiteral("tickets.selected");
-}
+const KeptChoice keptTicketsFilter(QStringLiteral("tickets.filter"));
+const KeptChoice keptTicketShown(QStringLiteral("tickets.selected"));
 
 // What the page hears of a decision: the request is under way (every
 // decision button held), then it ended; after a success the decided row
@@ -104,9 +97,9 @@ StaffTicketsPage::StaffTicketsPage(ProviderContainer &container, QWidget *parent
     setObjectName(QStringLiteral("staff-tickets"));
     // Rebuilt by a language switch: the filter and the ticket open beside
     // the list stay as the manager left them.
-    if (const QVariant kept = keptOverRebuild(this, filterKey()); kept.isValid())
+    if (const QVariant kept = keptTicketsFilter.carryOver(this); kept.isValid())
         m_filter = kept.toString();
-    m_selectedId = keptOverRebuild(this, selectedKey()).toString();
+    m_selectedId = keptTicketShown.carryOver(this).toString();
     const QPointer<StaffTicketsPage> self(this);
     ProviderContainer *c = &container;
     const AppLocalizations &t = m_texts;
@@ -216,7 +209,7 @@ void StaffTicketsPage::setFilter(const QString &status)
     if (status == m_filter)
         return;
     m_filter = status;
-    keepOverRebuild(this, filterKey(), status);
+    keptTicketsFilter.keep(this, status);
     const QList<TicketFilterOption> options = ticketFilterOptions(m_texts);
     for (qsizetype i = 0; i < m_pills.size() && i < options.size(); ++i)
         m_pills.at(i)->setSelected(options.at(i).key == status);
@@ -380,7 +373,7 @@ QWidget *StaffTicketsPage::buildBody(const QList<StaffTicket> &tickets)
             if (!self || self->m_selectedId == id)
                 return;
             self->m_selectedId = id;
-            keepOverRebuild(self, selectedKey(), id);
+            keptTicketShown.keep(self, id);
             self->rebuildBody();
         }));
     }
