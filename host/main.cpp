@@ -9,12 +9,14 @@
 #include "core/platform/PlatformServices.h"
 #include "core/platform/WindowManager.h"
 #include "core/session/TokenStore.h"
+#include "shell/startup/StartupProbe.h"
 
 #include <QApplication>
 #include <QMainWindow>
 
 int main(int argc, char **argv)
 {
+    quoven::markStartup(quoven::StartupMark::main);
     quoven::attachHostConsole();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quoven Owner"));

@@ -1,0 +1,175 @@
+#include "shell/startup/StartupProbe.h"
+
+#include "core/time/Clock.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QFile>
+#include <QTimer>
+#include <QWidget>
+#include <array>
+#include <cstdio>
+
+namespace quoven {
+
+namespace {
+
+bool probeWanted()
+{
+    static const bool wanted = qEnvironmentVariable("QUOVEN_STARTUP_PROBE") == u"1";
+    return wanted;
+}
+
+// The steps' times on the app's clock, 0 for one not reached.
+struct Marks
+{
+    qint64 launch = 0;  // the launcher's reading; 0 when it gave none
+    std::array<qint64, 3> steps{};  // indexed by StartupMark
+    qint64 paint = 0;
+};
+
+Marks &marks()
+{
+    static Marks m = [] {
+        Marks made;
+        bool ok = false;
+        const qint64 launch = qEnvironmentVariable("QUOVEN_STARTUP_PROBE_LAUNCH_MS").toLongLong(&ok);
+        if (ok && launch > 0)
+            made.launch = launch;
+        return made;
+    }();
+    return m;
+}
+
+// The process's peak resident set in KiB; 0 where the system does not say.
+qint64 peakResidentKb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    }
+    return 0;
+}
+
+// Whether the widget lies on the page the router shows at "/login".
+bool onSignInPage(const QWidget *widget)
+{
+    for (const QWidget *w = widget; w; w = w->parentWidget()) {
+        if (w->objectName() == u"page:/login" || w->objectName() == u"loginPage")
+            return true;
+    }
+    return false;
+}
+
+QByteArray markField(const char *name, qint64 at)
+{
+    const Marks &m = marks();
+    if (!m.launch || !at)
+        return {};
+    return QByteArray(" ") + name + "_ms=" + QByteArray::number(at - m.launch);
+}
+
+void report()
+{
+    const qint64 frame = appClock().nowMs();
+    const Marks &m = marks();
+    const QStringList plugins = loadedImagePlugins();
+    QByteArray line = "QUOVEN_FIRST_PAINT peak_rss_kb=" + QByteArray::number(peakResidentKb()) + " image_plugins=" +
+                      (plugins.isEmpty() ? QByteArray("-") : plugins.join(QLatin1Char(',')).toLatin1());
+    line += markField("main", m.steps[std::size_t(StartupMark::main)]);
+    line += markField("app", m.steps[std::size_t(StartupMark::application)]);
+    line += markField("page", m.steps[std::size_t(StartupMark::firstPage)]);
+    line += markField("paint", m.paint);
+    line += markField("frame", frame);
+    std::printf("%s\n", line.constData());
+    std::fflush(stdout);
+}
+
+class FirstPaintProbe final : public QObject
+{
+public:
+    explicit FirstPaintProbe(QObject *parent)
+        : QObject(parent)
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (m_fired || event->type() != QEvent::Paint)
+            return false;
+        auto *widget = qobject_cast<QWidget *>(watched);
+        if (!widget || !onSignInPage(widget))
+            return false;
+        m_fired = true;
+        marks().paint = appClock().nowMs();
+        QCoreApplication::instance()->removeEventFilter(this);
+        // Report once this frame's painting is through.
+        QTimer::singleShot(0, QCoreApplication::instance(), [] {
+            report();
+            QCoreApplication::exit(0);
+        });
+        return false;
+    }
+
+private:
+    bool m_fired = false;
+};
+
+}  // namespace
+
+void markStartup(StartupMark mark)
+{
+    if (!probeWanted())
+        return;
+    qint64 &at = marks().steps[std::size_t(mark)];
+    if (!at)
+        at = appClock().nowMs();
+}
+
+void installStartupProbe()
+{
+    if (!probeWanted() || !QCoreApplication::instance())
+        return;
+    markStartup(StartupMark::application);
+    new FirstPaintProbe(QCoreApplication::instance());
+}
+
+QStringList loadedImagePlugins()
+{
+    QStringList names;
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (!maps.open(QIODevice::ReadOnly))
+        return names;
+    // One line per mapping, the file's path last: ".../imageformats/libqsvg.so".
+    for (const QByteArray &line : maps.readAll().split('\n')) {
+        const qsizetype folder = line.lastIndexOf("/imageformats/");
+        if (folder < 0)
+            continue;
+        QByteArray file = line.mid(folder + int(sizeof "/imageformats/") - 1);
+        if (file.startsWith("libq"))
+            file = file.mid(4);
+        else if (file.startsWith("lib"))
+            file = file.mid(3);
+        const qsizetype dot = file.indexOf('.');
+        const QString name = QString::fromLatin1(dot < 0 ? file : file.left(dot));
+        if (!name.isEmpty() && !names.contains(name))
+            names << name;
+    }
+    names.sort();
+    return names;
+}
+
+}  // namespace quoven
+
+namespace {
+void installStartupProbeAtStart()
+{
+    quoven::installStartupProbe();
+}
+}  // namespace
+Q_COREAPP_STARTUP_FUNCTION(installStartupProbeAtStart)
