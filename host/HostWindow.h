@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QStringList>
+
 namespace quoven {
 
 class SingleInstance;
@@ -12,9 +14,13 @@ void bringMainWindowForward(WindowManager &window);
 // Answers later starts for the life of `instance`.
 void answerLaterStarts(SingleInstance &instance, WindowManager &window);
 
-// Gives every window of the program its picture: the one the tray shows,
-// and the Windows build carries as icon group 101 (QuovenOwner.rc). Needs
-// the QApplication.
+// The program's picture as PNG files, one per size: the sizes and pixels of
+// the tray's .ico (DesktopShell::trayIconPath), which the Windows build
+// carries as icon group 101 (QuovenOwner.rc).
+extern const QStringList programIconFiles;
+
+// Gives every window of the program that picture, read from the PNG files
+// with no image-format plugin loaded. Needs the QApplication.
 void carryProgramIcon();
 
 }  // namespace quoven
