@@ -1,6 +1,8 @@
 #include "host/HostWindow.h"
 
+#include "core/platform/AfterFirstFrame.h"
 #include "core/platform/WindowManager.h"
+#include "desktop/DesktopShell.h"
 #include "host/SingleInstance.h"
 
 #include <QApplication>
@@ -47,6 +49,16 @@ void carryProgramIcon()
             icon.addPixmap(QPixmap::fromImage(picture));
     }
     QApplication::setWindowIcon(icon);
+}
+
+void carryProgramIconAfterFirstFrame(QWidget &window, const QStringList &args)
+{
+    // A hidden start paints no frame until the window is shown.
+    if (isHiddenStartArgs(args)) {
+        carryProgramIcon();
+        return;
+    }
+    AfterFirstFrame::run(&window, [] { carryProgramIcon(); });
 }
 
 }  // namespace quoven

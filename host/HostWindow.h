@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+class QWidget;
+
 namespace quoven {
 
 class SingleInstance;
@@ -22,5 +24,13 @@ extern const QStringList programIconFiles;
 // Gives every window of the program that picture, read from the PNG files
 // with no image-format plugin loaded. Needs the QApplication.
 void carryProgramIcon();
+
+// The same once `window` has painted its first frame: that frame does not
+// show the picture (on Windows the program's resource gives the window its
+// icon from the start), and reading it, with Qt's image readers' first look
+// at the plugin folder, costs the frame about a millisecond. A hidden start
+// (`args` hold "--hidden"), which paints nothing until it is shown, gets the
+// picture at once.
+void carryProgramIconAfterFirstFrame(QWidget &window, const QStringList &args);
 
 }  // namespace quoven

@@ -9,6 +9,9 @@
 #include <QWidget>
 #include <array>
 #include <cstdio>
+#if defined(__GLIBC__)
+#include <link.h>
+#endif
 
 namespace quoven {
 
@@ -141,22 +144,30 @@ void installStartupProbe()
 
 QStringList loadedImagePlugins()
 {
+    QStringList paths;
+#if defined(__GLIBC__)
+    // The loader's own list of what it has mapped, walked in memory: reading
+    // /proc/self/maps would add its cost to the very frame it reports on.
+    dl_iterate_phdr(
+        [](dl_phdr_info *info, size_t, void *out) {
+            if (info->dlpi_name && *info->dlpi_name)
+                static_cast<QStringList *>(out)->append(QString::fromLocal8Bit(info->dlpi_name));
+            return 0;
+        },
+        &paths);
+#endif
     QStringList names;
-    QFile maps(QStringLiteral("/proc/self/maps"));
-    if (!maps.open(QIODevice::ReadOnly))
-        return names;
-    // One line per mapping, the file's path last: ".../imageformats/libqsvg.so".
-    for (const QByteArray &line : maps.readAll().split('\n')) {
-        const qsizetype folder = line.lastIndexOf("/imageformats/");
+    for (const QString &path : std::as_const(paths)) {
+        // ".../imageformats/libqsvg.so" names "svg".
+        const qsizetype folder = path.lastIndexOf(QLatin1String("/imageformats/"));
         if (folder < 0)
             continue;
-        QByteArray file = line.mid(folder + int(sizeof "/imageformats/") - 1);
-        if (file.startsWith("libq"))
+        QString file = path.mid(folder + qsizetype(sizeof "/imageformats/") - 1);
+        if (file.startsWith(QLatin1String("libq")))
             file = file.mid(4);
-        else if (file.startsWith("lib"))
+        else if (file.startsWith(QLatin1String("lib")))
             file = file.mid(3);
-        const qsizetype dot = file.indexOf('.');
-        const QString name = QString::fromLatin1(dot < 0 ? file : file.left(dot));
+        const QString name = file.left(file.indexOf(u'.'));
         if (!name.isEmpty() && !names.contains(name))
             names << name;
     }

@@ -11,8 +11,9 @@ namespace quoven {
 //
 //   QUOVEN_FIRST_PAINT peak_rss_kb=<n> image_plugins=<names> [<mark>_ms=<t> ...]
 //
-// image_plugins lists the image-format plugins mapped into the process by
-// then ("svg,jpeg"; "-" for none), from its own /proc/self/maps. Where the
+// image_plugins lists the image-format plugins loaded into the process by
+// then ("svg,jpeg"; "-" for none), from the loader's list of its objects
+// (the libraries /proc/self/maps shows). Where the
 // launcher put its clock reading of the launch in QUOVEN_STARTUP_PROBE_LAUNCH_MS
 // (milliseconds since the epoch), the line also carries the milliseconds from
 // the launch to each mark, read on the app's clock: main_ms (the program's
@@ -27,9 +28,9 @@ enum class StartupMark { main, application, firstPage };
 // Notes when a step of the start was reached; nothing without the variable.
 void markStartup(StartupMark mark);
 
-// The image-format plugins the process has mapped, by the name of their
-// format ("svg" for libqsvg.so), sorted; read from /proc/self/maps, so empty
-// where the system has none.
+// The image-format plugins the process has loaded, by the name of their
+// format ("svg" for libqsvg.so), sorted; empty where the C library cannot
+// list its loaded objects.
 QStringList loadedImagePlugins();
 
 }  // namespace quoven
