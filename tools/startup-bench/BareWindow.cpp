@@ -9,7 +9,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QMainWindow>
-#include <QTimer>
+#include <QEvent>
 #include <cstdio>
 
 namespace {
@@ -63,19 +63,33 @@ protected:
         if (m_fired)
             return;
         m_fired = true;
-        QTimer::singleShot(0, qApp, [] {
-            const qint64 frame = sinceLaunch();
-            const QByteArray line = "QUOVEN_FIRST_PAINT peak_rss_kb=" + QByteArray::number(peakResidentKb()) +
-                                    markField("main", marks.main) +
-                                    markField("app", marks.application) + markField("page", marks.page) +
-                                    markField("paint", marks.paint) + markField("frame", frame);
-            std::printf("%s\n", line.constData());
-            std::fflush(stdout);
-            QCoreApplication::exit(0);
-        });
+        // As the app's probe: the first event the loop hands out once the
+        // frame's painting is through.
+        QCoreApplication::postEvent(this, new QEvent(frameDoneEvent()), Qt::HighEventPriority);
+    }
+
+    bool event(QEvent *event) override
+    {
+        if (event->type() != frameDoneEvent())
+            return QLabel::event(event);
+        const qint64 frame = sinceLaunch();
+        const QByteArray line = "QUOVEN_FIRST_PAINT peak_rss_kb=" + QByteArray::number(peakResidentKb()) +
+                                markField("main", marks.main) + markField("app", marks.application) +
+                                markField("page", marks.page) + markField("paint", marks.paint) +
+                                markField("frame", frame);
+        std::printf("%s\n", line.constData());
+        std::fflush(stdout);
+        QCoreApplication::exit(0);
+        return true;
     }
 
 private:
+    static QEvent::Type frameDoneEvent()
+    {
+        static const auto type = QEvent::Type(QEvent::registerEventType());
+        return type;
+    }
+
     bool m_fired = false;
 };
 

@@ -5,7 +5,6 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFile>
-#include <QTimer>
 #include <QWidget>
 #include <array>
 #include <cstdio>
@@ -111,15 +110,31 @@ protected:
         m_fired = true;
         marks().paint = appClock().nowMs();
         QCoreApplication::instance()->removeEventFilter(this);
-        // Report once this frame's painting is through.
-        QTimer::singleShot(0, QCoreApplication::instance(), [] {
-            report();
-            QCoreApplication::exit(0);
-        });
+        // Report once this frame's painting is through: the first event the
+        // loop hands out after it. Ahead of what others queued behind the
+        // frame (the steps that wait for the first frame post theirs from
+        // its first painted widget, before this page paints): their work
+        // comes after the frame and is not the frame's.
+        QCoreApplication::postEvent(this, new QEvent(frameDoneEvent()), Qt::HighEventPriority);
         return false;
     }
 
+    bool event(QEvent *event) override
+    {
+        if (event->type() != frameDoneEvent())
+            return QObject::event(event);
+        report();
+        QCoreApplication::exit(0);
+        return true;
+    }
+
 private:
+    static QEvent::Type frameDoneEvent()
+    {
+        static const auto type = QEvent::Type(QEvent::registerEventType());
+        return type;
+    }
+
     bool m_fired = false;
 };
 

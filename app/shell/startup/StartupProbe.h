@@ -7,7 +7,8 @@ namespace quoven {
 // For the start-up benchmark and the start-up checks only: with
 // QUOVEN_STARTUP_PROBE=1 in the environment, the first painted frame of the
 // sign-in page (the page the router shows at "/login") prints one line to
-// standard output and ends the application:
+// standard output as soon as that frame's painting is through (ahead of the
+// work that waits for the first frame), and ends the application:
 //
 //   QUOVEN_FIRST_PAINT peak_rss_kb=<n> image_plugins=<names> [<mark>_ms=<t> ...]
 //
