@@ -2,9 +2,10 @@
 // of the sign-in page, and peak resident memory, for quoven_owner_app
 // against a stand-in server the bench starts, next to the same figures for
 // a bare Qt window built the same way. Each program runs once to warm the
-// caches, then both run --runs times in turn; the medians are compared.
+// caches, then both run --runs times in turn, which one first alternating;
+// the medians are compared.
 //
-// Each pair of runs (the bare window's, then the app's) is held to the same
+// Each pair of runs (the bare window's and the app's) is held to the same
 // two cores, the next pair to the next two, round the cores the bench may
 // use: the cores of a virtual machine do not run alike (here some ran every
 // program a third slower than others, for minutes at a time), and the
@@ -189,7 +190,11 @@ Figures summarise(const QList<Sample> &samples)
 
 // Both programs in turn, run after run, so that a machine that slows down or
 // speeds up part-way through weighs on both alike; each pair on its cores
-// (see the top of this file) unless `pinned` is off.
+// (see the top of this file) unless `pinned` is off. The one that goes
+// first alternates from pair to pair: the first start on a pair's cores
+// runs slower than the one after it (the same program in both places
+// measured 0.86-0.92 x in the second), and with one order for all pairs that
+// difference went into the ratio.
 std::optional<std::pair<Figures, Figures>> measureBoth(const QString &bare, const QString &app,
                                                        const QProcessEnvironment &env, int runs, bool pinned,
                                                        QString *error)
@@ -201,14 +206,15 @@ std::optional<std::pair<Figures, Figures>> measureBoth(const QString &bare, cons
     QList<Sample> appSamples;
     for (int i = 0; i < runs; ++i) {
         const std::vector<int> pair = coresOfPair(cores, i);
-        const auto b = runOnce(bare, env, error, pair);
-        if (!b)
+        const bool bareFirst = i % 2 == 0;
+        const auto first = runOnce(bareFirst ? bare : app, env, error, pair);
+        if (!first)
             return std::nullopt;
-        const auto a = runOnce(app, env, error, pair);
-        if (!a)
+        const auto second = runOnce(bareFirst ? app : bare, env, error, pair);
+        if (!second)
             return std::nullopt;
-        bareSamples << *b;
-        appSamples << *a;
+        bareSamples << (bareFirst ? *first : *second);
+        appSamples << (bareFirst ? *second : *first);
     }
     return std::make_pair(summarise(bareSamples), summarise(appSamples));
 }
