@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QStringList>
+
+class QWidget;
+
 namespace quoven {
 
 class SingleInstance;
@@ -12,9 +16,21 @@ void bringMainWindowForward(WindowManager &window);
 // Answers later starts for the life of `instance`.
 void answerLaterStarts(SingleInstance &instance, WindowManager &window);
 
-// Gives every window of the program its picture: the one the tray shows,
-// and the Windows build carries as icon group 101 (QuovenOwner.rc). Needs
-// the QApplication.
+// The program's picture as PNG files, one per size: the sizes and pixels of
+// the tray's .ico (DesktopShell::trayIconPath), which the Windows build
+// carries as icon group 101 (QuovenOwner.rc).
+extern const QStringList programIconFiles;
+
+// Gives every window of the program that picture, read from the PNG files
+// with no image-format plugin loaded. Needs the QApplication.
 void carryProgramIcon();
+
+// The same once `window` has painted its first frame: that frame does not
+// show the picture (on Windows the program's resource gives the window its
+// icon from the start), and reading it, with Qt's image readers' first look
+// at the plugin folder, costs the frame about a millisecond. A hidden start
+// (`args` hold "--hidden"), which paints nothing until it is shown, gets the
+// picture at once.
+void carryProgramIconAfterFirstFrame(QWidget &window, const QStringList &args);
 
 }  // namespace quoven

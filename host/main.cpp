@@ -9,12 +9,14 @@
 #include "core/platform/PlatformServices.h"
 #include "core/platform/WindowManager.h"
 #include "core/session/TokenStore.h"
+#include "shell/startup/StartupProbe.h"
 
 #include <QApplication>
 #include <QMainWindow>
 
 int main(int argc, char **argv)
 {
+    quoven::markStartup(quoven::StartupMark::main);
     quoven::attachHostConsole();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quoven Owner"));
@@ -37,13 +39,13 @@ int main(int argc, char **argv)
 
     // Logical units: Qt scales them for the monitor's DPI. The window stays
     // hidden until start-up shows it (never by itself on a hidden start).
-    // The window's picture, which a later start never needs.
-    quoven::carryProgramIcon();
     QMainWindow window;
     window.setWindowTitle(QStringLiteral("Quoven Owner"));
     window.move(10, 10);
     window.resize(1280, 720);
     quoven::followTitleBarTheme(window);
+    // The window's picture, which a later start never needs.
+    quoven::carryProgramIconAfterFirstFrame(window, quoven::hostArguments());
 
     // Declared after the window, so the services go first.
     quoven::PlatformServices services;

@@ -13,7 +13,8 @@
 using namespace quoven;
 
 // The program's windows carry its picture on every platform, and it is the
-// picture the Windows build puts in its resources as icon group 101.
+// picture the Windows build puts in its resources as icon group 101 (the
+// tray's .ico, whose sizes the PNG files hold).
 class ProgramIconTest : public QObject
 {
     Q_OBJECT
@@ -37,6 +38,30 @@ private slots:
         QVERIFY(!shown.isNull());
         QCOMPARE(shown.size(), QSize(size, size));
         const QImage picture = QIcon(DesktopShell::trayIconPath).pixmap(size, size).toImage();
+        QCOMPARE(shown.convertToFormat(QImage::Format_ARGB32), picture.convertToFormat(QImage::Format_ARGB32));
+    }
+
+    // A start that shows the window gives it its picture just after the
+    // window's first frame; a hidden start, which paints nothing until it is
+    // shown, at once.
+    void thePictureComesAfterTheFirstFrameUnlessTheStartIsHidden_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<bool>("atOnce");
+        QTest::newRow("shown") << QStringList{} << false;
+        QTest::newRow("hidden") << QStringList{QStringLiteral("--hidden")} << true;
+    }
+    void thePictureComesAfterTheFirstFrameUnlessTheStartIsHidden()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(bool, atOnce);
+        QMainWindow window;
+        carryProgramIconAfterFirstFrame(window, args);
+        QCOMPARE(!QApplication::windowIcon().isNull(), atOnce);
+        window.show();
+        QTRY_VERIFY(!QApplication::windowIcon().isNull());
+        const QImage shown = window.windowIcon().pixmap(32, 32).toImage();
+        const QImage picture = QIcon(DesktopShell::trayIconPath).pixmap(32, 32).toImage();
         QCOMPARE(shown.convertToFormat(QImage::Format_ARGB32), picture.convertToFormat(QImage::Format_ARGB32));
     }
 

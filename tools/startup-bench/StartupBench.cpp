@@ -2,9 +2,10 @@
 // of the sign-in page, and peak resident memory, for quoven_owner_app
 // against a stand-in server the bench starts, next to the same figures for
 // a bare Qt window built the same way. Each program runs once to warm the
-// caches, then both run --runs times in turn; the medians are compared.
+// caches, then both run --runs times in turn, which one first alternating;
+// the medians are compared.
 //
-// Each pair of runs (the bare window's, then the app's) is held to the same
+// Each pair of runs (the bare window's and the app's) is held to the same
 // two cores, the next pair to the next two, round the cores the bench may
 // use: the cores of a virtual machine do not run alike (here some ran every
 // program a third slower than others, for minutes at a time), and the
@@ -14,13 +15,20 @@
 // that the app's worker threads still run beside its GUI thread.
 //
 // The programs report their first frame through one line on standard
-// output ("QUOVEN_FIRST_PAINT peak_rss_kb=N"); the app does so when
-// QUOVEN_STARTUP_PROBE=1 is set.
+// output ("QUOVEN_FIRST_PAINT peak_rss_kb=N ..."); the app does so when
+// QUOVEN_STARTUP_PROBE=1 is set. The bench hands each run its clock's
+// reading of the launch (QUOVEN_STARTUP_PROBE_LAUNCH_MS), and the line
+// carries the milliseconds from there to each step the program reached, on
+// its own clock (shell/startup/StartupProbe.h): main() begins, the
+// application object exists, the first page is built, its first paint
+// begins, the frame is through. Their medians are printed beside the totals,
+// so that a change shows in which stretch it gained or lost.
 
 #include "../BenchRow.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QHash>
 #include <QProcess>
@@ -28,6 +36,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <optional>
 #include <vector>
 #ifdef Q_OS_LINUX
@@ -36,10 +45,16 @@
 
 namespace {
 
+// The steps a program's line may report, in the order they come.
+const char *const stepNames[] = {"main", "app", "page", "paint", "frame"};
+constexpr int stepCount = int(std::size(stepNames));
+
 struct Sample
 {
     double ms = 0;
     double peakMb = 0;
+    double steps[stepCount] = {};  // ms since the launch; negative: not reported
+    QString imagePlugins;          // as the line names them; empty when it does not
 };
 
 struct Figures
@@ -48,7 +63,18 @@ struct Figures
     double minMs = 0;
     double maxMs = 0;
     double peakMb = 0;  // the largest of the runs
+    double steps[stepCount] = {};  // medians of the runs that reported each; negative: none did
+    QStringList imagePlugins;      // every list the runs reported, once each
 };
+
+double median(QList<double> values)
+{
+    if (values.isEmpty())
+        return -1;
+    std::sort(values.begin(), values.end());
+    const qsizetype n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
 
 // The cores this process may run on, in order.
 std::vector<int> usableCores()
@@ -81,7 +107,6 @@ std::optional<Sample> runOnce(const QString &program, const QProcessEnvironment 
                               const std::vector<int> &cores = {})
 {
     QProcess process;
-    process.setProcessEnvironment(env);
 #ifdef Q_OS_LINUX
     if (!cores.empty()) {
         // In the child, between fork and exec: one system call.
@@ -95,14 +120,20 @@ std::optional<Sample> runOnce(const QString &program, const QProcessEnvironment 
     }
 #endif
     process.setProcessChannelMode(QProcess::SeparateChannels);
+    QProcessEnvironment launchEnv = env;
     QElapsedTimer clock;
+    launchEnv.insert(QStringLiteral("QUOVEN_STARTUP_PROBE_LAUNCH_MS"),
+                     QString::number(QDateTime::currentMSecsSinceEpoch()));
+    process.setProcessEnvironment(launchEnv);
     clock.start();
     process.start(program, {});
     if (!process.waitForStarted(10000)) {
         *error = QStringLiteral("could not start ") + program;
         return std::nullopt;
     }
-    static const QRegularExpression line(QStringLiteral("QUOVEN_FIRST_PAINT peak_rss_kb=(\\d+)"));
+    static const QRegularExpression line(QStringLiteral("QUOVEN_FIRST_PAINT peak_rss_kb=(\\d+)([^\\n]*)\\n"));
+    static const QRegularExpression plugins(QStringLiteral("image_plugins=(\\S+)"));
+    static const QRegularExpression field(QStringLiteral("(\\w+)_ms=(-?\\d+)"));
     QByteArray output;
     std::optional<Sample> sample;
     while (clock.elapsed() < 30000) {
@@ -111,7 +142,16 @@ std::optional<Sample> runOnce(const QString &program, const QProcessEnvironment 
         output += process.readAllStandardOutput();
         const auto match = line.match(QString::fromUtf8(output));
         if (match.hasMatch()) {
-            sample = Sample{clock.nsecsElapsed() / 1e6, match.captured(1).toDouble() / 1024.0};
+            sample = Sample{clock.nsecsElapsed() / 1e6, match.captured(1).toDouble() / 1024.0, {},
+                            plugins.match(match.captured(2)).captured(1)};
+            std::fill(std::begin(sample->steps), std::end(sample->steps), -1.0);
+            for (auto it = field.globalMatch(match.captured(2)); it.hasNext();) {
+                const auto step = it.next();
+                for (int i = 0; i < stepCount; ++i) {
+                    if (step.captured(1) == QLatin1String(stepNames[i]))
+                        sample->steps[i] = step.captured(2).toDouble();
+                }
+            }
             break;
         }
     }
@@ -128,22 +168,33 @@ std::optional<Sample> runOnce(const QString &program, const QProcessEnvironment 
 Figures summarise(const QList<Sample> &samples)
 {
     QList<double> times;
+    QList<double> steps[stepCount];
     Figures figures;
     for (const Sample &s : samples) {
         times << s.ms;
         figures.peakMb = std::max(figures.peakMb, s.peakMb);
+        if (!s.imagePlugins.isEmpty() && !figures.imagePlugins.contains(s.imagePlugins))
+            figures.imagePlugins << s.imagePlugins;
+        for (int i = 0; i < stepCount; ++i) {
+            if (s.steps[i] >= 0)
+                steps[i] << s.steps[i];
+        }
     }
-    std::sort(times.begin(), times.end());
-    figures.minMs = times.first();
-    figures.maxMs = times.last();
-    const qsizetype n = times.size();
-    figures.medianMs = n % 2 ? times[n / 2] : (times[n / 2 - 1] + times[n / 2]) / 2;
+    figures.minMs = *std::min_element(times.begin(), times.end());
+    figures.maxMs = *std::max_element(times.begin(), times.end());
+    figures.medianMs = median(times);
+    for (int i = 0; i < stepCount; ++i)
+        figures.steps[i] = median(steps[i]);
     return figures;
 }
 
 // Both programs in turn, run after run, so that a machine that slows down or
 // speeds up part-way through weighs on both alike; each pair on its cores
-// (see the top of this file) unless `pinned` is off.
+// (see the top of this file) unless `pinned` is off. The one that goes
+// first alternates from pair to pair: the first start on a pair's cores
+// runs slower than the one after it (the same program in both places
+// measured 0.86-0.92 x in the second), and with one order for all pairs that
+// difference went into the ratio.
 std::optional<std::pair<Figures, Figures>> measureBoth(const QString &bare, const QString &app,
                                                        const QProcessEnvironment &env, int runs, bool pinned,
                                                        QString *error)
@@ -155,14 +206,15 @@ std::optional<std::pair<Figures, Figures>> measureBoth(const QString &bare, cons
     QList<Sample> appSamples;
     for (int i = 0; i < runs; ++i) {
         const std::vector<int> pair = coresOfPair(cores, i);
-        const auto b = runOnce(bare, env, error, pair);
-        if (!b)
+        const bool bareFirst = i % 2 == 0;
+        const auto first = runOnce(bareFirst ? bare : app, env, error, pair);
+        if (!first)
             return std::nullopt;
-        const auto a = runOnce(app, env, error, pair);
-        if (!a)
+        const auto second = runOnce(bareFirst ? app : bare, env, error, pair);
+        if (!second)
             return std::nullopt;
-        bareSamples << *b;
-        appSamples << *a;
+        bareSamples << (bareFirst ? *first : *second);
+        appSamples << (bareFirst ? *second : *first);
     }
     return std::make_pair(summarise(bareSamples), summarise(appSamples));
 }
@@ -170,6 +222,25 @@ std::optional<std::pair<Figures, Figures>> measureBoth(const QString &bare, cons
 void printRow(const char *name, const Figures &f)
 {
     std::printf("%-18s %10.1f %10.1f %10.1f %12.1f\n", name, f.medianMs, f.minMs, f.maxMs, f.peakMb);
+}
+
+// The medians of the steps, each with the stretch since the step before it
+// (the first since the launch), and the total measured from outside.
+void printStepsRow(const char *name, const Figures &f)
+{
+    std::printf("%-18s", name);
+    double before = 0;
+    for (int i = 0; i < stepCount; ++i) {
+        if (f.steps[i] < 0) {
+            std::printf(" %14s", "-");
+            continue;
+        }
+        char cell[32];
+        std::snprintf(cell, sizeof cell, "%.1f (+%.1f)", f.steps[i], f.steps[i] - before);
+        std::printf(" %14s", cell);
+        before = f.steps[i];
+    }
+    std::printf(" %10.1f\n", f.medianMs);
 }
 
 }  // namespace
@@ -329,6 +400,14 @@ int main(int argc, char **argv)
     std::printf("%-18s %10s %10s %10s %12s\n", "program", "median ms", "min ms", "max ms", "peak RSS MB");
     printRow("bare window", *bare);
     printRow("quoven_owner_app", *app);
+    std::printf("where the time goes: median ms from the launch to each step, on the program's clock (since the step "
+                "before)\n");
+    std::printf("%-18s %14s %14s %14s %14s %14s %10s\n", "program", "main()", "app object", "first page",
+                "first paint", "frame done", "total");
+    printStepsRow("bare window", *bare);
+    printStepsRow("quoven_owner_app", *app);
+    std::printf("image plugins the app had loaded at its first frame: %s\n",
+                app->imagePlugins.isEmpty() ? "(not reported)" : qPrintable(app->imagePlugins.join(QStringLiteral(" / "))));
     const double timeRatio = app->medianMs / bare->medianMs;
     const double memoryRatio = app->peakMb / bare->peakMb;
     std::printf("ratio app / bare: time %.2f x, peak memory %.2f x\n", timeRatio, memoryRatio);

@@ -13,6 +13,7 @@
 #include "core/session/SessionHolder.h"
 #include "shell/startup/SessionStartup.h"
 #include "shell/startup/StartupLog.h"
+#include "shell/startup/StartupProbe.h"
 #include "core/texts/AppTexts.h"
 #include "core/refresh/DetachedTask.h"
 #include "core/time/Clock.h"
@@ -286,6 +287,7 @@ QCoro::Task<std::unique_ptr<StartedApp>> startApp(QStringList args, PlatformServ
         QCoreApplication::sendEvent(mainWindow, &fontChange);
         mainWindow->setCentralWidget(root);
     }
+    markStartup(StartupMark::firstPage);
     window.setTitle(root->title());
     QObject::connect(root, &AppRoot::titleChanged, root, [registry](const QString &title) {
         registry->windowManager().setTitle(title);
