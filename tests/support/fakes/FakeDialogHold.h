@@ -11,7 +11,14 @@ namespace quoven::test {
 class FakeDialogHold
 {
 public:
-    void hold() { m_gate.start(24 * 3600 * 1000); }
+    void hold()
+    {
+        // One shot: once released, the gate is open for good, so a job that
+        // comes later passes straight through instead of waiting for a tick
+        // that may come after the test has ended.
+        m_gate.setSingleShot(true);
+        m_gate.start(24 * 3600 * 1000);
+    }
     void release()
     {
         if (m_gate.isActive())
