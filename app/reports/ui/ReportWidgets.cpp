@@ -221,6 +221,20 @@ QRect paintedCentredDown(const QRect &row, QSize size)
     return QRect(row.left(), row.top() + (row.height() - size.height()) / 2, size.width(), size.height());
 }
 
+// The amount of an index cell at its end, 84 px (less in a narrower cell).
+QRect indexAmountBox(const QRect &cell)
+{
+    const int amount = std::min(paintedAmountWidth, cell.width());
+    return QRect(cell.right() + 1 - amount, cell.top(), amount, cell.height());
+}
+
+// The track of an index cell: the width before its amount, 8 px from it.
+QRect indexTrackBox(const QRect &cell)
+{
+    const int width = std::max(0, cell.width() - std::min(paintedAmountWidth, cell.width()) - paintedTrackGap);
+    return QRect(cell.left(), cell.top() + (cell.height() - paintedTrackHeight) / 2, width, paintedTrackHeight);
+}
+
 void paintedText(QPainter &painter, const QRect &box, const PaintedTableCell &cell)
 {
     const QFont font = paintedCellFont(cell);
@@ -366,7 +380,7 @@ QString PaintedReportTable::toolTipAt(QPoint at) const
             const PaintedTableCell &cell = m_rows.at(r).at(c);
             QRect box = cellRect(r - 1, c);
             if (cell.kind == PaintedTableCell::Kind::indexBar)
-                box.setLeft(box.right() + 1 - std::min(paintedAmountWidth, box.width()));
+                box = indexAmountBox(box);
             else if (cell.kind != PaintedTableCell::Kind::text)
                 continue;
             if (box.contains(at))
@@ -374,6 +388,40 @@ QString PaintedReportTable::toolTipAt(QPoint at) const
         }
     }
     return {};
+}
+
+QList<PaintedPiece> PaintedReportTable::paintedPieces() const
+{
+    QList<PaintedPiece> pieces;
+    for (int r = 0; r < m_rows.size(); ++r) {
+        for (int c = 0; c < m_rows.at(r).size() && c < m_columns.size(); ++c) {
+            const PaintedTableCell &cell = m_rows.at(r).at(c);
+            const QRect box = cellRect(r - 1, c);
+            switch (cell.kind) {
+            case PaintedTableCell::Kind::text:
+                if (!cell.text.isEmpty())
+                    pieces.append(paintedTextPiece(QFontMetrics(paintedCellFont(cell)), cell.text, box,
+                                                   cell.alignEnd ? Qt::AlignRight : Qt::AlignLeft));
+                break;
+            case PaintedTableCell::Kind::chip:
+                pieces.append({cell.text, box, QRect(box.topLeft(), cellSize(cell))});
+                break;
+            case PaintedTableCell::Kind::weeklyBars:
+                if (!cell.weekly.isEmpty())
+                    pieces.append({QStringLiteral("weekly bars"), box, box});
+                break;
+            case PaintedTableCell::Kind::indexBar: {
+                const QRect amount = indexAmountBox(box);
+                const QRect track = indexTrackBox(box);
+                if (track.width() > 0)
+                    pieces.append({QStringLiteral("track"), track, track});
+                pieces.append(paintedTextPiece(QFontMetrics(paintedCellFont(cell)), cell.text, amount, Qt::AlignRight));
+                break;
+            }
+            }
+        }
+    }
+    return pieces;
 }
 
 QSize PaintedReportTable::sizeHint() const
@@ -460,10 +508,7 @@ void PaintedReportTable::paintEvent(QPaintEvent *event)
                 break;
             }
             case PaintedTableCell::Kind::indexBar: {
-                const int amount = std::min(paintedAmountWidth, box.width());
-                const int trackWidth = std::max(0, box.width() - amount - paintedTrackGap);
-                const QRectF track(box.left(), box.top() + (box.height() - paintedTrackHeight) / 2, trackWidth,
-                                   paintedTrackHeight);
+                const QRectF track(indexTrackBox(box));
                 painter.save();
                 painter.setRenderHint(QPainter::Antialiasing);
                 painter.setPen(Qt::NoPen);
@@ -475,7 +520,7 @@ void PaintedReportTable::paintEvent(QPaintEvent *event)
                                             4, 4);
                 }
                 painter.restore();
-                paintedText(painter, QRect(box.right() + 1 - amount, box.top(), amount, box.height()), cell);
+                paintedText(painter, indexAmountBox(box), cell);
                 break;
             }
             }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/ChipTone.h"
+#include "ui/PaintedPieces.h"
 
 #include <QColor>
 #include <QLabel>
@@ -132,7 +133,7 @@ struct PaintedTableCell
 // padded 4 across and 10 down, each row under a 1 px hairline; a row is as
 // high as its highest cell. A text cell's whole text is its tooltip, as a
 // table label's is.
-class PaintedReportTable final : public QWidget
+class PaintedReportTable final : public QWidget, public PaintedPieces
 {
     Q_OBJECT
 public:
@@ -146,6 +147,8 @@ public:
     QRect cellRect(int row, int column) const;
     // The text shown as the tooltip at `at`, empty where there is none.
     QString toolTipAt(QPoint at) const;
+    // Every cell's text, chip, bars and track where they are painted.
+    QList<PaintedPiece> paintedPieces() const override;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
