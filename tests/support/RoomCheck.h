@@ -21,7 +21,7 @@ namespace room {
 
 // Texts, chips and buttons side by side on one line closer than this read
 // as one: "PreviousChange", "11.437.500đ86.4".
-inline constexpr int minimumGap = 4;
+inline constexpr int minimumGap = 2;
 
 inline QString boxText(const QRect &box)
 {

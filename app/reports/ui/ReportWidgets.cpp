@@ -1,6 +1,7 @@
 #include "reports/ui/ReportWidgets.h"
 
 #include "ui/PaintedControls.h"
+#include "ui/ReportTable.h"
 #include "ui/theme/Palette.h"
 #include "ui/theme/TypeRamp.h"
 
@@ -10,7 +11,6 @@
 #include <QHelpEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QSpacerItem>
 #include <QToolTip>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -313,6 +313,13 @@ PaintedReportTable::PaintedReportTable(QList<int> flexes, QList<PaintedTableCell
         top += height + 1;  // the hairline under it
     }
     m_height = top;
+    for (const QList<PaintedTableCell> &row : std::as_const(m_rows)) {
+        for (qsizetype c = 0; c < row.size(); ++c) {
+            if (m_floors.size() <= c)
+                m_floors.append(0);
+            m_floors[c] = std::max(m_floors.at(c), cellFloor(row.at(c)));
+        }
+    }
     placeColumns(width());
 }
 
@@ -330,21 +337,22 @@ QSize PaintedReportTable::cellSize(const PaintedTableCell &cell)
 
 void PaintedReportTable::placeColumns(int width)
 {
-    // The same share of the width, rounding included, that a box layout of
-    // stretchable cells gives them.
-    QHBoxLayout row;
-    row.setContentsMargins(paintedRowPadX, 0, paintedRowPadX, 0);
-    row.setSpacing(paintedCellGap);
-    for (int i = 0; i < m_flexes.size(); ++i) {
-        row.addItem(new QSpacerItem(0, 0, QSizePolicy::Ignored, QSizePolicy::Fixed));
-        row.setStretch(i, std::max(1, m_flexes.at(i)));
+    // The kit's table columns: 10 px apart, none narrower than its heading
+    // and cells need while the table has the room.
+    m_columns = tableColumnSpans(width, m_flexes, m_floors, paintedRowPadX, paintedCellGap);
+}
+
+int PaintedReportTable::cellFloor(const PaintedTableCell &cell)
+{
+    switch (cell.kind) {
+    case PaintedTableCell::Kind::text: return QFontMetrics(paintedCellFont(cell)).horizontalAdvance(cell.text);
+    case PaintedTableCell::Kind::chip: return cellSize(cell).width();
+    case PaintedTableCell::Kind::weeklyBars: return 0;
+    case PaintedTableCell::Kind::indexBar:
+        // The amount's box and a track at least as long as it is high.
+        return paintedAmountWidth + paintedTrackGap + paintedTrackHeight;
     }
-    row.setGeometry(QRect(0, 0, std::max(0, width), 10));
-    m_columns.clear();
-    for (int i = 0; i < row.count(); ++i) {
-        const QRect box = row.itemAt(i)->geometry();
-        m_columns.append({box.x(), box.width()});
-    }
+    return 0;
 }
 
 QRect PaintedReportTable::cellRect(int row, int column) const
