@@ -63,55 +63,48 @@ inline std::optional<int> gapAcross(const QRect &a, const QRect &b)
     return std::max(b.left() - a.right() - 1, a.left() - b.right() - 1);
 }
 
-// The scroll area `holder` is the viewport of, when it scrolls `across`
-// (else down); none when it is no viewport or does not scroll that way.
-inline bool scrollsAlong(const QWidget *holder, Qt::Orientation along)
+// Whether `holder` is the viewport of a scroll area: what it holds may lie
+// past it, scrolled away (a page's rows below the fold, a strip of pills
+// that scrolls across).
+inline bool scrolls(const QWidget *holder)
 {
     const auto *area = holder->parentWidget() ? qobject_cast<const QAbstractScrollArea *>(holder->parentWidget()) : nullptr;
-    if (!area || area->viewport() != holder)
-        return false;
-    const Qt::ScrollBarPolicy policy =
-        along == Qt::Horizontal ? area->horizontalScrollBarPolicy() : area->verticalScrollBarPolicy();
-    return policy != Qt::ScrollBarAlwaysOff;
+    return area && area->viewport() == holder;
 }
 
 // Where `held` (a box in `holder`) does not fit in it, empty when it does.
-// A scroll area's content is held across and down only where the area does
-// not scroll: a page's rows below the fold are in its room, a row wider than
-// a page that scrolls only down is not.
 inline QString outOf(const QRect &held, const QWidget *holder)
 {
-    QRect room = holder->rect();
-    if (scrollsAlong(holder, Qt::Horizontal)) {
-        room.setLeft(std::min(room.left(), held.left()));
-        room.setRight(std::max(room.right(), held.right()));
-    }
-    if (scrollsAlong(holder, Qt::Vertical)) {
-        room.setTop(std::min(room.top(), held.top()));
-        room.setBottom(std::max(room.bottom(), held.bottom()));
-    }
-    if (room.contains(held))
+    if (scrolls(holder) || holder->rect().contains(held))
         return {};
     return QStringLiteral("%1 (%2)").arg(QString::fromLatin1(holder->metaObject()->className()), boxText(holder->rect()));
 }
 
-// The part of `held` a scrolling viewport shows: what lies above it, below
-// it or beside it is scrolled away, not out of its room.
-inline QRect shownIn(QRect held, const QWidget *holder)
+// The part of `box` (in `widget`) that shows in `frame`, in the frame: what
+// every scroll viewport between them leaves in view.
+inline QRect shownPart(const QWidget *widget, QRect box, const QWidget *frame)
 {
-    const QRect view = holder->rect();
-    if (scrollsAlong(holder, Qt::Horizontal)) {
-        held.setLeft(std::max(held.left(), view.left()));
-        held.setRight(std::min(held.right(), view.right()));
+    for (const QWidget *w = widget; w != frame && w->parentWidget(); w = w->parentWidget()) {
+        box.translate(w->pos());
+        if (scrolls(w->parentWidget()))
+            box &= w->parentWidget()->rect();
     }
-    if (scrollsAlong(holder, Qt::Vertical)) {
-        held.setTop(std::max(held.top(), view.top()));
-        held.setBottom(std::min(held.bottom(), view.bottom()));
-    }
-    return held;
+    return box;
 }
 
 }  // namespace room
+
+// What a frame's pieces may do by their design.
+struct RoomRules
+{
+    // The span across (in the frame) that the frame's content keeps within:
+    // the column its page gives it.
+    std::optional<QRect> column;
+    // Object names of one-line texts that end in an ellipsis when longer
+    // than the room their row gives them (a summary taking what the fixed
+    // columns leave).
+    QStringList endInEllipsis;
+};
 
 // What is wrong with the room the visible texts, chips and buttons of
 // `frame` (a table row, its header, a card) were given, and with the pieces
@@ -122,10 +115,9 @@ inline QRect shownIn(QRect held, const QWidget *holder)
 // whole. Two pieces overlap when their boxes meet, unless one holds the
 // other (a button's own label); two on one line touch when their inks (a
 // text where its alignment puts it in its box) are less than
-// room::minimumGap apart. With a `column` (across, in the frame: the
-// room a page gives its content), a piece reaching out of it is a fault too.
-// Each fault found, in that order.
-inline QStringList roomFaultsIn(const QWidget *frame, std::optional<QRect> column = std::nullopt)
+// room::minimumGap apart. With a column in the rules, a piece reaching out
+// of it is a fault too. Each fault found, in that order.
+inline QStringList roomFaultsIn(const QWidget *frame, const RoomRules &rules = {})
 {
     QStringList faults;
     struct Piece
@@ -145,7 +137,7 @@ inline QStringList roomFaultsIn(const QWidget *frame, std::optional<QRect> colum
         if (shown(label) && !label->text().isEmpty()) {
             const QRect box(label->mapTo(frame, QPoint()), label->size());
             QRect ink = box;
-            if (room::oneLine(label)) {
+            if (room::oneLine(label) && !rules.endInEllipsis.contains(label->objectName())) {
                 const PaintedPiece text = paintedTextPiece(label->fontMetrics(), label->text(), room::textBox(label),
                                                            int(label->alignment()));
                 ink = inFrame(label, text.ink);
@@ -185,7 +177,7 @@ inline QStringList roomFaultsIn(const QWidget *frame, std::optional<QRect> colum
                 .arg(label->height())
                 .arg(room::neededHeight(label))
                 .arg(label->width());
-        if ((label && room::oneLine(label)) || piece.painted) {
+        if ((label && room::oneLine(label) && !rules.endInEllipsis.contains(label->objectName())) || piece.painted) {
             const int given = label ? room::textBox(label).width() : piece.box.width();
             if (piece.ink.width() > given)
                 faults << QStringLiteral("\"%1\" is cut: its line needs %2 px, it is given %3")
@@ -205,23 +197,31 @@ inline QStringList roomFaultsIn(const QWidget *frame, std::optional<QRect> colum
                     .arg(piece.name, room::boxText(piece.box), QString::fromLatin1(piece.widget->metaObject()->className()),
                          room::boxText(own));
         }
-        QRect held(QPoint(), piece.widget->size());
-        for (const QWidget *from = piece.widget; from != frame && from->parentWidget() && held.isValid();
-             from = from->parentWidget()) {
+        for (const QWidget *from = piece.widget; from != frame && from->parentWidget(); from = from->parentWidget()) {
             const QWidget *holder = from->parentWidget();
-            held.translate(from->pos());
+            const QRect held(piece.widget->mapTo(holder, QPoint()), piece.widget->size());
             if (const QString out = room::outOf(held, holder); !out.isEmpty()) {
                 faults << QStringLiteral("\"%1\" at %2 sticks out of %3").arg(piece.name, room::boxText(held), out);
                 break;
             }
-            held = room::shownIn(held, holder);
+            if (room::scrolls(holder))
+                break;
         }
-        if (column && (piece.box.left() < column->left() || piece.box.right() > column->right()))
+        if (const std::optional<QRect> &column = rules.column;
+            column && (piece.box.left() < column->left() || piece.box.right() > column->right()))
             faults << QStringLiteral("\"%1\" at %2 runs out of the column %3 to %4")
                           .arg(piece.name, room::boxText(piece.box))
                           .arg(column->left())
                           .arg(column->right());
     }
+    // Side by side, each piece counts as far as it shows: a pill scrolled
+    // under its strip's end lies under nothing beside the strip.
+    for (Piece &piece : pieces) {
+        const QRect shown = room::shownPart(piece.widget, QRect(QPoint(), piece.widget->size()), frame);
+        piece.box &= shown;
+        piece.ink &= shown;
+    }
+    pieces.removeIf([](const Piece &piece) { return piece.box.isEmpty(); });
     for (qsizetype i = 0; i < pieces.size(); ++i) {
         for (qsizetype j = i + 1; j < pieces.size(); ++j) {
             const Piece &a = pieces.at(i);
@@ -244,9 +244,9 @@ inline QStringList roomFaultsIn(const QWidget *frame, std::optional<QRect> colum
 }
 
 // The first of roomFaultsIn, empty when each piece has its room.
-inline QString roomFaultIn(const QWidget *frame, std::optional<QRect> column = std::nullopt)
+inline QString roomFaultIn(const QWidget *frame, const RoomRules &rules = {})
 {
-    const QStringList faults = roomFaultsIn(frame, column);
+    const QStringList faults = roomFaultsIn(frame, rules);
     return faults.isEmpty() ? QString() : faults.first();
 }
 

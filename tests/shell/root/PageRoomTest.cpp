@@ -92,7 +92,7 @@ private Q_SLOTS:
         const QString pageFault = roomFaultsIn(page).join(QStringLiteral("\n  "));
         if (qEnvironmentVariableIsSet("RC_DUMP")) {
             std::function<void(QWidget *, int)> dump = [&](QWidget *w, int depth) {
-                if (depth > 9 || !w->isVisible())
+                if (depth > 14 || !w->isVisible())
                     return;
                 qWarning().noquote() << QString(depth * 2, u' ') + QString::fromLatin1(w->metaObject()->className()) << w->objectName()
                                      << QRect(w->mapTo(shell, QPoint()), w->size());
