@@ -249,6 +249,13 @@ public:
         connect(this, &PressScaleButton::statesChanged, this, qOverload<>(&QWidget::update));
     }
 
+    // The width that shows the label whole on its line beside the count.
+    int wholeWidth() const
+    {
+        const int chipW = QFontMetrics(countFont()).horizontalAdvance(countText()) + 16;
+        return int(squareBox().right()) + 10 + QFontMetrics(labelFont()).horizontalAdvance(m_label) + 8 + chipW + 8;
+    }
+
     QList<PaintedPiece> paintedPieces() const override
     {
         const QRect chip = chipBox().toAlignedRect();
@@ -617,11 +624,13 @@ void ShellHeaderBar::openAttentionFlyout()
     const NguonChuong state = m_container.read(attentionSourceStateProvider);
     auto *card = new ShellCard(16);
     card->setObjectName(QStringLiteral("attentionFlyout"));
-    card->setFixedWidth(300);
+    constexpr int flyoutWidth = 300;
+    constexpr int flyoutInset = 8;
     auto *column = new QVBoxLayout(card);
-    column->setContentsMargins(8, 8, 8, 8);
+    column->setContentsMargins(flyoutInset, flyoutInset, flyoutInset, flyoutInset);
     column->setSpacing(0);
     auto holder = std::make_shared<QPointer<ShellPopup>>();
+    int widest = 0;
     if (m_items.isEmpty()) {
         QString text;
         switch (state) {
@@ -646,8 +655,14 @@ void ShellHeaderBar::openAttentionFlyout()
                     (*holder)->finish(route);
             });
             column->addWidget(row);
+            widest = std::max(widest, row->wholeWidth());
         }
     }
+    // 300 wide, or as wide as the longest label needs to show whole ("Hợp
+    // đồng/tài liệu sắp hết hạn", "Contracts/documents expiring soon"), as
+    // far as the window has room.
+    const int room = window() ? window()->width() - 2 * 16 : flyoutWidth;
+    card->setFixedWidth(std::clamp(widest + 2 * flyoutInset, flyoutWidth, std::max(flyoutWidth, room)));
     ShellPopup::Options options;
     options.placement = ShellPopup::Placement::belowAnchor;
     options.barrier = Qt::transparent;

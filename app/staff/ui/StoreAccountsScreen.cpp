@@ -24,6 +24,7 @@
 #include "ui/OutcomeHost.h"
 #include "ui/PageRefresh.h"
 #include "ui/PressScaleButton.h"
+#include "ui/ResponsiveGrid.h"
 #include "ui/StatusChip.h"
 #include "ui/theme/Palette.h"
 #include "ui/theme/TypeRamp.h"
@@ -32,6 +33,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -196,7 +198,9 @@ StoreAccountsScreen::StoreAccountsScreen(ProviderContainer &container, QWidget *
 
     auto *page = new QWidget;
     auto *column = new QVBoxLayout(page);
-    column->setContentsMargins(16, 12, 16, 16);
+    m_column = column;
+    column->setContentsMargins(ResponsivePagePadding::sidePaddingFor(width()), 12,
+                               ResponsivePagePadding::sidePaddingFor(width()), 16);
     column->setSpacing(16);
     auto *topBox = new QWidget;
     m_top = new QVBoxLayout(topBox);
@@ -371,6 +375,17 @@ QCoro::Task<> StoreAccountsScreen::runRevoke(QPointer<StoreAccountsScreen> self,
     }
     if (self && !alive.expired())
         self->setRevoking(std::nullopt);
+}
+
+void StoreAccountsScreen::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    // The page's side padding follows its width as the people bar's above
+    // it does, so that the codes and accounts line up under the bar.
+    const int side = ResponsivePagePadding::sidePaddingFor(event->size().width());
+    const QMargins m = m_column->contentsMargins();
+    if (m.left() != side)
+        m_column->setContentsMargins(side, m.top(), side, m.bottom());
 }
 
 }  // namespace quoven

@@ -2,32 +2,36 @@
 
 #include "core/texts/AppTexts.h"
 #include "shell/home/HomeShell.h"
+#include "shell/home/ShellHeaderBar.h"
 #include "support/RoomCheck.h"
 #include "support/RunTask.h"
 #include "support/SampleOwner.h"
 #include "support/SettleKit.h"
 #include "support/TestRegistry.h"
 #include "support/standin/SampleStore.h"
-#include "ui/AppCard.h"
-#include "ui/HoverLiftCard.h"
+#include "ui/Buttons.h"
+#include "ui/PaintedPieces.h"
 
 #include <QTest>
-#include <functional>
 
 using namespace quoven;
 using namespace quoven::test;
 using standin::SampleStore;
 
+// The report, dashboard and people pages over the sample store, in the shell
+// at the widths people use them (a wide window and a medium one), in both
+// languages: every text, chip and button of their tables and cards has its
+// own room, and the people pages keep to the column of the bar above them.
 class PageRoomTest : public QObject
 {
     Q_OBJECT
     std::unique_ptr<RootFixture> f;
     std::unique_ptr<SampleStore> store;
 
-    HomeShell *signInAndOpen(const QString &path, QSize size, bool english)
+    HomeShell *signInAndOpen(const QString &path, int width, bool english)
     {
         AppRoot &root = f->start();
-        root.resize(size);
+        root.resize(width, 1000);
         if (!QTest::qWaitForWindowExposed(&root))
             return nullptr;
         if (english)
@@ -41,7 +45,27 @@ class PageRoomTest : public QObject
             return nullptr;
         if (!settleLoads(*f->net))
             return nullptr;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         return shell;
+    }
+
+    // The shown widget under `root` named `name`.
+    static QWidget *shown(const QWidget *root, const QString &name)
+    {
+        for (QWidget *w : root->findChildren<QWidget *>(name))
+            if (w->isVisible())
+                return w;
+        return nullptr;
+    }
+
+    static void addWidthsAndLanguages(const char *page, const QString &path, const QString &table,
+                                      const QStringList &endInEllipsis = {})
+    {
+        for (const int width : {1600, 950}) {
+            for (const bool english : {false, true})
+                QTest::addRow("%s %d %s", page, width, english ? "en" : "vi")
+                    << path << width << english << table << endInEllipsis;
+        }
     }
 
 private Q_SLOTS:
@@ -57,53 +81,105 @@ private Q_SLOTS:
         store.reset();
     }
 
-    void probe_data()
+    // Each page's tables and cards: none of their texts cut (one that ends
+    // in an ellipsis by its design named), none over or touching another,
+    // none out of its box. `table` names a table the page must show, so a
+    // page that did not load fails rather than passing with nothing on it.
+    void everyTableAndCardHasItsRoom_data()
     {
         QTest::addColumn<QString>("path");
         QTest::addColumn<int>("width");
         QTest::addColumn<bool>("english");
-        for (const char *path : {"/dashboard", "/reports", "/reports/analytics", "/reports/inventory-runway", "/staff-activity",
-                                 "/tickets", "/hr/schedule", "/staff"})
-            for (int width : {1600, 950})
-                for (bool english : {false, true})
-                    QTest::addRow("%s %d %s", path, width, english ? "en" : "vi") << QString::fromLatin1(path) << width << english;
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QStringList>("endInEllipsis");
+        // A recent order's items take what the fixed columns leave and end
+        // in an ellipsis there.
+        addWidthsAndLanguages("dashboard", QStringLiteral("/dashboard"), QStringLiteral("dashboardKpi0"),
+                              {QStringLiteral("recentOrderSummary")});
+        addWidthsAndLanguages("reports", QStringLiteral("/reports"), QStringLiteral("sales-summary"));
+        addWidthsAndLanguages("analytics", QStringLiteral("/reports/analytics"), QStringLiteral("ca-tieu-de"));
+        addWidthsAndLanguages("forecast", QStringLiteral("/reports/inventory-runway"), QStringLiteral("kho-tieu-de"));
+        addWidthsAndLanguages("activity", QStringLiteral("/staff-activity"), QStringLiteral("activity-list"));
     }
-    void probe()
+    void everyTableAndCardHasItsRoom()
     {
         QFETCH(QString, path);
         QFETCH(int, width);
         QFETCH(bool, english);
-        HomeShell *shell = signInAndOpen(path, QSize(width, 1000), english);
+        QFETCH(QString, table);
+        QFETCH(QStringList, endInEllipsis);
+        HomeShell *shell = signInAndOpen(path, width, english);
         QVERIFY(shell);
         QWidget *page = shell->page();
-        QStringList faults;
-        QList<QWidget *> frames;
-        for (QWidget *w : page->findChildren<QWidget *>()) {
-            if (!w->isVisible())
-                continue;
-            if (qobject_cast<AppCard *>(w) || qobject_cast<HoverLiftCard *>(w) || w->inherits("quoven::ReportCardBox"))
-                frames << w;
-        }
-        for (QWidget *frame : frames) {
-            const QString fault = roomFaultIn(frame);
-            if (!fault.isEmpty())
-                faults << QStringLiteral("%1 (%2): %3").arg(QString::fromLatin1(frame->metaObject()->className()), frame->objectName(), fault);
-        }
-        const QString pageFault = roomFaultsIn(page).join(QStringLiteral("\n  "));
-        if (qEnvironmentVariableIsSet("RC_DUMP")) {
-            std::function<void(QWidget *, int)> dump = [&](QWidget *w, int depth) {
-                if (depth > 14 || !w->isVisible())
-                    return;
-                qWarning().noquote() << QString(depth * 2, u' ') + QString::fromLatin1(w->metaObject()->className()) << w->objectName()
-                                     << QRect(w->mapTo(shell, QPoint()), w->size());
-                for (QObject *o : w->children())
-                    if (auto *c = qobject_cast<QWidget *>(o))
-                        dump(c, depth + 1);
-            };
-            dump(shell->page()->parentWidget(), 0);
-        }
-        qWarning().noquote() << "PAGE" << path << width << english << "frames" << frames.size() << "\n  "
-                             << faults.join(QStringLiteral("\n  ")) << "\n  page:" << pageFault;
+        QWidget *named = nullptr;
+        QTRY_VERIFY2((named = shown(page, table)), qPrintable(table));
+        if (const auto *painted = dynamic_cast<const PaintedPieces *>(named))
+            QVERIFY2(!painted->paintedPieces().isEmpty(), qPrintable(table + QStringLiteral(" paints nothing")));
+        RoomRules rules;
+        rules.endInEllipsis = endInEllipsis;
+        const QStringList faults = roomFaultsIn(page, rules);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+    }
+
+    // The bell's list: each kind's label whole on its line beside its count.
+    void bellRowsHaveTheirRoom_data()
+    {
+        QTest::addColumn<bool>("english");
+        QTest::newRow("vi") << false;
+        QTest::newRow("en") << true;
+    }
+    void bellRowsHaveTheirRoom()
+    {
+        QFETCH(bool, english);
+        HomeShell *shell = signInAndOpen(QStringLiteral("/dashboard"), 1600, english);
+        QVERIFY(shell);
+        QWidget *bell = shell->header()->bell();
+        QTRY_VERIFY(static_cast<GlyphButton *>(bell)->hasDot());
+        QTest::mouseClick(bell, Qt::LeftButton);
+        QWidget *flyout = nullptr;
+        QTRY_VERIFY((flyout = shell->window()->findChild<QWidget *>(QStringLiteral("attentionFlyout"))));
+        QTRY_VERIFY(flyout->isVisible());
+        // The sample store has contracts running out: the longest label.
+        QVERIFY(flyout->findChild<QWidget *>(QStringLiteral("attentionRow-expiringDocs")));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        const QStringList faults = roomFaultsIn(flyout);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+    }
+
+    // The people pages under the people bar: their texts, chips, buttons
+    // and cards stay within the bar's column, as the profile page's do, and
+    // each has its room.
+    void peoplePagesKeepToTheBarsColumn_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("english");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QStringList>("endInEllipsis");
+        addWidthsAndLanguages("tickets", QStringLiteral("/tickets"), QStringLiteral("ticketsView"));
+        addWidthsAndLanguages("shifts", QStringLiteral("/hr/schedule"), QStringLiteral("roster-body"));
+        addWidthsAndLanguages("accounts", QStringLiteral("/staff"), QStringLiteral("store-account-acc-owner-1"));
+    }
+    void peoplePagesKeepToTheBarsColumn()
+    {
+        QFETCH(QString, path);
+        QFETCH(int, width);
+        QFETCH(bool, english);
+        QFETCH(QString, table);
+        HomeShell *shell = signInAndOpen(path, width, english);
+        QVERIFY(shell);
+        QWidget *page = shell->page();
+        QTRY_VERIFY2(shown(page, table), qPrintable(table));
+        // The bar's column: where its pills start, as far from the page's
+        // right edge.
+        QWidget *links = shown(page, QStringLiteral("hrAreaLinks"));
+        QVERIFY(links);
+        const QRect column(links->mapTo(page, QPoint()), links->size());
+        QVERIFY2(column.left() > 0 && column.right() < page->width() - 1, qPrintable(room::boxText(column)));
+        RoomRules rules;
+        rules.column = column;
+        const QStringList faults = roomFaultsIn(page, rules);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
     }
 };
 
