@@ -80,14 +80,19 @@ inline QString outOf(const QRect &held, const QWidget *holder)
     return QStringLiteral("%1 (%2)").arg(QString::fromLatin1(holder->metaObject()->className()), boxText(holder->rect()));
 }
 
-// The part of `box` (in `widget`) that shows in `frame`, in the frame: what
-// every scroll viewport between them leaves in view.
+// The part of `box` (in `widget`) that shows across in `frame`, in the
+// frame: what every scroll viewport between them leaves in view across. A
+// pill scrolled past its strip's end lies under nothing beside the strip;
+// a row below a page's fold is still on the page, and is still measured.
 inline QRect shownPart(const QWidget *widget, QRect box, const QWidget *frame)
 {
     for (const QWidget *w = widget; w != frame && w->parentWidget(); w = w->parentWidget()) {
         box.translate(w->pos());
-        if (scrolls(w->parentWidget()))
-            box &= w->parentWidget()->rect();
+        if (scrolls(w->parentWidget())) {
+            const QRect view = w->parentWidget()->rect();
+            box.setLeft(std::max(box.left(), view.left()));
+            box.setRight(std::min(box.right(), view.right()));
+        }
     }
     return box;
 }
@@ -214,8 +219,7 @@ inline QStringList roomFaultsIn(const QWidget *frame, const RoomRules &rules = {
                           .arg(column->left())
                           .arg(column->right());
     }
-    // Side by side, each piece counts as far as it shows: a pill scrolled
-    // under its strip's end lies under nothing beside the strip.
+    // Side by side, each piece counts as far across as it shows.
     for (Piece &piece : pieces) {
         const QRect shown = room::shownPart(piece.widget, QRect(QPoint(), piece.widget->size()), frame);
         piece.box &= shown;
