@@ -1,12 +1,19 @@
 #include "ui/PaintedPieces.h"
 
-#include <QFontMetrics>
+#include <QFontMetricsF>
+
+#include <cmath>
 
 namespace quoven {
 
-PaintedPiece paintedTextPiece(const QFontMetrics &metrics, const QString &text, const QRect &box, int alignment)
+int wholeTextWidth(const QFont &font, const QString &text)
 {
-    const int width = metrics.horizontalAdvance(text);
+    return int(std::ceil(QFontMetricsF(font).horizontalAdvance(text)));
+}
+
+PaintedPiece paintedTextPiece(const QFont &font, const QString &text, const QRect &box, int alignment)
+{
+    const int width = wholeTextWidth(font, text);
     int left = box.left();
     if (alignment & Qt::AlignRight)
         left = box.right() + 1 - width;

@@ -4,7 +4,7 @@
 #include <QRect>
 #include <QString>
 
-class QFontMetrics;
+class QFont;
 
 namespace quoven {
 
@@ -29,8 +29,13 @@ public:
     virtual QList<PaintedPiece> paintedPieces() const = 0;
 };
 
-// The piece of a one-line `text` laid into `box` by `alignment` (left, right
-// or centred across; the box's height down).
-PaintedPiece paintedTextPiece(const QFontMetrics &metrics, const QString &text, const QRect &box, int alignment);
+// The piece of a one-line `text` in `font` laid into `box` by `alignment`
+// (left, right or centred across; the box's height down). Its ink is the
+// text's advance rounded up: a box a fraction narrower already ends the
+// text in an ellipsis.
+PaintedPiece paintedTextPiece(const QFont &font, const QString &text, const QRect &box, int alignment);
+
+// The whole pixels a one-line text needs so as not to end in an ellipsis.
+int wholeTextWidth(const QFont &font, const QString &text);
 
 }  // namespace quoven

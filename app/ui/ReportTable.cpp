@@ -3,11 +3,13 @@
 #include "ui/theme/Palette.h"
 #include "ui/theme/TypeRamp.h"
 #include "ui/FieldFrame.h"
+#include "ui/PaintedPieces.h"
 
 #include <QLayout>
 #include <QPainter>
 
 #include <algorithm>
+#include <functional>
 
 namespace quoven {
 
@@ -24,6 +26,12 @@ StyledLabel::StyledLabel(const QString &text, bool bold, const QColor &colour, b
     setAlignment((alignEnd ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     setToolTip(text);
+}
+
+QSize StyledLabel::sizeHint() const
+{
+    const QMargins m = contentsMargins();
+    return {wholeTextWidth(font(), text()) + m.left() + m.right() + 2 * margin(), QLabel::sizeHint().height()};
 }
 
 QSize StyledLabel::minimumSizeHint() const
@@ -77,8 +85,21 @@ QList<QPair<int, int>> tableColumnSpans(int width, const QList<int> &flexes, con
     }
     QList<double> widths(n, 0.0);
     if (floorSum > room) {
+        // The widest needs give way first: every floor above one cap is cut
+        // to it, the cap chosen so that the floors fill the room. A long
+        // name ends in an ellipsis; the headings and figures keep theirs.
+        QList<int> sorted = floor;
+        std::sort(sorted.begin(), sorted.end(), std::greater<int>());
+        double cap = 0;
+        int below = floorSum;
+        for (qsizetype k = 0; k < n; ++k) {
+            below -= sorted.at(k);
+            cap = double(room - below) / double(k + 1);
+            if (k + 1 == n || cap >= sorted.at(k + 1))
+                break;
+        }
         for (qsizetype i = 0; i < n; ++i)
-            widths[i] = double(room) * floor[i] / floorSum;
+            widths[i] = std::max(0.0, std::min(double(floor.at(i)), cap));
     } else {
         // Columns whose share falls below their floor keep the floor; the
         // others share what is left, until no share falls below its floor.

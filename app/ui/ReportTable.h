@@ -16,6 +16,9 @@ class StyledLabel final : public QLabel
 public:
     StyledLabel(const QString &text, bool bold, const QColor &colour, bool alignEnd = false, double size = 13,
                 QWidget *parent = nullptr);
+    // As wide as the whole text needs: the width its column keeps for it
+    // where the table has the room.
+    QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
 protected:
@@ -36,8 +39,8 @@ StyledLabel *tableHeaderCell(const QString &text, bool alignEnd = false, QWidget
 // `pad` across, `gap` apart, sharing the width by `flexes`. A column is not
 // made narrower than its floor (what its heading and cells need) while the
 // floors fit: the room it needs comes from the columns that have more than
-// they need. When the floors alone do not fit, each column gets its floor's
-// share of the width.
+// they need. When the floors alone do not fit, the widest give way first:
+// they are cut to one cap that makes the floors fill the width.
 QList<QPair<int, int>> tableColumnSpans(int width, const QList<int> &flexes, const QList<int> &floors = {},
                                         int pad = 4, int gap = 10);
 

@@ -3,6 +3,7 @@
 #include "ui/Buttons.h"
 #include "ui/PaintedPieces.h"
 #include "ui/StatusChip.h"
+#include "ui/ValueMotion.h"
 
 #include <QFontMetrics>
 #include <QAbstractScrollArea>
@@ -45,6 +46,13 @@ inline bool oneLine(const QLabel *label)
         return false;
     return label->textFormat() == Qt::PlainText
            || (label->textFormat() == Qt::AutoText && !Qt::mightBeRichText(label->text()));
+}
+
+// A key figure drawn shrunk to its label's width: whole, only smaller.
+inline bool shrunkToFit(const QLabel *label)
+{
+    const auto *figure = qobject_cast<const CountUpNumber *>(label);
+    return figure && figure->fitScale() < 1.0;
 }
 
 // The room a label's text is laid into, in the label.
@@ -142,8 +150,8 @@ inline QStringList roomFaultsIn(const QWidget *frame, const RoomRules &rules = {
         if (shown(label) && !label->text().isEmpty()) {
             const QRect box(label->mapTo(frame, QPoint()), label->size());
             QRect ink = box;
-            if (room::oneLine(label) && !rules.endInEllipsis.contains(label->objectName())) {
-                const PaintedPiece text = paintedTextPiece(label->fontMetrics(), label->text(), room::textBox(label),
+            if (room::oneLine(label) && !room::shrunkToFit(label) && !rules.endInEllipsis.contains(label->objectName())) {
+                const PaintedPiece text = paintedTextPiece(label->font(), label->text(), room::textBox(label),
                                                            int(label->alignment()));
                 ink = inFrame(label, text.ink);
             }
@@ -182,7 +190,8 @@ inline QStringList roomFaultsIn(const QWidget *frame, const RoomRules &rules = {
                 .arg(label->height())
                 .arg(room::neededHeight(label))
                 .arg(label->width());
-        if ((label && room::oneLine(label) && !rules.endInEllipsis.contains(label->objectName())) || piece.painted) {
+        if ((label && room::oneLine(label) && !room::shrunkToFit(label) && !rules.endInEllipsis.contains(label->objectName()))
+            || piece.painted) {
             const int given = label ? room::textBox(label).width() : piece.box.width();
             if (piece.ink.width() > given)
                 faults << QStringLiteral("\"%1\" is cut: its line needs %2 px, it is given %3")

@@ -345,7 +345,7 @@ void PaintedReportTable::placeColumns(int width)
 int PaintedReportTable::cellFloor(const PaintedTableCell &cell)
 {
     switch (cell.kind) {
-    case PaintedTableCell::Kind::text: return QFontMetrics(paintedCellFont(cell)).horizontalAdvance(cell.text);
+    case PaintedTableCell::Kind::text: return wholeTextWidth(paintedCellFont(cell), cell.text);
     case PaintedTableCell::Kind::chip: return cellSize(cell).width();
     case PaintedTableCell::Kind::weeklyBars: return 0;
     case PaintedTableCell::Kind::indexBar:
@@ -408,7 +408,7 @@ QList<PaintedPiece> PaintedReportTable::paintedPieces() const
             switch (cell.kind) {
             case PaintedTableCell::Kind::text:
                 if (!cell.text.isEmpty())
-                    pieces.append(paintedTextPiece(QFontMetrics(paintedCellFont(cell)), cell.text, box,
+                    pieces.append(paintedTextPiece(paintedCellFont(cell), cell.text, box,
                                                    cell.alignEnd ? Qt::AlignRight : Qt::AlignLeft));
                 break;
             case PaintedTableCell::Kind::chip:
@@ -423,7 +423,7 @@ QList<PaintedPiece> PaintedReportTable::paintedPieces() const
                 const QRect track = indexTrackBox(box);
                 if (track.width() > 0)
                     pieces.append({QStringLiteral("track"), track, track});
-                pieces.append(paintedTextPiece(QFontMetrics(paintedCellFont(cell)), cell.text, amount, Qt::AlignRight));
+                pieces.append(paintedTextPiece(paintedCellFont(cell), cell.text, amount, Qt::AlignRight));
                 break;
             }
             }

@@ -253,13 +253,13 @@ public:
     int wholeWidth() const
     {
         const int chipW = QFontMetrics(countFont()).horizontalAdvance(countText()) + 16;
-        return int(squareBox().right()) + 10 + QFontMetrics(labelFont()).horizontalAdvance(m_label) + 8 + chipW + 8;
+        return int(squareBox().right()) + 10 + wholeTextWidth(labelFont(), m_label) + 8 + chipW + 8;
     }
 
     QList<PaintedPiece> paintedPieces() const override
     {
         const QRect chip = chipBox().toAlignedRect();
-        return {paintedTextPiece(QFontMetrics(labelFont()), m_label, labelBox().toRect(), Qt::AlignLeft),
+        return {paintedTextPiece(labelFont(), m_label, labelBox().toRect(), Qt::AlignLeft),
                 {countText(), chip, chip}};
     }
 
