@@ -1,11 +1,9 @@
 #include "RootTestKit.h"
 
 #include "core/texts/AppTexts.h"
-#include "shell/home/HomeShell.h"
 #include "shell/home/ShellHeaderBar.h"
 #include "support/RoomCheck.h"
 #include "support/RunTask.h"
-#include "support/SampleOwner.h"
 #include "support/SettleKit.h"
 #include "support/TestRegistry.h"
 #include "support/standin/SampleStore.h"
@@ -30,20 +28,10 @@ class PageRoomTest : public QObject
 
     HomeShell *signInAndOpen(const QString &path, int width, bool english)
     {
-        AppRoot &root = f->start();
-        root.resize(width, 1000);
-        if (!QTest::qWaitForWindowExposed(&root))
-            return nullptr;
         if (english)
             runTask(setAppLocale(f->container(), AppLocale(u"en")));
-        signInSampleOwner(*f->net, *store);
-        if (!QTest::qWaitFor([this] { return f->root->findChild<HomeShell *>() != nullptr; }))
-            return nullptr;
-        root.router().go(path);
-        auto *shell = f->root->findChild<HomeShell *>();
-        if (!QTest::qWaitFor([shell, path] { return shell->location() == path && shell->page(); }))
-            return nullptr;
-        if (!settleLoads(*f->net))
+        HomeShell *shell = f->openAsSampleOwner(*store, path, QSize(width, 1000));
+        if (!shell || !settleLoads(*f->net))
             return nullptr;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         return shell;
