@@ -113,6 +113,10 @@ struct RoomRules
     // The span across (in the frame) that the frame's content keeps within:
     // the column its page gives it.
     std::optional<QRect> column;
+    // Object names of cards that run the column's whole width, as the rows
+    // above them do (a toolbar, the page's bar): a card that stops short
+    // leaves those rows running past its edge.
+    QStringList spanColumn;
     // Object names of one-line texts that end in an ellipsis when longer
     // than the room their row gives them (a summary taking what the fixed
     // columns leave).
@@ -129,7 +133,8 @@ struct RoomRules
 // other (a button's own label); two on one line touch when their inks (a
 // text where its alignment puts it in its box) are less than
 // room::minimumGap apart. With a column in the rules, a piece reaching out
-// of it is a fault too. Each fault found, in that order.
+// of it is a fault too, and so is a card named to span the column whose
+// edges are not the column's. Each fault found, in that order.
 inline QStringList roomFaultsIn(const QWidget *frame, const RoomRules &rules = {})
 {
     QStringList faults;
@@ -227,6 +232,24 @@ inline QStringList roomFaultsIn(const QWidget *frame, const RoomRules &rules = {
                           .arg(piece.name, room::boxText(piece.box))
                           .arg(column->left())
                           .arg(column->right());
+    }
+    if (const std::optional<QRect> &column = rules.column) {
+        for (const QString &name : rules.spanColumn) {
+            bool found = false;
+            for (const QWidget *card : frame->findChildren<QWidget *>(name)) {
+                if (!shown(card))
+                    continue;
+                found = true;
+                const QRect box(card->mapTo(frame, QPoint()), card->size());
+                if (box.left() != column->left() || box.right() != column->right())
+                    faults << QStringLiteral("\"%1\" at %2 does not span the column %3 to %4")
+                                  .arg(name, room::boxText(box))
+                                  .arg(column->left())
+                                  .arg(column->right());
+            }
+            if (!found)
+                faults << QStringLiteral("no \"%1\" shows to span the column").arg(name);
+        }
     }
     // Side by side, each piece counts as far across as it shows.
     for (Piece &piece : pieces) {

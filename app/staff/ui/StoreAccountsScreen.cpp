@@ -24,7 +24,6 @@
 #include "ui/OutcomeHost.h"
 #include "ui/PageRefresh.h"
 #include "ui/PressScaleButton.h"
-#include "ui/ResponsiveGrid.h"
 #include "ui/StatusChip.h"
 #include "ui/theme/Palette.h"
 #include "ui/theme/TypeRamp.h"
@@ -33,7 +32,6 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
-#include <QResizeEvent>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -198,9 +196,8 @@ StoreAccountsScreen::StoreAccountsScreen(ProviderContainer &container, QWidget *
 
     auto *page = new QWidget;
     auto *column = new QVBoxLayout(page);
-    m_column = column;
-    column->setContentsMargins(ResponsivePagePadding::sidePaddingFor(width()), 12,
-                               ResponsivePagePadding::sidePaddingFor(width()), 16);
+    // The sides follow the scroll area's width (padSidesBesideBar below).
+    column->setContentsMargins(0, 12, 0, 16);
     column->setSpacing(16);
     auto *topBox = new QWidget;
     m_top = new QVBoxLayout(topBox);
@@ -246,6 +243,9 @@ StoreAccountsScreen::StoreAccountsScreen(ProviderContainer &container, QWidget *
     // repaints instead of moving pixels that the shell's header overlaps
     // (they left fragments of the rows under its date).
     QScrollArea *scroll = plainVerticalScroll(page);
+    // The codes and accounts line up under the people bar above, which has
+    // no scroll bar beside it.
+    padSidesBesideBar(scroll);
     m_refresh = new PageRefresh(
         container,
         [c]() -> QCoro::Task<> {
@@ -375,17 +375,6 @@ QCoro::Task<> StoreAccountsScreen::runRevoke(QPointer<StoreAccountsScreen> self,
     }
     if (self && !alive.expired())
         self->setRevoking(std::nullopt);
-}
-
-void StoreAccountsScreen::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    // The page's side padding follows its width as the people bar's above
-    // it does, so that the codes and accounts line up under the bar.
-    const int side = ResponsivePagePadding::sidePaddingFor(event->size().width());
-    const QMargins m = m_column->contentsMargins();
-    if (m.left() != side)
-        m_column->setContentsMargins(side, m.top(), side, m.bottom());
 }
 
 }  // namespace quoven

@@ -32,9 +32,6 @@ public:
     // Revokes at once (there is no confirmation); one revoke at a time.
     void revokeInviteWithFeedback(const Invite &invite);
 
-protected:
-    void resizeEvent(QResizeEvent *event) override;
-
 private:
     bool canWriteHr() const;
     void rebuildTop();
@@ -44,7 +41,6 @@ private:
 
     ProviderContainer &m_container;
     AppLocalizations m_texts;
-    QVBoxLayout *m_column;
     QVBoxLayout *m_top;
     QPointer<OpenInvitesPanel> m_open;
     QPointer<InviteHistoryPanel> m_history;

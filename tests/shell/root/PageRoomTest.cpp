@@ -136,7 +136,8 @@ private Q_SLOTS:
 
     // The people pages under the people bar: their texts, chips, buttons
     // and cards stay within the bar's column, as the profile page's do, and
-    // each has its room.
+    // each has its room; the page's card (`table`) runs the column's whole
+    // width, as the bar and the page's toolbar do, scroll bar or not.
     void peoplePagesKeepToTheBarsColumn_data()
     {
         QTest::addColumn<QString>("path");
@@ -144,9 +145,26 @@ private Q_SLOTS:
         QTest::addColumn<bool>("english");
         QTest::addColumn<QString>("table");
         QTest::addColumn<QStringList>("endInEllipsis");
-        addWidthsAndLanguages("tickets", QStringLiteral("/tickets"), QStringLiteral("ticketsView"));
-        addWidthsAndLanguages("shifts", QStringLiteral("/hr/schedule"), QStringLiteral("roster-body"));
-        addWidthsAndLanguages("accounts", QStringLiteral("/staff"), QStringLiteral("store-account-acc-owner-1"));
+        // Below 900 px the tickets are a grid of cards, one across here.
+        const struct
+        {
+            const char *page;
+            QString path;
+            QString wideCard;
+            QString narrowCard;
+        } pages[] = {
+            {"tickets", QStringLiteral("/tickets"), QStringLiteral("ticketsMasterDetail"), QStringLiteral("ticketRow")},
+            {"shifts", QStringLiteral("/hr/schedule"), QStringLiteral("roster-card"), QStringLiteral("roster-card")},
+            {"accounts", QStringLiteral("/staff"), QStringLiteral("store-accounts-view"), QStringLiteral("store-accounts-view")},
+        };
+        for (const auto &page : pages) {
+            for (const int width : {1600, 950}) {
+                for (const bool english : {false, true})
+                    QTest::addRow("%s %d %s", page.page, width, english ? "en" : "vi")
+                        << page.path << width << english << (width >= 1600 ? page.wideCard : page.narrowCard)
+                        << QStringList();
+            }
+        }
     }
     void peoplePagesKeepToTheBarsColumn()
     {
@@ -166,6 +184,7 @@ private Q_SLOTS:
         QVERIFY2(column.left() > 0 && column.right() < page->width() - 1, qPrintable(room::boxText(column)));
         RoomRules rules;
         rules.column = column;
+        rules.spanColumn = {table};
         const QStringList faults = roomFaultsIn(page, rules);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
     }

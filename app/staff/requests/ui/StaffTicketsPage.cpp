@@ -22,6 +22,7 @@
 #include "ui/OutcomeHost.h"
 #include "ui/PageRefresh.h"
 #include "ui/PageScaffold.h"
+#include "ui/PlainScroll.h"
 #include "ui/ResponsiveGrid.h"
 #include "ui/router/PageRetext.h"
 #include "ui/theme/Palette.h"
@@ -356,6 +357,8 @@ QWidget *StaffTicketsPage::buildBody(const QList<StaffTicket> &tickets)
         };
         auto *view = new ResponsiveGrid(std::move(grid));
         view->setObjectName(QStringLiteral("ticketsGrid"));
+        // The cards line up with the filters above, which have no bar beside them.
+        padSidesBesideBar(view);
         return view;
     }
     // The selected ticket, or the first when it left the list.
