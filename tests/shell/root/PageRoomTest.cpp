@@ -46,13 +46,16 @@ class PageRoomTest : public QObject
         return nullptr;
     }
 
+    // The rows of a page at 1600 and 950 px in each language; `narrowTable`,
+    // when given, names what the page shows at 950 px instead of `table`.
     static void addWidthsAndLanguages(const char *page, const QString &path, const QString &table,
-                                      const QStringList &endInEllipsis = {})
+                                      const QStringList &endInEllipsis = {}, const QString &narrowTable = {})
     {
         for (const int width : {1600, 950}) {
             for (const bool english : {false, true})
                 QTest::addRow("%s %d %s", page, width, english ? "en" : "vi")
-                    << path << width << english << table << endInEllipsis;
+                    << path << width << english << (width < 1600 && !narrowTable.isEmpty() ? narrowTable : table)
+                    << endInEllipsis;
         }
     }
 
@@ -146,25 +149,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("table");
         QTest::addColumn<QStringList>("endInEllipsis");
         // Below 900 px the tickets are a grid of cards, one across here.
-        const struct
-        {
-            const char *page;
-            QString path;
-            QString wideCard;
-            QString narrowCard;
-        } pages[] = {
-            {"tickets", QStringLiteral("/tickets"), QStringLiteral("ticketsMasterDetail"), QStringLiteral("ticketRow")},
-            {"shifts", QStringLiteral("/hr/schedule"), QStringLiteral("roster-card"), QStringLiteral("roster-card")},
-            {"accounts", QStringLiteral("/staff"), QStringLiteral("store-accounts-view"), QStringLiteral("store-accounts-view")},
-        };
-        for (const auto &page : pages) {
-            for (const int width : {1600, 950}) {
-                for (const bool english : {false, true})
-                    QTest::addRow("%s %d %s", page.page, width, english ? "en" : "vi")
-                        << page.path << width << english << (width >= 1600 ? page.wideCard : page.narrowCard)
-                        << QStringList();
-            }
-        }
+        addWidthsAndLanguages("tickets", QStringLiteral("/tickets"), QStringLiteral("ticketsMasterDetail"), {},
+                              QStringLiteral("ticketRow"));
+        addWidthsAndLanguages("shifts", QStringLiteral("/hr/schedule"), QStringLiteral("roster-card"));
+        addWidthsAndLanguages("accounts", QStringLiteral("/staff"), QStringLiteral("store-accounts-view"));
     }
     void peoplePagesKeepToTheBarsColumn()
     {
