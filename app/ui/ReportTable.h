@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QLabel>
 #include <QList>
+#include <QPair>
 #include <QWidget>
 
 namespace quoven {
@@ -15,6 +16,9 @@ class StyledLabel final : public QLabel
 public:
     StyledLabel(const QString &text, bool bold, const QColor &colour, bool alignEnd = false, double size = 13,
                 QWidget *parent = nullptr);
+    // As wide as the whole text needs: the width its column keeps for it
+    // where the table has the room.
+    QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
 protected:
@@ -31,13 +35,31 @@ QWidget *holdColumnWidth(QWidget *cell, int width);
 // A column heading: 11 px bold #576862.
 StyledLabel *tableHeaderCell(const QString &text, bool alignEnd = false, QWidget *parent = nullptr);
 
+// Where each column of a table `width` wide lies (its x and width): padded
+// `pad` across, `gap` apart, sharing the width by `flexes`. A column is not
+// made narrower than its floor (what its heading and cells need) while the
+// floors fit: the room it needs comes from the columns that have more than
+// they need. When the floors alone do not fit, the widest give way first:
+// they are cut to one cap that makes the floors fill the width.
+QList<QPair<int, int>> tableColumnSpans(int width, const QList<int> &flexes, const QList<int> &floors = {},
+                                        int pad = 4, int gap = 10);
+
 // A table row: cells sharing the width by their flexes, 10 px apart,
-// padded 4 across and 10 (8 dense) down.
+// padded 4 across and 10 (8 dense) down, each centred down the row.
 class TableRowBox final : public QWidget
 {
     Q_OBJECT
 public:
     TableRowBox(QList<QWidget *> cells, QList<int> flexes, bool dense = false, QWidget *parent = nullptr);
+
+    // Gives the rows of one table the same floors: for each column, the
+    // widest that any of their cells asks. The rows' columns line up as long
+    // as they share their flexes and floors.
+    static void shareColumnFloors(const QList<TableRowBox *> &rows);
+
+private:
+    QList<QWidget *> m_cells;
+    class TableRowLayout *m_layout;
 };
 
 // A full-width 1 px line in #EEF3F1.

@@ -9,6 +9,7 @@
 #include "ui/SpringCurve.h"
 
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QVBoxLayout>
 #include <cmath>
@@ -161,7 +162,9 @@ double CountUpNumber::fitScale() const
         return 1.0;
     // The target's width, so the scale stays put while the count runs.
     const QString widest = m_formatter ? m_formatter(m_target) : QString::number(m_target);
-    const int natural = QFontMetrics(font()).horizontalAdvance(widest);
+    // Unrounded: a figure a fraction of a pixel wider than its room would
+    // otherwise be drawn at full size and lose that fraction to the clip.
+    const double natural = QFontMetricsF(font()).horizontalAdvance(widest);
     const int room = contentsRect().width();
     if (natural <= 0 || natural <= room)
         return 1.0;

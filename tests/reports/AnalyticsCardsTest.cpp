@@ -611,7 +611,8 @@ private slots:
     }
 
     // The narrow list of weekdays: the day, the bar and the day's amount
-    // each keep their own room, also the widest amounts on the narrowest card.
+    // each keep their own room, also the widest amounts on the narrowest card;
+    // the line of averages takes the free width and ends in an ellipsis there.
     void everyWeekdayEntryHasItsOwnRoom_data()
     {
         QTest::addColumn<bool>("vietnamese");
@@ -638,7 +639,9 @@ private slots:
         for (int day = 1; day <= 7; ++day) {
             QWidget *entry = shownChild<QWidget>(&panel, QStringLiteral("thu-") + QString::number(day));
             QVERIFY(entry);
-            const QString fault = roomFaultIn(entry);
+            RoomRules rules;
+            rules.endInEllipsis = {QStringLiteral("thu-chi-tiet")};
+            const QString fault = roomFaultIn(entry, rules);
             QVERIFY2(fault.isEmpty(), qPrintable(fault));
         }
     }

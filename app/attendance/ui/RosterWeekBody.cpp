@@ -106,7 +106,10 @@ void RosterWeekBody::rebuild()
         face->setObjectName(QStringLiteral("roster-empty"));
     } else {
         QWidget *content = m_grid ? buildGrid(map, lookups) : buildList(map, lookups);
-        face = plainVerticalScroll(content, QStringLiteral("roster-scroll"));
+        QScrollArea *scroll = plainVerticalScroll(content, QStringLiteral("roster-scroll"));
+        // The cards line up with the toolbar above, which has no bar beside it.
+        padSidesBesideBar(scroll);
+        face = scroll;
     }
     if (m_face) {
         QLayoutItem *old = m_column->replaceWidget(m_face, face);
@@ -224,7 +227,9 @@ QWidget *RosterWeekBody::buildGrid(const RosterDayMap &map, const RosterLookups 
     auto *margins = new QVBoxLayout(padded);
     const int pad = pagePadding(this);
     margins->setContentsMargins(pad, 0, pad, pad);
-    margins->addWidget(new AppCard(inner, QMargins(16, 12, 16, 12), padded));
+    auto *card = new AppCard(inner, QMargins(16, 12, 16, 12), padded);
+    card->setObjectName(QStringLiteral("roster-card"));
+    margins->addWidget(card);
     margins->addStretch(1);
     return padded;
 }
@@ -275,7 +280,9 @@ QWidget *RosterWeekBody::buildList(const RosterDayMap &map, const RosterLookups 
             }
             column->addWidget(dayLine);
         }
-        cards->addWidget(new AppCard(inner, QMargins(16, 12, 16, 12), padded));
+        auto *card = new AppCard(inner, QMargins(16, 12, 16, 12), padded);
+        card->setObjectName(QStringLiteral("roster-card"));
+        cards->addWidget(card);
     }
     cards->addStretch(1);
     return padded;

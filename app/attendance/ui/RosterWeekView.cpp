@@ -12,6 +12,7 @@
 #include "ui/FriendlyAsyncSettings.h"
 #include "ui/IconTextButton.h"
 #include "ui/Layout.h"
+#include "ui/ResponsiveGrid.h"
 #include "ui/WrapLayout.h"
 #include "ui/theme/Palette.h"
 
@@ -171,6 +172,12 @@ void RosterWeekView::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     placeToolbar(event->size().width());
+    // The side padding follows the view's own width, as the people bar's
+    // above it does: the window the view is built in is not the one it
+    // ends up in.
+    const int side = ResponsivePagePadding::sidePaddingFor(event->size().width());
+    m_toolbar->setContentsMargins(side, 0, side, 0);
+    m_note->setContentsMargins(side, 0, side, 0);
 }
 
 void RosterWeekView::placeToolbar(int width)

@@ -80,6 +80,10 @@ LeadTimeStepper::LeadTimeStepper(int leadDays, std::function<void(int)> onChange
                                           QStringLiteral("How long an order takes to arrive — used to decide what is critical.")),
                                  false, palette::muted, true, 12, this);
     hint->setObjectName(QStringLiteral("lead-goi-y"));
+    // The hint asks for its whole line, so that the stepper, the header's
+    // trailing part, takes that much of the card where the card has it; it
+    // still gives way (ending in an ellipsis) on a narrow one.
+    hint->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     column->addWidget(hint);
 }
 

@@ -124,6 +124,7 @@ void StockRunwayTable::addTable(bool wide)
     headerRow->setObjectName(QStringLiteral("kho-tieu-de"));
     column->addWidget(headerRow);
     column->addWidget(new HairlineDivider(m_body));
+    QList<TableRowBox *> lines{headerRow};
     for (const StockRunwayRow &row : std::as_const(m_report.items)) {
         QWidget *rate = new QWidget;
         auto *rateLines = new QVBoxLayout(rate);
@@ -152,7 +153,9 @@ void StockRunwayTable::addTable(bool wide)
         line->setObjectName(QStringLiteral("kho-") + row.inventoryItemId);
         column->addWidget(line);
         column->addWidget(new HairlineDivider(m_body));
+        lines.append(line);
     }
+    TableRowBox::shareColumnFloors(lines);
 }
 
 void StockRunwayTable::addCards()

@@ -326,17 +326,65 @@ const QPixmap &ActivityLogList::chipPixmap(ActCat kind)
     return *m_chips.insert(int(kind), picture);
 }
 
+ActivityLogList::RowParts ActivityLogList::rowParts(int index, const QRect &rect)
+{
+    const int padX = m_narrow ? 14 : 24;
+    const int spacing = QFontMetrics(activityLineFont()).lineSpacing();
+    const int textHeight = lineCountOf(m_shown.at(index)) * spacing;
+    const QSizeF chipSize = chipPixmap(rowAt(index).kind).deviceIndependentSize();
+    RowParts parts;
+    int textTop;
+    int dotTop;
+    if (m_narrow) {
+        textTop = rect.top() + 12;
+        dotTop = textTop + 4;
+    } else {
+        textTop = rect.top() + (rect.height() - textHeight) / 2;
+        dotTop = rect.top() + (rect.height() - activityDotSize) / 2;
+    }
+    const int dotLeft = rect.left() + padX;
+    parts.dot = QRect(dotLeft, dotTop, activityDotSize, activityDotSize);
+    const int textLeft = dotLeft + activityDotSize + 12;
+    parts.text = QRect(textLeft, textTop, m_measuredWidth, textHeight);
+    QPointF chipAt;
+    if (m_narrow)
+        chipAt = QPointF(textLeft, textTop + textHeight + 8);
+    else
+        chipAt = QPointF(rect.right() + 1 - padX - chipSize.width(), rect.top() + (rect.height() - chipSize.height()) / 2);
+    parts.chip = QRectF(chipAt, chipSize);
+    return parts;
+}
+
+QList<PaintedPiece> ActivityLogList::paintedPieces() const
+{
+    ensureLayout();
+    // Measuring a row in view only fills the caches its painting fills.
+    auto *self = const_cast<ActivityLogList *>(this);
+    QList<PaintedPiece> pieces;
+    const QPoint at = viewport()->pos();
+    for (int index = 0; index < m_shown.size(); ++index) {
+        const QRect rect = rowRect(index);
+        if (!viewport()->rect().contains(rect))
+            continue;
+        const RowParts parts = self->rowParts(index, rect);
+        const QRect text = parts.text.translated(at);
+        const QRect chip = parts.chip.toAlignedRect().translated(at);
+        pieces.append({lineAt(index), text, text});
+        pieces.append({m_chipLabel(rowAt(index).kind), chip, chip});
+    }
+    return pieces;
+}
+
 void ActivityLogList::paintRow(QPainter &painter, int index, const QRect &rect)
 {
     const Row &row = rowAt(index);
     const QString &text = lineAt(index);
-    const int padX = m_narrow ? 14 : 24;
     const QFont font = activityLineFont();
     const QFontMetrics metrics(font);
     const int spacing = metrics.lineSpacing();
     const int lines = lineCountOf(m_shown.at(index));
     const QPixmap &chip = chipPixmap(row.kind);
-    const QSizeF chipSize = chip.deviceIndependentSize();
+    const RowParts parts = rowParts(index, rect);
 
     painter.save();
     if (index == m_pressed) {
@@ -348,23 +396,13 @@ void ActivityLogList::paintRow(QPainter &painter, int index, const QRect &rect)
     if (index == m_hovered || index == m_pressed)
         painter.fillRect(rect, activityRowLine);
 
-    const int textHeight = lines * spacing;
-    int textTop;
-    int dotTop;
-    if (m_narrow) {
-        textTop = rect.top() + 12;
-        dotTop = textTop + 4;
-    } else {
-        textTop = rect.top() + (rect.height() - textHeight) / 2;
-        dotTop = rect.top() + (rect.height() - activityDotSize) / 2;
-    }
-    const int dotLeft = rect.left() + padX;
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     painter.setBrush(activityKindDotColour(row.kind));
-    painter.drawEllipse(QRect(dotLeft, dotTop, activityDotSize, activityDotSize));
+    painter.drawEllipse(parts.dot);
 
-    const int textLeft = dotLeft + activityDotSize + 12;
+    const int textLeft = parts.text.left();
+    const int textTop = parts.text.top();
     const int width = m_measuredWidth;
     painter.setFont(font);
     painter.setPen(palette::ink);
@@ -404,12 +442,7 @@ void ActivityLogList::paintRow(QPainter &painter, int index, const QRect &rect)
         }
     }
 
-    QPointF chipAt;
-    if (m_narrow)
-        chipAt = QPointF(textLeft, textTop + textHeight + 8);
-    else
-        chipAt = QPointF(rect.right() + 1 - padX - chipSize.width(), rect.top() + (rect.height() - chipSize.height()) / 2);
-    painter.drawPixmap(chipAt, chip);
+    painter.drawPixmap(parts.chip.topLeft(), chip);
     painter.restore();
 }
 

@@ -2,6 +2,7 @@
 
 #include "reports/ActivityLogRules.h"
 #include "ui/ChipTone.h"
+#include "ui/PaintedPieces.h"
 
 #include <QAbstractScrollArea>
 #include <QHash>
@@ -24,7 +25,7 @@ QColor activityKindDotColour(ActCat kind);
 // text (at most 3 lines on a narrow list, 2 otherwise, then an ellipsis) and
 // the kind's chip; it is at least 60 px high, tinted while hovered, shrinks
 // a little while pressed and opens its activity when released over it.
-class ActivityLogList final : public QAbstractScrollArea
+class ActivityLogList final : public QAbstractScrollArea, public PaintedPieces
 {
     Q_OBJECT
 public:
@@ -74,6 +75,9 @@ public:
     void afterNextPaint(std::function<void()> work);
 
     QSize sizeHint() const override { return {600, 400}; }
+    // The line and the chip of each row wholly in view, where they are
+    // painted (in this widget).
+    QList<PaintedPiece> paintedPieces() const override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -99,6 +103,14 @@ private:
     int rowIndexAt(const QPoint &viewportPos) const;
     void setHovered(int index);
     const QPixmap &chipPixmap(ActCat kind);
+    // Where a row's dot, line text (all its lines) and chip go in `rect`.
+    struct RowParts
+    {
+        QRect dot;
+        QRect text;
+        QRectF chip;
+    };
+    RowParts rowParts(int index, const QRect &rect);
     void paintRow(QPainter &painter, int index, const QRect &rect);
 
     std::function<QString(ActCat)> m_chipLabel;

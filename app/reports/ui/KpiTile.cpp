@@ -44,7 +44,10 @@ void KpiTile::build(const QString &label, QWidget *valueText, const KpiDelta &de
     setObjectName(QStringLiteral("kpiTile"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(20, 18, 20, 14);
-    layout->setSpacing(8);
+    // The stretch between the label and the value keeps them apart; the
+    // spacing is only the least gap, small enough that the tile's fixed
+    // height holds the value's whole line and the chip.
+    layout->setSpacing(2);
     layout->addWidget(makeReportLabel(label, 13, 400, palette::muted, 2, this));
     layout->addStretch(1);
 

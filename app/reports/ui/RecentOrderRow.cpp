@@ -27,6 +27,7 @@ RecentOrderRow::RecentOrderRow(const RecentOrder &order, const AppLocalizations 
     row->setSpacing(8);
     QLabel *number = makeReportLabel(u'#' + QString::number(order.number), 13, 700, palette::ink, 1, this);
     QLabel *summary = makeReportLabel(order.summary, 13, 400, palette::ink, 1, this);
+    summary->setObjectName(QStringLiteral("recentOrderSummary"));
     const QString place = recentOrderPlace(texts, order);
     QLabel *total = makeReportLabel(formatMoney(order.total), 13, 700, palette::ink, 1, this);
     total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

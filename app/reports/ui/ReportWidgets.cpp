@@ -1,6 +1,7 @@
 #include "reports/ui/ReportWidgets.h"
 
 #include "ui/PaintedControls.h"
+#include "ui/ReportTable.h"
 #include "ui/theme/Palette.h"
 #include "ui/theme/TypeRamp.h"
 
@@ -10,7 +11,6 @@
 #include <QHelpEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QSpacerItem>
 #include <QToolTip>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -221,6 +221,20 @@ QRect paintedCentredDown(const QRect &row, QSize size)
     return QRect(row.left(), row.top() + (row.height() - size.height()) / 2, size.width(), size.height());
 }
 
+// The amount of an index cell at its end, 84 px (less in a narrower cell).
+QRect indexAmountBox(const QRect &cell)
+{
+    const int amount = std::min(paintedAmountWidth, cell.width());
+    return QRect(cell.right() + 1 - amount, cell.top(), amount, cell.height());
+}
+
+// The track of an index cell: the width before its amount, 8 px from it.
+QRect indexTrackBox(const QRect &cell)
+{
+    const int width = std::max(0, cell.width() - std::min(paintedAmountWidth, cell.width()) - paintedTrackGap);
+    return QRect(cell.left(), cell.top() + (cell.height() - paintedTrackHeight) / 2, width, paintedTrackHeight);
+}
+
 void paintedText(QPainter &painter, const QRect &box, const PaintedTableCell &cell)
 {
     const QFont font = paintedCellFont(cell);
@@ -299,6 +313,13 @@ PaintedReportTable::PaintedReportTable(QList<int> flexes, QList<PaintedTableCell
         top += height + 1;  // the hairline under it
     }
     m_height = top;
+    for (const QList<PaintedTableCell> &row : std::as_const(m_rows)) {
+        for (qsizetype c = 0; c < row.size(); ++c) {
+            if (m_floors.size() <= c)
+                m_floors.append(0);
+            m_floors[c] = std::max(m_floors.at(c), cellFloor(row.at(c)));
+        }
+    }
     placeColumns(width());
 }
 
@@ -316,21 +337,22 @@ QSize PaintedReportTable::cellSize(const PaintedTableCell &cell)
 
 void PaintedReportTable::placeColumns(int width)
 {
-    // The same share of the width, rounding included, that a box layout of
-    // stretchable cells gives them.
-    QHBoxLayout row;
-    row.setContentsMargins(paintedRowPadX, 0, paintedRowPadX, 0);
-    row.setSpacing(paintedCellGap);
-    for (int i = 0; i < m_flexes.size(); ++i) {
-        row.addItem(new QSpacerItem(0, 0, QSizePolicy::Ignored, QSizePolicy::Fixed));
-        row.setStretch(i, std::max(1, m_flexes.at(i)));
+    // The kit's table columns: 10 px apart, none narrower than its heading
+    // and cells need while the table has the room.
+    m_columns = tableColumnSpans(width, m_flexes, m_floors, paintedRowPadX, paintedCellGap);
+}
+
+int PaintedReportTable::cellFloor(const PaintedTableCell &cell)
+{
+    switch (cell.kind) {
+    case PaintedTableCell::Kind::text: return wholeTextWidth(paintedCellFont(cell), cell.text);
+    case PaintedTableCell::Kind::chip: return cellSize(cell).width();
+    case PaintedTableCell::Kind::weeklyBars: return 0;
+    case PaintedTableCell::Kind::indexBar:
+        // The amount's box and a track at least as long as it is high.
+        return paintedAmountWidth + paintedTrackGap + paintedTrackHeight;
     }
-    row.setGeometry(QRect(0, 0, std::max(0, width), 10));
-    m_columns.clear();
-    for (int i = 0; i < row.count(); ++i) {
-        const QRect box = row.itemAt(i)->geometry();
-        m_columns.append({box.x(), box.width()});
-    }
+    return 0;
 }
 
 QRect PaintedReportTable::cellRect(int row, int column) const
@@ -366,7 +388,7 @@ QString PaintedReportTable::toolTipAt(QPoint at) const
             const PaintedTableCell &cell = m_rows.at(r).at(c);
             QRect box = cellRect(r - 1, c);
             if (cell.kind == PaintedTableCell::Kind::indexBar)
-                box.setLeft(box.right() + 1 - std::min(paintedAmountWidth, box.width()));
+                box = indexAmountBox(box);
             else if (cell.kind != PaintedTableCell::Kind::text)
                 continue;
             if (box.contains(at))
@@ -374,6 +396,40 @@ QString PaintedReportTable::toolTipAt(QPoint at) const
         }
     }
     return {};
+}
+
+QList<PaintedPiece> PaintedReportTable::paintedPieces() const
+{
+    QList<PaintedPiece> pieces;
+    for (int r = 0; r < m_rows.size(); ++r) {
+        for (int c = 0; c < m_rows.at(r).size() && c < m_columns.size(); ++c) {
+            const PaintedTableCell &cell = m_rows.at(r).at(c);
+            const QRect box = cellRect(r - 1, c);
+            switch (cell.kind) {
+            case PaintedTableCell::Kind::text:
+                if (!cell.text.isEmpty())
+                    pieces.append(paintedTextPiece(paintedCellFont(cell), cell.text, box,
+                                                   cell.alignEnd ? Qt::AlignRight : Qt::AlignLeft));
+                break;
+            case PaintedTableCell::Kind::chip:
+                pieces.append({cell.text, box, QRect(box.topLeft(), cellSize(cell))});
+                break;
+            case PaintedTableCell::Kind::weeklyBars:
+                if (!cell.weekly.isEmpty())
+                    pieces.append({QStringLiteral("weekly bars"), box, box});
+                break;
+            case PaintedTableCell::Kind::indexBar: {
+                const QRect amount = indexAmountBox(box);
+                const QRect track = indexTrackBox(box);
+                if (track.width() > 0)
+                    pieces.append({QStringLiteral("track"), track, track});
+                pieces.append(paintedTextPiece(paintedCellFont(cell), cell.text, amount, Qt::AlignRight));
+                break;
+            }
+            }
+        }
+    }
+    return pieces;
 }
 
 QSize PaintedReportTable::sizeHint() const
@@ -460,10 +516,7 @@ void PaintedReportTable::paintEvent(QPaintEvent *event)
                 break;
             }
             case PaintedTableCell::Kind::indexBar: {
-                const int amount = std::min(paintedAmountWidth, box.width());
-                const int trackWidth = std::max(0, box.width() - amount - paintedTrackGap);
-                const QRectF track(box.left(), box.top() + (box.height() - paintedTrackHeight) / 2, trackWidth,
-                                   paintedTrackHeight);
+                const QRectF track(indexTrackBox(box));
                 painter.save();
                 painter.setRenderHint(QPainter::Antialiasing);
                 painter.setPen(Qt::NoPen);
@@ -475,7 +528,7 @@ void PaintedReportTable::paintEvent(QPaintEvent *event)
                                             4, 4);
                 }
                 painter.restore();
-                paintedText(painter, QRect(box.right() + 1 - amount, box.top(), amount, box.height()), cell);
+                paintedText(painter, indexAmountBox(box), cell);
                 break;
             }
             }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/ChipTone.h"
+#include "ui/PaintedPieces.h"
 
 #include <QColor>
 #include <QLabel>
@@ -128,11 +129,12 @@ struct PaintedTableCell
 };
 
 // A report table painted by one widget instead of a widget per cell: the
-// heading row and the rows share the width by their flexes, 10 px apart,
+// heading row and the rows share the width by their flexes, 10 px apart
+// (the kit's tableColumnSpans, none narrower than its cells need),
 // padded 4 across and 10 down, each row under a 1 px hairline; a row is as
 // high as its highest cell. A text cell's whole text is its tooltip, as a
 // table label's is.
-class PaintedReportTable final : public QWidget
+class PaintedReportTable final : public QWidget, public PaintedPieces
 {
     Q_OBJECT
 public:
@@ -146,6 +148,8 @@ public:
     QRect cellRect(int row, int column) const;
     // The text shown as the tooltip at `at`, empty where there is none.
     QString toolTipAt(QPoint at) const;
+    // Every cell's text, chip, bars and track where they are painted.
+    QList<PaintedPiece> paintedPieces() const override;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -162,12 +166,15 @@ protected:
 
 private:
     static QSize cellSize(const PaintedTableCell &cell);
+    // The width a cell needs to show whole.
+    static int cellFloor(const PaintedTableCell &cell);
     void placeColumns(int width);
 
     QList<int> m_flexes;
     QList<QList<PaintedTableCell>> m_rows;  // the heading first
     QList<int> m_rowTops;
     QList<int> m_rowHeights;
+    QList<int> m_floors;               // what each column's cells need
     QList<QPair<int, int>> m_columns;  // x and width of each column
     int m_height = 0;
 };

@@ -128,6 +128,7 @@ ShiftAnalysisTable::ShiftAnalysisTable(const ShiftAnalysis &analysis, const AppL
                 headerRow->setObjectName(QStringLiteral("ca-tieu-de"));
                 lines->addWidget(headerRow);
                 lines->addWidget(new HairlineDivider(box));
+                QList<TableRowBox *> rows{headerRow};
                 const auto cell = [](const QString &text, bool bold = false) {
                     return new StyledLabel(text, bold, palette::ink, true, 13);
                 };
@@ -149,6 +150,7 @@ ShiftAnalysisTable::ShiftAnalysisTable(const ShiftAnalysis &analysis, const AppL
                     auto *line = new TableRowBox(cells, flexes, false, box);
                     line->setObjectName(QStringLiteral("ca-") + row.shiftId);
                     lines->addWidget(line);
+                    rows.append(line);
                     lines->addWidget(new HairlineDivider(box));
                 }
                 QList<QWidget *> outside{new StyledLabel(outsideName, true, palette::ink, false, 13)};
@@ -163,6 +165,8 @@ ShiftAnalysisTable::ShiftAnalysisTable(const ShiftAnalysis &analysis, const AppL
                 auto *outsideRow = new TableRowBox(outside, flexes, false, box);
                 outsideRow->setObjectName(QStringLiteral("ca-ngoai"));
                 lines->addWidget(outsideRow);
+                rows.append(outsideRow);
+                TableRowBox::shareColumnFloors(rows);
                 return box;
             }
             for (const ShiftAnalysisRow &row : data.shifts) {

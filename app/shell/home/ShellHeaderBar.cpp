@@ -17,6 +17,7 @@
 #include "ui/Icons.h"
 #include "ui/InputFormatters.h"
 #include "ui/Initials.h"
+#include "ui/PaintedPieces.h"
 #include "ui/SearchField.h"
 
 #include <QStyledItemDelegate>
@@ -235,7 +236,7 @@ AttentionLook attentionLook(AttentionKind kind)
     return {"", "", "", palette::ink};
 }
 
-class AttentionRow final : public PressScaleButton
+class AttentionRow final : public PressScaleButton, public PaintedPieces
 {
 public:
     AttentionRow(const AttentionItem &item, bool vietnamese, QWidget *parent)
@@ -250,6 +251,20 @@ public:
         connect(this, &PressScaleButton::statesChanged, this, qOverload<>(&QWidget::update));
     }
 
+    // The width that shows the label whole on its line beside the count.
+    int wholeWidth() const
+    {
+        const int chipW = QFontMetrics(countFont()).horizontalAdvance(countText()) + 16;
+        return int(squareBox().right()) + 10 + wholeTextWidth(labelFont(), m_label) + 8 + chipW + 8;
+    }
+
+    QList<PaintedPiece> paintedPieces() const override
+    {
+        const QRect chip = chipBox().toAlignedRect();
+        return {paintedTextPiece(labelFont(), m_label, labelBox().toRect(), Qt::AlignLeft),
+                {countText(), chip, chip}};
+    }
+
 protected:
     void paintEvent(QPaintEvent *) override
     {
@@ -260,27 +275,39 @@ protected:
             p.setBrush(palette::pageBackground);
             p.drawRoundedRect(rect(), 10, 10);
         }
-        const QRectF square(8, 6, 34, 34);
+        const QRectF square = squareBox();
         p.setBrush(palette::withOpacity(m_look.colour, 0.12));
         p.drawRoundedRect(square, 10, 10);
         paintShellGlyph(p, QString::fromLatin1(m_look.icon), square.adjusted(9, 9, -9, -9), m_look.colour);
-        const QString count = QString::number(m_item.count);
-        p.setFont(appFont(12, 600));
-        const int chipW = p.fontMetrics().horizontalAdvance(count) + 16;
-        const QRectF chip(width() - 8 - chipW, (height() - 22) / 2.0, chipW, 22);
+        const QRectF chip = chipBox();
         p.setBrush(palette::withOpacity(m_look.colour, 0.14));
         p.drawRoundedRect(chip, 11, 11);
+        p.setFont(countFont());
         p.setPen(m_look.colour);
-        p.drawText(chip, Qt::AlignCenter, count);
+        p.drawText(chip, Qt::AlignCenter, countText());
         p.setPen(palette::ink);
-        p.setFont(appFont(13, 600));
-        const double x = square.right() + 10;
-        const double w = chip.left() - 8 - x;
-        p.drawText(QRectF(x, 0, w, height()), Qt::AlignLeft | Qt::AlignVCenter,
-                   p.fontMetrics().elidedText(m_label, Qt::ElideRight, int(w)));
+        p.setFont(labelFont());
+        const QRectF label = labelBox();
+        p.drawText(label, Qt::AlignLeft | Qt::AlignVCenter,
+                   p.fontMetrics().elidedText(m_label, Qt::ElideRight, int(label.width())));
     }
 
 private:
+    static QFont countFont() { return appFont(12, 600); }
+    static QFont labelFont() { return appFont(13, 600); }
+    static QRectF squareBox() { return {8, 6, 34, 34}; }
+    QString countText() const { return QString::number(m_item.count); }
+    QRectF chipBox() const
+    {
+        const int chipW = QFontMetrics(countFont()).horizontalAdvance(countText()) + 16;
+        return {double(width() - 8 - chipW), (height() - 22) / 2.0, double(chipW), 22};
+    }
+    QRectF labelBox() const
+    {
+        const double x = squareBox().right() + 10;
+        return {x, 0, chipBox().left() - 8 - x, double(height())};
+    }
+
     AttentionItem m_item;
     AttentionLook m_look;
     QString m_label;
@@ -599,11 +626,13 @@ void ShellHeaderBar::openAttentionFlyout()
     const NguonChuong state = m_container.read(attentionSourceStateProvider);
     auto *card = new ShellCard(16);
     card->setObjectName(QStringLiteral("attentionFlyout"));
-    card->setFixedWidth(300);
+    constexpr int flyoutWidth = 300;
+    constexpr int flyoutInset = 8;
     auto *column = new QVBoxLayout(card);
-    column->setContentsMargins(8, 8, 8, 8);
+    column->setContentsMargins(flyoutInset, flyoutInset, flyoutInset, flyoutInset);
     column->setSpacing(0);
     auto holder = std::make_shared<QPointer<ShellPopup>>();
+    int widest = 0;
     if (m_items.isEmpty()) {
         QString text;
         switch (state) {
@@ -628,8 +657,14 @@ void ShellHeaderBar::openAttentionFlyout()
                     (*holder)->finish(route);
             });
             column->addWidget(row);
+            widest = std::max(widest, row->wholeWidth());
         }
     }
+    // 300 wide, or as wide as the longest label needs to show whole ("Hợp
+    // đồng/tài liệu sắp hết hạn", "Contracts/documents expiring soon"), as
+    // far as the window has room.
+    const int room = window() ? window()->width() - 2 * 16 : flyoutWidth;
+    card->setFixedWidth(std::clamp(widest + 2 * flyoutInset, flyoutWidth, std::max(flyoutWidth, room)));
     ShellPopup::Options options;
     options.placement = ShellPopup::Placement::belowAnchor;
     options.barrier = Qt::transparent;

@@ -196,7 +196,8 @@ StoreAccountsScreen::StoreAccountsScreen(ProviderContainer &container, QWidget *
 
     auto *page = new QWidget;
     auto *column = new QVBoxLayout(page);
-    column->setContentsMargins(16, 12, 16, 16);
+    // The sides follow the scroll area's width (padSidesBesideBar below).
+    column->setContentsMargins(0, 12, 0, 16);
     column->setSpacing(16);
     auto *topBox = new QWidget;
     m_top = new QVBoxLayout(topBox);
@@ -242,6 +243,9 @@ StoreAccountsScreen::StoreAccountsScreen(ProviderContainer &container, QWidget *
     // repaints instead of moving pixels that the shell's header overlaps
     // (they left fragments of the rows under its date).
     QScrollArea *scroll = plainVerticalScroll(page);
+    // The codes and accounts line up under the people bar above, which has
+    // no scroll bar beside it.
+    padSidesBesideBar(scroll);
     m_refresh = new PageRefresh(
         container,
         [c]() -> QCoro::Task<> {

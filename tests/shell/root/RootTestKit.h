@@ -4,12 +4,16 @@
 // and the virtual clock. Animations are off so pages appear at once.
 
 #include "core/net/NetTestKit.h"
+#include "shell/home/HomeShell.h"
 #include "shell/root/AppRoot.h"
+#include "support/SampleOwner.h"
+#include "support/standin/SampleStore.h"
 #include "ui/router/AppRouter.h"
 #include "ui/theme/Motion.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QTest>
 #include <memory>
 
 namespace quoven::test {
@@ -58,6 +62,23 @@ struct RootFixture
         root->resize(1280, 720);
         root->show();
         return *root;
+    }
+    // Shows the root at `size`, signs the sample store's owner in and goes
+    // to `path`: the home shell once it shows that page, or null.
+    HomeShell *openAsSampleOwner(standin::SampleStore &store, const QString &path, QSize size)
+    {
+        AppRoot &shown = start();
+        shown.resize(size);
+        if (!QTest::qWaitForWindowExposed(&shown))
+            return nullptr;
+        signInSampleOwner(*net, store);
+        if (!QTest::qWaitFor([this] { return root->findChild<HomeShell *>() != nullptr; }))
+            return nullptr;
+        shown.router().go(path);
+        auto *shell = root->findChild<HomeShell *>();
+        if (!QTest::qWaitFor([shell, path] { return shell->location() == path && shell->page(); }))
+            return nullptr;
+        return shell;
     }
     ProviderContainer &container() { return *net->container; }
     QString location() const { return root->router().location(); }

@@ -160,21 +160,7 @@ class ShellPagesTest : public QObject
     std::unique_ptr<RootFixture> f;
     std::unique_ptr<SampleStore> store;
 
-    HomeShell *signInAndOpen(const QString &path, QSize size)
-    {
-        AppRoot &root = f->start();
-        root.resize(size);
-        if (!QTest::qWaitForWindowExposed(&root))
-            return nullptr;
-        signInSampleOwner(*f->net, *store);
-        if (!QTest::qWaitFor([this] { return f->root->findChild<HomeShell *>() != nullptr; }))
-            return nullptr;
-        root.router().go(path);
-        auto *shell = f->root->findChild<HomeShell *>();
-        if (!QTest::qWaitFor([shell, path] { return shell->location() == path && shell->page(); }))
-            return nullptr;
-        return shell;
-    }
+    HomeShell *signInAndOpen(const QString &path, QSize size) { return f->openAsSampleOwner(*store, path, size); }
 
     static QWidget *headerOf(HomeShell *shell)
     {

@@ -22,6 +22,7 @@
 #include "ui/OutcomeHost.h"
 #include "ui/PageRefresh.h"
 #include "ui/PageScaffold.h"
+#include "ui/PlainScroll.h"
 #include "ui/ResponsiveGrid.h"
 #include "ui/router/KeptChoice.h"
 #include "ui/theme/Palette.h"
@@ -110,7 +111,7 @@ StaffTicketsPage::StaffTicketsPage(ProviderContainer &container, QWidget *parent
     column->setSpacing(0);
 
     auto *top = new QHBoxLayout;
-    top->setContentsMargins(16, 0, 16, 0);
+    m_sideRows.append(top);
     m_count = plainLabel(QString(), 13, 400, palette::muted);
     m_count->setObjectName(QStringLiteral("ticketsCount"));
     m_count->hide();
@@ -120,7 +121,7 @@ StaffTicketsPage::StaffTicketsPage(ProviderContainer &container, QWidget *parent
 
     auto *pills = new QWidget;
     auto *pillRow = new QHBoxLayout(pills);
-    pillRow->setContentsMargins(16, 0, 16, 0);
+    m_sideRows.append(pillRow);
     pillRow->setSpacing(8);
     for (const TicketFilterOption &option : ticketFilterOptions(t)) {
         const QString key = option.key;
@@ -193,6 +194,9 @@ StaffTicketsPage::StaffTicketsPage(ProviderContainer &container, QWidget *parent
     };
     auto *scaffold = new PageScaffold(container, std::move(frame));
     m_refresh = scaffold->pageRefresh();
+    if (scaffold->header())
+        m_sideRows.append(scaffold->header()->layout());
+    placeSides();
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(scaffold);
@@ -300,7 +304,7 @@ void StaffTicketsPage::rebuildBody()
                                            QStringLiteral("Connection lost. Retrying…")),
                                   12, 500, palette::errorText);
         note->setObjectName(QStringLiteral("ticketsReconnecting"));
-        note->setContentsMargins(16, 0, 16, 6);
+        note->setContentsMargins(m_side, 0, m_side, 6);
         column->addWidget(note);
     }
     column->addWidget(buildBody(m_tickets), 1);
@@ -346,6 +350,8 @@ QWidget *StaffTicketsPage::buildBody(const QList<StaffTicket> &tickets)
         };
         auto *view = new ResponsiveGrid(std::move(grid));
         view->setObjectName(QStringLiteral("ticketsGrid"));
+        // The cards line up with the filters above, which have no bar beside them.
+        padSidesBesideBar(view);
         return view;
     }
     // The selected ticket, or the first when it left the list.
@@ -389,9 +395,24 @@ QWidget *StaffTicketsPage::buildBody(const QList<StaffTicket> &tickets)
     return new ResponsivePagePadding(split, 4, 16);
 }
 
+void StaffTicketsPage::placeSides()
+{
+    m_side = ResponsivePagePadding::sidePaddingFor(width());
+    for (QLayout *row : std::as_const(m_sideRows)) {
+        if (!row)
+            continue;
+        const QMargins m = row->contentsMargins();
+        row->setContentsMargins(m_side, m.top(), m_side, m.bottom());
+    }
+    if (m_body)
+        if (auto *note = m_body->findChild<QLabel *>(QStringLiteral("ticketsReconnecting")))
+            note->setContentsMargins(m_side, 0, m_side, 6);
+}
+
 void StaffTicketsPage::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
+    placeSides();
     const bool wide = event->size().width() >= kTicketsWideFrom;
     if (wide != m_wide) {
         m_wide = wide;

@@ -4,6 +4,7 @@
 #include "core/state/ProviderContainer.h"
 #include "core/texts/AppTexts.h"
 
+#include <QLayout>
 #include <QList>
 #include <QPointer>
 #include <QSet>
@@ -50,6 +51,10 @@ protected:
 
 private:
     void subscribe();
+    // The header's action, the count, the filters and the reconnect note
+    // keep the side padding of the page's body and of the people bar above
+    // the page: the page's own width decides it, as it decides theirs.
+    void placeSides();
     void rebuildBody();
     QWidget *buildBody(const QList<StaffTicket> &tickets);
     void setBusy(const QString &id);
@@ -66,6 +71,8 @@ private:
     bool m_wide = false;
     QList<StaffTicket> m_tickets;
     QLabel *m_count = nullptr;
+    QList<QPointer<QLayout>> m_sideRows;
+    int m_side = 16;
     QList<ChoicePill *> m_pills;
     QPointer<QWidget> m_bodyHolder;
     bool m_reloadFailed = false;
