@@ -394,6 +394,7 @@ QWidget *EmployeeList::dataFace(const QList<Employee> &employees, bool searched)
         };
     };
     auto *rows = new QWidget;
+    rows->setObjectName(QStringLiteral("employee-rows"));
     auto *column = new QVBoxLayout(rows);
     column->setContentsMargins(0, 0, 0, 0);
     if (m_band == Band::cards) {
@@ -460,12 +461,17 @@ QWidget *EmployeeList::dataFace(const QList<Employee> &employees, bool searched)
     column->addStretch(1);
     auto *holder = new QWidget;
     auto *outer = new QVBoxLayout(holder);
-    outer->setContentsMargins(pagePadding(this), 0, pagePadding(this), 16);
+    // The sides follow the scroll area's width (padSidesBesideBar below).
+    outer->setContentsMargins(0, 0, 0, 16);
     if (m_band == Band::cards)
         outer->addWidget(rows);
     else
         outer->addWidget(new AppCard(rows, QMargins(0, 0, 0, 0)));
-    return new EntranceReveal(plainVerticalScroll(holder, QStringLiteral("employee-list-scroll")));
+    QScrollArea *scroll = plainVerticalScroll(holder, QStringLiteral("employee-list-scroll"));
+    // The table lines up with the filters and the people bar above it,
+    // which have no scroll bar beside them.
+    padSidesBesideBar(scroll);
+    return new EntranceReveal(scroll);
 }
 
 }  // namespace quoven

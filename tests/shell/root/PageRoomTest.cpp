@@ -153,6 +153,7 @@ private Q_SLOTS:
                               QStringLiteral("ticketRow"));
         addWidthsAndLanguages("shifts", QStringLiteral("/hr/schedule"), QStringLiteral("roster-card"));
         addWidthsAndLanguages("accounts", QStringLiteral("/staff"), QStringLiteral("store-accounts-view"));
+        addWidthsAndLanguages("employees", QStringLiteral("/hr/employees"), QStringLiteral("employee-rows"));
     }
     void peoplePagesKeepToTheBarsColumn()
     {
