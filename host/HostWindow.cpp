@@ -1,14 +1,12 @@
 #include "host/HostWindow.h"
 
 #include "core/platform/AfterFirstFrame.h"
+#include "core/platform/PngPictures.h"
 #include "core/platform/WindowManager.h"
 #include "desktop/DesktopShell.h"
 #include "host/SingleInstance.h"
 
 #include <QApplication>
-#include <QIcon>
-#include <QImageReader>
-#include <QPixmap>
 
 namespace quoven {
 
@@ -26,29 +24,12 @@ void answerLaterStarts(SingleInstance &instance, WindowManager &window)
     QObject::connect(&instance, &SingleInstance::showRequested, &instance, [target] { bringMainWindowForward(*target); });
 }
 
-const QStringList programIconFiles = {
-    QStringLiteral(":/assets/desktop/icon-16.png"),
-    QStringLiteral(":/assets/desktop/icon-32.png"),
-    QStringLiteral(":/assets/desktop/icon-48.png"),
-};
-
 void carryProgramIcon()
 {
-    // Not the tray's .ico: its entries are PNG images, which its reader
-    // reads without naming the format, and a reader left to guess (or even
-    // one told "png" but allowed to guess) asks every image-format plugin of
-    // the system whether it can read them, loading each one and its library
-    // (webp, tiff, jpeg, mng …) before the first frame. PNG is built into Qt:
-    // read with the format named and the guessing off, no plugin loads.
-    QIcon icon;
-    for (const QString &file : programIconFiles) {
-        QImageReader reader(file, QByteArrayLiteral("png"));
-        reader.setAutoDetectImageFormat(false);
-        const QImage picture = reader.read();
-        if (!picture.isNull())
-            icon.addPixmap(QPixmap::fromImage(picture));
-    }
-    QApplication::setWindowIcon(icon);
+    // Not the tray's .ico: its entries are PNG images, which Qt's ico reader
+    // reads without naming the format, so that every image-format plugin of
+    // the system would be loaded before the first frame (PngPictures.h).
+    QApplication::setWindowIcon(iconFromPngFiles(DesktopShell::programPictureFiles));
 }
 
 void carryProgramIconAfterFirstFrame(QWidget &window, const QStringList &args)

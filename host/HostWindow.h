@@ -16,13 +16,9 @@ void bringMainWindowForward(WindowManager &window);
 // Answers later starts for the life of `instance`.
 void answerLaterStarts(SingleInstance &instance, WindowManager &window);
 
-// The program's picture as PNG files, one per size: the sizes and pixels of
-// the tray's .ico (DesktopShell::trayIconPath), which the Windows build
-// carries as icon group 101 (QuovenOwner.rc).
-extern const QStringList programIconFiles;
-
-// Gives every window of the program that picture, read from the PNG files
-// with no image-format plugin loaded. Needs the QApplication.
+// Gives every window of the program its picture, read from the PNG files
+// (DesktopShell::programPictureFiles) with no image-format plugin loaded.
+// Needs the QApplication.
 void carryProgramIcon();
 
 // The same once `window` has painted its first frame: that frame does not

@@ -69,6 +69,15 @@ DesktopShell::~DesktopShell()
     }
 }
 
+QStringList DesktopShell::trayPictureFiles()
+{
+#ifdef Q_OS_WIN
+    return {trayIconPath};
+#else
+    return programPictureFiles;
+#endif
+}
+
 DesktopShell *DesktopShell::instance()
 {
     return desktopShellSlot().get();
@@ -81,7 +90,7 @@ void DesktopShell::setUpTray(const QString &openLabel, const QString &quitLabel)
         // it costs the first frame a few milliseconds for nothing.
         if (!m_tray.isAvailable())
             throw std::runtime_error("no notification area");
-        if (!m_tray.setIcon(trayIconPath))
+        if (!m_tray.setIcon(trayPictureFiles()))
             throw std::runtime_error("tray icon cannot be loaded");
         m_tray.setToolTip(trayToolTip);
         QPointer<DesktopShell> self(this);

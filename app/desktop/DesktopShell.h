@@ -28,7 +28,18 @@ class DesktopShell final : public QObject
 public:
     static inline const QString defaultAppId = QStringLiteral("Yelmar.QuovenOwner");
     static inline const QString hiddenSwitch = QStringLiteral("--hidden");
+    // The Windows build's picture: its resources carry it as icon group 101.
     static inline const QString trayIconPath = QStringLiteral(":/assets/desktop/tray.ico");
+    // The same picture as PNG files, one per size: the sizes and pixels of
+    // the .ico's entries. Outside Windows the windows and the tray read
+    // these (PngPictures.h), with no image-format plugin loaded.
+    static inline const QStringList programPictureFiles = {
+        QStringLiteral(":/assets/desktop/icon-16.png"),
+        QStringLiteral(":/assets/desktop/icon-32.png"),
+        QStringLiteral(":/assets/desktop/icon-48.png"),
+    };
+    // What the tray shows: the .ico on Windows, the PNG files elsewhere.
+    static QStringList trayPictureFiles();
     static inline const QString trayToolTip = QStringLiteral("Quoven Owner");
 
     DesktopShell(WindowManager &window, TrayService &tray, QString programPath, bool hiddenStart,

@@ -1,5 +1,6 @@
 #include "orders/QrPoster.h"
 
+#include "core/platform/PngPictures.h"
 #include "orders/QrModules.h"
 #include "core/platform/PrintService.h"
 #include "core/platform/SaveImageService.h"
@@ -339,7 +340,7 @@ QByteArray drawQrPosterImage(const QString &note, const QStringList &stepLines, 
     {
         // Both images live in this block only, so they go whether encoding
         // succeeds or throws.
-        QImage qr = QImage::fromData(qrImage);
+        QImage qr = readPngPicture(qrImage);
         if (qr.isNull())
             throw QrPosterFailure("poster: the QR image does not decode");
         QImage canvas(1, 1, QImage::Format_ARGB32_Premultiplied);
@@ -469,7 +470,7 @@ QCoro::Task<std::optional<QString>> savePngAndShare(SaveImageService *saver, QBy
 {
     QByteArray png;
     {
-        QImage image = QImage::fromData(imageBytes);
+        QImage image = readPngPicture(imageBytes);
         if (image.isNull())
             throw QrPosterFailure("share: the image does not decode");
         QBuffer buffer(&png);

@@ -81,7 +81,7 @@ private slots:
         QCOMPARE(tray->menu.at(0).label, open);
         QCOMPARE(tray->menu.at(2).label, quit);
         QCOMPARE(tray->toolTip, QStringLiteral("Quoven Owner"));
-        QCOMPARE(tray->iconPath, DesktopShell::trayIconPath);
+        QCOMPARE(tray->iconFiles, DesktopShell::trayPictureFiles());
         QVERIFY(tray->shown);
         QVERIFY(window->preventClose);
         QCOMPARE(shell.appId(), QStringLiteral("Yelmar.QuovenOwner"));

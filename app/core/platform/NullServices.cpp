@@ -204,7 +204,7 @@ public:
         m_log.note("isAvailable");
         return false;
     }
-    bool setIcon(const QString &) override
+    bool setIcon(const QStringList &) override
     {
         m_log.note("setIcon");
         return false;

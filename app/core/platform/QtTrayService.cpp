@@ -1,5 +1,7 @@
 #include "core/platform/QtTrayService.h"
 
+#include "core/platform/PngPictures.h"
+
 #include <QFileInfo>
 #include <QIcon>
 #include <QMenu>
@@ -31,11 +33,22 @@ bool QtTrayService::isAvailable() const
     return QSystemTrayIcon::isSystemTrayAvailable();
 }
 
-bool QtTrayService::setIcon(const QString &iconPath)
+bool QtTrayService::setIcon(const QStringList &pictureFiles)
 {
-    if (!QFileInfo(iconPath).isFile())
-        return false;
-    const QIcon icon(iconPath);
+    // PNG files are read as PNG (PngPictures.h: no image-format plugin is
+    // loaded); any other kind, the Windows build's .ico, through its plugin.
+    QStringList png;
+    QIcon icon;
+    for (const QString &file : pictureFiles) {
+        if (!QFileInfo(file).isFile())
+            continue;
+        if (file.endsWith(QLatin1String(".png"), Qt::CaseInsensitive))
+            png << file;
+        else
+            icon.addFile(file);
+    }
+    if (!png.isEmpty())
+        icon = iconFromPngFiles(png);
     if (icon.availableSizes().isEmpty())
         return false;
     m_icon->setIcon(icon);

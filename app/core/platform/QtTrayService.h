@@ -17,7 +17,7 @@ public:
     ~QtTrayService() override;
 
     bool isAvailable() const override;
-    bool setIcon(const QString &iconPath) override;
+    bool setIcon(const QStringList &pictureFiles) override;
     void setToolTip(const QString &text) override;
     void setMenu(const QList<TrayMenuItem> &items) override;
     void setClickHandler(std::function<void()> handler) override;

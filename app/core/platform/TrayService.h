@@ -3,6 +3,7 @@
 #include <QList>
 #include <QtGlobal>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 namespace quoven {
@@ -26,8 +27,9 @@ public:
 
     // Whether this desktop has a notification area at all.
     virtual bool isAvailable() const = 0;
-    // Answers false when the picture cannot be loaded.
-    virtual bool setIcon(const QString &iconPath) = 0;
+    // The picture, one file per size. Answers false when none of them can
+    // be loaded.
+    virtual bool setIcon(const QStringList &pictureFiles) = 0;
     virtual void setToolTip(const QString &text) = 0;
     virtual void setMenu(const QList<TrayMenuItem> &items) = 0;
     // A plain (left) click on the icon; the right click opens the menu.

@@ -1,5 +1,6 @@
 #include "orders/ui/TableQrDialog.h"
 
+#include "core/platform/PngPictures.h"
 #include "orders/QrPoster.h"
 #include "orders/TableTexts.h"
 #include "orders/TablesRepository.h"
@@ -120,8 +121,9 @@ private:
 
     void showImage(const QByteArray &bytes)
     {
-        QPixmap pixmap;
-        if (bytes.isEmpty() || !pixmap.loadFromData(bytes)) {
+        // The QR images are PNG, read as such (no image plugin asked).
+        QPixmap pixmap = QPixmap::fromImage(readPngPicture(bytes));
+        if (pixmap.isNull()) {
             m_stack->setCurrentWidget(m_failed);
             return;
         }

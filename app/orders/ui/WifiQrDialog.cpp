@@ -1,5 +1,6 @@
 #include "orders/ui/WifiQrDialog.h"
 
+#include "core/platform/PngPictures.h"
 #include "orders/QrPoster.h"
 #include "orders/WifiQr.h"
 #include "core/platform/PrintService.h"
@@ -111,8 +112,9 @@ public:
 private:
     void showImage(const QByteArray &bytes)
     {
-        QPixmap pixmap;
-        if (bytes.isEmpty() || !pixmap.loadFromData(bytes)) {
+        // The QR images are PNG, read as such (no image plugin asked).
+        const QPixmap pixmap = QPixmap::fromImage(readPngPicture(bytes));
+        if (pixmap.isNull()) {
             m_stack->setCurrentWidget(m_failed);
             return;
         }

@@ -2,12 +2,12 @@
 
 namespace quoven::test {
 
-bool FakeTrayService::setIcon(const QString &path)
+bool FakeTrayService::setIcon(const QStringList &pictureFiles)
 {
-    calls.append(QStringLiteral("setIcon ") + path);
+    calls.append(QStringLiteral("setIcon ") + pictureFiles.join(u' '));
     if (!iconLoads)
         return false;
-    iconPath = path;
+    iconFiles = pictureFiles;
     return true;
 }
 

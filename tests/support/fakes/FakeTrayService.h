@@ -11,7 +11,7 @@ class FakeTrayService final : public TrayService
 {
 public:
     bool isAvailable() const override { return available; }
-    bool setIcon(const QString &iconPath) override;
+    bool setIcon(const QStringList &pictureFiles) override;
     void setToolTip(const QString &text) override;
     void setMenu(const QList<TrayMenuItem> &items) override;
     void setClickHandler(std::function<void()> handler) override;
@@ -34,7 +34,7 @@ public:
     bool available = true;     // show() answers false without
     bool iconLoads = true;     // setIcon() answers false without
     QStringList calls;
-    QString iconPath;
+    QStringList iconFiles;
     QString toolTip;
     QList<TrayMenuItem> menu;
     bool shown = false;
