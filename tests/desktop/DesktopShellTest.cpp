@@ -81,7 +81,10 @@ private slots:
         QCOMPARE(tray->menu.at(0).label, open);
         QCOMPARE(tray->menu.at(2).label, quit);
         QCOMPARE(tray->toolTip, QStringLiteral("Quoven Owner"));
-        QCOMPARE(tray->iconFiles, DesktopShell::trayPictureFiles());
+        // Outside Windows the tray shows the program's PNG sizes, not the .ico.
+        QCOMPARE(tray->iconFiles, (QStringList{QStringLiteral(":/assets/desktop/icon-16.png"),
+                                               QStringLiteral(":/assets/desktop/icon-32.png"),
+                                               QStringLiteral(":/assets/desktop/icon-48.png")}));
         QVERIFY(tray->shown);
         QVERIFY(window->preventClose);
         QCOMPARE(shell.appId(), QStringLiteral("Yelmar.QuovenOwner"));
